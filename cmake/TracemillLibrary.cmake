@@ -1,0 +1,21 @@
+# One static library per folder. Sources are the folder's .cpp files (and those of the listed
+# subfolders), so adding a module is adding its two files. A folder without sources yet becomes an
+# interface library so that the dependency graph can name it already.
+function(tracemill_library name)
+  cmake_parse_arguments(ARG "QT" "" "SUBDIRS;PUBLIC_DEPS;PRIVATE_DEPS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  foreach(sub IN LISTS ARG_SUBDIRS)
+    file(GLOB sub_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${sub}/*.cpp)
+    list(APPEND sources ${sub_sources})
+  endforeach()
+  if(sources)
+    add_library(${name} STATIC ${sources})
+    target_link_libraries(${name} PUBLIC ${ARG_PUBLIC_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
+    if(ARG_QT)
+      target_link_libraries(${name} PRIVATE Qt6::Core Qt6::Gui Qt6::Widgets)
+    endif()
+  else()
+    add_library(${name} INTERFACE)
+    target_link_libraries(${name} INTERFACE ${ARG_PUBLIC_DEPS})
+  endif()
+endfunction()

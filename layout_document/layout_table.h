@@ -1,0 +1,49 @@
+// The layout table: one row per item of the board, naming the item's kind and the index of its record
+// in that kind's array. The row index is the item's identity for the whole program. Owns the table and
+// the open layout's document state; changed only through the procedures below (and by the entry-level
+// edit operations that call them).
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "layout_document/layout_types.h"
+
+struct LayoutEntry {
+    int16_t Kind = 0;  // ItemKind; 0 marks a free row
+    int32_t RecordIndex = 0;
+    Rect ItemRect;     // the item's own extent in canvas pixels
+    Rect RepaintRect;  // the canvas area drawing the item touches
+    int16_t Selected = 0;
+    int32_t Parent = 0;      // group entry, 0 none
+    int32_t NextMember = 0;  // next entry of the parent's member chain, 0 ends it
+};
+
+struct LayoutDocumentState {
+    int16_t Modified = 0;
+    std::string FilePath;  // "" for an untitled layout
+    int16_t ReadFormat = 0;
+};
+
+LayoutDocumentState& Document();
+
+// Table state, read only outside this module.
+int32_t LayoutFirstFree();
+int32_t LayoutCapacity();
+int32_t LayoutHighestUsed();
+int16_t LegacyPrototypesBuilt();
+void SetLegacyPrototypesBuilt(int16_t flag);
+
+// The row at an index; an index outside 1..capacity reads as a free row.
+const LayoutEntry& LayoutEntryAt(int32_t index);
+// Writable access to a row in use, for the edit operations that change flags, links or rectangles.
+LayoutEntry& MutableLayoutEntry(int32_t index);
+// True when the index names a row in use.
+bool IsLayoutEntryInUse(int32_t index);
+
+void InitLayoutTable();
+int32_t AddLayoutEntry(const LayoutEntry& entry);
+void SetLayoutEntryAt(const LayoutEntry& entry, int32_t index);
+void FreeLayoutEntry(int32_t index);
+// Marks every row free without freeing records (ClearLayout frees the records first).
+void FreeAllLayoutEntries();

@@ -1,0 +1,77 @@
+#include <QApplication>
+#include <QMessageBox>
+
+#include "platform/app_identity.h"
+#include "platform/message_box.h"
+
+namespace platform {
+
+namespace {
+MessageBoxSink& Sink() {
+    static MessageBoxSink sink;
+    return sink;
+}
+
+QMessageBox::StandardButtons ToQt(Buttons b) {
+    switch (b) {
+        case Buttons::OkCancel:
+            return QMessageBox::Ok | QMessageBox::Cancel;
+        case Buttons::YesNo:
+            return QMessageBox::Yes | QMessageBox::No;
+        case Buttons::YesNoCancel:
+            return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+        case Buttons::RetryCancel:
+            return QMessageBox::Retry | QMessageBox::Cancel;
+        case Buttons::Ok:
+            break;
+    }
+    return QMessageBox::Ok;
+}
+
+QMessageBox::Icon ToQt(Icon i) {
+    switch (i) {
+        case Icon::Information:
+            return QMessageBox::Information;
+        case Icon::Warning:
+            return QMessageBox::Warning;
+        case Icon::Question:
+            return QMessageBox::Question;
+        case Icon::Error:
+            return QMessageBox::Critical;
+        case Icon::None:
+            break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+Answer FromQt(int button, Buttons shown) {
+    switch (button) {
+        case QMessageBox::Ok:
+            return Answer::Ok;
+        case QMessageBox::Yes:
+            return Answer::Yes;
+        case QMessageBox::No:
+            return Answer::No;
+        case QMessageBox::Retry:
+            return Answer::Retry;
+        default:
+            return shown == Buttons::Ok ? Answer::Ok : Answer::Cancel;
+    }
+}
+}  // namespace
+
+Answer MessageBox(const std::string& text, const std::string& title, Buttons buttons, Icon icon) {
+    if (Sink()) return Sink()(MessageBoxCall{text, title, buttons, icon});
+    if (QApplication::instance() == nullptr) return buttons == Buttons::Ok ? Answer::Ok : Answer::Cancel;
+    QMessageBox box(ToQt(icon), QString::fromStdString(title), QString::fromStdString(text), ToQt(buttons),
+                    QApplication::activeWindow());
+    return FromQt(box.exec(), buttons);
+}
+
+void ShowInternalError(const std::string& text) {
+    MessageBox(text, ProgramName(), Buttons::Ok, Icon::None);
+}
+
+void SetMessageBoxSink(MessageBoxSink sink) { Sink() = std::move(sink); }
+
+}  // namespace platform
