@@ -1,0 +1,23 @@
+// Mils to text in the display units (relative to the user origin for coordinates), typed text back to
+// mils, number tests, snapping to the snap grid and small control helpers. Reads DisplayUnits and
+// SnapSpacing from the editor settings and UserOrigin from the board settings; no state of its own.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+std::string FormatXCoord(int32_t x);
+std::string FormatYCoord(int32_t y);
+std::string FormatLength(int32_t length);
+std::string FormatLengthWithUnits(int32_t length, int16_t units);
+int16_t ParseXCoord(const std::string& text, int32_t* x);
+int16_t ParseYCoord(const std::string& text, int32_t* y);
+int16_t ParseLengthInRange(const std::string& text, int32_t min, int32_t max, int32_t* length);
+std::string GetUnitsLabel();
+std::string GetUnitsLabelFor(int16_t units);
+int16_t IsIntegerText(const std::string& text);
+int16_t IsNumberText(const std::string& text);
+void SnapPointToGrid(int32_t* x, int32_t* y);
+int16_t BooleanToCheckBox(int16_t flag);
+int16_t CheckBoxToBoolean(int16_t value);
+std::string SplitOffFirstWord(std::string* text);
