@@ -1,0 +1,28 @@
+// Dispatch by item kind over the layout table: freeing and copying records, bounds in mils, and the
+// read-only queries (positions, layer, extents, drilled pads, component of an item). Routes each call
+// to the kind's module; owns nothing.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "layout_document/layout_types.h"
+
+void DeleteItem(int16_t kind, int32_t recordIndex);
+int32_t CopyItem(int16_t kind, int32_t recordIndex);
+void GetItemAbsRect(int16_t kind, int32_t recordIndex, Rect* bounds);
+// Recomputes an entry's ItemRect and RepaintRect (and the record's cached canvas position) from its
+// record with the current zoom.
+void GetItemScreenRects(int32_t entry, Rect* itemRect, Rect* repaintRect);
+
+Point GetItemSPos(int32_t entry);  // cached canvas position of a pad or corner
+Point GetItemAPos(int32_t entry);  // position in mils of a pad or corner
+int16_t GetItemLayer(int32_t entry);
+void GetLayoutExtents(Rect* extents);
+void GetBoardExtents(Rect* extents);
+int32_t CountDrilledPads();
+void GetComponentPartIDOfItem(int32_t entry, int16_t* groupKind, std::string* partId);
+int32_t FindPadInComponentByPin(int32_t groupEntry, int32_t pin);
+
+// Empties the layout before a new layout is made or a file is read.
+void ClearLayout();
