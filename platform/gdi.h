@@ -1,5 +1,5 @@
 // Device contexts, pens, brushes, bitmaps and regions with the drawing rules the item modules rely on.
-// Owns every drawing object of the run behind integer handles; the Qt backend (platform/qt/gdi_qt.cpp)
+// Owns every drawing object of the run behind integer handles; the Qt backend (platform/qt/gdi_*_qt.cpp)
 // draws into QImage bitmaps. Rules kept from the original platform: rectangles and ellipses leave out
 // their right and bottom edge, lines leave out their end pixel, arcs run counter-clockwise from the
 // start radial to the end radial, and R2_NOT / R2_XORPEN drawing restores every pixel when repeated.
