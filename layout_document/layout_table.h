@@ -37,6 +37,7 @@ void SetLegacyPrototypesBuilt(int16_t flag);
 // The row at an index; an index outside 1..capacity reads as a free row.
 const LayoutEntry& LayoutEntryAt(int32_t index);
 // Writable access to a row in use, for the edit operations that change flags, links or rectangles.
+// Outside 1..capacity it is a scratch row whose changes are dropped.
 LayoutEntry& MutableLayoutEntry(int32_t index);
 // True when the index names a row in use.
 bool IsLayoutEntryInUse(int32_t index);

@@ -1,0 +1,120 @@
+#include "layout_document/layout_table.h"
+
+#include <vector>
+
+namespace {
+
+constexpr int32_t kGrowth = 100;
+
+// Row 0 is never used, so a row's index is its position in the vector.
+std::vector<LayoutEntry> g_entries;
+int32_t g_firstFree = 1;
+int32_t g_capacity = 0;
+int32_t g_highestUsed = 0;
+int16_t g_legacyPrototypesBuilt = 0;
+LayoutDocumentState g_document;
+
+// What an index outside the table reads as; rewritten before every hand-out so that a caller that
+// wrote into it cannot leave a row in use behind.
+LayoutEntry g_outsideRow;
+
+bool IsInRange(int32_t index) {
+    return index >= 1 && index <= g_capacity;
+}
+
+void GrowTo(int32_t capacity) {
+    g_entries.resize(static_cast<size_t>(capacity) + 1);  // new rows are value-initialised: Kind 0
+    g_capacity = capacity;
+}
+
+// Moves FirstFree up from `start` to the first free row, or to Capacity + 1 when every row is in use.
+void AdvanceFirstFree(int32_t start) {
+    int32_t i = start;
+    while (i <= g_capacity && g_entries[i].Kind != ItemKind::Free) ++i;
+    g_firstFree = i;
+}
+
+LayoutEntry& OutsideRow() {
+    g_outsideRow = LayoutEntry{};
+    return g_outsideRow;
+}
+
+}  // namespace
+
+LayoutDocumentState& Document() {
+    return g_document;
+}
+
+int32_t LayoutFirstFree() {
+    return g_firstFree;
+}
+int32_t LayoutCapacity() {
+    return g_capacity;
+}
+int32_t LayoutHighestUsed() {
+    return g_highestUsed;
+}
+int16_t LegacyPrototypesBuilt() {
+    return g_legacyPrototypesBuilt;
+}
+void SetLegacyPrototypesBuilt(int16_t flag) {
+    g_legacyPrototypesBuilt = flag;
+}
+
+const LayoutEntry& LayoutEntryAt(int32_t index) {
+    if (!IsInRange(index)) return OutsideRow();
+    return g_entries[index];
+}
+
+LayoutEntry& MutableLayoutEntry(int32_t index) {
+    if (!IsInRange(index)) return OutsideRow();
+    return g_entries[index];
+}
+
+bool IsLayoutEntryInUse(int32_t index) {
+    return IsInRange(index) && g_entries[index].Kind != ItemKind::Free;
+}
+
+void InitLayoutTable() {
+    g_entries.clear();
+    g_entries.shrink_to_fit();
+    g_firstFree = 1;
+    g_capacity = 0;
+    g_highestUsed = 0;
+    g_legacyPrototypesBuilt = 0;
+}
+
+int32_t AddLayoutEntry(const LayoutEntry& entry) {
+    if (g_firstFree > g_capacity) GrowTo(g_capacity + kGrowth);
+    int32_t result = g_firstFree;
+    g_entries[result] = entry;
+    if (result > g_highestUsed) g_highestUsed = result;
+    // Every row below the one just used is in use, so the search starts above it.
+    AdvanceFirstFree(result + 1);
+    g_document.Modified = kTrue;
+    return result;
+}
+
+void SetLayoutEntryAt(const LayoutEntry& entry, int32_t index) {
+    if (index < 1) return;  // no row has that identity
+    // The smallest multiple of 100 above the index: one growth step always suffices.
+    if (index > g_capacity) GrowTo((index / kGrowth + 1) * kGrowth);
+    g_entries[index] = entry;
+    if (index > g_highestUsed) g_highestUsed = index;
+    AdvanceFirstFree(g_firstFree);
+    g_document.Modified = kTrue;
+}
+
+void FreeLayoutEntry(int32_t index) {
+    if (!IsInRange(index)) return;
+    g_entries[index].Kind = ItemKind::Free;
+    if (index < g_firstFree) g_firstFree = index;
+    while (g_highestUsed > 0 && g_entries[g_highestUsed].Kind == ItemKind::Free) --g_highestUsed;
+    g_document.Modified = kTrue;
+}
+
+void FreeAllLayoutEntries() {
+    for (int32_t i = 1; i <= g_capacity; ++i) g_entries[i].Kind = ItemKind::Free;
+    g_firstFree = 1;
+    g_highestUsed = 0;
+}
