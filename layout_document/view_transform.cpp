@@ -4,13 +4,16 @@
 
 namespace {
 ViewTransform g_view;
+LayerDisplayFlags g_layerDisplay;
 gdi::Colour g_planeCutColor = 0;
 }  // namespace
 
 ViewTransform& View() { return g_view; }
+LayerDisplayFlags& LayerDisplay() { return g_layerDisplay; }
 
 void ResetViewTransform() {
     g_view = ViewTransform{};
+    g_layerDisplay = LayerDisplayFlags{};
     g_planeCutColor = 0;
 }
 

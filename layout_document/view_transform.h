@@ -32,10 +32,28 @@ struct ViewTransform {
     gdi::Rect LastDrawnRect;
 };
 
+// Which layers and views the drawing window shows: ten 16-bit flags (kTrue / kFalse), changed by the
+// layer toggles, the Options dialog and File New / Open; read by the renderer, hit testing and the item
+// modules' screen rectangles.
+struct LayerDisplayFlags {
+    int16_t Top = -1;
+    int16_t Bottom = -1;
+    int16_t Silkscreen = -1;
+    int16_t TopMask = 0;
+    int16_t BottomMask = 0;
+    int16_t InnerPower = 0;
+    int16_t InnerGround = 0;
+    int16_t Corners = -1;
+    int16_t HidePlanes = 0;
+    int16_t LockPlanes = 0;
+};
+
 // The one view of the run.
 ViewTransform& View();
+LayerDisplayFlags& LayerDisplay();
 
-// Resets the view to the defaults of a run (zoom 0.15, scroll 0, 300 by 200 pixels).
+// Resets the view to the defaults of a run (zoom 0.15, scroll 0, 300 by 200 pixels) and the layer
+// display flags to their start values.
 void ResetViewTransform();
 
 // Mils to canvas pixels with the current zoom (nearest, halves to even).
