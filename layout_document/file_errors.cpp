@@ -1,0 +1,46 @@
+#include "layout_document/file_errors.h"
+
+#include "platform/app_identity.h"
+#include "platform/events.h"
+#include "platform/message_box.h"
+
+namespace {
+// The messages name the layout program even when another program shows them.
+const char kProgramInMessages[] = "Tracemill";
+const char kQuote[] = "\"";
+}  // namespace
+
+std::string GetFileErrorMessage(int16_t code, const std::string& path) {
+    const std::string quoted = kQuote + path + kQuote;
+    switch (code) {
+        case FileError::CannotOpen:
+            return "The file " + quoted + " can not be opened.";
+        case FileError::NotValid:
+            return "The file " + quoted + " is not a valid " + kProgramInMessages + " file.";
+        case FileError::NotFound:
+            return "The file " + quoted + " can not be found.";
+        case FileError::WriteFailed:
+            return "Can not write the file to disk.  The disk is full.";
+        case FileError::RenameFailed:
+            return "File failed to rename.";
+        case FileError::WrongLength:
+            return "The file length of " + quoted + " is not correct.  File may have been truncated.";
+        case FileError::NewerVersion:
+            return "The file " + quoted + " was created with a newer version of " + kProgramInMessages +
+                   " and can not be read by this program.";
+        case FileError::SchematicNotValid:
+            return "The schematic file " + quoted + " is not a valid " + kProgramInMessages + " file.";
+        case FileError::ExpandedNotSaved:
+            return "Could not save the expanded component file. ";
+        case FileError::NetlistNotValid:
+            return "The file " + quoted + " is not a valid netlist file.";
+        default:
+            return "Undefined file error.";
+    }
+}
+
+void ShowFileErrorMessage(int16_t code, const std::string& path) {
+    platform::MessageBox(GetFileErrorMessage(code, path), platform::ProgramName(), platform::Buttons::Ok,
+                         platform::Icon::Warning);
+    platform::DoEvents();
+}

@@ -1,0 +1,26 @@
+// The codes every file routine of the program returns (0 on success), their message texts and the
+// warning box that shows them. Codes of other subsystems have their own ranges and no text here.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace FileError {
+constexpr int16_t Ok = 0;
+constexpr int16_t EndOfData = 100;  // the data ended inside a field
+constexpr int16_t CannotOpen = 101;
+constexpr int16_t NotValid = 102;
+constexpr int16_t NotFound = 103;
+constexpr int16_t WriteFailed = 104;
+constexpr int16_t RenameFailed = 105;
+constexpr int16_t WrongLength = 106;
+constexpr int16_t NewerVersion = 110;
+constexpr int16_t SchematicNotValid = 111;
+constexpr int16_t ExpandedNotSaved = 113;
+constexpr int16_t NetlistNotValid = 114;
+}  // namespace FileError
+
+// The message of a code; the path goes between the double quotes of the texts that name a file.
+std::string GetFileErrorMessage(int16_t code, const std::string& path);
+// Shows that message in a warning box titled with the program name, then lets pending events run.
+void ShowFileErrorMessage(int16_t code, const std::string& path);

@@ -1,0 +1,272 @@
+#include "layout_document/file_primitives.h"
+
+#include <algorithm>
+#include <bit>
+#include <climits>
+
+#include "layout_document/file_errors.h"
+
+namespace {
+FileIOState g_fileIO;
+
+constexpr int32_t kMaxStringLength = 32767;
+
+// The characters of codes 0x80 to 0x9F; 0 where the code page leaves a code undefined.
+constexpr char32_t kWindows1252High[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                           0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
+                                           0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                           0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+
+uint8_t Windows1252CodeOf(char32_t c) {
+    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) return static_cast<uint8_t>(c);
+    for (int i = 0; i < 32; ++i)
+        if (kWindows1252High[i] != 0 && kWindows1252High[i] == c) return static_cast<uint8_t>(0x80 + i);
+    return '?';
+}
+
+// The next character of UTF-8 text; a byte that does not start a valid sequence is taken alone and
+// gives U+FFFD.
+char32_t NextCharacter(const std::string& text, size_t* pos) {
+    const auto byteAt = [&](size_t i) { return static_cast<uint8_t>(text[i]); };
+    const uint8_t lead = byteAt(*pos);
+    if (lead < 0x80) {
+        ++*pos;
+        return lead;
+    }
+    const int extra = (lead & 0xE0) == 0xC0 ? 1 : (lead & 0xF0) == 0xE0 ? 2 : (lead & 0xF8) == 0xF0 ? 3 : 0;
+    constexpr char32_t kSmallest[4] = {0, 0x80, 0x800, 0x10000};
+    bool valid = extra > 0 && *pos + extra < text.size();
+    char32_t c = lead & (0x3F >> extra);
+    for (int i = 1; valid && i <= extra; ++i) {
+        valid = (byteAt(*pos + i) & 0xC0) == 0x80;
+        c = (c << 6) | (byteAt(*pos + i) & 0x3F);
+    }
+    valid = valid && c >= kSmallest[extra] && c <= 0x10FFFF && !(c >= 0xD800 && c <= 0xDFFF);
+    *pos += valid ? extra + 1 : 1;
+    return valid ? c : char32_t{0xFFFD};
+}
+
+uint16_t StepGenerator() {
+    g_fileIO.ScrambleState = NextScrambleWord(g_fileIO.ScrambleState);
+    return g_fileIO.ScrambleState;
+}
+
+// The XOR word of a field of 8 or 16 bits, and of one of 24 or 32 bits (w1 above w2).
+uint32_t ShortMask(int16_t scramble) {
+    return scramble != 0 ? StepGenerator() : 0;
+}
+uint32_t LongMask(int16_t scramble) {
+    if (scramble == 0) return 0;
+    uint32_t w1 = StepGenerator();
+    uint32_t w2 = StepGenerator();
+    return (w1 << 16) | w2;
+}
+
+int16_t WriteLittleEndian(BinaryFile& file, uint32_t value, int width) {
+    uint8_t bytes[4];
+    for (int i = 0; i < width; ++i) bytes[i] = static_cast<uint8_t>(value >> (8 * i));
+    if (file.handle == nullptr) return FileError::WriteFailed;
+    size_t written = std::fwrite(bytes, 1, static_cast<size_t>(width), file.handle);
+    return written == static_cast<size_t>(width) ? FileError::Ok : FileError::WriteFailed;
+}
+
+// Reads an unscrambled field within the budget. A file shorter than its budget also ends the data:
+// its missing bytes are never taken as values.
+int16_t ReadLittleEndian(BinaryFile& file, int width, uint32_t* value) {
+    if (g_fileIO.BytesLeft < width) return FileError::EndOfData;
+    uint8_t bytes[4] = {0, 0, 0, 0};
+    if (file.handle == nullptr ||
+        std::fread(bytes, 1, static_cast<size_t>(width), file.handle) != static_cast<size_t>(width)) {
+        g_fileIO.BytesLeft = 0;
+        return FileError::EndOfData;
+    }
+    g_fileIO.BytesLeft -= width;
+    uint32_t v = 0;
+    for (int i = 0; i < width; ++i) v |= static_cast<uint32_t>(bytes[i]) << (8 * i);
+    *value = v;
+    return FileError::Ok;
+}
+
+int16_t ReadUnsigned24(BinaryFile& file, uint32_t* value, int16_t scramble) {
+    uint32_t raw = 0;
+    int16_t code = ReadLittleEndian(file, 3, &raw);
+    if (code != FileError::Ok) return code;
+    *value = (raw ^ LongMask(scramble)) & 0xFFFFFF;
+    return FileError::Ok;
+}
+
+int16_t WriteCodes(BinaryFile& file, const std::vector<uint8_t>& codes, int16_t scramble) {
+    int32_t count = static_cast<int32_t>(std::min<size_t>(codes.size(), kMaxStringLength));
+    int16_t code = WriteInt16ToFile(file, count, scramble);
+    for (int32_t i = 0; i < count && code == FileError::Ok; ++i)
+        code = WriteInt16ToFile(file, codes[i], scramble);
+    return code;
+}
+
+void KeepPrintable(int32_t code, std::string* text) {
+    if (code >= 32 && code <= 127) text->push_back(static_cast<char>(code));
+}
+}  // namespace
+
+FileIOState& FileIO() {
+    return g_fileIO;
+}
+
+void InitFileIO() {
+    g_fileIO = FileIOState{};
+}
+
+uint16_t NextScrambleWord(uint16_t state) {
+    for (int step = 0; step < kScrambleStepsPerOutput; ++step) {
+        uint16_t parity =
+            static_cast<uint16_t>(std::popcount(static_cast<uint16_t>(state & kScrambleTapMask)) & 1);
+        state = static_cast<uint16_t>((state >> 1) | (parity << 15));
+    }
+    return state;
+}
+
+int16_t OpenBinaryFileForReading(const std::string& path, BinaryFile* file) {
+    file->handle = std::fopen(path.c_str(), "rb");
+    return file->handle != nullptr ? FileError::Ok : FileError::CannotOpen;
+}
+
+int16_t OpenBinaryFileForWriting(const std::string& path, BinaryFile* file) {
+    file->handle = std::fopen(path.c_str(), "wb");
+    return file->handle != nullptr ? FileError::Ok : FileError::CannotOpen;
+}
+
+int16_t CloseBinaryFile(BinaryFile* file) {
+    if (file->handle == nullptr) return FileError::Ok;
+    int result = std::fclose(file->handle);
+    file->handle = nullptr;
+    return result == 0 ? FileError::Ok : FileError::WriteFailed;
+}
+
+int32_t GetBinaryFileLength(BinaryFile& file) {
+    if (file.handle == nullptr) return -1;
+    long here = std::ftell(file.handle);
+    if (here < 0 || std::fseek(file.handle, 0, SEEK_END) != 0) return -1;
+    long length = std::ftell(file.handle);
+    std::fseek(file.handle, here, SEEK_SET);
+    if (length < 0) return -1;
+    return length > INT32_MAX ? INT32_MAX : static_cast<int32_t>(length);
+}
+
+int64_t GetBinaryFilePosition(BinaryFile& file) {
+    return file.handle != nullptr ? static_cast<int64_t>(std::ftell(file.handle)) : -1;
+}
+
+bool SetBinaryFilePosition(BinaryFile& file, int64_t position) {
+    return file.handle != nullptr && position >= 0 &&
+           std::fseek(file.handle, static_cast<long>(position), SEEK_SET) == 0;
+}
+
+int16_t WriteByteToFile(BinaryFile& file, int32_t value, int16_t scramble) {
+    uint32_t mask = ShortMask(scramble) & 0xFF;
+    return WriteLittleEndian(file, static_cast<uint32_t>(value) ^ mask, 1);
+}
+
+int16_t WriteInt16ToFile(BinaryFile& file, int32_t value, int16_t scramble) {
+    return WriteLittleEndian(file, static_cast<uint32_t>(value) ^ ShortMask(scramble), 2);
+}
+
+int16_t WriteUInt24ToFile(BinaryFile& file, int32_t value, int16_t scramble) {
+    return WriteLittleEndian(file, static_cast<uint32_t>(value) ^ LongMask(scramble), 3);
+}
+
+int16_t WriteInt24ToFile(BinaryFile& file, int32_t value, int16_t scramble) {
+    return WriteUInt24ToFile(file, value, scramble);
+}
+
+int16_t WriteInt32ToFile(BinaryFile& file, int32_t value, int16_t scramble) {
+    return WriteLittleEndian(file, static_cast<uint32_t>(value) ^ LongMask(scramble), 4);
+}
+
+int16_t WritePointToFile(BinaryFile& file, Point point, int16_t scramble) {
+    int16_t code = WriteInt24ToFile(file, point.x, scramble);
+    return code != FileError::Ok ? code : WriteInt24ToFile(file, point.y, scramble);
+}
+
+int16_t WriteStringToFile(BinaryFile& file, const std::string& text, int16_t scramble) {
+    return WriteCodes(file, TextToWindows1252(text), scramble);
+}
+
+int16_t ReadByteFromFile(BinaryFile& file, int16_t* value, int16_t scramble) {
+    uint32_t raw = 0;
+    int16_t code = ReadLittleEndian(file, 1, &raw);
+    if (code != FileError::Ok) return code;
+    *value = static_cast<int16_t>((raw ^ ShortMask(scramble)) & 0xFF);
+    return FileError::Ok;
+}
+
+int16_t ReadInt16FromFile(BinaryFile& file, int16_t* value, int16_t scramble) {
+    uint32_t raw = 0;
+    int16_t code = ReadLittleEndian(file, 2, &raw);
+    if (code != FileError::Ok) return code;
+    *value = static_cast<int16_t>(static_cast<uint16_t>(raw ^ ShortMask(scramble)));
+    return FileError::Ok;
+}
+
+int16_t ReadUInt24FromFile(BinaryFile& file, int32_t* value, int16_t scramble) {
+    uint32_t raw = 0;
+    int16_t code = ReadUnsigned24(file, &raw, scramble);
+    if (code == FileError::Ok) *value = static_cast<int32_t>(raw);
+    return code;
+}
+
+int16_t ReadInt24FromFile(BinaryFile& file, int32_t* value, int16_t scramble) {
+    uint32_t raw = 0;
+    int16_t code = ReadUnsigned24(file, &raw, scramble);
+    if (code == FileError::Ok) *value = static_cast<int32_t>(raw ^ 0x800000) - 0x800000;
+    return code;
+}
+
+int16_t ReadInt32FromFile(BinaryFile& file, int32_t* value, int16_t scramble) {
+    uint32_t raw = 0;
+    int16_t code = ReadLittleEndian(file, 4, &raw);
+    if (code != FileError::Ok) return code;
+    *value = static_cast<int32_t>(raw ^ LongMask(scramble));
+    return FileError::Ok;
+}
+
+int16_t ReadPointFromFile(BinaryFile& file, Point* point, int16_t scramble) {
+    int16_t code = ReadInt24FromFile(file, &point->x, scramble);
+    return code != FileError::Ok ? code : ReadInt24FromFile(file, &point->y, scramble);
+}
+
+int16_t ReadPoint32FromFile(BinaryFile& file, Point* point, int16_t scramble) {
+    int16_t code = ReadInt32FromFile(file, &point->x, scramble);
+    return code != FileError::Ok ? code : ReadInt32FromFile(file, &point->y, scramble);
+}
+
+int16_t ReadStringFromFile(BinaryFile& file, std::string* text, int16_t scramble) {
+    text->clear();
+    int16_t count = 0;
+    int16_t code = ReadInt16FromFile(file, &count, scramble);
+    for (int32_t i = 0; i < count && code == FileError::Ok; ++i) {
+        int16_t character = 0;
+        code = ReadInt16FromFile(file, &character, scramble);
+        if (code == FileError::Ok) KeepPrintable(character, text);
+    }
+    return code;
+}
+
+int16_t ReadByteStringFromFile(BinaryFile& file, std::string* text, int16_t scramble) {
+    text->clear();
+    int16_t count = 0;
+    int16_t code = ReadByteFromFile(file, &count, scramble);
+    for (int32_t i = 0; i < count && code == FileError::Ok; ++i) {
+        int16_t character = 0;
+        code = ReadByteFromFile(file, &character, scramble);
+        if (code == FileError::Ok) KeepPrintable(character, text);
+    }
+    return code;
+}
+
+std::vector<uint8_t> TextToWindows1252(const std::string& text) {
+    std::vector<uint8_t> codes;
+    codes.reserve(text.size());
+    size_t pos = 0;
+    while (pos < text.size()) codes.push_back(Windows1252CodeOf(NextCharacter(text, &pos)));
+    return codes;
+}

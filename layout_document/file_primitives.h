@@ -1,0 +1,68 @@
+// The field primitives every binary file of both programs is written and read with: little-endian
+// integers of 8, 16, 24 and 32 bits, points and strings, each optionally scrambled by a 16-bit
+// shift-register generator. Owns FileIOState (scramble state and read budget), which the header
+// readers and writers seed and whoever opens a file for reading sets; one file is handled at a time.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "layout_document/layout_types.h"
+
+// An open binary file; fields follow one another from the current position.
+struct BinaryFile {
+    std::FILE* handle = nullptr;
+};
+
+struct FileIOState {
+    uint16_t ScrambleState = 0;  // 0 leaves scrambled fields plain
+    int32_t BytesLeft = 0;       // reads past this budget return 100 without reading
+};
+
+FileIOState& FileIO();
+void InitFileIO();
+
+// The generator: each step shifts right and feeds the parity of the tapped bits into bit 15. This
+// mask is a maximal-length one (x^16 + x^14 + x^13 + x^11 + 1), so a nonzero state never reaches 0;
+// sixteen steps per output renew every bit of the word. Every file of both programs depends on
+// this pair: changing it makes every existing file unreadable.
+constexpr uint16_t kScrambleTapMask = 0x002D;
+constexpr int kScrambleStepsPerOutput = 16;
+
+uint16_t NextScrambleWord(uint16_t state);
+
+// Opening and closing. Open returns 0 or 101; close returns 0 or 104 (buffered data not written).
+int16_t OpenBinaryFileForReading(const std::string& path, BinaryFile* file);
+int16_t OpenBinaryFileForWriting(const std::string& path, BinaryFile* file);
+int16_t CloseBinaryFile(BinaryFile* file);
+int32_t GetBinaryFileLength(BinaryFile& file);  // bytes; -1 when unknown
+int64_t GetBinaryFilePosition(BinaryFile& file);
+bool SetBinaryFilePosition(BinaryFile& file, int64_t position);
+
+// Writing: 0, or 104 when the write fails. Values wider than their field are cut to its low bytes.
+int16_t WriteByteToFile(BinaryFile& file, int32_t value, int16_t scramble);
+int16_t WriteInt16ToFile(BinaryFile& file, int32_t value, int16_t scramble);
+int16_t WriteUInt24ToFile(BinaryFile& file, int32_t value, int16_t scramble);
+int16_t WriteInt24ToFile(BinaryFile& file, int32_t value, int16_t scramble);
+int16_t WriteInt32ToFile(BinaryFile& file, int32_t value, int16_t scramble);
+int16_t WritePointToFile(BinaryFile& file, Point point, int16_t scramble);
+// The count and one Windows-1252 code per character (no code: "?"); at most 32767 characters.
+int16_t WriteStringToFile(BinaryFile& file, const std::string& text, int16_t scramble);
+
+// Reading: 0, or 100 when too few bytes are left (nothing read, generator not stepped).
+int16_t ReadByteFromFile(BinaryFile& file, int16_t* value, int16_t scramble);
+int16_t ReadInt16FromFile(BinaryFile& file, int16_t* value, int16_t scramble);
+int16_t ReadUInt24FromFile(BinaryFile& file, int32_t* value, int16_t scramble);
+int16_t ReadInt24FromFile(BinaryFile& file, int32_t* value, int16_t scramble);
+int16_t ReadInt32FromFile(BinaryFile& file, int32_t* value, int16_t scramble);
+int16_t ReadPointFromFile(BinaryFile& file, Point* point, int16_t scramble);
+int16_t ReadPoint32FromFile(BinaryFile& file, Point* point, int16_t scramble);
+// Strings keep only the codes 32 to 127; on a failure the text holds what was kept so far.
+int16_t ReadStringFromFile(BinaryFile& file, std::string* text, int16_t scramble);
+int16_t ReadByteStringFromFile(BinaryFile& file, std::string* text, int16_t scramble);
+
+// The Windows-1252 codes of UTF-8 text, one per character; characters without a code (and bytes
+// that are not UTF-8) become "?".
+std::vector<uint8_t> TextToWindows1252(const std::string& text);
