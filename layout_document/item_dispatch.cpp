@@ -13,6 +13,7 @@
 #include "layout_document/item_text.h"
 #include "layout_document/item_trace.h"
 #include "layout_document/layout_table.h"
+#include "layout_document/selection_list.h"
 #include "layout_document/net_highlight.h"
 #include "layout_document/board_settings.h"
 #include "layout_document/linked_netlist.h"
@@ -304,6 +305,7 @@ void ClearLayout() {
     NetHighlight().HighlightedNet = 0;
     ClearNetList();
     Board().UserOrigin = {0, 0};
+    ClearSelection();
     for (int32_t i = 1; i <= LayoutHighestUsed(); ++i) {
         const LayoutEntry& e = LayoutEntryAt(i);
         if (e.Kind != ItemKind::Free) DeleteItem(e.Kind, e.RecordIndex);

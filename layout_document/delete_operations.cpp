@@ -1,0 +1,195 @@
+#include "layout_document/delete_operations.h"
+
+#include "layout_document/dirty_rect.h"
+#include "layout_document/edit_operations.h"
+#include "layout_document/layout_table.h"
+#include "layout_document/selection_list.h"
+#include "layout_document/undo.h"
+
+namespace {
+
+// The four steps every plain delete takes. A selected entry leaves the selection list before its row
+// is freed: merges delete selected nodes during a move, and a slot left behind would select whatever
+// item later reuses the entry. The undo step still keeps the flag the row had.
+void DeleteEntry(int32_t entry, int16_t kind, void (*freeRecord)(int32_t)) {
+    const LayoutEntry& row = LayoutEntryAt(entry);
+    if (row.Kind != kind) return;  // a row of another kind names another array
+    AddDirtyRect(row.RepaintRect);
+    RecordUndoOperation(entry, UndoOp::Deleted);
+    if (LayoutEntryAt(entry).Selected != 0) RemoveEntryFromSelection(entry);
+    freeRecord(LayoutEntryAt(entry).RecordIndex);
+    FreeLayoutEntry(entry);
+}
+
+bool IsTraceEntry(int32_t entry) {
+    return LayoutEntryAt(entry).Kind == ItemKind::Trace;
+}
+
+const TraceRecord& TraceOf(int32_t entry) {
+    return TraceRecordAt(LayoutEntryAt(entry).RecordIndex);
+}
+
+const BoardEdgeRecord* MarkerOf(int32_t entry) {
+    if (entry == 0 || LayoutEntryAt(entry).Kind != ItemKind::BoardEdge) return nullptr;
+    return &BoardEdgeRecordAt(LayoutEntryAt(entry).RecordIndex);
+}
+
+// The number of markers in the ring through m; 0 when the next-marker links do not lead back to m.
+int32_t CountRingMarkers(int32_t m) {
+    const int32_t limit = LayoutHighestUsed();
+    int32_t count = 1;
+    const BoardEdgeRecord* marker = MarkerOf(m);
+    if (marker == nullptr) return 0;
+    for (int32_t next = marker->Next; next != m; next = marker->Next) {
+        marker = MarkerOf(next);
+        if (marker == nullptr || count > limit) return 0;
+        ++count;
+    }
+    return count;
+}
+
+}  // namespace
+
+void DeleteGroup(int32_t entry) {
+    DeleteEntry(entry, ItemKind::Group, &DeleteGroupRecord);
+}
+void DeleteBoardEdgeEntry(int32_t entry) {
+    DeleteEntry(entry, ItemKind::BoardEdge, &DeleteBoardEdgeRecord);
+}
+void DeletePad(int32_t entry) {
+    DeleteEntry(entry, ItemKind::Pad, &DeletePadRecord);
+}
+void DeleteCorner(int32_t entry) {
+    DeleteEntry(entry, ItemKind::Corner, &DeleteCornerRecord);
+}
+void DeleteTrace(int32_t entry) {
+    DeleteEntry(entry, ItemKind::Trace, &DeleteTraceRecord);
+}
+void DeleteText(int32_t entry) {
+    DeleteEntry(entry, ItemKind::Text, &DeleteTextRecord);
+}
+void DeleteRect(int32_t entry) {
+    DeleteEntry(entry, ItemKind::Rectangle, &DeleteRectRecord);
+}
+void DeleteLine(int32_t entry) {
+    DeleteEntry(entry, ItemKind::Line, &DeleteLineRecord);
+}
+void DeleteArc(int32_t entry) {
+    DeleteEntry(entry, ItemKind::Arc, &DeleteArcRecord);
+}
+void DeletePlane(int32_t entry) {
+    DeleteEntry(entry, ItemKind::Plane, &DeletePlaneRecord);
+}
+
+int16_t RemoveBoardEdgeFromRing(int32_t entry) {
+    // The outline keeps at least four markers. A ring that does not close (damaged links) is left
+    // alone rather than spliced on a guess.
+    if (CountRingMarkers(entry) <= 4) return 0;
+    const BoardEdgeRecord& marker = *MarkerOf(entry);
+    const int32_t previous = marker.Previous;
+    const int32_t next = marker.Next;
+    if (MarkerOf(previous) == nullptr) return 0;
+
+    BoardEdgeRecord previousCopy = *MarkerOf(previous);
+    previousCopy.Next = next;
+    ReplaceBoardEdge(previous, previousCopy);
+    BoardEdgeRecord nextCopy = *MarkerOf(next);
+    nextCopy.Previous = previous;
+    ReplaceBoardEdge(next, nextCopy);
+    DeleteBoardEdgeEntry(entry);
+    return kTrue;
+}
+
+int32_t GetPadReplacementCorner(const PadRecord& pad, int16_t traceLayer, int32_t* topCornerSlot,
+                                int32_t* otherCornerSlot) {
+    int32_t* slot = traceLayer == Layer::TopCopper ? topCornerSlot : otherCornerSlot;
+    if (*slot == -1) {
+        CornerRecord corner;
+        corner.X = pad.X;
+        corner.Y = pad.Y;
+        corner.Layer = traceLayer;
+        corner.CanvasX = pad.CanvasX;
+        corner.CanvasY = pad.CanvasY;
+        *slot = AddCornerToLayout(corner);
+    }
+    return *slot;
+}
+
+void DeletePadKeepingTraces(int32_t entry) {
+    if (LayoutEntryAt(entry).Kind != ItemKind::Pad) return;
+    const PadRecord pad = PadRecordAt(LayoutEntryAt(entry).RecordIndex);
+    int32_t topCorner = -1;
+    int32_t otherCorner = -1;
+    // Rows added here (the new corners) are not visited.
+    const int32_t highest = LayoutHighestUsed();
+    for (int32_t i = 1; i <= highest; ++i) {
+        if (!IsTraceEntry(i)) continue;
+        TraceRecord trace = TraceOf(i);
+        if (trace.End1 == entry) {
+            trace.End1 = GetPadReplacementCorner(pad, trace.Layer, &topCorner, &otherCorner);
+            ReplaceTrace(i, trace);
+        }
+        if (trace.End2 == entry) {
+            trace.End2 = GetPadReplacementCorner(pad, trace.Layer, &topCorner, &otherCorner);
+            ReplaceTrace(i, trace);
+        }
+    }
+    DeletePad(entry);
+}
+
+int16_t DeleteCornerJoiningTraces(int32_t entry) {
+    if (LayoutEntryAt(entry).Kind != ItemKind::Corner) return 0;
+    const int32_t highest = LayoutHighestUsed();
+    int32_t count = 0;
+    int32_t joinPoint = 0;   // the far end of the first trace met
+    int32_t firstTrace = 0;  // that trace, which goes
+    for (int32_t i = 1; i <= highest; ++i) {
+        if (!IsTraceEntry(i)) continue;
+        TraceRecord trace = TraceOf(i);
+        for (int end = 1; end <= 2; ++end) {
+            int32_t& node = end == 1 ? trace.End1 : trace.End2;
+            if (node != entry) continue;
+            ++count;
+            if (count == 1) {
+                joinPoint = end == 1 ? trace.End2 : trace.End1;
+                firstTrace = i;
+                continue;
+            }
+            node = joinPoint;
+            ReplaceTrace(i, trace);
+        }
+    }
+    // The free end of a single trace is not a corner that can go.
+    if (count == 1) return 0;
+    if (count >= 2) DeleteTrace(firstTrace);
+    DeleteCorner(entry);
+    return kTrue;
+}
+
+void DeleteCornerIfUnused(int32_t entry) {
+    if (LayoutEntryAt(entry).Kind != ItemKind::Corner) return;
+    const int32_t highest = LayoutHighestUsed();
+    for (int32_t i = 1; i <= highest; ++i) {
+        if (!IsTraceEntry(i)) continue;
+        const TraceRecord& trace = TraceOf(i);
+        if (trace.End1 == entry || trace.End2 == entry) return;
+    }
+    DeleteCorner(entry);
+}
+
+void DeleteTraceIfZeroLength(int32_t entry) {
+    if (!IsTraceEntry(entry)) return;
+    const TraceRecord& trace = TraceOf(entry);
+    if (trace.End1 == trace.End2) DeleteTraceAndLooseCorners(entry);
+}
+
+void DeleteTraceAndLooseCorners(int32_t entry) {
+    if (!IsTraceEntry(entry)) return;
+    const TraceRecord trace = TraceOf(entry);
+    DeleteTrace(entry);
+    for (int32_t node : {trace.End1, trace.End2}) {
+        // Selected corners belong to the selection delete, which treats them in its own pass.
+        const LayoutEntry& row = LayoutEntryAt(node);
+        if (row.Kind == ItemKind::Corner && row.Selected == 0) DeleteCornerIfUnused(node);
+    }
+}

@@ -1,0 +1,103 @@
+#include "layout_document/selection_list.h"
+
+#include "layout_document/dirty_rect.h"
+#include "layout_document/item_board_edge.h"
+#include "layout_document/item_group.h"
+#include "layout_document/item_plane.h"
+#include "layout_document/layout_table.h"
+#include "layout_document/layout_types.h"
+
+namespace {
+
+constexpr int32_t kGrowth = 100;
+
+SelectionList g_selection;
+
+void Append(int32_t entry) {
+    if (g_selection.NextSlot > g_selection.Capacity) {
+        g_selection.Capacity += kGrowth;
+        g_selection.Slots.resize(static_cast<size_t>(g_selection.Capacity) + 1, kRemovedSelectionSlot);
+    }
+    g_selection.Slots[g_selection.NextSlot] = entry;
+    g_selection.NextSlot += 1;
+    g_selection.LiveCount += 1;
+}
+
+// A selected plane's vertex handles belong to the plane's own editing; they start clear whenever the
+// plane enters or leaves the selection.
+void DeselectVerticesOfPlane(int32_t entry) {
+    const LayoutEntry& row = LayoutEntryAt(entry);
+    if (row.Kind == ItemKind::Plane && IsPlaneRecordInUse(row.RecordIndex)) {
+        DeselectPlaneVertices(row.RecordIndex);
+    }
+}
+
+bool IsOriginMarker(const LayoutEntry& row) {
+    return row.Kind == ItemKind::BoardEdge && IsBoardEdgeRecordInUse(row.RecordIndex) &&
+           BoardEdgeRecordAt(row.RecordIndex).OriginFlag == kTrue;
+}
+
+}  // namespace
+
+const SelectionList& Selection() {
+    return g_selection;
+}
+
+void AddEntryToSelection(int32_t entry) {
+    if (!IsLayoutEntryInUse(entry)) return;
+    LayoutEntry& row = MutableLayoutEntry(entry);
+    if (row.Selected != 0) return;
+    if (IsOriginMarker(row)) return;
+    DeselectVerticesOfPlane(entry);
+    Append(entry);
+    row.Selected = kTrue;
+    InvalidateItem(entry);
+}
+
+void RemoveEntryFromSelection(int32_t entry) {
+    if (!IsLayoutEntryInUse(entry)) return;
+    LayoutEntry& row = MutableLayoutEntry(entry);
+    if (row.Selected == 0) return;
+    DeselectVerticesOfPlane(entry);
+    row.Selected = kFalse;
+    g_selection.LiveCount -= 1;
+    for (int32_t i = 1; i < g_selection.NextSlot; ++i) {
+        if (g_selection.Slots[i] == entry) {
+            g_selection.Slots[i] = kRemovedSelectionSlot;
+            InvalidateItem(entry);
+            return;
+        }
+    }
+}
+
+void ClearSelection() {
+    for (int32_t i = 1; i < g_selection.NextSlot; ++i) {
+        const int32_t entry = g_selection.Slots[i];
+        if (entry == kRemovedSelectionSlot || !IsLayoutEntryInUse(entry)) continue;
+        MutableLayoutEntry(entry).Selected = kFalse;
+        InvalidateItem(entry);
+        DeselectVerticesOfPlane(entry);
+    }
+    g_selection.NextSlot = 1;
+    g_selection.LiveCount = 0;
+}
+
+void RebuildSelectionList() {
+    g_selection.NextSlot = 1;
+    g_selection.LiveCount = 0;
+    const int32_t highest = LayoutHighestUsed();
+    // A group whose members came back selected is selected again with them.
+    for (int32_t i = 1; i <= highest; ++i) {
+        LayoutEntry& row = MutableLayoutEntry(i);
+        if (row.Kind != ItemKind::Group || row.Selected != 0) continue;
+        if (!IsGroupRecordInUse(row.RecordIndex)) continue;
+        const int32_t first = GroupRecordAt(row.RecordIndex).FirstMember;
+        if (first != 0 && IsLayoutEntryInUse(first) && LayoutEntryAt(first).Selected != 0) {
+            row.Selected = kTrue;
+        }
+    }
+    for (int32_t i = 1; i <= highest; ++i) {
+        const LayoutEntry& row = LayoutEntryAt(i);
+        if (row.Kind != ItemKind::Free && row.Selected != 0) Append(i);
+    }
+}
