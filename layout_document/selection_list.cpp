@@ -43,6 +43,10 @@ const SelectionList& Selection() {
     return g_selection;
 }
 
+void InitSelection() {
+    g_selection = SelectionList{};
+}
+
 void AddEntryToSelection(int32_t entry) {
     if (!IsLayoutEntryInUse(entry)) return;
     LayoutEntry& row = MutableLayoutEntry(entry);
@@ -67,6 +71,59 @@ void RemoveEntryFromSelection(int32_t entry) {
             InvalidateItem(entry);
             return;
         }
+    }
+}
+
+void SelectEntryTree(int32_t entry) {
+    if (!IsLayoutEntryInUse(entry) || LayoutEntryAt(entry).Selected != 0) return;
+    const LayoutEntry& row = LayoutEntryAt(entry);
+    if (row.Kind == ItemKind::Group && IsGroupRecordInUse(row.RecordIndex)) {
+        // Links are checked for loops when a file is read, so the chain ends.
+        for (int32_t m = GroupRecordAt(row.RecordIndex).FirstMember; m != 0;
+             m = LayoutEntryAt(m).NextMember) {
+            SelectEntryTree(m);
+        }
+    }
+    AddEntryToSelection(entry);
+}
+
+void DeselectEntryTree(int32_t entry) {
+    if (!IsLayoutEntryInUse(entry) || LayoutEntryAt(entry).Selected == 0) return;
+    const LayoutEntry& row = LayoutEntryAt(entry);
+    if (row.Kind == ItemKind::Group && IsGroupRecordInUse(row.RecordIndex)) {
+        for (int32_t m = GroupRecordAt(row.RecordIndex).FirstMember; m != 0;
+             m = LayoutEntryAt(m).NextMember) {
+            DeselectEntryTree(m);
+        }
+    }
+    RemoveEntryFromSelection(entry);
+}
+
+void SelectEntryWithGroup(int32_t entry) {
+    for (int32_t current = entry; IsLayoutEntryInUse(current) && LayoutEntryAt(current).Selected == 0;
+         current = LayoutEntryAt(current).Parent) {
+        if (LayoutEntryAt(current).Parent == 0) {
+            SelectEntryTree(current);
+            return;
+        }
+    }
+}
+
+void DeselectEntryWithGroup(int32_t entry) {
+    for (int32_t current = entry; IsLayoutEntryInUse(current) && LayoutEntryAt(current).Selected != 0;
+         current = LayoutEntryAt(current).Parent) {
+        if (LayoutEntryAt(current).Parent == 0) {
+            DeselectEntryTree(current);
+            return;
+        }
+    }
+}
+
+void ToggleEntrySelection(int32_t entry) {
+    if (LayoutEntryAt(entry).Selected != 0) {
+        DeselectEntryWithGroup(entry);
+    } else {
+        SelectEntryWithGroup(entry);
     }
 }
 
