@@ -1,0 +1,418 @@
+// Draws a small board that holds every item kind with the kinds' own drawing procedures, in the order
+// a screen pass uses (planes with their clearances, traces, pads and holes, corners, texts, shapes, the
+// outline, labels), and compares the picture with a committed PNG.
+//
+// To regenerate the expected pictures after an intended change of the drawing:
+//   UPDATE_EXPECTED_PNG=1 build/tests/layout_document_tests --gtest_filter='ItemsRender.*'
+// then look at tests/data/items_render*.png before committing them.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "layout_document/board_settings.h"
+#include "layout_document/editor_settings.h"
+#include "layout_document/item_arc.h"
+#include "layout_document/item_board_edge.h"
+#include "layout_document/item_corner.h"
+#include "layout_document/item_dispatch.h"
+#include "layout_document/item_group.h"
+#include "layout_document/item_legacy_component.h"
+#include "layout_document/item_line.h"
+#include "layout_document/item_pad.h"
+#include "layout_document/item_pad_planes.h"
+#include "layout_document/item_plane.h"
+#include "layout_document/item_rect.h"
+#include "layout_document/item_text.h"
+#include "layout_document/item_trace.h"
+#include "layout_document/layout_table.h"
+#include "layout_document/plane_drawing.h"
+#include "layout_document/stroke_font.h"
+#include "layout_document/trace_widths.h"
+#include "layout_document/view_transform.h"
+#include "platform/gdi.h"
+
+namespace {
+
+constexpr int kWidth = 800;
+constexpr int kHeight = 520;
+
+int32_t AddRow(int16_t kind, int32_t record) {
+    LayoutEntry e;
+    e.Kind = kind;
+    e.RecordIndex = record;
+    int32_t entry = AddLayoutEntry(e);
+    LayoutEntry& row = MutableLayoutEntry(entry);
+    GetItemScreenRects(entry, &row.ItemRect, &row.RepaintRect);
+    return entry;
+}
+
+int32_t Pad(int32_t x, int32_t y, int16_t shape, int16_t layer, int32_t s1, int32_t s2, int32_t hole,
+            int16_t orientation = 1, uint8_t planes = 0) {
+    PadRecord p;
+    p.X = x;
+    p.Y = y;
+    p.Shape = shape;
+    p.Layer = layer;
+    p.Size1 = s1;
+    p.Size2 = s2;
+    p.Hole = hole;
+    p.Orientation = orientation;
+    p.PlaneConnections = planes;
+    return AddRow(ItemKind::Pad, AddPad(p));
+}
+
+int32_t Corner(int32_t x, int32_t y, int16_t layer) {
+    CornerRecord c;
+    c.X = x;
+    c.Y = y;
+    c.Layer = layer;
+    return AddRow(ItemKind::Corner, AddCorner(c));
+}
+
+int32_t Trace(int32_t a, int32_t b, int16_t layer, int32_t width) {
+    TraceRecord t;
+    t.WidthRow = GetTraceWidthRow(width);
+    t.Layer = layer;
+    t.PlaneClearance = -1;
+    t.End1 = a;
+    t.End2 = b;
+    return AddRow(ItemKind::Trace, AddTrace(t));
+}
+
+int32_t Text(int32_t x, int32_t y, const std::string& s, int16_t layer, int16_t orientation, int16_t style) {
+    TextRecord t;
+    t.Text = s;
+    t.X = x;
+    t.Y = y;
+    t.Layer = layer;
+    t.Orientation = orientation;
+    t.Height = 60;
+    t.Style = style;
+    return AddRow(ItemKind::Text, AddText(t));
+}
+
+int32_t Arc(int32_t x, int32_t y, int16_t type, int16_t orientation) {
+    ArcRecord a;
+    a.Type = type;
+    a.X = x;
+    a.Y = y;
+    a.Radius = 70;
+    a.Width = 10;
+    a.Layer = Layer::Silkscreen;
+    a.Orientation = orientation;
+    return AddRow(ItemKind::Arc, AddArc(a));
+}
+
+int32_t Plane(const std::vector<Point>& points, int16_t kind) {
+    PlaneRecord p;
+    p.Kind = kind;
+    p.Layer = Layer::TopCopper;
+    for (const Point& pt : points) p.PlaneVertices.push_back({pt.x, pt.y, 0});
+    p.VertexCount = static_cast<int16_t>(points.size());
+    return AddRow(ItemKind::Plane, AddPlane(p));
+}
+
+class ItemsRender : public ::testing::Test {
+   protected:
+    void SetUp() override {
+        ResetViewTransform();
+        ResetEditorSettings();
+        Board() = BoardSettings{};
+        InitLayoutTable();
+        InitGroups();
+        InitBoardEdges();
+        InitPads();
+        InitTraces();
+        InitCorners();
+        InitTexts();
+        InitRects();
+        InitPlanes();
+        InitLines();
+        InitArcs();
+        // The sizes that follow the zoom, as a zoom change recomputes them.
+        View().Zoom = 0.2f;
+        UpdateEdgeHandleSize();
+        UpdateCornerMarkerSize();
+        const EditorSettings& s = Settings();
+        SetBoardEdgeColors(s.RgbEdge, s.RgbSelected);
+        SetTraceColors(s.RgbTopLayer, s.RgbBottomLayer, s.RgbSelected);
+        SetCornerColors(s.RgbTopCorner, s.RgbBottomCorner, s.RgbSelected);
+        SetTextColors(s.RgbTopLayer, s.RgbBottomLayer, s.RgbSilkScrnLayer, s.RgbSelected);
+        SetRectColors(s.RgbTopLayer, s.RgbBottomLayer, s.RgbSilkScrnLayer, s.RgbSelected);
+        SetLegacyComponentColors(s.RgbSilkScrnLayer, s.RgbSelected);
+        SetPadColors(s.RgbTopLayer, s.RgbBottomLayer, s.RgbTopLayer, s.RgbSelected, s.RgbBackground);
+        CreateTracePens();
+        BuildBoard();
+        dc_ = gdi::CreateCompatibleDC({});
+        bitmap_ = gdi::CreateCompatibleBitmap({}, kWidth, kHeight);
+        old_ = gdi::SelectObject(dc_, bitmap_);
+    }
+
+    void TearDown() override {
+        gdi::SelectObject(dc_, old_);
+        gdi::DeleteObject(bitmap_);
+        gdi::DeleteDC(dc_);
+        DeletePadBrushes();
+        DeleteCornerBrushes();
+        DeleteTracePens();
+    }
+
+    void BuildBoard() {
+        AddOutline();
+        // A filled plane on top copper with a keep-out, pads joined thermally, solidly and not at all,
+        // and a trace crossing it.
+        plane_ = Plane({{100, 1500}, {1900, 1500}, {1900, 2400}, {100, 2400}}, PlaneKind::Filled);
+        keepOut_ = Plane({{1500, 1900}, {1800, 1900}, {1800, 2300}, {1500, 2300}}, PlaneKind::KeepOut);
+        Pad(300, 1700, PadShape::Round, Layer::AllCopper, 80, 80, 350, 1, PlaneConnection::TopThermal);
+        Pad(600, 1700, PadShape::Square, Layer::AllCopper, 80, 80, 350, 1, PlaneConnection::TopSolid);
+        Pad(900, 1700, PadShape::Round, Layer::AllCopper, 80, 80, 350, 1, PlaneConnection::None);
+        Pad(1200, 1700, PadShape::SmtRect, Layer::TopCopper, 100, 50, 0, 1, PlaneConnection::TopThermal);
+        Trace(Corner(300, 2100, Layer::TopCopper), Corner(1300, 2100, Layer::TopCopper), Layer::TopCopper, 25);
+
+        // Every pad shape, surface-mount rectangles in four orientations, one on the bottom.
+        Pad(200, 300, PadShape::Round, Layer::AllCopper, 80, 80, 350);
+        Pad(400, 300, PadShape::Square, Layer::AllCopper, 80, 80, 350);
+        Pad(600, 300, PadShape::Via, Layer::AllCopper, 56, 56, 350);
+        for (int16_t o = 1; o <= 4; ++o) Pad(650 + 150 * o, 300, PadShape::SmtRect, Layer::TopCopper, 100, 40, 0, o);
+        Pad(1500, 300, PadShape::SmtRound, Layer::TopCopper, 50, 50, 0);
+        Pad(1700, 300, PadShape::SmtRect, Layer::BottomCopper, 100, 40, 0);
+        selectedPad_ = Pad(1900, 300, PadShape::Round, Layer::AllCopper, 80, 80, 400);
+        MutableLayoutEntry(selectedPad_).Selected = kTrue;
+
+        // Traces of several widths on both sides, ending on pads and corners.
+        int32_t a = Pad(200, 700, PadShape::Round, Layer::AllCopper, 70, 70, 300);
+        Trace(a, Corner(800, 700, Layer::TopCopper), Layer::TopCopper, 10);
+        Trace(Corner(200, 850, Layer::BottomCopper), Corner(800, 850, Layer::BottomCopper), Layer::BottomCopper, 25);
+        int32_t b = Corner(200, 1000, Layer::TopCopper);
+        int32_t c = Corner(600, 1000, Layer::TopCopper);
+        Trace(b, c, Layer::TopCopper, 50);
+        Trace(c, Corner(800, 1200, Layer::TopCopper), Layer::TopCopper, 100);
+
+        // Texts, normal and bold, in four orientations on the silkscreen; mirrored on the bottom.
+        for (int16_t o = 1; o <= 4; ++o) {
+            Text(2100 + 300 * (o - 1), 250, "Ab1", Layer::Silkscreen, o, 1);
+            Text(2100 + 300 * (o - 1), 600, "Ab1", Layer::Silkscreen, o, 2);
+            Text(2100 + 300 * (o - 1), 950, "Ab1", Layer::BottomCopper, o, 1);
+        }
+
+        // Every arc type in four orientations.
+        for (int16_t type = ArcType::Circle; type <= ArcType::Corner; ++type)
+            for (int16_t o = 1; o <= 4; ++o) Arc(2100 + 200 * (type - 1), 1300 + 200 * (o - 1), type, o);
+
+        // A rectangle and a line on the silkscreen, a copper rectangle, and a component label.
+        int32_t r = AddRow(ItemKind::Rectangle, AddRect(RectRecord{1, Layer::Silkscreen, 1000, 650, 1300, 800}));
+        int32_t l = AddRow(ItemKind::Line, AddLine(LineRecord{1000, 900, 1700, 1250, 12, Layer::Silkscreen}));
+        AddRow(ItemKind::Rectangle, AddRect(RectRecord{1, Layer::TopCopper, 1400, 650, 1700, 800}));
+        GroupRecord g;
+        g.Kind = GroupKind::Component;
+        g.FirstMember = r;
+        g.Label = "U1";
+        g.LabelHeight = 60;
+        g.LabelX = 1000;
+        g.LabelY = 560;
+        g.LabelShown = kTrue;
+        MutableLayoutEntry(r).NextMember = l;
+        int32_t group = AddRow(ItemKind::Group, AddGroup(g));
+        MutableLayoutEntry(r).Parent = group;
+        MutableLayoutEntry(l).Parent = group;
+    }
+
+    void AddOutline() {
+        const std::vector<Point> pts = {{0, 0}, {3800, 0}, {3800, 2500}, {0, 2500}};
+        std::vector<int32_t> entries;
+        for (size_t i = 0; i < pts.size(); ++i) {
+            BoardEdgeRecord e;
+            e.Kind = 1;
+            e.X = pts[i].x;
+            e.Y = pts[i].y;
+            e.OriginFlag = i == 0 ? kTrue : kFalse;
+            LayoutEntry row;
+            row.Kind = ItemKind::BoardEdge;
+            row.RecordIndex = AddBoardEdge(e);
+            entries.push_back(AddLayoutEntry(row));
+        }
+        for (size_t i = 0; i < entries.size(); ++i) {
+            BoardEdgeRecord& e = BoardEdgeRecordAt(LayoutEntryAt(entries[i]).RecordIndex);
+            e.Next = entries[(i + 1) % entries.size()];
+            e.Previous = entries[(i + entries.size() - 1) % entries.size()];
+        }
+        for (int32_t entry : entries) {
+            LayoutEntry& row = MutableLayoutEntry(entry);
+            GetItemScreenRects(entry, &row.ItemRect, &row.RepaintRect);
+        }
+    }
+
+    // One screen pass over the whole board, in the renderer's order of layers.
+    void DrawBoard() {
+        SetPlaneCutColor(Settings().RgbBackground);
+        DrawPlaneFill(dc_, LayoutEntryAt(plane_).RecordIndex, false, false);
+        CreateTraceClearancePens();
+        PrepareDCForPads(dc_);
+        ForEach(ItemKind::Pad, [&](int32_t rec) { DrawPadPourConnection(dc_, rec, Layer::TopCopper); });
+        ForEach(ItemKind::Trace, [&](int32_t rec) {
+            if (TraceRecordAt(rec).Layer == Layer::TopCopper) DrawTracePourClearance(dc_, rec);
+        });
+        DrawPlaneShadow(dc_, LayoutEntryAt(keepOut_).RecordIndex);
+        CreateTracePens();
+        for (int16_t layer : {Layer::BottomCopper, Layer::TopCopper}) {
+            ForEachEntry(ItemKind::Rectangle, [&](int32_t e, int32_t rec) {
+                if (RectRecordAt(rec).Layer == layer) DrawRect(dc_, rec, 0, 0, LayoutEntryAt(e).Parent);
+            });
+            ForEachEntry(ItemKind::Text, [&](int32_t, int32_t rec) {
+                if (TextRecordAt(rec).Layer == layer) DrawTextItem(dc_, rec, 0, 0);
+            });
+            PrepareDCForTraces(dc_);
+            ForEach(ItemKind::Trace, [&](int32_t rec) {
+                if (TraceRecordAt(rec).Layer == layer) DrawTrace(dc_, rec, 0, 0);
+            });
+            PrepareDCForPads(dc_);
+            ForEachEntry(ItemKind::Pad, [&](int32_t e, int32_t rec) {
+                int16_t l = PadRecordAt(rec).Layer;
+                if (l == layer || (l == Layer::AllCopper && layer == Layer::TopCopper))
+                    DrawPad(dc_, rec, LayoutEntryAt(e).Selected, 0);
+            });
+        }
+        ForEach(ItemKind::Pad, [&](int32_t rec) { DrawPadHole(dc_, rec); });
+        ForEach(ItemKind::Corner, [&](int32_t rec) { DrawCorner(dc_, rec, 0); });
+        ForEachEntry(ItemKind::Rectangle, [&](int32_t e, int32_t rec) {
+            if (RectRecordAt(rec).Layer == Layer::Silkscreen) DrawRect(dc_, rec, 0, 0, LayoutEntryAt(e).Parent);
+        });
+        ForEachEntry(ItemKind::Text, [&](int32_t, int32_t rec) {
+            if (TextRecordAt(rec).Layer == Layer::Silkscreen) DrawTextItem(dc_, rec, 0, 0);
+        });
+        ForEach(ItemKind::Line, [&](int32_t rec) { DrawLineItem(dc_, rec, 0); });
+        ForEach(ItemKind::Arc, [&](int32_t rec) { DrawArcItem(dc_, rec, 0, 0); });
+        ForEach(ItemKind::Group, [&](int32_t rec) { DrawGroupLabel(dc_, rec, 0); });
+        ForEach(ItemKind::BoardEdge, [&](int32_t rec) { DrawBoardEdge(dc_, rec, 0, kTrue); });
+    }
+
+    template <class F>
+    void ForEach(int16_t kind, F f) {
+        ForEachEntry(kind, [&](int32_t, int32_t rec) { f(rec); });
+    }
+    template <class F>
+    void ForEachEntry(int16_t kind, F f) {
+        for (int32_t i = 1; i <= LayoutHighestUsed(); ++i)
+            if (LayoutEntryAt(i).Kind == kind) f(i, LayoutEntryAt(i).RecordIndex);
+    }
+
+    void CompareWithExpected(const std::string& name) {
+        std::string path = std::string(TEST_DATA_DIR) + "/" + name;
+        if (std::getenv("UPDATE_EXPECTED_PNG") != nullptr) {
+            ASSERT_TRUE(gdi::SaveBitmapToPng(bitmap_, path.c_str()));
+            return;
+        }
+        gdi::HBITMAP expected = gdi::LoadBitmapFromPng(path.c_str());
+        ASSERT_TRUE(expected) << "missing " << path;
+        gdi::HDC edc = gdi::CreateCompatibleDC({});
+        gdi::HBITMAP old = gdi::SelectObject(edc, expected);
+        int differing = 0;
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x)
+                if (gdi::GetPixel(dc_, x, y) != gdi::GetPixel(edc, x, y)) ++differing;
+        gdi::SelectObject(edc, old);
+        gdi::DeleteObject(expected);
+        gdi::DeleteDC(edc);
+        if (differing != 0) {
+            std::string actual = ::testing::TempDir() + "actual_" + name;
+            gdi::SaveBitmapToPng(bitmap_, actual.c_str());
+            ADD_FAILURE() << differing << " pixels differ from " << path << "; the picture drawn is " << actual;
+        }
+    }
+
+    gdi::Point Window(int32_t xMils, int32_t yMils) const {
+        return {MilsToPixels(xMils) - View().ScrollX, MilsToPixels(yMils) - View().ScrollY};
+    }
+
+    gdi::HDC dc_;
+    gdi::HBITMAP bitmap_;
+    gdi::HBITMAP old_;
+    int32_t plane_ = 0;
+    int32_t keepOut_ = 0;
+    int32_t selectedPad_ = 0;
+};
+
+TEST_F(ItemsRender, BoardOfEveryKindMatchesTheExpectedPicture) {
+    DrawBoard();
+    CompareWithExpected("items_render.png");
+}
+
+TEST_F(ItemsRender, MaskOpeningsMatchTheExpectedPicture) {
+    // The top solder-mask view: every pad's opening, grown beyond the pad, over the copper pass.
+    LayerDisplay().TopMask = kTrue;
+    DrawBoard();
+    PrepareDCForPads(dc_);
+    ForEachEntry(ItemKind::Pad, [&](int32_t, int32_t rec) {
+        if (PadRecordAt(rec).Layer != Layer::BottomCopper) DrawPadMaskOpening(dc_, rec);
+    });
+    CompareWithExpected("items_render_mask.png");
+}
+
+TEST_F(ItemsRender, TheRulesThatMatterHoldPixelByPixel) {
+    DrawBoard();
+    const EditorSettings& s = Settings();
+    // Holes show the background through the pad; the pad's copper surrounds them.
+    gdi::Point hole = Window(200, 300);
+    EXPECT_EQ(gdi::GetPixel(dc_, hole.x, hole.y), s.RgbBackground);
+    gdi::Point ring = Window(200 + 30, 300);
+    EXPECT_EQ(gdi::GetPixel(dc_, ring.x, ring.y), s.RgbTopLayer);
+    // A selected pad is drawn in the selection colour.
+    gdi::Point sel = Window(1900 + 30, 300);
+    EXPECT_EQ(gdi::GetPixel(dc_, sel.x, sel.y), s.RgbSelected);
+    // Inside the plane away from everything: the plane's copper; inside the keep-out: the background.
+    gdi::Point open = Window(1000, 2300);
+    EXPECT_EQ(gdi::GetPixel(dc_, open.x, open.y), s.RgbTopLayer);
+    gdi::Point kept = Window(1650, 2100);
+    EXPECT_EQ(gdi::GetPixel(dc_, kept.x, kept.y), s.RgbBackground);
+    // A pad with no plane connection is cut clear of the plane: background between pad and plane.
+    gdi::Point gap = Window(900 + 40 + 8, 1700);
+    EXPECT_EQ(gdi::GetPixel(dc_, gap.x, gap.y), s.RgbBackground);
+    // A solid connection joins the pad to the plane: copper all the way.
+    gdi::Point joined = Window(600 + 40 + 8, 1700);
+    EXPECT_EQ(gdi::GetPixel(dc_, joined.x, joined.y), s.RgbTopLayer);
+}
+
+TEST_F(ItemsRender, FilledRectanglesCoverTheirRightAndBottomPixel) {
+    // The fill passes one beyond the far corner to the platform, which leaves that column and row out:
+    // the pixels of the corner itself are covered, the next ones are not.
+    DrawBoard();
+    gdi::Point tl = Window(1000, 650);
+    gdi::Point br = Window(1300, 800);
+    const gdi::Colour silk = Settings().RgbSilkScrnLayer;
+    EXPECT_EQ(gdi::GetPixel(dc_, tl.x, tl.y), silk);
+    EXPECT_EQ(gdi::GetPixel(dc_, br.x, br.y), silk);
+    EXPECT_NE(gdi::GetPixel(dc_, br.x + 1, br.y), silk);
+    EXPECT_NE(gdi::GetPixel(dc_, br.x, br.y + 1), silk);
+    EXPECT_NE(gdi::GetPixel(dc_, tl.x - 1, tl.y), silk);
+}
+
+TEST_F(ItemsRender, BottomTextIsTheMirrorImageOfTopText) {
+    // Draw the same text once on the silkscreen and once on the bottom copper, alone, and compare the
+    // two ink patterns column against mirrored column.
+    auto inkColumns = [&](int16_t layer) {
+        gdi::HBRUSH black = gdi::GetStockBrush(gdi::StockBrush::Black);
+        gdi::FillRect(dc_, {0, 0, kWidth, kHeight}, black);
+        int32_t rec = AddText(TextRecord{"F", layer, 1, 200, 1, 500, 500});
+        Rect item, repaint;
+        GetTextScreenRect(rec, &item, &repaint);
+        DrawTextItem(dc_, rec, 0, 0);
+        std::vector<std::vector<bool>> ink;
+        for (int x = item.left; x < item.right; ++x) {
+            std::vector<bool> column;
+            for (int y = item.top; y < item.bottom; ++y) column.push_back(gdi::GetPixel(dc_, x, y) != 0);
+            ink.push_back(column);
+        }
+        DeleteTextRecord(rec);
+        return ink;
+    };
+    auto top = inkColumns(Layer::Silkscreen);
+    auto bottom = inkColumns(Layer::BottomCopper);
+    ASSERT_EQ(top.size(), bottom.size());
+    std::vector<std::vector<bool>> mirrored(bottom.rbegin(), bottom.rend());
+    EXPECT_EQ(top, mirrored);
+    EXPECT_NE(top, bottom);
+}
+
+}  // namespace
