@@ -22,3 +22,18 @@ void CallRedrawView() {
 void CallScaleItemsInLayout() {
     if (g_roles.ScaleItemsInLayout) g_roles.ScaleItemsInLayout();
 }
+void CallSetMainWindowCaption(const std::string& path) {
+    if (g_roles.SetMainWindowCaption) g_roles.SetMainWindowCaption(path);
+}
+void CallAddFileToRecentList(const std::string& path) {
+    if (g_roles.AddFileToRecentList) g_roles.AddFileToRecentList(path);
+}
+void CallUpdateRecentFileMenu() {
+    if (g_roles.UpdateRecentFileMenu) g_roles.UpdateRecentFileMenu();
+}
+void CallZoomToPoint(float zoom, gdi::Point mils, int16_t repaint) {
+    if (g_roles.ZoomToPoint) g_roles.ZoomToPoint(zoom, mils, repaint);
+}
+void CallSetInfoLineNow(const std::string& text) {
+    if (g_roles.SetInfoLineNow) g_roles.SetInfoLineNow(text);
+}

@@ -13,6 +13,9 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+
+#include "platform/gdi.h"
 
 struct ProgramRoles {
     // Frees the record of an item kind (the layout program's kinds or the schematic program's).
@@ -25,6 +28,16 @@ struct ProgramRoles {
     void (*RedrawView)() = nullptr;
     // Recomputes every entry's rectangles after a zoom change.
     void (*ScaleItemsInLayout)() = nullptr;
+    // The main window's caption for the open document's path ("" untitled).
+    void (*SetMainWindowCaption)(const std::string& path) = nullptr;
+    // The recent-files list and the File menu entries that show it.
+    void (*AddFileToRecentList)(const std::string& path) = nullptr;
+    void (*UpdateRecentFileMenu)() = nullptr;
+    // Sets the zoom (pixels per mil), centres the view on the point in mils and, with the flag,
+    // repaints the whole view.
+    void (*ZoomToPoint)(float zoom, gdi::Point mils, int16_t repaint) = nullptr;
+    // Shows a text on the status bar's info line at once, for progress within a long loop.
+    void (*SetInfoLineNow)(const std::string& text) = nullptr;
 };
 
 // The installed roles; procedures left null do nothing when called through the helpers below.
@@ -37,3 +50,8 @@ int32_t CallCopyItem(int16_t kind, int32_t recordIndex);
 void CallRepaintDirtyRect();
 void CallRedrawView();
 void CallScaleItemsInLayout();
+void CallSetMainWindowCaption(const std::string& path);
+void CallAddFileToRecentList(const std::string& path);
+void CallUpdateRecentFileMenu();
+void CallZoomToPoint(float zoom, gdi::Point mils, int16_t repaint);
+void CallSetInfoLineNow(const std::string& text);

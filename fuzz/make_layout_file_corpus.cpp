@@ -1,0 +1,156 @@
+// Writes the seed corpus of the layout file fuzz target: a few small, valid layout files that between
+// them hold every item kind, nested groups, a board outline, a link path and a gap in the table.
+// Usage: make_layout_file_corpus <folder>. The seed is fixed, so the files come out the same each run.
+#include <cstdio>
+#include <string>
+
+#include "layout_document/board_settings.h"
+#include "layout_document/delete_operations.h"
+#include "layout_document/edit_operations.h"
+#include "layout_document/item_dispatch.h"
+#include "layout_document/layout_file.h"
+#include "layout_document/layout_roles.h"
+#include "layout_document/layout_table.h"
+#include "layout_document/new_layout.h"
+#include "layout_document/trace_widths.h"
+#include "layout_document/undo.h"
+#include "platform/message_box.h"
+#include "platform/random.h"
+
+namespace {
+
+void InitDocument() {
+    InitLayoutTable();
+    InitGroups();
+    InitBoardEdges();
+    InitPads();
+    InitTraces();
+    InitCorners();
+    InitTexts();
+    InitRects();
+    InitPlanes();
+    InitLines();
+    InitArcs();
+    InitUndoList();
+    InstallLayoutProgramRoles();
+}
+
+int32_t Pad(int32_t x, int32_t y, int16_t shape, int16_t layer) {
+    PadRecord pad;
+    pad.X = x;
+    pad.Y = y;
+    pad.Size1 = 60;
+    pad.Size2 = 40;
+    pad.Shape = shape;
+    pad.Layer = layer;
+    pad.Hole = layer == Layer::AllCopper ? 350 : 0;
+    pad.Pin = 1;
+    return AddPadToLayout(pad);
+}
+
+int32_t Corner(int32_t x, int32_t y) {
+    CornerRecord corner;
+    corner.X = x;
+    corner.Y = y;
+    corner.Layer = Layer::TopCopper;
+    return AddCornerToLayout(corner);
+}
+
+int32_t Trace(int32_t end1, int32_t end2) {
+    TraceRecord trace;
+    trace.WidthRow = GetTraceWidthRow(10);
+    trace.Layer = Layer::TopCopper;
+    trace.PlaneClearance = -1;
+    trace.End1 = end1;
+    trace.End2 = end2;
+    return AddTraceToLayout(trace);
+}
+
+int32_t Group(int16_t kind, int32_t first, int32_t second, const std::string& label) {
+    GroupRecord group;
+    group.Kind = kind;
+    group.FirstMember = first;
+    group.Label = label;
+    group.LabelHeight = 50;
+    group.LabelShown = kTrue;
+    const int32_t entry = AddGroupToLayout(group, kFalse);
+    SetItemGroupLinks(first, entry, second);
+    SetItemGroupLinks(second, entry, 0);
+    return entry;
+}
+
+bool Save(const std::string& folder, const std::string& name) {
+    const std::string path = folder + "/" + name;
+    if (WriteLayoutFileToPath(path) != 0) {
+        std::fprintf(stderr, "cannot write %s\n", path.c_str());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s <corpus folder>\n", argv[0]);
+        return 2;
+    }
+    const std::string folder = argv[1];
+    platform::SetMessageBoxSink([](const platform::MessageBoxCall&) { return platform::Answer::Ok; });
+    platform::SetFixedRandomForTests(1999);
+    InitDocument();
+
+    ClearLayout();
+    bool ok = Save(folder, "empty.pct");
+
+    NewLayout();
+    ok = ok && Save(folder, "outline.pct");
+
+    // Nodes, traces and a component.
+    const int32_t a = Pad(100, 100, PadShape::Round, Layer::AllCopper);
+    const int32_t b = Pad(300, 100, PadShape::SmtRect, Layer::BottomCopper);
+    const int32_t c = Corner(200, 300);
+    Trace(a, c);
+    Trace(c, b);
+    Group(GroupKind::Component, a, b, "U1");
+    Board().LinkPath = folder + "/board.net";
+    Board().LinkType = 2;
+    ok = ok && Save(folder, "traces.pct");
+
+    // The other kinds, nested groups and a free row.
+    NewLayout();
+    TextRecord text;
+    text.Text = "T1";
+    text.Layer = Layer::Silkscreen;
+    text.Height = 60;
+    const int32_t t = AddTextToLayout(text);
+    RectRecord rect;
+    rect.Kind = 1;
+    rect.Layer = Layer::TopMask;
+    rect.X2 = rect.Y2 = 50;
+    const int32_t r = AddRectToLayout(rect);
+    LineRecord line;
+    line.X2 = 80;
+    line.Width = 8;
+    line.Layer = Layer::Silkscreen;
+    const int32_t l = AddLineToLayout(line);
+    ArcRecord arc;
+    arc.Type = ArcType::Arc180;
+    arc.Radius = 40;
+    arc.Width = 6;
+    arc.Layer = Layer::BottomCopper;
+    AddArcToLayout(arc);
+    PlaneRecord plane;
+    plane.Kind = PlaneKind::Filled;
+    plane.Layer = Layer::TopCopper;
+    plane.VertexCount = 3;
+    plane.PlaneVertices = {{0, 0, 0}, {90, 0, 0}, {0, 90, 0}};
+    AddPlaneToLayout(plane);
+    const int32_t inner = Group(GroupKind::Plain, t, r, "");
+    Group(GroupKind::Overlay, inner, l, "lid");
+    const int32_t gone = Corner(5, 5);
+    Corner(7, 7);
+    DeleteCorner(gone);
+    ok = ok && Save(folder, "kinds.pct");
+    return ok ? 0 : 1;
+}

@@ -1,0 +1,319 @@
+#include "layout_document/layout_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <thread>
+#include <vector>
+
+#include "layout_document/board_settings.h"
+#include "layout_document/disk_helpers.h"
+#include "layout_document/file_errors.h"
+#include "layout_document/geometry.h"
+#include "layout_document/item_dispatch.h"
+#include "layout_document/item_rect.h"
+#include "layout_document/new_layout.h"
+#include "layout_document/program_roles.h"
+#include "layout_document/undo.h"
+#include "platform/random.h"
+
+namespace {
+
+constexpr int16_t kPlain = kFalse;
+constexpr int16_t kScrambled = kTrue;
+constexpr int32_t kReservedZeroWords = 7;
+constexpr int32_t kReservedMinusOneWords = 8;
+constexpr int32_t kReservedStrings = 6;
+constexpr int kRenameTries = 10;
+
+bool EqualIgnoringCase(const std::string& a, const std::string& b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+        if (lower(a[i]) != lower(b[i])) return false;
+    }
+    return true;
+}
+
+int16_t WriteLayoutFileBody(BinaryFile& file, const std::string& targetPath) {
+    int16_t code = WriteLayoutFileHeader(file, targetPath);
+    return code != FileError::Ok ? code : WriteLayoutEntries(file);
+}
+
+// The new file gets the old file's permissions, or those a newly created file would get.
+void ApplyTargetMode(int fd, const std::string& targetPath) {
+    struct stat old {};
+    if (::stat(targetPath.c_str(), &old) == 0) {
+        ::fchmod(fd, old.st_mode & 07777);
+        return;
+    }
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    ::fchmod(fd, 0666 & ~mask);
+}
+
+// Makes a new, empty file beside the target whose name can never be the target's: the target's name
+// with a random suffix (or, when that name is too long, a hidden random name in the same folder).
+// Returns the descriptor, or -1.
+int CreateTemporaryBeside(const std::string& targetPath, std::string* tempPath) {
+    for (const std::string& pattern :
+         {targetPath + ".tmp-XXXXXX", GetDirectoryOfPath(targetPath) + ".tmp-XXXXXX"}) {
+        std::vector<char> name(pattern.begin(), pattern.end());
+        name.push_back('\0');
+        const int fd = ::mkstemp(name.data());
+        if (fd >= 0) {
+            *tempPath = name.data();
+            return fd;
+        }
+        if (errno != ENAMETOOLONG) return -1;
+    }
+    return -1;
+}
+
+// A refusal that may pass: another process briefly holding the file.
+bool IsPassingRefusal(int error) {
+    return error == EBUSY || error == ETXTBSY || error == EINTR || error == EAGAIN;
+}
+
+void WaitForNextSecond() {
+    using namespace std::chrono;
+    const auto now = system_clock::now();
+    std::this_thread::sleep_until(floor<seconds>(now) + seconds(1));
+}
+
+// Renames the finished temporary file over the target; the rename replaces the target in one step,
+// so the target is at every moment either the old file or the new one.
+int16_t ReplaceTarget(const std::string& tempPath, const std::string& targetPath) {
+    for (int attempt = 1; attempt <= kRenameTries; ++attempt) {
+        if (std::rename(tempPath.c_str(), targetPath.c_str()) == 0) return FileError::Ok;
+        if (!IsPassingRefusal(errno) || attempt == kRenameTries) break;
+        WaitForNextSecond();
+    }
+    return FileError::RenameFailed;
+}
+
+// The rename itself is on disk only when the folder is.
+void SyncFolderOf(const std::string& targetPath) {
+    std::string folder = GetDirectoryOfPath(targetPath);
+    if (folder.empty()) folder = ".";
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+// Writes the layout into a temporary file beside the target and moves it over the target. On any
+// failure the temporary file is removed and the target is as it was.
+int16_t WriteLayoutFileSafely(const std::string& targetPath) {
+    std::string tempPath;
+    const int fd = CreateTemporaryBeside(targetPath, &tempPath);
+    if (fd < 0) return FileError::CannotOpen;
+    ApplyTargetMode(fd, targetPath);
+    BinaryFile file;
+    file.handle = ::fdopen(fd, "wb");
+    if (file.handle == nullptr) {
+        ::close(fd);
+        std::remove(tempPath.c_str());
+        return FileError::CannotOpen;
+    }
+    int16_t code = WriteLayoutFileBody(file, targetPath);
+    if (code == FileError::Ok && (std::fflush(file.handle) != 0 || ::fsync(::fileno(file.handle)) != 0))
+        code = FileError::WriteFailed;
+    const int16_t closeCode = CloseBinaryFile(&file);
+    if (code == FileError::Ok) code = closeCode;
+    if (code == FileError::Ok) code = ReplaceTarget(tempPath, targetPath);
+    if (code != FileError::Ok) {
+        std::remove(tempPath.c_str());
+        return code;
+    }
+    SyncFolderOf(targetPath);
+    return FileError::Ok;
+}
+
+// The layout left after a refused read.
+int16_t FailRead(BinaryFile* file, int16_t code) {
+    CloseBinaryFile(file);
+    NewLayout();
+    SetBusyCursor(kFalse);
+    return code;
+}
+
+}  // namespace
+
+int16_t SaveLayoutFile(const std::string& path) {
+    SetBusyCursor(kTrue);
+    const int16_t code = WriteLayoutFileSafely(path);
+    if (code != FileError::Ok) {
+        SetBusyCursor(kFalse);
+        return code;
+    }
+    Document().FilePath = path;
+    CallSetMainWindowCaption(path);
+    CallAddFileToRecentList(path);
+    CallUpdateRecentFileMenu();
+    ClearUndoList();
+    Document().Modified = kFalse;
+    SetBusyCursor(kFalse);
+    return FileError::Ok;
+}
+
+int16_t WriteLayoutFileToPath(const std::string& path) {
+    BinaryFile file;
+    if (OpenBinaryFileForWriting(path, &file) != FileError::Ok) return FileError::CannotOpen;
+    const int16_t code = WriteLayoutFileBody(file, path);
+    const int16_t closeCode = CloseBinaryFile(&file);
+    return code != FileError::Ok ? code : closeCode;
+}
+
+int16_t WriteLayoutFileHeader(BinaryFile& file, const std::string& targetPath) {
+    const int32_t version = GetProgramVersionNumber();
+    const BoardSettings& board = Board();
+    int16_t code = WriteInt32ToFile(file, kLayoutFileMagic, kPlain);
+    if (code == FileError::Ok) code = WriteInt16ToFile(file, version / 1000000, kPlain);
+    if (code == FileError::Ok) code = WriteInt16ToFile(file, version / 1000 % 1000, kPlain);
+    if (code == FileError::Ok) code = WriteInt16ToFile(file, version % 1000, kPlain);
+    if (code == FileError::Ok) code = WriteInt16ToFile(file, kLayoutFileFormat, kPlain);
+    const int32_t seed = platform::RandomFromClock(1, 32000);
+    FileIO().ScrambleState = static_cast<uint16_t>(seed);
+    if (code == FileError::Ok) code = WriteInt16ToFile(file, seed, kPlain);
+    if (code == FileError::Ok) code = WritePointToFile(file, board.UserOrigin, kScrambled);
+    if (code == FileError::Ok) code = WriteInt16ToFile(file, board.CopperLayers, kScrambled);
+    if (code == FileError::Ok) code = WriteInt16ToFile(file, board.TraceClearance, kScrambled);
+    if (code == FileError::Ok) code = WriteInt16ToFile(file, board.PadClearance, kScrambled);
+    if (code == FileError::Ok) code = WriteInt16ToFile(file, board.ViaDiameter, kScrambled);
+    if (code == FileError::Ok) code = WriteInt16ToFile(file, board.ViaHole, kScrambled);
+    if (code == FileError::Ok) code = WriteInt16ToFile(file, board.PlanesLocked != 0 ? 1 : 0, kScrambled);
+    // A linked file in the layout's own folder is kept by name, so the two can move together.
+    std::string link = board.LinkPath;
+    if (!link.empty() && EqualIgnoringCase(GetDirectoryOfPath(link), GetDirectoryOfPath(targetPath)))
+        link = GetFileNameOfPath(link);
+    if (code == FileError::Ok) code = WriteStringToFile(file, link, kScrambled);
+    if (code == FileError::Ok) code = WriteInt16ToFile(file, board.LinkType, kScrambled);
+    for (int32_t i = 0; i < kReservedZeroWords && code == FileError::Ok; ++i)
+        code = WriteInt16ToFile(file, 0, kScrambled);
+    for (int32_t i = 0; i < kReservedMinusOneWords && code == FileError::Ok; ++i)
+        code = WriteInt16ToFile(file, -1, kScrambled);
+    for (int32_t i = 0; i < kReservedStrings && code == FileError::Ok; ++i)
+        code = WriteStringToFile(file, "", kScrambled);
+    return code;
+}
+
+int16_t WriteLayoutEntries(BinaryFile& file) {
+    for (int32_t i = 1; i <= LayoutHighestUsed(); ++i) {
+        const LayoutEntry& entry = LayoutEntryAt(i);
+        if (entry.Kind == ItemKind::Free) continue;
+        const int16_t code = WriteLayoutToFile(file, i, entry);
+        if (code != FileError::Ok) return code;
+    }
+    return FileError::Ok;
+}
+
+int16_t ReadLayoutFile(const std::string& path) {
+    if (DoesFileExist(path) == kFalse) return FileError::NotFound;
+    BinaryFile file;
+    if (OpenBinaryFileForReading(path, &file) != FileError::Ok) return FileError::CannotOpen;
+    FileIO().BytesLeft = std::max<int32_t>(GetBinaryFileLength(file), 0);
+    SetBusyCursor(kTrue);
+    ClearLayout();
+    int16_t code = ReadLayoutFileHeader(file, path);
+    if (code != FileError::Ok) return FailRead(&file, code);
+    if (ReadLayoutEntries(file) != FileError::Ok || CheckLayoutFileLinks() != FileError::Ok)
+        return FailRead(&file, FileError::NotValid);
+    CloseBinaryFile(&file);
+    Document().FilePath = path;
+    CallSetMainWindowCaption(path);
+    CallAddFileToRecentList(path);
+    CallUpdateRecentFileMenu();
+    ClearUndoList();
+    Document().Modified = kFalse;
+    SetBusyCursor(kFalse);
+    return FileError::Ok;
+}
+
+int16_t ReadLayoutFileHeader(BinaryFile& file, const std::string& path) {
+    int32_t magic = 0;
+    int16_t major = 0, minor = 0, revision = 0, format = 0;
+    int16_t code = ReadInt32FromFile(file, &magic, kPlain);
+    if (code == FileError::Ok) code = ReadInt16FromFile(file, &major, kPlain);
+    if (code == FileError::Ok) code = ReadInt16FromFile(file, &minor, kPlain);
+    if (code == FileError::Ok) code = ReadInt16FromFile(file, &revision, kPlain);
+    if (code == FileError::Ok) code = ReadInt16FromFile(file, &format, kPlain);
+    // A file too short for its header is no layout file; it gets the same answer as a wrong magic.
+    if (code != FileError::Ok || magic != kLayoutFileMagic) return FileError::NotValid;
+    Document().ReadFormat = format;
+    if (format > kLayoutFileFormat) return FileError::NewerVersion;
+    if (format >= kOldestCurrentLayoutFormat) return ReadCurrentLayoutFileHeader(file, path);
+    // Formats 10 and older have a header of their own, read by the older-format reader when present.
+    return FileError::NotValid;
+}
+
+int16_t ReadCurrentLayoutFileHeader(BinaryFile& file, const std::string& path) {
+    BoardSettings& board = Board();
+    int16_t seed = 0, word = 0;
+    int16_t code = ReadInt16FromFile(file, &seed, kPlain);
+    if (code != FileError::Ok) return FileError::NotValid;
+    FileIO().ScrambleState = static_cast<uint16_t>(seed);
+    // Each field reads into the board settings as it comes; `word` takes the int16 ones.
+    const auto readWord = [&](int32_t* target) {
+        if (code == FileError::Ok) code = ReadInt16FromFile(file, &word, kScrambled);
+        if (code == FileError::Ok) *target = word;
+    };
+    Point origin;
+    code = ReadPointFromFile(file, &origin, kScrambled);
+    if (code == FileError::Ok) board.UserOrigin = origin;
+    if (code == FileError::Ok) code = ReadInt16FromFile(file, &board.CopperLayers, kScrambled);
+    readWord(&board.TraceClearance);
+    readWord(&board.PadClearance);
+    readWord(&board.ViaDiameter);
+    readWord(&board.ViaHole);
+    int32_t locked = 0;
+    readWord(&locked);
+    if (code == FileError::Ok) board.PlanesLocked = (locked & 1) != 0 ? kTrue : kFalse;
+    std::string link;
+    if (code == FileError::Ok) code = ReadStringFromFile(file, &link, kScrambled);
+    if (code == FileError::Ok) {
+        if (!link.empty() && HasDirectoryInPath(link) == kFalse) link = GetDirectoryOfPath(path) + link;
+        board.LinkPath = link;
+    }
+    if (code == FileError::Ok) code = ReadInt16FromFile(file, &board.LinkType, kScrambled);
+    int32_t reserved = 0;
+    for (int32_t i = 0; i < kReservedZeroWords + kReservedMinusOneWords; ++i) readWord(&reserved);
+    std::string text;
+    for (int32_t i = 0; i < kReservedStrings && code == FileError::Ok; ++i)
+        code = ReadStringFromFile(file, &text, kScrambled);
+    return code == FileError::Ok ? FileError::Ok : FileError::NotValid;
+}
+
+int16_t ReadLayoutEntries(BinaryFile& file) {
+    if (Document().ReadFormat >= kOldestFramedLayoutFormat) return ReadCurrentLayoutEntries(file);
+    // Formats 7 and older use their own entry frame and passes, read by the older-format reader.
+    return FileError::NotValid;
+}
+
+int16_t ReadCurrentLayoutEntries(BinaryFile& file) {
+    const int32_t bound = GetLayoutFileIndexBound(GetBinaryFileLength(file));
+    for (;;) {
+        int32_t index = 0;
+        LayoutEntry entry;
+        int16_t endOfData = kFalse;
+        if (ReadLayoutEntryFromFile(file, &index, &entry, &endOfData) != FileError::Ok)
+            return FileError::NotValid;
+        if (endOfData != kFalse) return FileError::Ok;
+        if (index < 1 || index > bound) {
+            DeleteItem(entry.Kind, entry.RecordIndex);
+            return FileError::NotValid;
+        }
+        if (entry.Kind == ItemKind::Free) continue;  // a dropped trace
+        // Two entries for one row would leave one record unreachable and one identity ambiguous.
+        if (IsLayoutEntryInUse(index)) {
+            DeleteItem(entry.Kind, entry.RecordIndex);
+            return FileError::NotValid;
+        }
+        SetLayoutEntryAt(entry, index);
+    }
+}

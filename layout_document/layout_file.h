@@ -1,0 +1,53 @@
+// The layout file: a header with the board settings and one entry per used row of the layout table,
+// written in the current format and read in every format this reader knows. Saving replaces the
+// target atomically; reading replaces the open layout, or leaves a new layout when the file is refused.
+// The file commands call SaveLayoutFile and ReadLayoutFile; the component and order files reuse the
+// entry routines.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "layout_document/file_primitives.h"
+#include "layout_document/layout_table.h"
+
+constexpr int32_t kLayoutFileMagic = 19970503;
+constexpr int16_t kLayoutFileFormat = 14;  // the only format written
+// Formats from this one up share the header and records of the current format.
+constexpr int16_t kOldestCurrentLayoutFormat = 11;
+// Formats from this one up share the entry frame of the current format.
+constexpr int16_t kOldestFramedLayoutFormat = 8;
+
+// Whole file. 0, or the code of the first failure (file_errors.h).
+int16_t SaveLayoutFile(const std::string& path);
+int16_t WriteLayoutFileToPath(const std::string& path);
+// targetPath is the file's final path: a linked file beside it is stored by name only.
+int16_t WriteLayoutFileHeader(BinaryFile& file, const std::string& targetPath);
+int16_t WriteLayoutEntries(BinaryFile& file);
+
+int16_t ReadLayoutFile(const std::string& path);
+int16_t ReadLayoutFileHeader(BinaryFile& file, const std::string& path);
+int16_t ReadCurrentLayoutFileHeader(BinaryFile& file, const std::string& path);
+int16_t ReadLayoutEntries(BinaryFile& file);
+int16_t ReadCurrentLayoutEntries(BinaryFile& file);
+
+// The highest entry index a layout file of this many bytes may use. Every entry takes at least
+// kSmallestEntryBytes, so a file of n entries is at least that many times n long; a saved table may
+// also hold free rows left by deletions, for which kSpareRows more are allowed. This keeps the table
+// a read grows proportional to the file.
+constexpr int32_t kSmallestEntryBytes = 17;  // a corner: 10 bytes of frame, 7 of record
+constexpr int32_t kSpareRows = 65536;
+int32_t GetLayoutFileIndexBound(int32_t fileLength);
+
+// Checks the links of every row once a whole file is read: parents, member chains, first members,
+// trace ends and board-outline rings name rows in use of the right kind, chains end and rings close.
+// 0, or 102 at the first fault.
+int16_t CheckLayoutFileLinks();
+
+// One entry: the frame with the given index and the row's kind and links, then its record. A free
+// row writes nothing; a kind without a record form is an internal error (-1).
+int16_t WriteLayoutToFile(BinaryFile& file, int32_t index, const LayoutEntry& entry);
+// One entry of format 8 or newer: stores its record (a trace whose ends are the same entry is dropped:
+// the entry comes back with kind 0) and fills the entry, unselected. The data ending exactly before
+// an entry sets the end flag (-1) and returns 0; any other failure returns 102.
+int16_t ReadLayoutEntryFromFile(BinaryFile& file, int32_t* index, LayoutEntry* entry, int16_t* endOfData);

@@ -1,0 +1,378 @@
+#include "layout_document/layout_file_records.h"
+
+#include "layout_document/file_errors.h"
+#include "layout_document/layout_file.h"
+#include "layout_document/layout_table.h"
+#include "layout_document/trace_widths.h"
+
+namespace {
+
+constexpr int16_t kScrambled = kTrue;
+
+// Packed words of the current format.
+constexpr int32_t kLabelShownBit = 8;
+constexpr int32_t kOrientationBits = 7;  // bits 0-2 of a label or text height word
+constexpr int32_t kPadShapeBits = 15;
+constexpr int32_t kPadLayerBits = 0x1FF;  // bits 6-14 of the pad shape word
+constexpr int32_t kArcTypeBits = 31;
+
+// Packs a height and an orientation as the label and text height words keep them: bits 4-15 the
+// height, bits 0-2 the orientation.
+int32_t HeightWord(int32_t height, int16_t orientation) {
+    return height * 16 + orientation;
+}
+// The height of a height word: bits 4-15, read as an unsigned field so the whole range comes back.
+int32_t HeightOfWord(int16_t word) {
+    return static_cast<uint16_t>(word) >> 4;
+}
+
+bool IsCurrentFormat() {
+    return Document().ReadFormat >= kOldestCurrentLayoutFormat && Document().ReadFormat <= kLayoutFileFormat;
+}
+
+// A record reader's result: any failure of a field is the record's failure.
+int16_t RecordResult(int16_t code, bool valid) {
+    return code == FileError::Ok && valid ? FileError::Ok : FileError::NotValid;
+}
+
+}  // namespace
+
+bool IsOrientationCode(int32_t value) {
+    return value >= 1 && value <= 4;
+}
+bool IsCopperSideLayer(int32_t layer) {
+    return layer == Layer::TopCopper || layer == Layer::BottomCopper;
+}
+bool IsDrawingLayer(int32_t layer) {
+    return layer == Layer::Silkscreen || layer == Layer::TopMask || IsCopperSideLayer(layer) ||
+           layer == Layer::BottomMask;
+}
+bool IsTraceWidthRowInTable(int32_t row) {
+    return row >= 1 && row < TraceWidthNextRow() && IsTraceWidthRow(row);
+}
+
+// ---- Writers ----
+
+int16_t WriteGroupToFile(BinaryFile& file, int32_t index) {
+    const GroupRecord& g = GroupRecordAt(index);
+    int32_t word = HeightWord(g.LabelHeight, g.LabelOrientation) + (g.LabelShown != 0 ? kLabelShownBit : 0);
+    int16_t code = WriteByteToFile(file, g.Kind, kScrambled);
+    if (code == FileError::Ok) code = WriteUInt24ToFile(file, g.FirstMember, kScrambled);
+    if (code == FileError::Ok) code = WriteStringToFile(file, g.ComponentName, kScrambled);
+    if (code == FileError::Ok) code = WriteStringToFile(file, g.Label, kScrambled);
+    if (code == FileError::Ok) code = WriteInt16ToFile(file, word, kScrambled);
+    if (code == FileError::Ok) code = WritePointToFile(file, {g.LabelX, g.LabelY}, kScrambled);
+    if (code == FileError::Ok) code = WriteStringToFile(file, g.ExtraText, kScrambled);
+    if (code == FileError::Ok) code = WriteInt16ToFile(file, 0, kScrambled);
+    return code;
+}
+
+int16_t WriteBoardEdgeToFile(BinaryFile& file, int32_t index) {
+    const BoardEdgeRecord& b = BoardEdgeRecordAt(index);
+    int16_t code = WriteByteToFile(file, b.Kind, kScrambled);
+    if (code == FileError::Ok) code = WriteInt24ToFile(file, b.Value, kScrambled);
+    if (code == FileError::Ok) code = WritePointToFile(file, {b.X, b.Y}, kScrambled);
+    if (code == FileError::Ok) code = WriteInt16ToFile(file, b.OriginFlag, kScrambled);
+    if (code == FileError::Ok) code = WriteUInt24ToFile(file, b.Previous, kScrambled);
+    if (code == FileError::Ok) code = WriteUInt24ToFile(file, b.Next, kScrambled);
+    return code;
+}
+
+int16_t WritePadToFile(BinaryFile& file, int32_t index) {
+    const PadRecord& p = PadRecordAt(index);
+    int32_t shapeWord = p.Shape + 16 * (p.Orientation - 1) + 64 * p.Layer;
+    int16_t code = WriteInt16ToFile(file, shapeWord, kScrambled);
+    if (code == FileError::Ok) code = WriteInt16ToFile(file, p.Size1, kScrambled);
+    if (code == FileError::Ok) code = WriteInt16ToFile(file, p.Size2, kScrambled);
+    if (code == FileError::Ok) code = WriteInt16ToFile(file, p.Hole, kScrambled);
+    if (code == FileError::Ok) code = WritePointToFile(file, {p.X, p.Y}, kScrambled);
+    if (code == FileError::Ok) code = WriteInt16ToFile(file, p.Pin, kScrambled);
+    if (code == FileError::Ok) code = WriteByteToFile(file, p.PlaneConnections, kScrambled);
+    return code;
+}
+
+int16_t WriteCornerToFile(BinaryFile& file, int32_t index) {
+    const CornerRecord& c = CornerRecordAt(index);
+    int16_t code = WritePointToFile(file, {c.X, c.Y}, kScrambled);
+    if (code == FileError::Ok) code = WriteByteToFile(file, c.Layer, kScrambled);
+    return code;
+}
+
+int16_t WriteTraceToFile(BinaryFile& file, int32_t index) {
+    const TraceRecord& t = TraceRecordAt(index);
+    int16_t code = WriteByteToFile(file, t.WidthRow, kScrambled);
+    if (code == FileError::Ok) code = WriteByteToFile(file, t.Layer, kScrambled);
+    if (code == FileError::Ok) code = WriteInt16ToFile(file, t.PlaneClearance, kScrambled);
+    if (code == FileError::Ok) code = WriteUInt24ToFile(file, t.End1, kScrambled);
+    if (code == FileError::Ok) code = WriteUInt24ToFile(file, t.End2, kScrambled);
+    return code;
+}
+
+int16_t WriteTextToFile(BinaryFile& file, int32_t index) {
+    const TextRecord& t = TextRecordAt(index);
+    int16_t code = WriteStringToFile(file, t.Text, kScrambled);
+    if (code == FileError::Ok) code = WriteByteToFile(file, t.Layer, kScrambled);
+    if (code == FileError::Ok) code = WriteInt16ToFile(file, HeightWord(t.Height, t.Orientation), kScrambled);
+    if (code == FileError::Ok) code = WriteByteToFile(file, t.Style, kScrambled);
+    if (code == FileError::Ok) code = WritePointToFile(file, {t.X, t.Y}, kScrambled);
+    return code;
+}
+
+int16_t WriteRectToFile(BinaryFile& file, int32_t index) {
+    const RectRecord& r = RectRecordAt(index);
+    int16_t code = WriteByteToFile(file, r.Kind, kScrambled);
+    if (code == FileError::Ok) code = WriteByteToFile(file, r.Layer, kScrambled);
+    if (code == FileError::Ok) code = WriteInt24ToFile(file, r.X1, kScrambled);
+    if (code == FileError::Ok) code = WriteInt24ToFile(file, r.Y1, kScrambled);
+    if (code == FileError::Ok) code = WriteInt24ToFile(file, r.X2, kScrambled);
+    if (code == FileError::Ok) code = WriteInt24ToFile(file, r.Y2, kScrambled);
+    return code;
+}
+
+int16_t WriteLineToFile(BinaryFile& file, int32_t index) {
+    const LineRecord& l = LineRecordAt(index);
+    int16_t code = WriteByteToFile(file, l.Layer, kScrambled);
+    if (code == FileError::Ok) code = WritePointToFile(file, {l.X1, l.Y1}, kScrambled);
+    if (code == FileError::Ok) code = WritePointToFile(file, {l.X2, l.Y2}, kScrambled);
+    if (code == FileError::Ok) code = WriteInt24ToFile(file, l.Width, kScrambled);
+    return code;
+}
+
+int16_t WriteArcToFile(BinaryFile& file, int32_t index) {
+    const ArcRecord& a = ArcRecordAt(index);
+    int16_t code = WriteByteToFile(file, a.Type + 32 * a.Orientation, kScrambled);
+    if (code == FileError::Ok) code = WritePointToFile(file, {a.X, a.Y}, kScrambled);
+    if (code == FileError::Ok) code = WriteInt24ToFile(file, a.Radius, kScrambled);
+    if (code == FileError::Ok) code = WriteInt24ToFile(file, a.Width, kScrambled);
+    if (code == FileError::Ok) code = WriteByteToFile(file, a.Layer, kScrambled);
+    return code;
+}
+
+int16_t WritePlaneToFile(BinaryFile& file, int32_t index) {
+    const PlaneRecord& p = PlaneRecordAt(index);
+    const int32_t count = PlaneVertexTotal(p);
+    int16_t code = WriteByteToFile(file, p.Kind, kScrambled);
+    if (code == FileError::Ok) code = WriteByteToFile(file, p.Layer, kScrambled);
+    if (code == FileError::Ok) code = WriteInt16ToFile(file, count, kScrambled);
+    for (int32_t v = 0; v < count && code == FileError::Ok; ++v)
+        code = WritePointToFile(file, {p.PlaneVertices[v].X, p.PlaneVertices[v].Y}, kScrambled);
+    return code;
+}
+
+// ---- Readers ----
+
+int16_t ReadGroupFromFile(BinaryFile& file, GroupRecord* record) {
+    if (!IsCurrentFormat()) return FileError::NotValid;
+    GroupRecord g;
+    int16_t kind = 0, word = 0, reserved = 0;
+    Point label;
+    int16_t code = ReadByteFromFile(file, &kind, kScrambled);
+    if (code == FileError::Ok) code = ReadUInt24FromFile(file, &g.FirstMember, kScrambled);
+    if (code == FileError::Ok) code = ReadStringFromFile(file, &g.ComponentName, kScrambled);
+    if (code == FileError::Ok) code = ReadStringFromFile(file, &g.Label, kScrambled);
+    if (code == FileError::Ok) code = ReadInt16FromFile(file, &word, kScrambled);
+    if (code == FileError::Ok) code = ReadPointFromFile(file, &label, kScrambled);
+    if (code == FileError::Ok) code = ReadStringFromFile(file, &g.ExtraText, kScrambled);
+    if (code == FileError::Ok) code = ReadInt16FromFile(file, &reserved, kScrambled);
+    g.Kind = kind;
+    g.LabelOrientation = static_cast<int16_t>(word & kOrientationBits);
+    g.LabelShown = (word & kLabelShownBit) != 0 ? kTrue : kFalse;
+    g.LabelHeight = HeightOfWord(word);
+    g.LabelX = label.x;
+    g.LabelY = label.y;
+    const bool valid =
+        (kind == GroupKind::Plain || kind == GroupKind::Component || kind == GroupKind::Overlay) &&
+        IsOrientationCode(g.LabelOrientation);
+    if (RecordResult(code, valid) != FileError::Ok) return FileError::NotValid;
+    *record = std::move(g);
+    return FileError::Ok;
+}
+
+int16_t ReadBoardEdgeFromFile(BinaryFile& file, BoardEdgeRecord* record) {
+    if (!IsCurrentFormat()) return FileError::NotValid;
+    BoardEdgeRecord b;
+    int16_t kind = 0;
+    Point at;
+    int16_t code = ReadByteFromFile(file, &kind, kScrambled);
+    if (code == FileError::Ok) code = ReadInt24FromFile(file, &b.Value, kScrambled);
+    if (code == FileError::Ok) code = ReadPointFromFile(file, &at, kScrambled);
+    if (code == FileError::Ok) code = ReadInt16FromFile(file, &b.OriginFlag, kScrambled);
+    if (code == FileError::Ok) code = ReadUInt24FromFile(file, &b.Previous, kScrambled);
+    if (code == FileError::Ok) code = ReadUInt24FromFile(file, &b.Next, kScrambled);
+    b.Kind = kind;
+    b.X = at.x;
+    b.Y = at.y;
+    if (RecordResult(code, kind == 1) != FileError::Ok) return FileError::NotValid;
+    *record = b;
+    return FileError::Ok;
+}
+
+int16_t ReadPadFromFile(BinaryFile& file, PadRecord* record) {
+    if (!IsCurrentFormat()) return FileError::NotValid;
+    PadRecord p;
+    int16_t word = 0, size1 = 0, size2 = 0, hole = 0, connections = 0;
+    Point at;
+    int16_t code = ReadInt16FromFile(file, &word, kScrambled);
+    if (code == FileError::Ok) code = ReadInt16FromFile(file, &size1, kScrambled);
+    if (code == FileError::Ok) code = ReadInt16FromFile(file, &size2, kScrambled);
+    if (code == FileError::Ok) code = ReadInt16FromFile(file, &hole, kScrambled);
+    if (code == FileError::Ok) code = ReadPointFromFile(file, &at, kScrambled);
+    if (code == FileError::Ok) code = ReadInt16FromFile(file, &p.Pin, kScrambled);
+    if (code == FileError::Ok) code = ReadByteFromFile(file, &connections, kScrambled);
+    p.Shape = static_cast<int16_t>(word & kPadShapeBits);
+    p.Orientation = static_cast<int16_t>(((word >> 4) & 3) + 1);
+    p.Layer = static_cast<int16_t>((word >> 6) & kPadLayerBits);
+    p.Size1 = size1;
+    p.Size2 = size2;
+    p.Hole = hole;
+    p.X = at.x;
+    p.Y = at.y;
+    p.PlaneConnections = static_cast<uint8_t>(connections);
+    const bool valid = p.Shape >= PadShape::Via && p.Shape <= PadShape::SmtRound &&
+                       (p.Layer == Layer::AllCopper || IsCopperSideLayer(p.Layer));
+    if (RecordResult(code, valid) != FileError::Ok) return FileError::NotValid;
+    *record = p;
+    return FileError::Ok;
+}
+
+int16_t ReadCornerFromFile(BinaryFile& file, CornerRecord* record) {
+    if (!IsCurrentFormat()) return FileError::NotValid;
+    CornerRecord c;
+    int16_t layer = 0;
+    Point at;
+    int16_t code = ReadPointFromFile(file, &at, kScrambled);
+    if (code == FileError::Ok) code = ReadByteFromFile(file, &layer, kScrambled);
+    c.X = at.x;
+    c.Y = at.y;
+    c.Layer = layer;
+    if (RecordResult(code, IsCopperSideLayer(layer)) != FileError::Ok) return FileError::NotValid;
+    *record = c;
+    return FileError::Ok;
+}
+
+int16_t ReadTraceFromFile(BinaryFile& file, TraceRecord* record) {
+    if (!IsCurrentFormat()) return FileError::NotValid;
+    TraceRecord t;
+    int16_t row = 0, layer = 0;
+    int16_t code = ReadByteFromFile(file, &row, kScrambled);
+    if (code == FileError::Ok) code = ReadByteFromFile(file, &layer, kScrambled);
+    if (code == FileError::Ok) code = ReadInt16FromFile(file, &t.PlaneClearance, kScrambled);
+    if (code == FileError::Ok) code = ReadUInt24FromFile(file, &t.End1, kScrambled);
+    if (code == FileError::Ok) code = ReadUInt24FromFile(file, &t.End2, kScrambled);
+    t.WidthRow = row;
+    t.Layer = layer;
+    if (RecordResult(code, IsTraceWidthRowInTable(row) && IsCopperSideLayer(layer)) != FileError::Ok)
+        return FileError::NotValid;
+    *record = t;
+    return FileError::Ok;
+}
+
+int16_t ReadTextFromFile(BinaryFile& file, TextRecord* record) {
+    if (!IsCurrentFormat()) return FileError::NotValid;
+    TextRecord t;
+    int16_t layer = 0, word = 0, style = 0;
+    Point at;
+    int16_t code = ReadStringFromFile(file, &t.Text, kScrambled);
+    if (code == FileError::Ok) code = ReadByteFromFile(file, &layer, kScrambled);
+    if (code == FileError::Ok) code = ReadInt16FromFile(file, &word, kScrambled);
+    if (code == FileError::Ok) code = ReadByteFromFile(file, &style, kScrambled);
+    if (code == FileError::Ok) code = ReadPointFromFile(file, &at, kScrambled);
+    t.Layer = layer;
+    t.Orientation = static_cast<int16_t>(word & kOrientationBits);
+    t.Height = HeightOfWord(word);
+    t.Style = style;
+    t.X = at.x;
+    t.Y = at.y;
+    const bool valid = (layer == Layer::Silkscreen || IsCopperSideLayer(layer)) &&
+                       IsOrientationCode(t.Orientation) && (style == 1 || style == 2);
+    if (RecordResult(code, valid) != FileError::Ok) return FileError::NotValid;
+    *record = std::move(t);
+    return FileError::Ok;
+}
+
+int16_t ReadRectFromFile(BinaryFile& file, RectRecord* record) {
+    if (!IsCurrentFormat()) return FileError::NotValid;
+    RectRecord r;
+    int16_t kind = 0, layer = 0;
+    int16_t code = ReadByteFromFile(file, &kind, kScrambled);
+    if (code == FileError::Ok) code = ReadByteFromFile(file, &layer, kScrambled);
+    if (code == FileError::Ok) code = ReadInt24FromFile(file, &r.X1, kScrambled);
+    if (code == FileError::Ok) code = ReadInt24FromFile(file, &r.Y1, kScrambled);
+    if (code == FileError::Ok) code = ReadInt24FromFile(file, &r.X2, kScrambled);
+    if (code == FileError::Ok) code = ReadInt24FromFile(file, &r.Y2, kScrambled);
+    r.Kind = kind;
+    r.Layer = layer;
+    if (RecordResult(code, kind == 1 && IsDrawingLayer(layer)) != FileError::Ok) return FileError::NotValid;
+    *record = r;
+    return FileError::Ok;
+}
+
+int16_t ReadLineFromFile(BinaryFile& file, LineRecord* record) {
+    if (!IsCurrentFormat()) return FileError::NotValid;
+    LineRecord l;
+    int16_t layer = 0;
+    Point end1, end2;
+    int16_t code = ReadByteFromFile(file, &layer, kScrambled);
+    if (code == FileError::Ok) code = ReadPointFromFile(file, &end1, kScrambled);
+    if (code == FileError::Ok) code = ReadPointFromFile(file, &end2, kScrambled);
+    if (code == FileError::Ok) code = ReadInt24FromFile(file, &l.Width, kScrambled);
+    l.Layer = layer;
+    l.X1 = end1.x;
+    l.Y1 = end1.y;
+    l.X2 = end2.x;
+    l.Y2 = end2.y;
+    if (RecordResult(code, IsDrawingLayer(layer)) != FileError::Ok) return FileError::NotValid;
+    *record = l;
+    return FileError::Ok;
+}
+
+int16_t ReadArcFromFile(BinaryFile& file, ArcRecord* record) {
+    if (!IsCurrentFormat()) return FileError::NotValid;
+    ArcRecord a;
+    int16_t word = 0, layer = 0;
+    Point centre;
+    int16_t code = ReadByteFromFile(file, &word, kScrambled);
+    if (code == FileError::Ok) code = ReadPointFromFile(file, &centre, kScrambled);
+    if (code == FileError::Ok) code = ReadInt24FromFile(file, &a.Radius, kScrambled);
+    if (code == FileError::Ok) code = ReadInt24FromFile(file, &a.Width, kScrambled);
+    if (code == FileError::Ok) code = ReadByteFromFile(file, &layer, kScrambled);
+    a.Type = static_cast<int16_t>(word & kArcTypeBits);
+    a.Orientation = static_cast<int16_t>(word >> 5);
+    a.X = centre.x;
+    a.Y = centre.y;
+    a.Layer = layer;
+    const bool valid = a.Type >= ArcType::Circle && a.Type <= ArcType::Corner &&
+                       IsOrientationCode(a.Orientation) && IsDrawingLayer(layer);
+    if (RecordResult(code, valid) != FileError::Ok) return FileError::NotValid;
+    *record = a;
+    return FileError::Ok;
+}
+
+int16_t ReadPlaneFromFile(BinaryFile& file, PlaneRecord* record) {
+    if (!IsCurrentFormat()) return FileError::NotValid;
+    constexpr int32_t kVertexBytes = 6;
+    PlaneRecord p;
+    int16_t kind = 0, layer = 0, count = 0;
+    int16_t code = ReadByteFromFile(file, &kind, kScrambled);
+    if (code == FileError::Ok) code = ReadByteFromFile(file, &layer, kScrambled);
+    if (code == FileError::Ok) code = ReadInt16FromFile(file, &count, kScrambled);
+    const bool valid =
+        kind >= PlaneKind::Filled && kind <= PlaneKind::InnerKeepOut &&
+        (IsCopperSideLayer(layer) || layer == Layer::InnerGround || layer == Layer::InnerPower) && count >= 3;
+    // The count is checked against the bytes left before any vertex is kept, so a damaged count
+    // cannot make the list grow beyond the file.
+    if (code != FileError::Ok || !valid || static_cast<int32_t>(count) * kVertexBytes > FileIO().BytesLeft)
+        return FileError::NotValid;
+    p.Kind = kind;
+    p.Layer = layer;
+    p.VertexCount = count;
+    p.PlaneVertices.reserve(static_cast<size_t>(count));
+    for (int32_t v = 0; v < count && code == FileError::Ok; ++v) {
+        Point at;
+        code = ReadPointFromFile(file, &at, kScrambled);
+        p.PlaneVertices.push_back(PlaneVertex{at.x, at.y, 0});
+    }
+    if (code != FileError::Ok) return FileError::NotValid;
+    *record = std::move(p);
+    return FileError::Ok;
+}

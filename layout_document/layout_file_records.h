@@ -1,0 +1,47 @@
+// The item records of the layout file, one reader and one writer per kind. Writers take a record
+// index of the kind's array and return 0 or 104; readers fill a record and return 0, or 102 when a
+// field cannot be read or holds a value outside its range (a free-slot marker included). The readers
+// choose their form by Document().ReadFormat, so an older format adds its cases here.
+#pragma once
+
+#include <cstdint>
+
+#include "layout_document/file_primitives.h"
+#include "layout_document/item_arc.h"
+#include "layout_document/item_board_edge.h"
+#include "layout_document/item_corner.h"
+#include "layout_document/item_group.h"
+#include "layout_document/item_line.h"
+#include "layout_document/item_pad.h"
+#include "layout_document/item_plane.h"
+#include "layout_document/item_rect.h"
+#include "layout_document/item_text.h"
+#include "layout_document/item_trace.h"
+
+int16_t WriteGroupToFile(BinaryFile& file, int32_t index);
+int16_t WriteBoardEdgeToFile(BinaryFile& file, int32_t index);
+int16_t WritePadToFile(BinaryFile& file, int32_t index);
+int16_t WriteCornerToFile(BinaryFile& file, int32_t index);
+int16_t WriteTraceToFile(BinaryFile& file, int32_t index);
+int16_t WriteTextToFile(BinaryFile& file, int32_t index);
+int16_t WriteRectToFile(BinaryFile& file, int32_t index);
+int16_t WriteLineToFile(BinaryFile& file, int32_t index);
+int16_t WriteArcToFile(BinaryFile& file, int32_t index);
+int16_t WritePlaneToFile(BinaryFile& file, int32_t index);
+
+int16_t ReadGroupFromFile(BinaryFile& file, GroupRecord* record);
+int16_t ReadBoardEdgeFromFile(BinaryFile& file, BoardEdgeRecord* record);
+int16_t ReadPadFromFile(BinaryFile& file, PadRecord* record);
+int16_t ReadCornerFromFile(BinaryFile& file, CornerRecord* record);
+int16_t ReadTraceFromFile(BinaryFile& file, TraceRecord* record);
+int16_t ReadTextFromFile(BinaryFile& file, TextRecord* record);
+int16_t ReadRectFromFile(BinaryFile& file, RectRecord* record);
+int16_t ReadLineFromFile(BinaryFile& file, LineRecord* record);
+int16_t ReadArcFromFile(BinaryFile& file, ArcRecord* record);
+int16_t ReadPlaneFromFile(BinaryFile& file, PlaneRecord* record);
+
+// Range checks shared by the readers of every format.
+bool IsOrientationCode(int32_t value);     // 1 to 4
+bool IsCopperSideLayer(int32_t layer);     // 10 or 20
+bool IsDrawingLayer(int32_t layer);        // 2, 5, 10, 20 or 25
+bool IsTraceWidthRowInTable(int32_t row);  // a row of the trace width table

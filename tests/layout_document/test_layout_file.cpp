@@ -1,0 +1,495 @@
+// The layout file: round trips at the same entry indices, the header fields, refused files of every
+// kind of damage (each leaving a new layout and no stray record), and saves that fail without
+// touching the old file.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "board_builder.h"
+#include "layout_document/board_settings.h"
+#include "layout_document/delete_operations.h"
+#include "layout_document/edit_operations.h"
+#include "layout_document/file_errors.h"
+#include "layout_document/layout_file.h"
+#include "layout_document/layout_table.h"
+#include "layout_document/program_roles.h"
+#include "layout_document/undo.h"
+#include "platform/random.h"
+#include "tests/support/message_box_recorder.h"
+#include "tests/support/temp_folder.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string ReadBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void WriteBytes(const std::string& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+std::vector<std::string> FolderListing(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(folder)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+GroupRecord& GroupOf(int32_t entry) {
+    return GroupRecordAt(LayoutEntryAt(entry).RecordIndex);
+}
+TraceRecord& TraceOf(int32_t entry) {
+    return TraceRecordAt(LayoutEntryAt(entry).RecordIndex);
+}
+BoardEdgeRecord& EdgeOf(int32_t entry) {
+    return BoardEdgeRecordAt(LayoutEntryAt(entry).RecordIndex);
+}
+
+// The board every test starts from; entries 1-4 outline, then one item of every kind and two groups.
+struct TestBoard {
+    std::vector<int32_t> outline;
+    int32_t pad = 0, via = 0, corner = 0, trace = 0, text = 0, rect = 0, line = 0, arc = 0, plane = 0;
+    int32_t component = 0, outer = 0;
+};
+
+TestBoard BuildBoardOfEveryKind() {
+    TestBoard b;
+    b.outline = AddTestOutline({{0, 0}, {3000, 0}, {3000, 2000}, {0, 2000}});
+    b.pad = AddTestPad(500, 500);
+    b.via = AddTestPad(900, 500, Layer::BottomCopper, 40);
+    b.corner = AddTestCorner(700, 800);
+    b.trace = AddTestTrace(b.pad, b.corner, Layer::TopCopper, 12);
+    b.text = AddTestText(100, 1500, "Hello 7", Layer::BottomCopper);
+    b.rect = AddTestRect(100, 100, 400, 300, Layer::TopMask);
+    b.line = AddTestLine(-50, 10, 2000, -30);
+    b.arc = AddTestArc(1500, 1000, 120, Layer::TopCopper);
+    b.plane = AddTestPlane({{1000, 1000}, {1500, 1000}, {1500, 1400}, {1000, 1400}}, Layer::BottomCopper);
+    b.component = AddTestGroup({b.pad, b.via}, GroupKind::Component, "U7");
+    b.outer = AddTestGroup({b.component, b.text}, GroupKind::Overlay, "lid");
+    // Values the builders leave at their defaults.
+    PadRecord& pad = PadRecordAt(LayoutEntryAt(b.pad).RecordIndex);
+    pad.Pin = 3;
+    pad.PlaneConnections = 0x15;
+    pad.Orientation = 2;
+    pad.Shape = PadShape::Square;
+    GroupRecord& component = GroupOf(b.component);
+    component.ComponentName = "DIP8";
+    component.ExtraText = "kept";
+    component.LabelOrientation = 3;
+    component.LabelHeight = 2047;
+    component.LabelShown = kTrue;
+    component.LabelX = -120;
+    component.LabelY = 640;
+    GroupOf(b.outer).LabelShown = kFalse;
+    EdgeOf(b.outline[2]).Value = -77;
+    TraceOf(b.trace).PlaneClearance = 25;
+    TextRecord& text = TextRecordAt(LayoutEntryAt(b.text).RecordIndex);
+    text.Orientation = 4;
+    text.Style = 2;
+    text.Height = 1000;
+    ArcRecord& arc = ArcRecordAt(LayoutEntryAt(b.arc).RecordIndex);
+    arc.Type = ArcType::Arc90;
+    arc.Orientation = 3;
+    return b;
+}
+
+class LayoutFileTest : public ::testing::Test {
+   protected:
+    void SetUp() override {
+        ResetTestLayout();
+        Document() = LayoutDocumentState{};
+        platform::SetFixedRandomForTests(4321);
+    }
+    void TearDown() override {
+        platform::SetFixedRandomForTests(-1);
+        SetProgramRoles(ProgramRoles{});
+    }
+
+    // The layout left by a refused read: the new layout's outline and not one record besides.
+    static void ExpectNewLayout() {
+        EXPECT_EQ(LayoutHighestUsed(), 4);
+        for (int32_t i = 1; i <= 4; ++i) EXPECT_EQ(LayoutEntryAt(i).Kind, ItemKind::BoardEdge);
+        EXPECT_EQ(CountRecordsInUse(), 4);
+        EXPECT_EQ(Document().FilePath, "");
+        EXPECT_EQ(Document().Modified, kFalse);
+    }
+
+    MessageBoxRecorder boxes_;
+    TempFolder folder_;
+};
+
+TEST_F(LayoutFileTest, RoundTripKeepsEveryRowAndWritesTheSameBytes) {
+    TestBoard b = BuildBoardOfEveryKind();
+    DeleteRect(b.rect);  // a free row inside the table survives as a gap
+    BoardSettings& board = Board();
+    board.UserOrigin = {250, -125};
+    board.CopperLayers = 4;
+    board.TraceClearance = 9;
+    board.PadClearance = 14;
+    board.ViaDiameter = 48;
+    board.ViaHole = 280;
+    board.PlanesLocked = kTrue;
+    board.LinkPath = folder_.File("board.net");
+    board.LinkType = 2;
+    ScaleItemsInLayout();
+    const std::string before = DumpLayout();
+    const BoardSettings saved = board;
+
+    const std::string first = folder_.File("board.pct");
+    ASSERT_EQ(SaveLayoutFile(first), FileError::Ok);
+    EXPECT_EQ(Document().FilePath, first);
+    EXPECT_EQ(Document().Modified, kFalse);
+    EXPECT_EQ(TheUndoList().NextSlot, 1);
+
+    board = BoardSettings{};
+    ASSERT_EQ(ReadLayoutFile(first), FileError::Ok);
+    ScaleItemsInLayout();  // what every caller of a read does
+    EXPECT_EQ(DumpLayout(), before);
+    EXPECT_FALSE(IsLayoutEntryInUse(b.rect));
+    EXPECT_EQ(board.UserOrigin.x, 250);
+    EXPECT_EQ(board.UserOrigin.y, -125);
+    EXPECT_EQ(board.CopperLayers, 4);
+    EXPECT_EQ(board.TraceClearance, saved.TraceClearance);
+    EXPECT_EQ(board.PadClearance, saved.PadClearance);
+    EXPECT_EQ(board.ViaDiameter, saved.ViaDiameter);
+    EXPECT_EQ(board.ViaHole, saved.ViaHole);
+    EXPECT_EQ(board.PlanesLocked, kTrue);
+    EXPECT_EQ(board.LinkPath, saved.LinkPath);
+    EXPECT_EQ(board.LinkType, 2);
+    EXPECT_EQ(Document().ReadFormat, 14);
+    EXPECT_EQ(Document().Modified, kFalse);
+
+    const std::string second = folder_.File("again.pct");
+    ASSERT_EQ(SaveLayoutFile(second), FileError::Ok);
+    EXPECT_EQ(ReadBytes(first), ReadBytes(second));
+    EXPECT_TRUE(boxes_.Calls().empty());
+}
+
+TEST_F(LayoutFileTest, LinkPathBesideTheLayoutIsStoredByNameAndFollowsTheFile) {
+    fs::create_directory(folder_.File("sub"));
+    Board().LinkPath = folder_.File("SUB/netlist.txt");  // same folder, other letter case
+    ASSERT_EQ(WriteLayoutFileToPath(folder_.File("sub/board.pct")), FileError::Ok);
+    fs::create_directory(folder_.File("moved"));
+    fs::rename(folder_.File("sub/board.pct"), folder_.File("moved/board.pct"));
+    ASSERT_EQ(ReadLayoutFile(folder_.File("moved/board.pct")), FileError::Ok);
+    EXPECT_EQ(Board().LinkPath, folder_.File("moved/netlist.txt"));
+
+    Board().LinkPath = "/elsewhere/netlist.txt";
+    ASSERT_EQ(WriteLayoutFileToPath(folder_.File("b.pct")), FileError::Ok);
+    ASSERT_EQ(ReadLayoutFile(folder_.File("b.pct")), FileError::Ok);
+    EXPECT_EQ(Board().LinkPath, "/elsewhere/netlist.txt");
+}
+
+TEST_F(LayoutFileTest, SuccessfulReadAndSaveTellTheShell) {
+    static std::vector<std::string> calls;
+    calls.clear();
+    ProgramRoles roles = Roles();
+    roles.SetMainWindowCaption = [](const std::string& p) { calls.push_back("caption " + p); };
+    roles.AddFileToRecentList = [](const std::string& p) { calls.push_back("recent " + p); };
+    roles.UpdateRecentFileMenu = [] { calls.push_back("menu"); };
+    SetProgramRoles(roles);
+    const std::string path = folder_.File("x.pct");
+    ASSERT_EQ(SaveLayoutFile(path), FileError::Ok);
+    ASSERT_EQ(ReadLayoutFile(path), FileError::Ok);
+    EXPECT_EQ(calls, (std::vector<std::string>{"caption " + path, "recent " + path, "menu", "caption " + path,
+                                               "recent " + path, "menu"}));
+}
+
+TEST_F(LayoutFileTest, HeaderOnlyFileIsAnEmptyLayoutAndTracesToThemselvesAreDropped) {
+    const std::string path = folder_.File("empty.pct");
+    ASSERT_EQ(WriteLayoutFileToPath(path), FileError::Ok);
+    ASSERT_EQ(ReadLayoutFile(path), FileError::Ok);
+    EXPECT_EQ(LayoutHighestUsed(), 0);
+
+    const int32_t a = AddTestCorner(10, 10);
+    const int32_t b = AddTestCorner(90, 10);
+    const int32_t good = AddTestTrace(a, b);
+    const int32_t loop = AddTestTrace(a, b);
+    TraceOf(loop).End2 = a;
+    ASSERT_EQ(WriteLayoutFileToPath(path), FileError::Ok);
+    ASSERT_EQ(ReadLayoutFile(path), FileError::Ok);
+    EXPECT_EQ(LayoutEntryAt(good).Kind, ItemKind::Trace);
+    EXPECT_FALSE(IsLayoutEntryInUse(loop));
+    EXPECT_EQ(CountRecordsInUse(), 3);
+}
+
+TEST_F(LayoutFileTest, ReadRefusesMissingNewerAndOlderFiles) {
+    EXPECT_EQ(ReadLayoutFile(folder_.File("none.pct")), FileError::NotFound);
+
+    const std::string path = folder_.File("f.pct");
+    ASSERT_EQ(WriteLayoutFileToPath(path), FileError::Ok);
+    std::string bytes = ReadBytes(path);
+    struct Case {
+        const char* name;
+        int16_t format;
+        int16_t expected;
+    };
+    for (const Case& c : {Case{"newer", 15, FileError::NewerVersion}, Case{"older", 10, FileError::NotValid},
+                          Case{"format 11", 11, FileError::Ok}, Case{"zero", 0, FileError::NotValid}}) {
+        SCOPED_TRACE(c.name);
+        bytes[10] = static_cast<char>(c.format & 0xFF);
+        bytes[11] = static_cast<char>(c.format >> 8);
+        WriteBytes(path, bytes);
+        AddTestPad(1, 1);
+        EXPECT_EQ(ReadLayoutFile(path), c.expected);
+        if (c.expected == FileError::Ok) {
+            EXPECT_EQ(LayoutHighestUsed(), 0);
+            EXPECT_EQ(Document().ReadFormat, 11);
+        } else {
+            ExpectNewLayout();
+        }
+    }
+}
+
+// Every cut of a valid file is either refused with 102 or, at an entry boundary, read; nothing leaks.
+TEST_F(LayoutFileTest, TruncatedFilesAreRefusedCleanly) {
+    const std::string headerPath = folder_.File("h.pct");
+    ASSERT_EQ(WriteLayoutFileToPath(headerPath), FileError::Ok);
+    const size_t headerSize = ReadBytes(headerPath).size();
+
+    BuildBoardOfEveryKind();
+    const std::string path = folder_.File("full.pct");
+    ASSERT_EQ(WriteLayoutFileToPath(path), FileError::Ok);
+    const std::string bytes = ReadBytes(path);
+    const std::string cut = folder_.File("cut.pct");
+    int32_t accepted = 0;
+    for (size_t length = 0; length < bytes.size(); ++length) {
+        SCOPED_TRACE(length);
+        WriteBytes(cut, bytes.substr(0, length));
+        const int16_t code = ReadLayoutFile(cut);
+        if (length < headerSize) {
+            ASSERT_EQ(code, FileError::NotValid);
+        }
+        if (code == FileError::Ok) {
+            ++accepted;
+            continue;
+        }
+        ASSERT_EQ(code, FileError::NotValid);
+        ExpectNewLayout();
+    }
+    // The header alone, and the cuts after the markers (whose ring is then whole) read.
+    EXPECT_GE(accepted, 2);
+    EXPECT_TRUE(boxes_.Calls().empty());
+}
+
+// A valid board with one fault each, written as it stands and read back.
+TEST_F(LayoutFileTest, DamagedBoardsAreRefusedWithNotValid) {
+    struct Case {
+        const char* name;
+        std::function<void(const TestBoard&)> damage;
+    };
+    const auto entry = [](int32_t e) -> LayoutEntry& { return MutableLayoutEntry(e); };
+    const std::vector<Case> cases = {
+        {"trace end free", [](const TestBoard& b) { TraceOf(b.trace).End1 = 200; }},
+        {"trace end wrong kind", [](const TestBoard& b) { TraceOf(b.trace).End2 = b.text; }},
+        {"parent free", [&](const TestBoard& b) { entry(b.line).Parent = 300; }},
+        {"parent not a group", [&](const TestBoard& b) { entry(b.line).Parent = b.arc; }},
+        {"next member free", [&](const TestBoard& b) { entry(b.text).NextMember = 250; }},
+        {"next member an outline marker",
+         [&](const TestBoard& b) { entry(b.text).NextMember = b.outline[0]; }},
+        {"next member of another group", [&](const TestBoard& b) { entry(b.text).NextMember = b.via; }},
+        {"first member free", [](const TestBoard& b) { GroupOf(b.outer).FirstMember = 199; }},
+        {"first member not a member", [](const TestBoard& b) { GroupOf(b.outer).FirstMember = b.arc; }},
+        {"member chain loop", [&](const TestBoard& b) { entry(b.via).NextMember = b.pad; }},
+        {"parent loop",
+         [&](const TestBoard& b) {
+             entry(b.outer).Parent = b.component;  // the component is the outer group's member
+             entry(b.via).NextMember = b.outer;
+         }},
+        {"edge next free", [](const TestBoard& b) { EdgeOf(b.outline[1]).Next = 222; }},
+        {"edge next a pad", [](const TestBoard& b) { EdgeOf(b.outline[1]).Next = b.pad; }},
+        {"edge previous missing", [](const TestBoard& b) { EdgeOf(b.outline[1]).Previous = 0; }},
+        {"ring not closed",
+         [](const TestBoard& b) {
+             EdgeOf(b.outline[3]).Next = b.outline[2];  // 3 -> 4 -> 3, 1 -> 2 -> 3
+         }},
+        {"width row 0", [](const TestBoard& b) { TraceOf(b.trace).WidthRow = 0; }},
+        {"width row above table", [](const TestBoard& b) { TraceOf(b.trace).WidthRow = 250; }},
+        {"trace layer", [](const TestBoard& b) { TraceOf(b.trace).Layer = Layer::Silkscreen; }},
+        {"pad shape free",
+         [](const TestBoard& b) { PadRecordAt(LayoutEntryAt(b.pad).RecordIndex).Shape = 0; }},
+        {"pad shape 9", [](const TestBoard& b) { PadRecordAt(LayoutEntryAt(b.pad).RecordIndex).Shape = 9; }},
+        {"pad layer", [](const TestBoard& b) { PadRecordAt(LayoutEntryAt(b.pad).RecordIndex).Layer = 13; }},
+        {"corner layer",
+         [](const TestBoard& b) { CornerRecordAt(LayoutEntryAt(b.corner).RecordIndex).Layer = 2; }},
+        {"group kind", [](const TestBoard& b) { GroupOf(b.outer).Kind = 2; }},
+        {"label orientation", [](const TestBoard& b) { GroupOf(b.outer).LabelOrientation = 0; }},
+        {"edge kind", [](const TestBoard& b) { EdgeOf(b.outline[0]).Kind = 3; }},
+        {"text style", [](const TestBoard& b) { TextRecordAt(LayoutEntryAt(b.text).RecordIndex).Style = 3; }},
+        {"text orientation",
+         [](const TestBoard& b) { TextRecordAt(LayoutEntryAt(b.text).RecordIndex).Orientation = 5; }},
+        {"text layer", [](const TestBoard& b) { TextRecordAt(LayoutEntryAt(b.text).RecordIndex).Layer = 5; }},
+        {"rect kind", [](const TestBoard& b) { RectRecordAt(LayoutEntryAt(b.rect).RecordIndex).Kind = 0; }},
+        {"rect layer",
+         [](const TestBoard& b) { RectRecordAt(LayoutEntryAt(b.rect).RecordIndex).Layer = 16; }},
+        {"line free marker",
+         [](const TestBoard& b) { LineRecordAt(LayoutEntryAt(b.line).RecordIndex).Layer = -1; }},
+        {"arc type", [](const TestBoard& b) { ArcRecordAt(LayoutEntryAt(b.arc).RecordIndex).Type = 7; }},
+        {"arc orientation",
+         [](const TestBoard& b) { ArcRecordAt(LayoutEntryAt(b.arc).RecordIndex).Orientation = 0; }},
+        {"plane kind",
+         [](const TestBoard& b) { PlaneRecordAt(LayoutEntryAt(b.plane).RecordIndex).Kind = 5; }},
+        {"plane layer",
+         [](const TestBoard& b) { PlaneRecordAt(LayoutEntryAt(b.plane).RecordIndex).Layer = 2; }},
+        {"plane of two vertices",
+         [](const TestBoard& b) { PlaneRecordAt(LayoutEntryAt(b.plane).RecordIndex).VertexCount = 2; }},
+    };
+    const std::string path = folder_.File("bad.pct");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ResetTestLayout();
+        const TestBoard b = BuildBoardOfEveryKind();
+        c.damage(b);
+        ASSERT_EQ(WriteLayoutFileToPath(path), FileError::Ok);
+        EXPECT_EQ(ReadLayoutFile(path), FileError::NotValid);
+        ExpectNewLayout();
+    }
+    EXPECT_TRUE(boxes_.Calls().empty());
+}
+
+// Entry frames no writer makes, appended to a valid file with the scrambling continued.
+TEST_F(LayoutFileTest, DamagedEntryFramesAreRefused) {
+    struct Frame {
+        const char* name;
+        int32_t index;
+        int16_t kind;
+        bool corner;  // a whole corner record follows
+        int16_t expected;
+        size_t boxes;
+    };
+    const int32_t far = 16000000;  // beyond the bound of any small file
+    const std::vector<Frame> frames = {
+        {"index 0", 0, ItemKind::Corner, true, FileError::NotValid, 0},
+        {"index beyond the file", far, ItemKind::Corner, true, FileError::NotValid, 0},
+        {"index repeated", 5, ItemKind::Corner, true, FileError::NotValid, 0},
+        {"kind 6", 40, ItemKind::LegacyComponent, false, FileError::NotValid, 1},
+        {"kind 12", 40, 12, false, FileError::NotValid, 1},
+        {"kind 0", 40, 0, false, FileError::NotValid, 1},
+        {"ends inside the record", 40, ItemKind::Corner, false, FileError::NotValid, 0},
+        {"far but within the bound", 60000, ItemKind::Corner, true, FileError::Ok, 0},
+    };
+    const std::string path = folder_.File("frame.pct");
+    for (const Frame& f : frames) {
+        SCOPED_TRACE(f.name);
+        boxes_.Clear();
+        ResetTestLayout();
+        BuildBoardOfEveryKind();
+        ASSERT_EQ(WriteLayoutFileToPath(path), FileError::Ok);
+        BinaryFile file;
+        file.handle = std::fopen(path.c_str(), "ab");
+        ASSERT_NE(file.handle, nullptr);
+        WriteUInt24ToFile(file, f.index, kTrue);
+        WriteByteToFile(file, f.kind, kTrue);
+        WriteUInt24ToFile(file, 0, kTrue);
+        WriteUInt24ToFile(file, 0, kTrue);
+        if (f.corner) {
+            WritePointToFile(file, {5, 5}, kTrue);
+            WriteByteToFile(file, Layer::TopCopper, kTrue);
+        }
+        CloseBinaryFile(&file);
+        EXPECT_EQ(ReadLayoutFile(path), f.expected);
+        EXPECT_EQ(boxes_.Calls().size(), f.boxes);
+        if (f.expected == FileError::Ok) {
+            EXPECT_EQ(LayoutEntryAt(f.index).Kind, ItemKind::Corner);
+        } else {
+            ExpectNewLayout();
+        }
+    }
+    // The data ending right after an index field is a cut entry.
+    ResetTestLayout();
+    BuildBoardOfEveryKind();
+    ASSERT_EQ(WriteLayoutFileToPath(path), FileError::Ok);
+    BinaryFile file;
+    file.handle = std::fopen(path.c_str(), "ab");
+    WriteUInt24ToFile(file, 40, kTrue);
+    CloseBinaryFile(&file);
+    EXPECT_EQ(ReadLayoutFile(path), FileError::NotValid);
+}
+
+TEST_F(LayoutFileTest, SaveAsPctNameAndIntoDottedFolderTouchesNoOtherFile) {
+    BuildBoardOfEveryKind();
+    WriteBytes(folder_.File("x.pct"), "old");
+    ASSERT_EQ(SaveLayoutFile(folder_.File("x.pct")), FileError::Ok);
+    EXPECT_EQ(ReadLayoutFile(folder_.File("x.pct")), FileError::Ok);
+    EXPECT_EQ(FolderListing(folder_.Path()), std::vector<std::string>{"x.pct"});
+
+    fs::create_directory(folder_.File("rev.2"));
+    WriteBytes(folder_.File("rev.pct"), "bystander");
+    ASSERT_EQ(SaveLayoutFile(folder_.File("rev.2/board")), FileError::Ok);
+    EXPECT_EQ(ReadBytes(folder_.File("rev.pct")), "bystander");
+    EXPECT_EQ(FolderListing(folder_.File("rev.2")), std::vector<std::string>{"board"});
+}
+
+TEST_F(LayoutFileTest, FailedSaveLeavesTheOldFileWhole) {
+    BuildBoardOfEveryKind();
+    const std::string target = folder_.File("keep.pct");
+    WriteBytes(target, "the old layout");
+    Document().Modified = kTrue;
+
+    EXPECT_EQ(SaveLayoutFile(folder_.File("missing/keep.pct")), FileError::CannotOpen);
+
+    // A row the writer cannot write stops the save half way.
+    LayoutEntry odd;
+    odd.Kind = ItemKind::LegacyComponent;
+    SetLayoutEntryAt(odd, 90);
+    EXPECT_EQ(SaveLayoutFile(target), -1);
+    EXPECT_EQ(boxes_.Calls().size(), 1u);
+    FreeLayoutEntry(90);
+
+    // A folder in the target's place refuses the rename.
+    fs::create_directory(folder_.File("dir.pct"));
+    WriteBytes(folder_.File("dir.pct/inside"), "x");
+    EXPECT_EQ(SaveLayoutFile(folder_.File("dir.pct")), FileError::RenameFailed);
+    EXPECT_EQ(ReadBytes(folder_.File("dir.pct/inside")), "x");
+
+    if (geteuid() != 0) {  // the superuser writes into read-only folders
+        ::chmod(folder_.Path().c_str(), 0555);
+        EXPECT_EQ(SaveLayoutFile(target), FileError::CannotOpen);
+        ::chmod(folder_.Path().c_str(), 0755);
+    }
+    EXPECT_EQ(ReadBytes(target), "the old layout");
+    EXPECT_EQ(FolderListing(folder_.Path()), (std::vector<std::string>{"dir.pct", "keep.pct"}));
+    EXPECT_EQ(Document().Modified, kTrue);
+    EXPECT_EQ(Document().FilePath, "");
+}
+
+TEST_F(LayoutFileTest, SaveKeepsTheOldFilesPermissions) {
+    const std::string target = folder_.File("p.pct");
+    WriteBytes(target, "old");
+    ::chmod(target.c_str(), 0640);
+    ASSERT_EQ(SaveLayoutFile(target), FileError::Ok);
+    struct stat st {};
+    ASSERT_EQ(::stat(target.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);
+}
+
+}  // namespace
+
+namespace {
+
+// The fuzz target's seeds must stay valid layout files, or the fuzzer starts from refusals only.
+TEST(LayoutFileSeeds, CommittedFuzzSeedsRead) {
+    MessageBoxRecorder boxes;
+    ResetTestLayout();
+    int32_t seeds = 0;
+    for (const auto& e : fs::directory_iterator(std::string(TEST_SOURCE_DIR) + "/fuzz/corpus/layout_file")) {
+        SCOPED_TRACE(e.path().string());
+        EXPECT_EQ(ReadLayoutFile(e.path().string()), FileError::Ok);
+        ++seeds;
+    }
+    EXPECT_GE(seeds, 3);
+    EXPECT_TRUE(boxes.Calls().empty());
+}
+
+}  // namespace
