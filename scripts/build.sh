@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Installs what is missing, then configures and builds everything into build/ (Release with debug info).
+# Installs what is missing, then configures and builds the programs, the tests and the benchmarks into
+# build/ (release with debug info).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTRACEMILL_BUILD_TESTS=ON >/dev/null
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTRACEMILL_BUILD_TESTS=ON \
+  -DTRACEMILL_BUILD_BENCH=ON >/dev/null
 cmake --build build --parallel "$(nproc)"
