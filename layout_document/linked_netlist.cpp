@@ -19,6 +19,14 @@ struct Table {
         next = 1;
     }
     int32_t Count() const { return next - 1; }
+    int32_t Append(const Row& row) {
+        if (next > capacity) {
+            capacity += 100;
+            rows.resize(static_cast<size_t>(capacity) + 1);
+        }
+        rows[next] = row;
+        return next++;
+    }
     bool Has(int32_t row) const { return row >= 1 && row < next; }
 };
 
@@ -47,6 +55,16 @@ void ClearNetList() {
     g_parts.Empty();
     g_nets.Empty();
     g_connections.Empty();
+}
+
+int32_t AddLinkedPart(const LinkedNetListPart& part) {
+    return g_parts.Append(part);
+}
+int32_t AddLinkedNet(const LinkedNetListNet& net) {
+    return g_nets.Append(net);
+}
+int32_t AddLinkedConnection(const LinkedNetListConnection& connection) {
+    return g_connections.Append(connection);
 }
 
 int32_t LinkedPartCount() {

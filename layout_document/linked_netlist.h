@@ -35,6 +35,11 @@ void InitNetList();
 // Empties the three tables. The failure message stays, so that a failed read can still show it.
 void ClearNetList();
 
+// Append a copy of the row at the next index and return its number (the tables grow by 100 rows).
+int32_t AddLinkedPart(const LinkedNetListPart& part);
+int32_t AddLinkedNet(const LinkedNetListNet& net);
+int32_t AddLinkedConnection(const LinkedNetListConnection& connection);
+
 // Row counts; rows are numbered 1 to the count.
 int32_t LinkedPartCount();
 int32_t LinkedNetCount();

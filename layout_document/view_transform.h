@@ -29,6 +29,9 @@ struct ViewTransform {
     int32_t PreviousHScrollValue = 0;
     int32_t PreviousVScrollValue = 0;
     int16_t SuppressScrollEvents = 0;
+    // While set, RedrawView draws nothing: start-up, and the renders that borrow the view's zoom and
+    // scroll offsets (pad previews, bitmap and metafile exports) set it for their length.
+    int16_t PaintingSuppressed = 0;
     gdi::Rect LastDrawnRect;
 };
 

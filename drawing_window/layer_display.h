@@ -1,0 +1,8 @@
+// The start values of the layer display flags (LayerDisplayFlags, kept with the view transform in
+// layout_document/view_transform.h because the item modules' rectangles and the hit tests read them
+// too). InitView sets them; the display toggles, the Options dialog and File New / Open change them.
+#pragma once
+
+// Top copper, bottom copper, silkscreen and corners shown; no mask or inner view; planes neither
+// hidden nor locked.
+void InitLayerDisplayFlags();

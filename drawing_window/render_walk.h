@@ -1,0 +1,51 @@
+// The two walks every rendering pass makes: the unselected entries in entry order, then the selected
+// ones in selection order, each culled by the clip. Used only by the render_*.cpp passes; owns nothing.
+#pragma once
+
+#include <cstdint>
+
+#include "layout_document/dirty_rect.h"
+#include "layout_document/layout_table.h"
+#include "layout_document/selection_list.h"
+
+namespace render_walk {
+
+// An entry is drawn only when its repaint rectangle meets the clip.
+inline bool MeetsClip(const LayoutEntry& e, const Rect& clip) {
+    return !IsRectEmpty(IntersectRects(e.RepaintRect, clip));
+}
+
+// The layer code of an entry's record; 0 for groups and kinds without a layer.
+int16_t EntryLayer(const LayoutEntry& e);
+
+// Calls visit(entryIndex, entry) for every used entry meeting the clip, in entry order.
+template <typename Visit>
+void ForEachEntry(const Rect& clip, Visit visit) {
+    const int32_t last = LayoutHighestUsed();
+    for (int32_t i = 1; i <= last; ++i) {
+        const LayoutEntry& e = LayoutEntryAt(i);
+        if (e.Kind != 0 && MeetsClip(e, clip)) visit(i, e);
+    }
+}
+
+// The unselected entries meeting the clip, in entry order.
+template <typename Visit>
+void ForEachUnselected(const Rect& clip, Visit visit) {
+    ForEachEntry(clip, [&](int32_t i, const LayoutEntry& e) {
+        if (e.Selected == 0) visit(i, e);
+    });
+}
+
+// The selected entries meeting the clip, in selection order (removed slots skipped).
+template <typename Visit>
+void ForEachSelected(const Rect& clip, Visit visit) {
+    const SelectionList& list = Selection();
+    for (int32_t slot = 1; slot < list.NextSlot && slot < static_cast<int32_t>(list.Slots.size()); ++slot) {
+        const int32_t i = list.Slots[slot];
+        if (i == kRemovedSelectionSlot) continue;
+        const LayoutEntry& e = LayoutEntryAt(i);
+        if (e.Kind != 0 && e.Selected != 0 && MeetsClip(e, clip)) visit(i, e);
+    }
+}
+
+}  // namespace render_walk
