@@ -4,6 +4,7 @@
 
 #include "drawing_window/grid.h"
 #include "drawing_window/render.h"
+#include "drawing_window/view.h"
 #include "drawing_window/view_window.h"
 #include "layout_document/dirty_rect.h"
 #include "layout_document/geometry.h"
@@ -114,5 +115,6 @@ void InstallDrawingWindowRoles() {
     ProgramRoles roles = Roles();
     roles.RepaintDirtyRect = RepaintDirtyRect;
     roles.RedrawView = RedrawView;
+    roles.ZoomToPoint = ZoomToPoint;
     SetProgramRoles(roles);
 }
