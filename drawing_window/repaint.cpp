@@ -4,6 +4,7 @@
 
 #include "drawing_window/grid.h"
 #include "drawing_window/render.h"
+#include "drawing_window/status_bar.h"
 #include "drawing_window/view.h"
 #include "drawing_window/view_window.h"
 #include "layout_document/dirty_rect.h"
@@ -116,5 +117,6 @@ void InstallDrawingWindowRoles() {
     roles.RepaintDirtyRect = RepaintDirtyRect;
     roles.RedrawView = RedrawView;
     roles.ZoomToPoint = ZoomToPoint;
+    roles.SetInfoLineNow = SetInfoLineNow;
     SetProgramRoles(roles);
 }

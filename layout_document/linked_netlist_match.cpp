@@ -55,3 +55,30 @@ void MatchNetListPartsToComponents() {
         }
     }
 }
+
+int32_t FindLinkedPartIgnoringCase(const std::string& partId) {
+    const int32_t parts = LinkedPartCount();
+    for (int32_t p = 1; p <= parts; ++p) {
+        if (EqualIgnoringCase(LinkedPartAt(p).PartID, partId)) return p;
+    }
+    return 0;
+}
+
+int32_t GetNetOfComponentPin(const std::string& partId, int16_t pinNumber, std::string* netName,
+                             std::string* partValue, std::string* pinName) {
+    netName->clear();
+    partValue->clear();
+    pinName->clear();
+    const int32_t part = FindLinkedPartIgnoringCase(partId);
+    if (part == 0) return 0;
+    const int32_t connections = LinkedConnectionCount();
+    for (int32_t c = 1; c <= connections; ++c) {
+        const LinkedNetListConnection& row = LinkedConnectionAt(c);
+        if (row.Part != part || row.PinNumber != pinNumber) continue;
+        *netName = LinkedNetAt(row.Net).Name;
+        *partValue = LinkedPartAt(part).Value;
+        *pinName = row.PinName;
+        return row.Net;
+    }
+    return 0;
+}

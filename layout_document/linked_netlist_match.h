@@ -12,3 +12,9 @@ int16_t PartIDHash(const std::string& partId);
 // Fills MatchedEntry and IsDuplicate of every part row from the component groups of the layout table;
 // with duplicates the component with the highest entry wins.
 void MatchNetListPartsToComponents();
+// The first part row whose Part ID equals the text without regard to case; 0 when none.
+int32_t FindLinkedPartIgnoringCase(const std::string& partId);
+// The net of a pin of a part (Part ID without regard to case) with the net's name, the part's value and
+// the pin's name; 0 and three empty texts when the netlist has no such pin.
+int32_t GetNetOfComponentPin(const std::string& partId, int16_t pinNumber, std::string* netName,
+                             std::string* partValue, std::string* pinName);

@@ -1,0 +1,244 @@
+#include "drawing_window/status_bar.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "drawing_window/editor_state.h"
+#include "drawing_window/view.h"
+#include "layout_document/editor_settings.h"
+#include "layout_document/geometry.h"
+#include "layout_document/item_dispatch.h"
+#include "layout_document/item_pad.h"
+#include "layout_document/layout_table.h"
+#include "layout_document/linked_netlist_match.h"
+#include "layout_document/units.h"
+#include "platform/locale_numbers.h"
+
+namespace {
+
+constexpr int16_t kMillimetres = 1;
+constexpr int16_t kSnapCheckBox = 5;
+
+StatusBarState g_bar;
+void (*g_changedHandler)(int16_t) = nullptr;
+
+void TellWidget(int16_t repaintNow) {
+    if (g_changedHandler != nullptr) g_changedHandler(repaintNow);
+}
+
+const SnapListEntry kBuiltInSnaps[] = {
+    {"Snap:  Disabled", 0},   {"Snap:  0.025\"", 25000}, {"Snap:  0.050\"", 50000}, {"Snap:  0.50mm", 19690},
+    {"Snap:  0.65mm", 25590}, {"Snap:  0.80mm", 31500},  {"Snap:  1.00mm", 39370},  {"Snap:  2.00mm", 78740},
+};
+
+// A number with at least minDecimals and at most maxDecimals digits after the separator (the
+// "0.00#" and "0.000##" formats): trailing zeros past the minimum are dropped.
+std::string FormatOptionalDecimals(double value, int minDecimals, int maxDecimals) {
+    std::string text = platform::FormatDecimal(value, maxDecimals);
+    const std::string separator = platform::DecimalSeparator();
+    const std::string::size_type at = text.rfind(separator);
+    if (at == std::string::npos) return text;
+    const std::string::size_type keep = at + separator.size() + minDecimals;
+    while (text.size() > keep && text.back() == '0') text.pop_back();
+    return text;
+}
+
+// Spacing in mils as snap-list item data (thousandths of a mil), held to the 32-bit range.
+int32_t SnapItemData(double spacing) {
+    const double data = std::nearbyint(spacing * 1000);
+    if (!(data >= -2147483647.0 && data <= 2147483647.0)) return 0;
+    return static_cast<int32_t>(data);
+}
+
+std::string AbsoluteCoordText(int32_t mils) {
+    if (Settings().DisplayUnits == kMillimetres) {
+        const float mm = static_cast<float>(mils) / 1000.0f * 25.4f;
+        return platform::FormatDecimal(mm, 2);
+    }
+    return platform::FormatDecimal(static_cast<float>(mils) / 1000.0f, 3);
+}
+
+void SetPinMessage(const std::string& lead, const std::string& description) {
+    SetInfoLine(description.empty() ? std::string() : lead + description);
+}
+
+}  // namespace
+
+const StatusBarState& StatusBar() {
+    return g_bar;
+}
+
+void ResetStatusBar() {
+    g_bar = StatusBarState{};
+    TellWidget(kFalse);
+}
+
+void SetStatusBarChangedHandler(void (*handler)(int16_t repaintNow)) {
+    g_changedHandler = handler;
+}
+
+void InitStatusBar() {
+    ShowCoordinateFields(kTrue);
+    SetCoordinateLabels(0, 0);
+    SetInfoLine("");
+    FillSnapList();
+}
+
+void ArrangeStatusBar(int32_t left, int32_t top, int32_t width, int32_t height) {
+    g_bar.CoordinatesFrame = {left + 2, top + 3, 148, height - 3};
+    g_bar.XCoordTxt = {left + 13, top + 6, 64, height - 7};
+    g_bar.YCoordTxt = {left + 85, top + 6, 64, height - 7};
+
+    const int32_t snapLeft = g_bar.CoordinatesFrame.Left + 148 + 6;
+    g_bar.SnapFrame = {snapLeft, top + 3, 120, height - 3};
+    g_bar.SnapDropDownRows = 15;
+    g_bar.SnapLB = {snapLeft, top + 3, 120, 0};
+
+    const int32_t infoLeft = snapLeft + 120 + 6;
+    const int32_t infoWidth = std::max(left + width - infoLeft, 15);
+    g_bar.InfoFrame = {infoLeft, top + 3, infoWidth, height - 3};
+    g_bar.InfoLineTxt = {infoLeft + 10, top + 6, infoWidth - 12, height - 7};
+    TellWidget(kFalse);
+}
+
+void ShowCoordinateFields(int16_t visible) {
+    g_bar.CoordinatesVisible = visible != kFalse;
+    TellWidget(kFalse);
+}
+
+void DrawStatusBarFrames(gdi::HDC dc) {
+    for (const StatusFrame* f : {&g_bar.CoordinatesFrame, &g_bar.InfoFrame}) {
+        Rect r{f->Left, f->Top, f->Left + f->Width, f->Top + f->Height};
+        DrawSunkenFrame(dc, &r);
+    }
+}
+
+void UpdateCursorCoordinates(int32_t x, int32_t y) {
+    const Point mils = WindowToMils({x, y});
+    SetCoordinateLabels(mils.x, mils.y);
+}
+
+void ShowAbsoluteCursorCoordinates(int32_t x, int32_t y) {
+    const Point mils = WindowToMils({x, y});
+    g_bar.XCoordText = "X: " + AbsoluteCoordText(mils.x);
+    g_bar.YCoordText = "Y: " + AbsoluteCoordText(mils.y);
+    TellWidget(kFalse);
+}
+
+void SetCoordinateLabels(int32_t x, int32_t y) {
+    g_bar.XCoordText = "X: " + FormatXCoord(x);
+    g_bar.YCoordText = "Y: " + FormatYCoord(y);
+    TellWidget(kFalse);
+}
+
+void RefreshCoordinateLabels() {
+    TellWidget(kTrue);
+}
+
+void FillSnapList() {
+    for (const SnapListEntry& e : kBuiltInSnaps) SelectOrAddSnapListItem(e.Text, e.ItemData, kFalse);
+}
+
+void SetSnapSpacing(double spacing, int16_t enable) {
+    Settings().SnapSpacing = spacing;
+    std::string value;
+    std::string unit;
+    if (Settings().DisplayUnits == kMillimetres) {
+        value = FormatOptionalDecimals(spacing * 25.4 / 1000, 2, 3);
+        unit = "mm";
+    } else {
+        value = FormatOptionalDecimals(spacing / 1000, 3, 5);
+        unit = "\"";
+    }
+    SelectOrAddSnapListItem("Snap:  " + value + unit, SnapItemData(spacing), kFalse);
+    SetSnapEnabled(enable);
+}
+
+void SetSnapEnabled(int16_t enable) {
+    Settings().SnapToGrid = enable;
+    const int32_t target = enable != kFalse ? SnapItemData(Settings().SnapSpacing) : 0;
+    for (size_t i = 0; i < g_bar.SnapList.size(); ++i) {
+        if (g_bar.SnapList[i].ItemData == target) {
+            g_bar.SnapListIndex = static_cast<int32_t>(i);
+            break;
+        }
+    }
+    TellWidget(kFalse);
+    CallPaintSideToolbarCheckBox(kSnapCheckBox);
+}
+
+void SelectOrAddSnapListItem(const std::string& text, int32_t itemData, int16_t select) {
+    for (size_t i = 0; i < g_bar.SnapList.size(); ++i) {
+        if (g_bar.SnapList[i].ItemData != itemData) continue;
+        if (select != kFalse) g_bar.SnapListIndex = static_cast<int32_t>(i);
+        TellWidget(kFalse);
+        return;
+    }
+    g_bar.SnapList.push_back({" " + text, itemData});
+    if (select != kFalse) g_bar.SnapListIndex = static_cast<int32_t>(g_bar.SnapList.size()) - 1;
+    TellWidget(kFalse);
+}
+
+void SnapListClick(int32_t index) {
+    if (index < 0 || index >= static_cast<int32_t>(g_bar.SnapList.size())) return;
+    g_bar.SnapListIndex = index;
+    const int32_t data = g_bar.SnapList[index].ItemData;
+    if (data != 0) {
+        SetSnapSpacing(data / 1000.0, kTrue);
+    } else {
+        SetSnapEnabled(kFalse);
+    }
+    CallSaveSnapSettings();
+}
+
+void ToggleSnapToGrid() {
+    SetSnapEnabled(Settings().SnapToGrid != kFalse ? kFalse : kTrue);
+    CallSaveSnapSettings();
+}
+
+void SetInfoLine(const std::string& text) {
+    g_bar.InfoLineText = text;
+    TellWidget(kFalse);
+}
+
+void SetInfoLineNow(const std::string& text) {
+    g_bar.InfoLineText = text;
+    TellWidget(kTrue);
+}
+
+std::string GetPinDescription(int32_t entry, int32_t* net) {
+    *net = 0;
+    const LayoutEntry& row = LayoutEntryAt(entry);
+    if (row.Kind != ItemKind::Pad) return "";
+    const int16_t pin = PadRecordAt(row.RecordIndex).Pin;
+    if (pin == 0) return "";
+
+    int16_t groupKind = 0;
+    std::string partId;
+    GetComponentPartIDOfItem(entry, &groupKind, &partId);
+    std::string netName;
+    std::string partValue;
+    std::string pinName;
+    if (!partId.empty()) *net = GetNetOfComponentPin(partId, pin, &netName, &partValue, &pinName);
+
+    std::string text = "pin " + std::to_string(pin) + " ";
+    if (!pinName.empty()) text += "(" + pinName + ") ";
+    if (!partId.empty()) text += " of  " + partId + " ";
+    if (!partValue.empty()) text += "(" + partValue + ") ";
+    if (*net != 0) text += "  -   Net " + std::to_string(*net) + " ";
+    if (!netName.empty() && netName[0] != '_') text += "(" + netName + ")";
+    return text;
+}
+
+void ShowClickedOnPinMessage(int32_t entry) {
+    int32_t net = 0;
+    SetPinMessage("Clicked on ", GetPinDescription(entry, &net));
+}
+
+void ShowConnectingToPinMessage(int32_t entry, int32_t* net) {
+    SetPinMessage("Connecting to ", GetPinDescription(entry, net));
+}
+
+void ShowDisconnectingFromPinMessage(int32_t entry, int32_t* net) {
+    SetPinMessage("Disconnecting from ", GetPinDescription(entry, net));
+}

@@ -1,0 +1,81 @@
+// The status bar under the drawing window as plain state: the placement of its three framed fields,
+// the coordinate texts, the snap list (texts and item data) and the info line. The pointer moves, the
+// snap settings, the tools and the long commands change it; the status bar widget mirrors it.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "layout_document/layout_types.h"
+#include "platform/gdi.h"
+
+// A field's place in the main form: left, top, width, height (pixels).
+struct StatusFrame {
+    int32_t Left = 0;
+    int32_t Top = 0;
+    int32_t Width = 0;
+    int32_t Height = 0;
+};
+
+// ItemData: the snap spacing in thousandths of a mil; 0 for the entry that switches snapping off.
+struct SnapListEntry {
+    std::string Text;
+    int32_t ItemData = 0;
+};
+
+struct StatusBarState {
+    StatusFrame CoordinatesFrame;
+    StatusFrame SnapFrame;
+    StatusFrame InfoFrame;
+    StatusFrame XCoordTxt;
+    StatusFrame YCoordTxt;
+    StatusFrame SnapLB;  // Height unused: the list keeps its own height
+    StatusFrame InfoLineTxt;
+    int32_t SnapDropDownRows = 15;
+    bool CoordinatesVisible = true;
+    std::string XCoordText = "X Coord";
+    std::string YCoordText = "Y Coord";
+    std::string InfoLineText = "Info";
+    std::vector<SnapListEntry> SnapList;
+    int32_t SnapListIndex = -1;  // -1 none selected
+};
+
+const StatusBarState& StatusBar();
+// Empties the bar to its state before InitStatusBar (tests).
+void ResetStatusBar();
+
+// The widget installs this to copy the state after a change; repaintNow asks it to repaint the
+// changed labels at once instead of at the next paint.
+void SetStatusBarChangedHandler(void (*handler)(int16_t repaintNow));
+
+void InitStatusBar();
+void ArrangeStatusBar(int32_t left, int32_t top, int32_t width, int32_t height);
+void ShowCoordinateFields(int16_t visible);
+void DrawStatusBarFrames(gdi::HDC dc);
+
+// The pointer's window point shown in mils, relative to the user origin (snapped when snapping is on).
+void UpdateCursorCoordinates(int32_t x, int32_t y);
+// The same point counted from the canvas origin; the set-origin drag shows it.
+void ShowAbsoluteCursorCoordinates(int32_t x, int32_t y);
+void SetCoordinateLabels(int32_t x, int32_t y);
+void RefreshCoordinateLabels();
+
+void FillSnapList();
+void SetSnapSpacing(double spacing, int16_t enable);
+void SetSnapEnabled(int16_t enable);
+void SelectOrAddSnapListItem(const std::string& text, int32_t itemData, int16_t select);
+// The snap list's click handler: the chosen spacing (or snapping off), then the settings are saved.
+void SnapListClick(int32_t index);
+// Switches snapping on or off and saves the snap settings.
+void ToggleSnapToGrid();
+
+// The info line: SetInfoLine shows at the next paint, SetInfoLineNow at once.
+void SetInfoLine(const std::string& text);
+void SetInfoLineNow(const std::string& text);
+
+// "pin 3 (VCC)  of  U5 (74HC00)   -   Net 12 (POWER)"; "" for anything but a pad with a pin number.
+std::string GetPinDescription(int32_t entry, int32_t* net);
+void ShowClickedOnPinMessage(int32_t entry);
+void ShowConnectingToPinMessage(int32_t entry, int32_t* net);
+void ShowDisconnectingFromPinMessage(int32_t entry, int32_t* net);

@@ -1,0 +1,84 @@
+#include "drawing_window/widgets/status_bar_widget.h"
+
+#include "drawing_window/status_bar.h"
+#include "layout_document/layout_types.h"
+
+namespace {
+
+StatusBarWidget* g_activeBar = nullptr;
+
+void StatusBarChanged(int16_t repaintNow) {
+    if (g_activeBar != nullptr) g_activeBar->syncFromState(repaintNow != kFalse);
+}
+
+void Place(QWidget* widget, const StatusFrame& f) {
+    widget->setGeometry(f.Left, f.Top, f.Width, f.Height);
+}
+
+}  // namespace
+
+StatusBarWidget::StatusBarWidget(QWidget* parent) : QWidget(parent) {
+    for (QFrame* frame : {&coordinatesFrame_, &infoFrame_}) {
+        frame->setFrameShape(QFrame::Panel);
+        frame->setFrameShadow(QFrame::Sunken);
+        frame->lower();
+    }
+    snapLB_.setObjectName("SnapLB");
+    xCoordTxt_.setObjectName("XCoordTxt");
+    yCoordTxt_.setObjectName("YCoordTxt");
+    infoLineTxt_.setObjectName("InfoLineTxt");
+    snapLB_.setFocusPolicy(Qt::NoFocus);
+    g_activeBar = this;
+    SetStatusBarChangedHandler(StatusBarChanged);
+    connect(&snapLB_, &QComboBox::activated, this, [this](int index) {
+        if (!syncing_) SnapListClick(index);
+    });
+    syncFromState(false);
+}
+
+StatusBarWidget::~StatusBarWidget() {
+    if (g_activeBar != this) return;
+    g_activeBar = nullptr;
+    SetStatusBarChangedHandler(nullptr);
+}
+
+void StatusBarWidget::syncFromState(bool repaintNow) {
+    syncing_ = true;
+    const StatusBarState& s = StatusBar();
+    Place(&coordinatesFrame_, s.CoordinatesFrame);
+    Place(&infoFrame_, s.InfoFrame);
+    Place(&xCoordTxt_, s.XCoordTxt);
+    Place(&yCoordTxt_, s.YCoordTxt);
+    Place(&infoLineTxt_, s.InfoLineTxt);
+    snapLB_.setGeometry(s.SnapLB.Left, s.SnapLB.Top, s.SnapLB.Width, snapLB_.sizeHint().height());
+    snapLB_.setMaxVisibleItems(s.SnapDropDownRows);
+
+    xCoordTxt_.setText(QString::fromStdString(s.XCoordText));
+    yCoordTxt_.setText(QString::fromStdString(s.YCoordText));
+    infoLineTxt_.setText(QString::fromStdString(s.InfoLineText));
+    xCoordTxt_.setVisible(s.CoordinatesVisible);
+    yCoordTxt_.setVisible(s.CoordinatesVisible);
+    snapLB_.setVisible(s.CoordinatesVisible);
+
+    // The list only grows, and an entry's text never changes: add what is new.
+    for (int i = snapLB_.count(); i < static_cast<int>(s.SnapList.size()); ++i) {
+        snapLB_.addItem(QString::fromStdString(s.SnapList[i].Text), s.SnapList[i].ItemData);
+    }
+    if (snapLB_.count() > static_cast<int>(s.SnapList.size())) {
+        snapLB_.clear();
+        for (const SnapListEntry& e : s.SnapList) snapLB_.addItem(QString::fromStdString(e.Text), e.ItemData);
+    }
+    snapLB_.setCurrentIndex(s.SnapListIndex);
+    syncing_ = false;
+
+    if (repaintNow) {
+        xCoordTxt_.repaint();
+        yCoordTxt_.repaint();
+        infoLineTxt_.repaint();
+    }
+}
+
+void StatusBarWidget::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    ArrangeStatusBar(0, 0, width(), height());
+}

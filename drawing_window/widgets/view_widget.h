@@ -1,0 +1,50 @@
+// The drawing window as a Qt widget: the window itself (ViewWndWidget), which shows the backing bitmap
+// of view_window.h and turns Qt's mouse, key and wheel events into the dispatchers' calls, and its host
+// (ViewAreaWidget), which lays the window and its two scroll bars out over the area it is given and
+// keeps the bars in step with the view's scroll state. One host is active at a time: it installs the
+// view's change, update and pointer handlers while it lives.
+#pragma once
+
+#include <QScrollBar>
+#include <QWidget>
+
+class ViewWndWidget : public QWidget {
+    Q_OBJECT
+
+   public:
+    explicit ViewWndWidget(QWidget* parent = nullptr);
+
+   protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
+};
+
+class ViewAreaWidget : public QWidget {
+    Q_OBJECT
+
+   public:
+    explicit ViewAreaWidget(QWidget* parent = nullptr);
+    ~ViewAreaWidget() override;
+
+    ViewWndWidget* viewWnd() { return &viewWnd_; }
+    QScrollBar* hScrollbar() { return &hScrollbar_; }
+    QScrollBar* vScrollbar() { return &vScrollbar_; }
+
+    // Copies the view's placement, bar ranges and values into the child widgets.
+    void syncFromView();
+
+   protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+   private:
+    ViewWndWidget viewWnd_{this};
+    QScrollBar hScrollbar_{Qt::Horizontal, this};
+    QScrollBar vScrollbar_{Qt::Vertical, this};
+    bool syncing_ = false;
+};
