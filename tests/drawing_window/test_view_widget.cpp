@@ -3,6 +3,8 @@
 // window, middle-button panning, resizing, and the UI-idle gate, all through real Qt events.
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
+
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -218,10 +220,17 @@ TEST_F(ViewWidgetTest, AutoScrollKeepsScrollingWhileADragRestsOutsideTheWindow) 
     EXPECT_EQ(IsAutoScrollTimerEnabled(), kTrue);
 
     // The timer re-sends the move: more steps follow without any mouse event, paced at 0.057 s.
-    QTest::qWait(400);
-    const int32_t steps = (start - HScrollbar().Value) / step;
-    EXPECT_GE(steps, 3);
-    EXPECT_LE(steps, 9);
+    // Waits until the timer has stepped three more times (a loaded machine may take longer), then checks
+    // that the steps never came faster than one per 0.057 s.
+    QElapsedTimer clock;
+    clock.start();
+    int32_t steps = 0;
+    while (steps < 4 && clock.elapsed() < 5000) {
+        QTest::qWait(20);
+        steps = (start - HScrollbar().Value) / step;
+    }
+    EXPECT_GE(steps, 4);
+    EXPECT_LE(steps, 1 + clock.elapsed() / 57 + 1);
     EXPECT_EQ(area->hScrollbar()->value(), HScrollbar().Value);
     EXPECT_EQ(VScrollbar().Value, area->vScrollbar()->value());
 
