@@ -1,9 +1,19 @@
-// The folders where the layout program keeps its files. Owns no state: the custom files folder
-// itself is the setting "CustomComponentsPath" of EditorSettings. Folder paths end in "/".
+// The folders where the layout program keeps its files: the program folder (help viewer, help files,
+// library components) and the custom files folder (setting "CustomComponentsPath" of EditorSettings,
+// changed only by the Options dialog). Owns no state. Folder paths end in "/".
 #pragma once
 
 #include <string>
 
+// The folder of the running program.
+std::string GetProgramDirectory();
+// The program folder's "PCBComponents_Library"; only read, never created.
+std::string GetLibraryComponentsDirectory();
+// The custom files folder of the setting, created when missing. When it cannot be created the user is
+// told (each time it is asked for) and the home folder stands in for this call; the setting stays.
+std::string GetCustomFilesDirectory();
+// The custom files folder's "PCBComponents_Custom", created when missing (a failure is ignored).
+std::string GetCustomComponentsDirectory();
 // The default of the setting "CustomComponentsPath": the folder "Tracemill" in the user's documents
 // folder, or in the home folder when the system names no documents folder.
 std::string GetDefaultCustomFilesDirectory();

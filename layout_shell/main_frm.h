@@ -1,15 +1,96 @@
-// The main window of Tracemill. For now it holds only its caption; the drawing window, tool bars,
-// menus and status bar are added as the shell grows.
+// The one main window of Tracemill (MainFrm): its menu bar and popup menu, the client area that holds
+// the context tool bars, the side tool bar, the drawing window and the status bar, and the window's
+// own events (load, resize, close, key press, paint). Every event forwards at once to a procedure of
+// its module; ArrangeMainWindow keeps the areas below for the view and tool code.
 #pragma once
 
 #include <QMainWindow>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "layout_document/layout_types.h"
+
+class QAction;
+class QMenu;
+class StatusBarWidget;
+class ViewAreaWidget;
 
 class MainFrm : public QMainWindow {
     Q_OBJECT
 
    public:
     explicit MainFrm(QWidget* parent = nullptr);
+    ~MainFrm() override;
+
+    // The load event: the whole start-up; commandLinePath "" opens no file.
+    void Load(const std::string& commandLinePath);
+
+    // Centres the window on its screen.
+    void CentreOnScreen();
+
+    // The client area in which ArrangeMainWindow places every control.
+    QWidget* Client() const { return client_; }
+    // The drawing window with its scroll bars.
+    ViewAreaWidget* ViewArea() const { return viewArea_; }
+    // The status bar's coordinate fields, snap list and info line.
+    StatusBarWidget* StatusBarArea() const { return statusBar_; }
+
+    // The menus by their names ("FileMnu", ..., "PopupMnu") and the items by theirs ("FileExitMnu",
+    // "FileHistoryMnu0" to "FileHistoryMnu4", ...); null for an unknown name.
+    QMenu* Menu(const std::string& name) const;
+    QAction* MenuItem(const std::string& name) const;
+    void AddMenu(const std::string& name, QMenu* menu) { menus_[name] = menu; }
+    void AddMenuItem(const std::string& name, QAction* item) { items_[name] = item; }
+
+   protected:
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+   private:
+    void PaintClient();
+
+    QWidget* client_ = nullptr;
+    ViewAreaWidget* viewArea_ = nullptr;
+    StatusBarWidget* statusBar_ = nullptr;
+    std::map<std::string, QMenu*> menus_;
+    std::map<std::string, QAction*> items_;
+    bool unloaded_ = false;
 };
 
-// Creates the main window, shows it and runs the event loop until it closes.
+// The main form of the run; null before it is made and after it is gone.
+MainFrm* MainWindow();
+
+// The main window's areas in client pixels, kept by ArrangeMainWindow.
+struct MainWindowAreas {
+    int32_t StripHeight = 0;  // the context tool bars' height
+    Rect SideToolbar;         // the side tool bar column
+    Rect Drawing;             // the drawing window with its scroll bars
+};
+const MainWindowAreas& MainAreas();
+
+// Lays out the client area: tool bars, side tool bar, layer check boxes, status bar and the drawing
+// window; with refresh set the window is repainted after pending events have run.
+void ArrangeMainWindow(int16_t refresh);
+
+// The menu bar and popup menu of the main window (main_menus.cpp); every item reaches its command,
+// and the items whose commands this program does not have yet stay visible but disabled.
+void BuildMainMenus(MainFrm* frame);
+// The names of the menu items that are disabled for want of their command.
+const std::vector<std::string>& MenuItemsWithoutCommand();
+
+// File > Exit: closes the main window, which asks the close question.
+void ExitProgram();
+// The recent-files list (the FileHistory setting) and its File menu entries.
+void AddFileToRecentList(const std::string& path);
+void UpdateRecentFileMenu();
+
+// The key-press of the main window and the side tool buttons (the drawing window's own key events,
+// with the codes of the arrows and Delete, are turned into calls by its widget).
+void ForwardViewKeyPress(int16_t keyCode);
+
+// Makes the main form, runs the start-up with the command-line file, shows it and runs the event loop
+// until it closes.
 int RunLayoutProgram(int argc, char** argv);

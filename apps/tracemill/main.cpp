@@ -1,3 +1,5 @@
 #include "layout_shell/main_frm.h"
 
-int main(int argc, char** argv) { return RunLayoutProgram(argc, argv); }
+int main(int argc, char** argv) {
+    return RunLayoutProgram(argc, argv);
+}

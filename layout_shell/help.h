@@ -1,0 +1,33 @@
+// The help of the layout program: the help viewer "Glossreader" beside the program shows the help
+// files of the program folder. No state; the Help menu, the welcome and filled-plane notes and the
+// component information dialog call ShowHelpFile.
+#pragma once
+
+#include <string>
+#include <vector>
+
+// The help files of the program folder.
+inline constexpr const char* kHelpManual = "Tracemill.hlp";
+inline constexpr const char* kHelpQuickStart = "TracemillPrimer.hlp";
+inline constexpr const char* kHelpBoardsMade = "Fabguide.hlp";
+inline constexpr const char* kHelpManufacturingSpec = "Fabrules.hlp";
+inline constexpr const char* kHelpDesignTips = "Layoutadvice.hlp";
+
+// The viewer's file in the program folder.
+std::string GetHelpViewerPath();
+// What the viewer is given, one argument each: "-I" and the topic when there is one, then the help
+// file's full path.
+std::vector<std::string> GetHelpViewerArguments(const std::string& file, const std::string& topic);
+
+// Starts the viewer on a help file of the program folder, at the topic when it is not "". Without a
+// viewer the desktop's default program opens the help file (at its start: the topic is not passed).
+void ShowHelpFile(const std::string& file, const std::string& topic);
+
+// Tests: receives each start instead of the system (program, arguments, working folder; returns
+// whether the viewer started) and each fallback opening (the help file's path).
+struct HelpLaunchHooks {
+    bool (*StartViewer)(const std::string& program, const std::vector<std::string>& args,
+                        const std::string& folder) = nullptr;
+    void (*OpenWithDesktop)(const std::string& path) = nullptr;
+};
+void SetHelpLaunchHooksForTests(const HelpLaunchHooks& hooks);

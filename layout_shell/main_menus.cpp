@@ -1,0 +1,299 @@
+// The menu table of the main window: every menu, item and popup item with its caption, shortcut and
+// the command it runs. An item whose command this program does not have yet is shown disabled and
+// named in MenuItemsWithoutCommand, so nothing pretends to work.
+#include <QAction>
+#include <array>
+#include <QKeySequence>
+#include <QMenu>
+#include <QMenuBar>
+
+#include "layout_document/editor_settings.h"
+#include "layout_shell/help.h"
+#include "layout_shell/main_frm.h"
+
+namespace {
+
+// A row of the table: a menu opens a block of rows up to its EndMenu; "-" is a separator.
+enum class Row { Menu, Submenu, EndMenu, Item, Separator };
+
+struct MenuRow {
+    Row row;
+    const char* name;
+    const char* caption;
+    const char* shortcut;
+    void (*run)();
+};
+
+void ShowManual() {
+    ShowHelpFile(kHelpManual, "");
+}
+void ShowQuickStart() {
+    ShowHelpFile(kHelpQuickStart, "");
+}
+void ShowDesignTips() {
+    ShowHelpFile(kHelpDesignTips, "");
+}
+void ShowBoardsMade() {
+    ShowHelpFile(kHelpBoardsMade, "");
+}
+void ShowManufacturingSpec() {
+    ShowHelpFile(kHelpManufacturingSpec, "");
+}
+
+constexpr MenuRow M(const char* name, const char* caption) {
+    return {Row::Menu, name, caption, "", nullptr};
+}
+constexpr MenuRow S(const char* name, const char* caption) {
+    return {Row::Submenu, name, caption, "", nullptr};
+}
+constexpr MenuRow E() {
+    return {Row::EndMenu, "", "", "", nullptr};
+}
+constexpr MenuRow I(const char* name, const char* caption, void (*run)() = nullptr, const char* key = "") {
+    return {Row::Item, name, caption, key, run};
+}
+constexpr MenuRow Sep(const char* name) {
+    return {Row::Separator, name, "-", "", nullptr};
+}
+
+const MenuRow kMenuTable[] = {
+    M("FileMnu", "&File"),
+    I("FileNewMnu", "&New...", nullptr, "Ctrl+N"),
+    I("FileOpenMnu", "&Open...", nullptr, "Ctrl+O"),
+    I("FileSaveMnu", "&Save", nullptr, "Ctrl+S"),
+    I("FileSaveAsMnu", "Save &As..."),
+    Sep("FileSep0Mnu"),
+    I("FileLinkPCBToSchematicMnu", "Link schematic to PCB..."),
+    I("FileUnlinkPCBToSchematicMnu", "Unlink schematic to PCB..."),
+    I("FileRefreshLinkToSchematicMnu", "&Refresh link to schematic"),
+    I("FileImportNetlistMnu", "Import netlist text file..."),
+    Sep("FileSep1Mnu"),
+    I("FilePrintMnu", "&Print..."),
+    Sep("FileSep2Mnu"),
+    I("FileExportDxfMnu", "Export DXF mechanical drawing..."),
+    I("FileExportSilkscreenBitmapMnu", "Export image of mechanical drawing..."),
+    Sep("FileSep3Mnu"),
+    I("FileExitMnu", "E&xit", ExitProgram),
+    Sep("FileHistorySepMnu"),
+    I("FileHistoryMnu0", "File1"),
+    I("FileHistoryMnu1", "File2"),
+    I("FileHistoryMnu2", "File3"),
+    I("FileHistoryMnu3", "File4"),
+    I("FileHistoryMnu4", "File5"),
+    E(),
+
+    M("EditMnu", "&Edit"),
+    I("EditUndoMnu", "&Undo", nullptr, "Ctrl+Z"),
+    Sep("EditSep1Mnu"),
+    I("EditCutMnu", "Cu&t", nullptr, "Ctrl+X"),
+    I("EditCopyMnu", "&Copy", nullptr, "Ctrl+C"),
+    I("EditPasteMnu", "&Paste", nullptr, "Ctrl+V"),
+    I("EditDeleteMnu", "&Delete", nullptr, "Del"),
+    I("EditDeselectMnu", "Deselect"),
+    Sep("EditSep2Mnu"),
+    I("EditSilkscreenToClipboardMnu", "Copy silkscreen layer to clipboard"),
+    Sep("EditSep3Mnu"),
+    I("EditFindMnu", "&Find...", nullptr, "Ctrl+F"),
+    I("EditFindNextMnu", "Find next", nullptr, "F3"),
+    Sep("EditSep4Mnu"),
+    I("EditSendToTopMnu", "Send To Top Layer"),
+    I("EditSendToBottomMnu", "Send To Bottom Layer"),
+    I("EditRotateSelectionIncludingTextMnu", "Rotate 90° (including text)"),
+    I("EditRotateSelectionExcludingTextMnu", "Rotate 90° (excluding text)"),
+    Sep("EditSep5Mnu"),
+    I("EditGroupMnu", "&Group"),
+    I("EditUngroupMnu", "U&ngroup"),
+    E(),
+
+    M("ViewMnu", "&View"),
+    I("ViewOptionsMnu", "&Options..."),
+    Sep("ViewSep1Mnu"),
+    I("ViewZoomInMnu", "Zoom &In"),
+    I("ViewZoomOutMnu", "Zoom &Out"),
+    I("ViewZoomToFitMnu", "Zoom To &Fit"),
+    I("ViewZoomPreviousMnu", "Zoom To &Previous"),
+    Sep("ViewSep2Mnu"),
+    I("ViewSetOriginWithMouseMnu", "Set origin with &mouse"),
+    I("ViewSetOriginCoordsMnu", "Set origin with &coordinates..."),
+    I("ViewShiftOriginMnu", "&Shift origin..."),
+    I("ViewResetOriginMnu", "&Reset origin to upper left"),
+    E(),
+
+    M("ComponentMnu", "&Component"),
+    I("ComponentRotateBody90Mnu", "&Rotate body 90°"),
+    I("ComponentRotateBodyAndText90Mnu", "Rotate body && text 90°"),
+    I("ComponentFlipRightToLeftMnu", "&Flip right to left"),
+    Sep("ComponentSep1Mnu"),
+    I("ComponentGroupComponentMnu", "&Group to make PCB component"),
+    I("ComponentUngroupComponentMnu", "U&ngroup PCB component"),
+    I("ComponentSaveCustomComponentMnu", "&Save custom component..."),
+    I("ComponentSetComponentPropertiesMnu", "Set component properties..."),
+    Sep("ComponentSep2Mnu"),
+    I("ComponentManagerMnu", "&Component manager..."),
+    I("ComponentInfoMnu", "Component information..."),
+    I("ComponentPadManagerMnu", "&Pad manager..."),
+    E(),
+
+    M("LayoutMnu", "&Layout"),
+    I("LayoutCheckSpacingMnu", "Check Layout &Spacing..."),
+    I("LayoutEstimateCostMnu", "Compute Board &Cost..."),
+    Sep("LayoutSep1Mnu"),
+    I("LayoutOrderBoardsMnu", "&Order Boards Via the Internet..."),
+    I("LayouTestOrderBoardsMnu", "&Test Ordering Boards Via the Internet..."),
+    I("LayoutGenerateFilesMnu", "&Generate Plot File For Manual Order..."),
+    Sep("LayoutSep2Mnu"),
+    I("LayoutUpdatePricingFileMnu", "&Update Pricing File..."),
+    Sep("LayoutSep3Mnu"),
+    I("LayoutBoardPropertiesMnu", "Board properties..."),
+    E(),
+
+    M("OverlayMnu", "&Overlay"),
+    I("GroupOverlayMnu", "&Group to make Corvane overlay..."),
+    I("UngroupOverlayMnu", "U&ngroup overlay"),
+    I("RestorePositionOverlayMnu", "&Restore position of overlay"),
+    I("MergeBackOverlayMnu", "Merge overlay back into layout"),
+    E(),
+
+    M("HelpMnu", "&Help"),
+    I("HelpHelpMnu", "Tracemill Users Manual && Online Help...", ShowManual),
+    I("HelpQuickStartMnu", "Tracemill Quick Start Guide...", ShowQuickStart),
+    Sep("HelpSep1Mnu"),
+    I("HelpDesignTipsMnu", "Circuit Board Design Tips...", ShowDesignTips),
+    I("HelpHavingBoardsMadeMnu", "Having PC Boards Made...", ShowBoardsMade),
+    I("HelpManSpecMnu", "&Manufacturing Specification...", ShowManufacturingSpec),
+    Sep("HelpSep2Mnu"),
+    I("HelpAboutMnu", "&About..."),
+    E(),
+
+    M("PopupMnu", "PopupMnu"),
+    I("PopupCutMnu", "Cut"),
+    I("PopupCopyMnu", "Copy"),
+    I("PopupPasteMnu", "Paste"),
+    I("PopupDeselectMnu", "Deselect"),
+    Sep("PopupSep1Mnu"),
+    S("PopupRotateMnu", "Rotate"),
+    I("PopupRotateBody90LeftMnu", "Body left 90°"),
+    I("PopupRotateBody90RightMnu", "Body right 90°"),
+    I("PopupRotateBody180Mnu", "Body 180°"),
+    I("PopupRotateBodyAndText90LeftMnu", "Body && text left 90°"),
+    I("PopupRotateBodyAndText90RightMnu", "Body && text right 90°"),
+    I("PopupRotateBodyAndText180Mnu", "Body && text 180°"),
+    E(),
+    I("PopupFlipRightToLeftMnu", "Flip component right to left"),
+    Sep("PopupSep2Mnu"),
+    S("PopupTopLayerPadMnu", "Top layer pad shape"),
+    I("PopupTopLayerPadThermalMnu", "Thermal pad to filled plane"),
+    I("PopupTopLayerPadSolidMnu", "Solid pad to filled plane"),
+    I("PopupTopLayerPadNCMnu", "No filled plane connection"),
+    E(),
+    S("PopupPowerLayerPadMnu", "Power inner layer pad"),
+    I("PopupPowerLayerPadThermalMnu", "Thermal pad to power layer"),
+    I("PopupPowerLayerPadSolidMnu", "Solid pad to power layer"),
+    I("PopupPowerLayerPadNCMnu", "No inner layer connection"),
+    E(),
+    S("PopupGroundLayerPadMnu", "Ground inner layer pad"),
+    I("PopupGroundLayerPadThermalMnu", "Thermal pad to ground layer"),
+    I("PopupGroundLayerPadSolidMnu", "Solid pad to ground layer"),
+    I("PopupGroundLayerPadNCMnu", "No inner layer connection"),
+    E(),
+    S("PopupBottomLayerPadMnu", "Bottom layer pad shape"),
+    I("PopupBottomLayerPadThermalMnu", "Thermal pad to filled plane"),
+    I("PopupBottomLayerPadSolidMnu", "Solid pad to filled plane"),
+    I("PopupBottomLayerPadNCMnu", "No filled plane connection"),
+    E(),
+    Sep("PopupSep3Mnu"),
+    I("PopupPropertiesMnu", "Properties..."),
+    I("PopupComponentManagerMnu", "Component manager..."),
+    E(),
+};
+
+std::vector<std::string> g_withoutCommand;
+
+}  // namespace
+
+void BuildMainMenus(MainFrm* frame) {
+    g_withoutCommand.clear();
+    std::vector<QMenu*> open;  // the menu being filled and the menus around it
+    for (const MenuRow& r : kMenuTable) {
+        const QString caption = QString::fromUtf8(r.caption);
+        switch (r.row) {
+            case Row::Menu: {
+                // The popup menu is a top-level menu of its own, shown only as the drawing window's
+                // context menu; the others sit on the menu bar.
+                QMenu* menu = std::string(r.name) == "PopupMnu" ? new QMenu(caption, frame)
+                                                                : frame->menuBar()->addMenu(caption);
+                frame->AddMenu(r.name, menu);
+                open.push_back(menu);
+                break;
+            }
+            case Row::Submenu: {
+                QMenu* menu = open.back()->addMenu(caption);
+                frame->AddMenu(r.name, menu);
+                frame->AddMenuItem(r.name, menu->menuAction());
+                open.push_back(menu);
+                break;
+            }
+            case Row::EndMenu:
+                open.pop_back();
+                break;
+            case Row::Separator:
+                frame->AddMenuItem(r.name, open.back()->addSeparator());
+                break;
+            case Row::Item: {
+                QAction* item = open.back()->addAction(caption);
+                if (*r.shortcut != '\0') item->setShortcut(QKeySequence(QString::fromUtf8(r.shortcut)));
+                if (r.run != nullptr) {
+                    QObject::connect(item, &QAction::triggered, frame, [run = r.run] { run(); });
+                } else {
+                    item->setEnabled(false);
+                    g_withoutCommand.push_back(r.name);
+                }
+                frame->AddMenuItem(r.name, item);
+                break;
+            }
+        }
+    }
+    // Never shown: the spacing check has no command, and nothing makes the Overlay menu visible.
+    frame->MenuItem("LayoutCheckSpacingMnu")->setVisible(false);
+    frame->Menu("OverlayMnu")->menuAction()->setVisible(false);
+}
+
+const std::vector<std::string>& MenuItemsWithoutCommand() {
+    return g_withoutCommand;
+}
+
+void AddFileToRecentList(const std::string& path) {
+    std::array<std::string, 5>& history = Settings().FileHistory;
+    const size_t first = path.find_first_not_of(' ');
+    const std::string t =
+        first == std::string::npos ? "" : path.substr(first, path.find_last_not_of(' ') - first + 1);
+    const QString key = QString::fromStdString(t);
+    for (std::string& entry : history) {
+        if (QString::fromStdString(entry).compare(key, Qt::CaseInsensitive) == 0) entry.clear();
+    }
+    for (size_t i = 0; i + 1 < history.size(); ++i) {
+        if (!history[i].empty()) continue;
+        for (size_t j = i + 1; j < history.size(); ++j) {
+            if (!history[j].empty()) {
+                history[i] = history[j];
+                history[j].clear();
+                break;
+            }
+        }
+    }
+    for (size_t i = history.size() - 1; i > 0; --i) history[i] = history[i - 1];
+    history[0] = t;
+}
+
+void UpdateRecentFileMenu() {
+    MainFrm* frame = MainWindow();
+    if (frame == nullptr) return;
+    const std::array<std::string, 5>& history = Settings().FileHistory;
+    frame->MenuItem("FileHistorySepMnu")->setVisible(!history[0].empty());
+    for (size_t i = 0; i < history.size(); ++i) {
+        QAction* item = frame->MenuItem("FileHistoryMnu" + std::to_string(i));
+        // A path is shown as it stands: an ampersand in it is no access key.
+        if (!history[i].empty()) item->setText(QString::fromStdString(history[i]).replace("&", "&&"));
+        item->setVisible(!history[i].empty());
+    }
+}

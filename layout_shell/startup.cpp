@@ -1,0 +1,287 @@
+#include "layout_shell/startup.h"
+
+#include "drawing_window/editor_state.h"
+#include "drawing_window/layer_colors.h"
+#include "drawing_window/repaint.h"
+#include "drawing_window/status_bar.h"
+#include "drawing_window/view.h"
+#include "drawing_window/view_events.h"
+#include "layout_document/board_settings.h"
+#include "layout_document/editor_settings.h"
+#include "layout_document/file_errors.h"
+#include "layout_document/geometry.h"
+#include "layout_document/internal_clipboard.h"
+#include "layout_document/item_arc.h"
+#include "layout_document/item_board_edge.h"
+#include "layout_document/item_corner.h"
+#include "layout_document/item_group.h"
+#include "layout_document/item_line.h"
+#include "layout_document/item_pad.h"
+#include "layout_document/item_plane.h"
+#include "layout_document/item_rect.h"
+#include "layout_document/item_text.h"
+#include "layout_document/item_trace.h"
+#include "layout_document/layout_file.h"
+#include "layout_document/layout_roles.h"
+#include "layout_document/layout_table.h"
+#include "layout_document/legacy_footprints.h"
+#include "layout_document/legacy_pad_types.h"
+#include "layout_document/linked_netlist.h"
+#include "layout_document/net_highlight.h"
+#include "layout_document/new_layout.h"
+#include "layout_document/program_roles.h"
+#include "layout_document/trace_widths.h"
+#include "layout_document/undo.h"
+#include "layout_document/view_transform.h"
+#include "layout_shell/context_toolbars.h"
+#include "layout_shell/dialog_memory.h"
+#include "layout_shell/folders.h"
+#include "layout_shell/interface_gating.h"
+#include "layout_shell/layer_toggles.h"
+#include "layout_shell/main_frm.h"
+#include "layout_shell/settings.h"
+#include "layout_shell/side_toolbar.h"
+#include "layout_shell/toolbar_choices.h"
+#include "platform/app_identity.h"
+#include "platform/events.h"
+#include "platform/message_box.h"
+#include "platform/timers.h"
+
+namespace {
+
+constexpr int32_t kWelcomeDelayMs = 500;
+
+int32_t g_welcomeTimer = 0;
+bool g_shutDown = false;
+int16_t (*g_saveLayoutCommand)() = nullptr;
+
+std::string TrimBlanks(const std::string& text) {
+    const size_t first = text.find_first_not_of(' ');
+    if (first == std::string::npos) return "";
+    const size_t last = text.find_last_not_of(' ');
+    return text.substr(first, last - first + 1);
+}
+
+// The command-line file: read it, or fall back to a new layout and say why.
+void OpenCommandLineFile(const std::string& path) {
+    const int16_t code = ReadLayoutFile(path);
+    if (code != 0) {
+        NewLayout();
+        ShowFileErrorMessage(code, path);
+    }
+}
+
+// Without the File menu's save command: what it does for a layout that has a path. An untitled
+// layout would need the Save As dialog; closing is refused instead, so nothing is lost.
+int16_t SaveToDocumentPath() {
+    const std::string path = Document().FilePath;
+    if (path.empty()) return -1;
+    const int16_t code = SaveLayoutFile(path);
+    if (code != 0) {
+        ShowFileErrorMessage(code, path);
+        return code;
+    }
+    Document().Modified = kFalse;
+    return 0;
+}
+
+void StartWelcomeTimer() {
+    g_welcomeTimer = platform::StartTimer(kWelcomeDelayMs, false, [] {
+        g_welcomeTimer = 0;
+        ShowWelcomeMessages();
+    });
+}
+
+std::string WelcomeText() {
+    return "Welcome to Tracemill\nElectronics Design Software\n\n"
+           "The Tracemill software is very easy to use.  Even so, we recommend that you review our \"Quick "
+           "Start Guide\" before beginning.  It will help you understand a few basic concepts.\n\n"
+           "If you have never designed a PCB before, you might want to read our \"Circuit Board Design "
+           "Tips\".  \n\n"
+           "We also suggest reviewing our sample PCB layout files. They can be found in:\n" +
+           [] {
+               std::string folder = GetProgramDirectory();
+               if (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+               return folder;
+           }() +
+           "\n\nOur \"Quick Start Guides\" and online help have been formatted for easy printing.  They "
+           "can read anytime by looking under the \"Help\" menu.";
+}
+
+// The eleven context tool bars on the main window, the tool choices and the select tool with bar 1.
+void BuildToolbars() {
+    MainFrm* frame = MainWindow();
+    if (frame == nullptr) return;
+    CreateContextToolbars(frame->Client());
+    BuildSelectToolbar();
+    BuildCommonToolbar();
+    BuildPadToolbar();
+    BuildComponentToolbar();
+    BuildTraceToolbar();
+    BuildRectangleToolbar();
+    BuildFilledPlaneToolbar();
+    BuildTextToolbar();
+    BuildArcToolbar();
+    BuildTraceCornerToolbar();
+    BuildNetToolbar();
+    // The pad library is not part of this program yet, so there is no library pad to start with.
+    InitToolbarChoices(0);
+    ShowToolbarForTool(1, ToolType::Select);
+}
+
+}  // namespace
+
+std::string GetCommandLinePath(const std::vector<std::string>& arguments) {
+    std::string joined;
+    for (size_t i = 0; i < arguments.size(); ++i) {
+        if (i > 0) joined += ' ';
+        joined += arguments[i];
+    }
+    std::string path = TrimBlanks(joined);
+    if (!path.empty() && path.front() == '"') path.erase(0, 1);
+    if (!path.empty() && path.back() == '"') path.pop_back();
+    return path;
+}
+
+std::string GetMainWindowCaption(const std::string& path) {
+    return platform::ProgramName() + " - " + (path.empty() ? std::string("(Untitled)") : path);
+}
+
+void SetMainWindowCaption(const std::string& path) {
+    if (MainFrm* frame = MainWindow())
+        frame->setWindowTitle(QString::fromStdString(GetMainWindowCaption(path)));
+}
+
+void InstallShellProgramRoles() {
+    InstallLayoutProgramRoles();
+    InstallDrawingWindowRoles();
+    ProgramRoles roles = Roles();
+    roles.SetMainWindowCaption = SetMainWindowCaption;
+    roles.AddFileToRecentList = AddFileToRecentList;
+    roles.UpdateRecentFileMenu = UpdateRecentFileMenu;
+    roles.ZoomToPoint = ZoomToPoint;
+    roles.SetInfoLineNow = SetInfoLineNow;
+    SetProgramRoles(roles);
+
+    ShellServices services = Shell();
+    services.SideToolbarHandler = SideToolbarHandler;
+    services.SetMouseCursorIcon = SetMouseCursorIcon;
+    services.GetToolbarLayer = GetToolbarLayer;
+    services.SaveSnapSettings = SaveSnapSettings;
+    services.PaintSideToolbarCheckBox = PaintSideToolbarCheckBox;
+    SetShellServices(services);
+}
+
+void InitApplication(const std::string& commandLinePath) {
+    g_shutDown = false;
+    if (MainFrm* frame = MainWindow()) frame->CentreOnScreen();
+    LoadSettings();
+    NetHighlight().HighlightedNet = 0;
+    InitView(Settings().RgbBackground);
+    InitViewEventHandlers();
+    BuildLegacyPadTypes();
+
+    // Every table of the document, emptied (and the built-in ones built) in this order.
+    InitLayoutTable();
+    InitGroups();
+    InitBoardEdges();
+    InitPads();
+    InitLegacyComponents();
+    InitTraces();
+    InitCorners();
+    InitTexts();
+    InitRects();
+    InitPlanes();
+    InitLines();
+    InitArcs();
+    InitSelectionAndClipboard();
+    InitUndoList();
+    InitNetList();
+    // The wheel reaches the drawing window through its widget's wheel event: there is no hook to install.
+
+    InstallShellProgramRoles();
+    ApplyLayerColors();
+    RecolorSideToolbarImage();
+    SetZoom(0.1f, kFalse);
+    View().PreviousZoom = 0;  // Zoom Previous has nothing to return to
+
+    Board().UserOrigin = {0, 0};
+    Editor().CurrentToolbar = 1;
+    Choices().Layer = 10;
+    InitDialogMemory();
+    Editor().FilesMigrated = kFalse;
+    BuildToolbars();
+    InitExportDialogMemory();
+    MigrateCustomFiles();
+
+    NewLayout();
+    UpdateRecentFileMenu();
+    if (!commandLinePath.empty()) OpenCommandLineFile(commandLinePath);
+
+    InitStatusBar();
+    SetSnapSpacing(Settings().SnapSpacing, Settings().SnapToGrid);
+    Editor().UIIdle = kTrue;
+    EnableSideToolbarTools();
+    ShowInnerLayerCheckBoxes();
+
+    if (GetDontShowAgain("WelcomeDlg") == kFalse || Editor().FilesMigrated != kFalse) StartWelcomeTimer();
+}
+
+void ShowWelcomeMessages() {
+    if (g_welcomeTimer != 0) {
+        platform::StopTimer(g_welcomeTimer);
+        g_welcomeTimer = 0;
+    }
+    if (GetDontShowAgain("WelcomeDlg") == kFalse)
+        platform::MessageBox(WelcomeText(), platform::ProgramName(), platform::Buttons::Ok,
+                             platform::Icon::Information);
+    if (Editor().FilesMigrated != kFalse) {
+        platform::MessageBox(
+            "In order to make Tracemill compatible with current Windows \nstandards, your custom component "
+            "files have been copied to \na new location.  Components that you create are now saved \nin the "
+            "directory:\n\n" +
+                GetCustomFilesDirectory(),
+            platform::ProgramName(), platform::Buttons::Ok, platform::Icon::Information);
+    }
+}
+
+void MigrateCustomFiles() {
+    if (Settings().LastSavedVersionNumber >= GetProgramVersionNumber()) return;
+    SaveVersionNumber();
+}
+
+int32_t WelcomeTimerId() {
+    return g_welcomeTimer;
+}
+
+bool QueryUnload() {
+    if (Editor().UIIdle == kFalse) return false;
+    if (Document().Modified == kFalse) return true;
+    const platform::Answer answer = platform::MessageBox(
+        "Save file before exiting?", "Tracemill", platform::Buttons::YesNoCancel, platform::Icon::Warning);
+    platform::DoEvents();
+    if (answer == platform::Answer::Cancel) return false;
+    if (answer == platform::Answer::Yes) return CallSaveLayoutCommand() == 0;
+    return true;
+}
+
+void ShutdownApplication() {
+    if (g_shutDown) return;
+    g_shutDown = true;
+    if (g_welcomeTimer != 0) {
+        platform::StopTimer(g_welcomeTimer);
+        g_welcomeTimer = 0;
+    }
+    DeletePadBrushes();
+    DeleteCornerBrushes();
+    DeleteTracePens();
+    SaveFileHistory();
+}
+
+void SetSaveLayoutCommand(int16_t (*command)()) {
+    g_saveLayoutCommand = command;
+}
+
+int16_t CallSaveLayoutCommand() {
+    return g_saveLayoutCommand != nullptr ? g_saveLayoutCommand() : SaveToDocumentPath();
+}

@@ -1,0 +1,42 @@
+// The start-up and shut-down of the layout program: the order in which every module's tables are
+// built or emptied, the program roles, the command-line file, the welcome timer, the close prompt and
+// what is freed and saved at exit. Runs once per run from the main form's load and close events; the
+// tests run it on a form of their own.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// The path named on the command line: the arguments joined with blanks (the system hands them over
+// split), trimmed of blanks, without one leading and one trailing double quote. "" when none.
+std::string GetCommandLinePath(const std::vector<std::string>& arguments);
+
+// The body of the start-up, run by the main form's load event; commandLinePath "" opens no file.
+void InitApplication(const std::string& commandLinePath);
+// Installs the layout program's roles: the document's, the drawing window's and the shell's.
+void InstallShellProgramRoles();
+
+// "Tracemill - path", or "Tracemill - (Untitled)" for "".
+std::string GetMainWindowCaption(const std::string& path);
+void SetMainWindowCaption(const std::string& path);
+
+// The welcome note (unless switched off) and the note that custom files were copied.
+void ShowWelcomeMessages();
+// Records the running version for the next start. Older versions of this program kept custom files
+// only on the other system, so there is never anything to copy here and FilesMigrated stays clear.
+void MigrateCustomFiles();
+// The welcome timer's id while it runs, 0 otherwise.
+int32_t WelcomeTimerId();
+
+// The close prompt: false when closing is refused (busy, or the user cancelled or the save failed).
+bool QueryUnload();
+// Frees the cached drawing objects and saves the recent-files list. Runs once; later calls do nothing.
+void ShutdownApplication();
+
+// The save command the close prompt runs on Yes: 0 when the layout is on disk with its modified flag
+// clear, anything else keeps the program open. The File menu installs its save command here; until
+// then a titled layout is saved to its path and an untitled one keeps the program open (-1), since
+// there is no file dialog to name it.
+void SetSaveLayoutCommand(int16_t (*command)());
+int16_t CallSaveLayoutCommand();
