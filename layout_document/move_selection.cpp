@@ -1,0 +1,360 @@
+#include "layout_document/move_selection.h"
+
+#include "layout_document/dirty_rect.h"
+#include "layout_document/edit_operations.h"
+#include "layout_document/layout_table.h"
+#include "layout_document/node_merging.h"
+#include "layout_document/plane_drawing.h"
+#include "layout_document/selection_list.h"
+#include "layout_document/units.h"
+#include "layout_document/view_transform.h"
+
+namespace {
+
+// The selected entry in a slot, or 0 for a removed slot. The list is read afresh on every call because
+// merges and deletes change it while the walks below run.
+int32_t LiveEntryInSlot(int32_t slot) {
+    const int32_t entry = Selection().Slots[static_cast<size_t>(slot)];
+    return entry == kRemovedSelectionSlot ? 0 : entry;
+}
+
+Point Snapped(Point p) {
+    SnapPointToGrid(&p.x, &p.y);
+    return p;
+}
+
+Point Moved(int32_t x, int32_t y, int32_t dx, int32_t dy, int16_t snapEach) {
+    const Point p{x + dx, y + dy};
+    return snapEach != 0 ? Snapped(p) : p;
+}
+
+// The point of an item that the snaps put on the grid; groups, traces and legacy components have none.
+bool GetItemReferencePoint(int32_t entry, Point* point) {
+    const LayoutEntry& row = LayoutEntryAt(entry);
+    const int32_t index = row.RecordIndex;
+    switch (row.Kind) {
+        case ItemKind::BoardEdge:
+            *point = {BoardEdgeRecordAt(index).X, BoardEdgeRecordAt(index).Y};
+            return true;
+        case ItemKind::Pad:
+            *point = {PadRecordAt(index).X, PadRecordAt(index).Y};
+            return true;
+        case ItemKind::Corner:
+            *point = {CornerRecordAt(index).X, CornerRecordAt(index).Y};
+            return true;
+        case ItemKind::Text:
+            *point = {TextRecordAt(index).X, TextRecordAt(index).Y};
+            return true;
+        case ItemKind::Rectangle:
+            *point = {RectRecordAt(index).X1, RectRecordAt(index).Y1};
+            return true;
+        case ItemKind::Line:
+            *point = {LineRecordAt(index).X1, LineRecordAt(index).Y1};
+            return true;
+        case ItemKind::Arc:
+            *point = {ArcRecordAt(index).X, ArcRecordAt(index).Y};
+            return true;
+        case ItemKind::Plane: {
+            const PlaneRecord& plane = PlaneRecordAt(index);
+            if (PlaneVertexTotal(plane) < 1) return false;
+            *point = {plane.PlaneVertices[0].X, plane.PlaneVertices[0].Y};
+            return true;
+        }
+        default:
+            return false;
+    }
+}
+
+// The reference of the plain snap: the first selected item that has a reference point.
+Point FirstReferencePoint() {
+    Point ref{0, 0};
+    for (int32_t slot = 1; slot < Selection().NextSlot; ++slot) {
+        const int32_t entry = LiveEntryInSlot(slot);
+        if (entry != 0 && GetItemReferencePoint(entry, &ref)) return ref;
+    }
+    return {0, 0};
+}
+
+// The reference of the multi-item snaps: the first selected pad, else the last selected item with a
+// reference point.
+Point PadReferencePoint() {
+    Point last{0, 0};
+    for (int32_t slot = 1; slot < Selection().NextSlot; ++slot) {
+        const int32_t entry = LiveEntryInSlot(slot);
+        if (entry == 0) continue;
+        Point p;
+        if (!GetItemReferencePoint(entry, &p)) continue;
+        if (LayoutEntryAt(entry).Kind == ItemKind::Pad) return p;
+        last = p;
+    }
+    return last;
+}
+
+// Snaps a pixel offset so that the reference point, moved by it, lands on the grid.
+void SnapScreenOffset(Point ref, int32_t* dx, int32_t* dy) {
+    const double zoom = View().Zoom;
+    Point p{RoundHalfEven(*dx / zoom + ref.x), RoundHalfEven(*dy / zoom + ref.y)};
+    SnapPointToGrid(&p.x, &p.y);
+    *dx = RoundHalfEven(zoom * (p.x - ref.x));
+    *dy = RoundHalfEven(zoom * (p.y - ref.y));
+}
+
+Rect Grown(const Rect& r, int32_t by) {
+    return {r.left - by, r.top - by, r.right + by, r.bottom + by};
+}
+
+bool Meets(const Rect& a, const Rect& b) {
+    return !IsRectEmpty(IntersectRects(a, b));
+}
+
+void MoveGroupLabel(int32_t entry, int32_t dx, int32_t dy, int16_t snapEach) {
+    GroupRecord g = GroupRecordAt(LayoutEntryAt(entry).RecordIndex);
+    // Plain groups and overlays have nothing of their own to move: their members move by their slots.
+    if (g.Kind != GroupKind::Component) return;
+    const Point p = Moved(g.LabelX, g.LabelY, dx, dy, snapEach);
+    g.LabelX = p.x;
+    g.LabelY = p.y;
+    ReplaceGroup(entry, std::move(g));
+}
+
+void MovePlane(int32_t entry, int32_t dx, int32_t dy, int16_t snapEach) {
+    PlaneRecord plane = PlaneRecordAt(LayoutEntryAt(entry).RecordIndex);
+    const int32_t count = PlaneVertexTotal(plane);
+    // With snapping the whole outline follows its first vertex, so the shape never changes.
+    if (snapEach != 0 && count > 0) {
+        const PlaneVertex& first = plane.PlaneVertices[0];
+        const Point p = Snapped({first.X + dx, first.Y + dy});
+        dx = p.x - first.X;
+        dy = p.y - first.Y;
+    }
+    for (int32_t k = 0; k < count; ++k) {
+        plane.PlaneVertices[static_cast<size_t>(k)].X += dx;
+        plane.PlaneVertices[static_cast<size_t>(k)].Y += dy;
+    }
+    ReplacePlane(entry, std::move(plane));
+}
+
+void MoveOneItem(int32_t entry, int32_t dx, int32_t dy, int16_t snapEach, bool bulk) {
+    const LayoutEntry& row = LayoutEntryAt(entry);
+    const int32_t index = row.RecordIndex;
+    switch (row.Kind) {
+        case ItemKind::Group:
+            MoveGroupLabel(entry, dx, dy, snapEach);
+            return;
+        case ItemKind::BoardEdge: {
+            BoardEdgeRecord marker = BoardEdgeRecordAt(index);
+            const Point p = Moved(marker.X, marker.Y, dx, dy, snapEach);
+            marker.X = p.x;
+            marker.Y = p.y;
+            ReplaceBoardEdge(entry, marker);
+            return;
+        }
+        case ItemKind::Pad: {
+            PadRecord pad = PadRecordAt(index);
+            const Point p = Moved(pad.X, pad.Y, dx, dy, snapEach);
+            pad.X = p.x;
+            pad.Y = p.y;
+            ReplacePad(entry, pad);
+            if (!bulk) UpdateTracesAtNode(entry);
+            return;
+        }
+        case ItemKind::Corner: {
+            CornerRecord corner = CornerRecordAt(index);
+            const Point p = Moved(corner.X, corner.Y, dx, dy, snapEach);
+            corner.X = p.x;
+            corner.Y = p.y;
+            ReplaceCorner(entry, corner);
+            if (!bulk) UpdateTracesAtNode(entry);
+            return;
+        }
+        case ItemKind::Text: {
+            TextRecord text = TextRecordAt(index);
+            const Point p = Moved(text.X, text.Y, dx, dy, snapEach);
+            text.X = p.x;
+            text.Y = p.y;
+            ReplaceText(entry, std::move(text));
+            return;
+        }
+        case ItemKind::Rectangle: {
+            RectRecord rect = RectRecordAt(index);
+            const Point p = Moved(rect.X1, rect.Y1, dx, dy, snapEach);
+            rect.X2 += p.x - rect.X1;
+            rect.Y2 += p.y - rect.Y1;
+            rect.X1 = p.x;
+            rect.Y1 = p.y;
+            ReplaceRect(entry, rect);
+            return;
+        }
+        case ItemKind::Line: {
+            LineRecord line = LineRecordAt(index);
+            const Point p1 = Moved(line.X1, line.Y1, dx, dy, snapEach);
+            const Point p2 = Moved(line.X2, line.Y2, dx, dy, snapEach);
+            line.X1 = p1.x;
+            line.Y1 = p1.y;
+            line.X2 = p2.x;
+            line.Y2 = p2.y;
+            ReplaceLine(entry, line);
+            return;
+        }
+        case ItemKind::Arc: {
+            ArcRecord arc = ArcRecordAt(index);
+            const Point p = Moved(arc.X, arc.Y, dx, dy, snapEach);
+            arc.X = p.x;
+            arc.Y = p.y;
+            ReplaceArc(entry, arc);
+            return;
+        }
+        case ItemKind::Plane:
+            MovePlane(entry, dx, dy, snapEach);
+            return;
+        default:
+            return;  // traces follow their nodes; legacy components do not move
+    }
+}
+
+bool IsNodeKind(int16_t kind) {
+    return kind == ItemKind::Pad || kind == ItemKind::Corner;
+}
+
+}  // namespace
+
+void DrawSelectionGhost(gdi::HDC dc, int32_t dx, int32_t dy, const Rect& clip) {
+    gdi::HPEN pen = gdi::CreatePen(gdi::PenStyle::Solid, 1, gdi::Rgb(255, 255, 255));
+    gdi::HPEN oldPen = gdi::SelectObject(dc, pen);
+    gdi::SelectObject(dc, gdi::GetStockBrush(gdi::StockBrush::Null));
+    const gdi::Rop2 oldMode = gdi::SetROP2(dc, gdi::Rop2::Not);
+    // An item's ghost lies dx, dy away from the item: compare its unmoved rectangle with the clip
+    // moved back.
+    const Rect shiftedClip{clip.left - dx, clip.top - dy, clip.right - dx, clip.bottom - dy};
+    for (int32_t slot = 1; slot < Selection().NextSlot; ++slot) {
+        const int32_t entry = LiveEntryInSlot(slot);
+        if (entry == 0) continue;
+        const LayoutEntry& row = LayoutEntryAt(entry);
+        if (!Meets(row.RepaintRect, shiftedClip)) continue;
+        switch (row.Kind) {
+            case ItemKind::BoardEdge:
+                DrawBoardEdgeCenterMark(dc, row.RecordIndex, dx, dy);
+                break;
+            case ItemKind::Pad:
+                DrawPadCenterMark(dc, row.RecordIndex, dx, dy);
+                break;
+            case ItemKind::Corner:
+                DrawCornerCenterMark(dc, row.RecordIndex, dx, dy);
+                break;
+            case ItemKind::Text:
+                DrawTextGhost(dc, row.RecordIndex, dx, dy);
+                break;
+            case ItemKind::Rectangle:
+                DrawRectGhost(dc, row.RecordIndex, dx, dy);
+                break;
+            case ItemKind::Line:
+                DrawLineGhost(dc, row.RecordIndex, dx, dy);
+                break;
+            case ItemKind::Arc:
+                DrawArcGhost(dc, row.RecordIndex, dx, dy);
+                break;
+            case ItemKind::Plane:
+                DrawPlaneGhost(dc, row.RecordIndex, dx, dy);
+                break;
+            default:
+                break;  // groups and traces have no ghost
+        }
+    }
+    gdi::SelectObject(dc, oldPen);
+    gdi::DeleteObject(pen);
+    gdi::SetROP2(dc, oldMode);
+}
+
+void GetSelectionScreenRect(Rect* rect) {
+    Rect total{};
+    for (int32_t slot = 1; slot < Selection().NextSlot; ++slot) {
+        const int32_t entry = LiveEntryInSlot(slot);
+        if (entry == 0) continue;
+        const LayoutEntry& row = LayoutEntryAt(entry);
+        switch (row.Kind) {
+            case ItemKind::BoardEdge: {
+                Rect handle{};
+                GetEdgeHandleScreenRect(row.RecordIndex, &handle);
+                total = UnionRects(total, handle);
+                break;
+            }
+            case ItemKind::Pad:
+            case ItemKind::Corner:
+            case ItemKind::Text:
+            case ItemKind::Rectangle:
+            case ItemKind::Line:
+            case ItemKind::Arc:
+            case ItemKind::Plane:
+                total = UnionRects(total, row.RepaintRect);
+                break;
+            default:
+                break;
+        }
+    }
+    *rect = total;
+}
+
+void SnapScreenDragToGrid(int32_t* dx, int32_t* dy) {
+    SnapScreenOffset(FirstReferencePoint(), dx, dy);
+}
+
+void SnapScreenDragToGridByPad(int32_t* dx, int32_t* dy) {
+    SnapScreenOffset(PadReferencePoint(), dx, dy);
+}
+
+void SnapDragOffsetToGrid(int32_t* dx, int32_t* dy) {
+    const Point ref = PadReferencePoint();
+    const Point p = Snapped({ref.x + *dx, ref.y + *dy});
+    *dx = p.x - ref.x;
+    *dy = p.y - ref.y;
+}
+
+void MoveSelectedItems(int32_t dx, int32_t dy, int16_t snapEach) {
+    const bool bulk = Selection().LiveCount > kBulkMoveThreshold;
+    for (int32_t slot = 1; slot < Selection().NextSlot; ++slot) {
+        const int32_t entry = LiveEntryInSlot(slot);
+        if (entry != 0) MoveOneItem(entry, dx, dy, snapEach, bulk);
+    }
+    if (bulk) {
+        // One pass over the table costs less than a search for the traces of every moved node.
+        ScaleItemsInLayout();
+        InvalidateWholeView();
+    }
+}
+
+void MergeSelectionWithTouchingItems(int16_t silent) {
+    const int16_t split = silent != 0 ? kTrue : kFalse;
+    int16_t ask = silent != 0 ? kFalse : kTrue;  // one question for the whole move
+    for (int32_t slot = 1; slot < Selection().NextSlot; ++slot) {
+        const int32_t moved = LiveEntryInSlot(slot);
+        // Only a moved node or trace can take part in a merge.
+        if (moved == 0) continue;
+        const int16_t kind = LayoutEntryAt(moved).Kind;
+        if (!IsNodeKind(kind) && kind != ItemKind::Trace) continue;
+        const Rect near = Grown(LayoutEntryAt(moved).ItemRect, 2);
+        for (int32_t other = 1; other <= LayoutHighestUsed(); ++other) {
+            // A moved node merged away has left the selection (and its entry may already hold a new
+            // trace of a split): nothing of it is left to merge.
+            if (LayoutEntryAt(moved).Selected == 0) break;
+            const LayoutEntry& row = LayoutEntryAt(other);
+            if (row.Selected != 0) continue;
+            if (!IsNodeKind(row.Kind) && row.Kind != ItemKind::Trace) continue;
+            if (!Meets(row.ItemRect, near)) continue;
+            if (MergeDroppedNode(moved, other, split, &ask) == 0) return;  // the user said No
+        }
+    }
+}
+
+void MergeSelectedPadsAndCorners() {
+    for (int32_t slot = 1; slot < Selection().NextSlot; ++slot) {
+        const int32_t moved = LiveEntryInSlot(slot);
+        if (moved == 0 || !IsNodeKind(LayoutEntryAt(moved).Kind)) continue;
+        const Rect near = Grown(LayoutEntryAt(moved).ItemRect, 2);
+        for (int32_t other = 1; other <= LayoutHighestUsed(); ++other) {
+            if (LayoutEntryAt(moved).Selected == 0) break;
+            const LayoutEntry& row = LayoutEntryAt(other);
+            if (row.Selected != 0 || !IsNodeKind(row.Kind)) continue;
+            if (Meets(row.ItemRect, near)) MergeCoincidentNodes(moved, other);
+        }
+    }
+}
