@@ -1,5 +1,6 @@
 // Writes the seed corpus of the layout file fuzz target: a few small, valid layout files that between
-// them hold every item kind, nested groups, a board outline, a link path and a gap in the table.
+// them hold every item kind, nested groups, a board outline, a link path and a gap in the table, and
+// files of the older formats (legacy components, pins on traces, the old headers and record forms).
 // Usage: make_layout_file_corpus <folder>. The seed is fixed, so the files come out the same each run.
 #include <cstdio>
 #include <string>
@@ -16,6 +17,7 @@
 #include "layout_document/undo.h"
 #include "platform/message_box.h"
 #include "platform/random.h"
+#include "tests/support/old_layout_writer.h"
 
 namespace {
 
@@ -88,6 +90,109 @@ bool Save(const std::string& folder, const std::string& name) {
     return true;
 }
 
+// Formats 7 and older: an outline, a legacy component inside a plain group with a pad, traces from
+// component pins, and one item of each other kind.
+void WriteLegacyEntries(OldLayoutWriter& w) {
+    for (int32_t i = 0; i < 4; ++i) {
+        BoardEdgeRecord m;
+        m.Kind = 1;
+        m.X = i == 1 || i == 2 ? 1000 : 0;
+        m.Y = i >= 2 ? 800 : 0;
+        m.OriginFlag = i == 0 ? kTrue : kFalse;
+        m.Previous = 1 + (i + 3) % 4;
+        m.Next = 1 + (i + 1) % 4;
+        WriteOldBoardEdge(w, {1 + i}, m);
+    }
+    LegacyComponentRecord component;
+    component.PrototypeType = 115;  // an LED: pads, a round body and its flat
+    component.Orientation = 2;
+    component.X = 300;
+    component.Y = 300;
+    component.PartId = "D1";
+    WriteOldLegacyComponent(w, {5, 9, 6}, component);
+    OldPad pad;
+    pad.PadType = 7;
+    pad.X = 600;
+    pad.Y = 300;
+    pad.PinText = "3";
+    WriteOldPad(w, {6, 9, 0}, pad);
+    CornerRecord corner;
+    corner.X = corner.Y = 500;
+    corner.Layer = Layer::TopCopper;
+    WriteOldCorner(w, {7}, corner);
+    OldTrace trace;
+    trace.WidthRow = GetTraceWidthRow(10);
+    trace.Layer = Layer::TopCopper;
+    trace.End1 = 5;
+    trace.Pin1 = 2;
+    trace.End2 = 7;
+    WriteOldTrace(w, {8}, trace);
+    GroupRecord group;
+    group.FirstMember = 5;
+    WriteOldGroup(w, {9}, group);
+    TextRecord text;
+    text.Text = "R1";
+    text.Layer = Layer::Silkscreen;
+    text.Height = 50;
+    WriteOldText(w, {10}, text);
+    RectRecord rect;
+    rect.Kind = 1;
+    rect.Layer = Layer::TopMask;
+    rect.X2 = rect.Y2 = 40;
+    WriteOldRect(w, {11}, rect);
+    LineRecord line;
+    line.Layer = Layer::Silkscreen;
+    line.X2 = 90;
+    line.Width = 8;
+    WriteOldLine(w, {12}, line);
+    ArcRecord arc;
+    arc.Type = ArcType::Arc90;
+    arc.Radius = 30;
+    arc.Width = 6;
+    arc.Layer = Layer::Silkscreen;
+    WriteOldArc(w, {13}, arc);
+}
+
+// Formats 8 to 10: pads by legacy pad type with pin words, a trace without pins, a component group.
+void WriteFramedOldEntries(OldLayoutWriter& w) {
+    OldPad smt;
+    smt.PadType = 31;
+    smt.Orientation = 2;
+    smt.Pin = 1;
+    smt.PlaneConnections = 5;
+    WriteOldPad(w, {1, 3, 2}, smt);
+    OldPad via;
+    via.PadType = 1;
+    via.X = 200;
+    via.Pin = 2;
+    WriteOldPad(w, {2, 3, 0}, via);
+    GroupRecord group;
+    group.Kind = GroupKind::Component;
+    group.FirstMember = 1;
+    group.Label = "Q1";
+    group.LabelHeight = 50;
+    group.LabelShown = kTrue;
+    WriteOldGroup(w, {3}, group);
+    OldTrace trace;
+    trace.WidthRow = GetTraceWidthRow(10);
+    trace.Layer = Layer::BottomCopper;
+    trace.End1 = 1;
+    trace.End2 = 2;
+    WriteOldTrace(w, {4}, trace);
+}
+
+bool SaveOld(const std::string& folder, const std::string& name, const OldLayoutHeader& header,
+             void (*entries)(OldLayoutWriter&)) {
+    const std::string path = folder + "/" + name;
+    OldLayoutWriter w;
+    if (BeginOldLayoutFile(&w, path, header)) entries(w);
+    if (EndOldLayoutFile(&w) != 0) {
+        std::fprintf(stderr, "cannot write %s\n", path.c_str());
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -152,5 +257,15 @@ int main(int argc, char** argv) {
     Corner(7, 7);
     DeleteCorner(gone);
     ok = ok && Save(folder, "kinds.pct");
+
+    OldLayoutHeader legacy;
+    legacy.Format = 7;
+    legacy.ViaType = 0;
+    ok = ok && SaveOld(folder, "format7.pct", legacy, WriteLegacyEntries);
+    OldLayoutHeader framed;
+    framed.Format = 10;
+    framed.CopperLayers = 0;
+    framed.LinkPath = "board.sch";
+    ok = ok && SaveOld(folder, "format10.pct", framed, WriteFramedOldEntries);
     return ok ? 0 : 1;
 }

@@ -17,7 +17,10 @@
 #include "layout_document/geometry.h"
 #include "layout_document/item_dispatch.h"
 #include "layout_document/item_rect.h"
+#include "layout_document/legacy_component_expansion.h"
+#include "layout_document/legacy_footprint_catalogue.h"
 #include "layout_document/new_layout.h"
+#include "layout_document/old_layout_formats.h"
 #include "layout_document/program_roles.h"
 #include "layout_document/undo.h"
 #include "platform/random.h"
@@ -248,7 +251,7 @@ int16_t ReadLayoutFileHeader(BinaryFile& file, const std::string& path) {
     Document().ReadFormat = format;
     if (format > kLayoutFileFormat) return FileError::NewerVersion;
     if (format >= kOldestCurrentLayoutFormat) return ReadCurrentLayoutFileHeader(file, path);
-    // Formats 10 and older have a header of their own, read by the older-format reader when present.
+    if (format >= kOldestLayoutFormat) return ReadOldLayoutFileHeader(file, path);
     return FileError::NotValid;
 }
 
@@ -291,8 +294,12 @@ int16_t ReadCurrentLayoutFileHeader(BinaryFile& file, const std::string& path) {
 
 int16_t ReadLayoutEntries(BinaryFile& file) {
     if (Document().ReadFormat >= kOldestFramedLayoutFormat) return ReadCurrentLayoutEntries(file);
-    // Formats 7 and older use their own entry frame and passes, read by the older-format reader.
-    return FileError::NotValid;
+    // Formats 7 and older name built-in footprints, put into the store on the first such file.
+    if (LegacyPrototypesBuilt() == kFalse) {
+        BuildLegacyComponentPrototypes();
+        SetLegacyPrototypesBuilt(kTrue);
+    }
+    return ReadLegacyLayoutEntries(file);
 }
 
 int16_t ReadCurrentLayoutEntries(BinaryFile& file) {

@@ -3,6 +3,7 @@
 #include "layout_document/file_errors.h"
 #include "layout_document/layout_file.h"
 #include "layout_document/layout_table.h"
+#include "layout_document/old_layout_formats.h"
 #include "layout_document/trace_widths.h"
 
 namespace {
@@ -26,8 +27,17 @@ int32_t HeightOfWord(int16_t word) {
     return static_cast<uint16_t>(word) >> 4;
 }
 
+// Formats 8 and newer store every record but pads and traces in the current form; the older forms
+// are old_layout_formats.
 bool IsCurrentFormat() {
-    return Document().ReadFormat >= kOldestCurrentLayoutFormat && Document().ReadFormat <= kLayoutFileFormat;
+    return Document().ReadFormat >= kOldestFramedLayoutFormat && Document().ReadFormat <= kLayoutFileFormat;
+}
+bool IsLegacyFormat() {
+    return Document().ReadFormat >= kOldestLayoutFormat && Document().ReadFormat <= kNewestLegacyLayoutFormat;
+}
+// Formats 10 and older name a pad by its legacy pad type and store traces without plane clearance.
+bool IsOldPadAndTraceFormat() {
+    return Document().ReadFormat >= kOldestLayoutFormat && Document().ReadFormat < kOldestCurrentLayoutFormat;
 }
 
 // A record reader's result: any failure of a field is the record's failure.
@@ -162,6 +172,7 @@ int16_t WritePlaneToFile(BinaryFile& file, int32_t index) {
 // ---- Readers ----
 
 int16_t ReadGroupFromFile(BinaryFile& file, GroupRecord* record) {
+    if (IsLegacyFormat()) return ReadLegacyGroupFromFile(file, record);
     if (!IsCurrentFormat()) return FileError::NotValid;
     GroupRecord g;
     int16_t kind = 0, word = 0, reserved = 0;
@@ -189,6 +200,7 @@ int16_t ReadGroupFromFile(BinaryFile& file, GroupRecord* record) {
 }
 
 int16_t ReadBoardEdgeFromFile(BinaryFile& file, BoardEdgeRecord* record) {
+    if (IsLegacyFormat()) return ReadLegacyBoardEdgeFromFile(file, record);
     if (!IsCurrentFormat()) return FileError::NotValid;
     BoardEdgeRecord b;
     int16_t kind = 0;
@@ -208,6 +220,7 @@ int16_t ReadBoardEdgeFromFile(BinaryFile& file, BoardEdgeRecord* record) {
 }
 
 int16_t ReadPadFromFile(BinaryFile& file, PadRecord* record) {
+    if (IsOldPadAndTraceFormat()) return ReadOldPadFromFile(file, record);
     if (!IsCurrentFormat()) return FileError::NotValid;
     PadRecord p;
     int16_t word = 0, size1 = 0, size2 = 0, hole = 0, connections = 0;
@@ -236,6 +249,7 @@ int16_t ReadPadFromFile(BinaryFile& file, PadRecord* record) {
 }
 
 int16_t ReadCornerFromFile(BinaryFile& file, CornerRecord* record) {
+    if (IsLegacyFormat()) return ReadLegacyCornerFromFile(file, record);
     if (!IsCurrentFormat()) return FileError::NotValid;
     CornerRecord c;
     int16_t layer = 0;
@@ -251,6 +265,9 @@ int16_t ReadCornerFromFile(BinaryFile& file, CornerRecord* record) {
 }
 
 int16_t ReadTraceFromFile(BinaryFile& file, TraceRecord* record) {
+    // The component pins of the ends (formats 7 and older) matter only to the passes of those formats.
+    int16_t pin1 = 0, pin2 = 0;
+    if (IsOldPadAndTraceFormat()) return ReadOldTraceFromFile(file, record, &pin1, &pin2);
     if (!IsCurrentFormat()) return FileError::NotValid;
     TraceRecord t;
     int16_t row = 0, layer = 0;
@@ -268,6 +285,7 @@ int16_t ReadTraceFromFile(BinaryFile& file, TraceRecord* record) {
 }
 
 int16_t ReadTextFromFile(BinaryFile& file, TextRecord* record) {
+    if (IsLegacyFormat()) return ReadLegacyTextFromFile(file, record);
     if (!IsCurrentFormat()) return FileError::NotValid;
     TextRecord t;
     int16_t layer = 0, word = 0, style = 0;
@@ -291,6 +309,7 @@ int16_t ReadTextFromFile(BinaryFile& file, TextRecord* record) {
 }
 
 int16_t ReadRectFromFile(BinaryFile& file, RectRecord* record) {
+    if (IsLegacyFormat()) return ReadLegacyRectFromFile(file, record);
     if (!IsCurrentFormat()) return FileError::NotValid;
     RectRecord r;
     int16_t kind = 0, layer = 0;
@@ -308,6 +327,7 @@ int16_t ReadRectFromFile(BinaryFile& file, RectRecord* record) {
 }
 
 int16_t ReadLineFromFile(BinaryFile& file, LineRecord* record) {
+    if (IsLegacyFormat()) return ReadLegacyLineFromFile(file, record);
     if (!IsCurrentFormat()) return FileError::NotValid;
     LineRecord l;
     int16_t layer = 0;
@@ -327,6 +347,7 @@ int16_t ReadLineFromFile(BinaryFile& file, LineRecord* record) {
 }
 
 int16_t ReadArcFromFile(BinaryFile& file, ArcRecord* record) {
+    if (IsLegacyFormat()) return ReadLegacyArcFromFile(file, record);
     if (!IsCurrentFormat()) return FileError::NotValid;
     ArcRecord a;
     int16_t word = 0, layer = 0;

@@ -235,8 +235,8 @@ TEST_F(LayoutFileTest, ReadRefusesMissingNewerAndOlderFiles) {
         int16_t format;
         int16_t expected;
     };
-    for (const Case& c : {Case{"newer", 15, FileError::NewerVersion}, Case{"older", 10, FileError::NotValid},
-                          Case{"format 11", 11, FileError::Ok}, Case{"zero", 0, FileError::NotValid}}) {
+    for (const Case& c : {Case{"newer", 15, FileError::NewerVersion}, Case{"a current body labelled format 10", 10, FileError::NotValid},
+                          Case{"format 11", 11, FileError::Ok}, Case{"zero", 0, FileError::NotValid}, Case{"negative", -1, FileError::NotValid}}) {
         SCOPED_TRACE(c.name);
         bytes[10] = static_cast<char>(c.format & 0xFF);
         bytes[11] = static_cast<char>(c.format >> 8);
