@@ -6,6 +6,7 @@
 #include "drawing_window/status_bar.h"
 #include "drawing_window/view.h"
 #include "drawing_window/view_events.h"
+#include "layout_document/document_tables.h"
 #include "layout_document/board_settings.h"
 #include "layout_document/editor_settings.h"
 #include "layout_document/file_errors.h"
@@ -181,22 +182,7 @@ void InitApplication(const std::string& commandLinePath) {
     InitViewEventHandlers();
     BuildLegacyPadTypes();
 
-    // Every table of the document, emptied (and the built-in ones built) in this order.
-    InitLayoutTable();
-    InitGroups();
-    InitBoardEdges();
-    InitPads();
-    InitLegacyComponents();
-    InitTraces();
-    InitCorners();
-    InitTexts();
-    InitRects();
-    InitPlanes();
-    InitLines();
-    InitArcs();
-    InitSelectionAndClipboard();
-    InitUndoList();
-    InitNetList();
+    InitLayoutDocumentTables();
     // The wheel reaches the drawing window through its widget's wheel event: there is no hook to install.
 
     InstallShellProgramRoles();
