@@ -3,6 +3,7 @@
 #include "drawing_window/layer_colors.h"
 #include "drawing_window/render_walk.h"
 #include "layout_document/board_settings.h"
+#include "layout_document/item_dispatch.h"
 #include "layout_document/editor_settings.h"
 #include "layout_document/item_arc.h"
 #include "layout_document/item_corner.h"
@@ -19,26 +20,8 @@
 namespace render_walk {
 
 int16_t EntryLayer(const LayoutEntry& e) {
-    switch (e.Kind) {
-        case ItemKind::Pad:
-            return PadRecordAt(e.RecordIndex).Layer;
-        case ItemKind::Corner:
-            return CornerRecordAt(e.RecordIndex).Layer;
-        case ItemKind::Trace:
-            return TraceRecordAt(e.RecordIndex).Layer;
-        case ItemKind::Text:
-            return TextRecordAt(e.RecordIndex).Layer;
-        case ItemKind::Rectangle:
-            return RectRecordAt(e.RecordIndex).Layer;
-        case ItemKind::Line:
-            return LineRecordAt(e.RecordIndex).Layer;
-        case ItemKind::Arc:
-            return ArcRecordAt(e.RecordIndex).Layer;
-        case ItemKind::Plane:
-            return PlaneRecordAt(e.RecordIndex).Layer;
-        default:
-            return 0;
-    }
+    int16_t layer = 0;
+    return TryGetRecordLayer(e.Kind, e.RecordIndex, &layer) ? layer : 0;
 }
 
 }  // namespace render_walk

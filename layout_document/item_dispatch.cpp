@@ -206,29 +206,43 @@ Point GetItemAPos(int32_t entry) {
     return {0, 0};
 }
 
+bool TryGetRecordLayer(int16_t kind, int32_t recordIndex, int16_t* layer) {
+    switch (kind) {
+        case ItemKind::Pad:
+            *layer = PadRecordAt(recordIndex).Layer;
+            return true;
+        case ItemKind::Corner:
+            *layer = CornerRecordAt(recordIndex).Layer;
+            return true;
+        case ItemKind::Trace:
+            *layer = TraceRecordAt(recordIndex).Layer;
+            return true;
+        case ItemKind::Text:
+            *layer = TextRecordAt(recordIndex).Layer;
+            return true;
+        case ItemKind::Rectangle:
+            *layer = RectRecordAt(recordIndex).Layer;
+            return true;
+        case ItemKind::Line:
+            *layer = LineRecordAt(recordIndex).Layer;
+            return true;
+        case ItemKind::Arc:
+            *layer = ArcRecordAt(recordIndex).Layer;
+            return true;
+        case ItemKind::Plane:
+            *layer = PlaneRecordAt(recordIndex).Layer;
+            return true;
+        default:
+            return false;
+    }
+}
+
 int16_t GetItemLayer(int32_t entry) {
     const LayoutEntry& e = LayoutEntryAt(entry);
-    switch (e.Kind) {
-        case ItemKind::Pad:
-            return PadRecordAt(e.RecordIndex).Layer;
-        case ItemKind::Corner:
-            return CornerRecordAt(e.RecordIndex).Layer;
-        case ItemKind::Trace:
-            return TraceRecordAt(e.RecordIndex).Layer;
-        case ItemKind::Text:
-            return TextRecordAt(e.RecordIndex).Layer;
-        case ItemKind::Rectangle:
-            return RectRecordAt(e.RecordIndex).Layer;
-        case ItemKind::Line:
-            return LineRecordAt(e.RecordIndex).Layer;
-        case ItemKind::Arc:
-            return ArcRecordAt(e.RecordIndex).Layer;
-        case ItemKind::Plane:
-            return PlaneRecordAt(e.RecordIndex).Layer;
-        default:
-            platform::ShowInternalError("Invalid item type in GetItemLayer().");
-            return 0;
-    }
+    int16_t layer = 0;
+    if (TryGetRecordLayer(e.Kind, e.RecordIndex, &layer)) return layer;
+    platform::ShowInternalError("Invalid item type in GetItemLayer().");
+    return 0;
 }
 
 void GetLayoutExtents(Rect* extents) {

@@ -18,6 +18,8 @@ void GetItemScreenRects(int32_t entry, Rect* itemRect, Rect* repaintRect);
 Point GetItemSPos(int32_t entry);  // cached canvas position of a pad or corner
 Point GetItemAPos(int32_t entry);  // position in mils of a pad or corner
 int16_t GetItemLayer(int32_t entry);
+// The layer field of a record, false for kinds without one (groups, edge markers); shows no box.
+bool TryGetRecordLayer(int16_t kind, int32_t recordIndex, int16_t* layer);
 void GetLayoutExtents(Rect* extents);
 void GetBoardExtents(Rect* extents);
 int32_t CountDrilledPads();
