@@ -8,20 +8,9 @@
 #include <cstdlib>
 #include <string>
 
-#include "layout_document/item_arc.h"
-#include "layout_document/item_board_edge.h"
-#include "layout_document/item_corner.h"
-#include "layout_document/item_group.h"
-#include "layout_document/item_line.h"
-#include "layout_document/item_pad.h"
-#include "layout_document/item_plane.h"
-#include "layout_document/item_rect.h"
-#include "layout_document/item_text.h"
-#include "layout_document/item_trace.h"
+#include "layout_document/document_tables.h"
 #include "layout_document/layout_file.h"
 #include "layout_document/layout_roles.h"
-#include "layout_document/layout_table.h"
-#include "layout_document/undo.h"
 #include "platform/message_box.h"
 
 namespace {
@@ -36,18 +25,7 @@ void RemoveInputFile() {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     platform::SetMessageBoxSink([](const platform::MessageBoxCall&) { return platform::Answer::Ok; });
-    InitLayoutTable();
-    InitGroups();
-    InitBoardEdges();
-    InitPads();
-    InitTraces();
-    InitCorners();
-    InitTexts();
-    InitRects();
-    InitPlanes();
-    InitLines();
-    InitArcs();
-    InitUndoList();
+    InitLayoutDocumentTables();
     InstallLayoutProgramRoles();
     const char* tmp = std::getenv("TMPDIR");
     std::string pattern = std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/fuzz-layout-XXXXXX";

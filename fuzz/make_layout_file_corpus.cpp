@@ -7,6 +7,7 @@
 
 #include "layout_document/board_settings.h"
 #include "layout_document/delete_operations.h"
+#include "layout_document/document_tables.h"
 #include "layout_document/edit_operations.h"
 #include "layout_document/item_dispatch.h"
 #include "layout_document/layout_file.h"
@@ -20,22 +21,6 @@
 #include "tests/support/old_layout_writer.h"
 
 namespace {
-
-void InitDocument() {
-    InitLayoutTable();
-    InitGroups();
-    InitBoardEdges();
-    InitPads();
-    InitTraces();
-    InitCorners();
-    InitTexts();
-    InitRects();
-    InitPlanes();
-    InitLines();
-    InitArcs();
-    InitUndoList();
-    InstallLayoutProgramRoles();
-}
 
 int32_t Pad(int32_t x, int32_t y, int16_t shape, int16_t layer) {
     PadRecord pad;
@@ -203,7 +188,8 @@ int main(int argc, char** argv) {
     const std::string folder = argv[1];
     platform::SetMessageBoxSink([](const platform::MessageBoxCall&) { return platform::Answer::Ok; });
     platform::SetFixedRandomForTests(1999);
-    InitDocument();
+    InitLayoutDocumentTables();
+    InstallLayoutProgramRoles();
 
     ClearLayout();
     bool ok = Save(folder, "empty.pct");

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "board_builder.h"
+#include "tests/support/board_builder.h"
 #include "layout_document/board_settings.h"
 #include "layout_document/design_checks.h"
 #include "layout_document/edit_operations.h"

@@ -25,6 +25,7 @@
 #include "layout_document/trace_widths.h"
 #include "layout_document/view_transform.h"
 #include "platform/gdi.h"
+#include "tests/support/board_builder.h"
 #include "tests/support/message_box_recorder.h"
 
 namespace {
@@ -34,25 +35,13 @@ constexpr ShownLayers kTopOnly{.Top = kTrue};
 constexpr ShownLayers kNothing{};
 constexpr ShownLayers kAll{kTrue, kTrue, kTrue, kTrue, kTrue, kTrue, kTrue};
 
-// Builds boards at zoom 1, so that canvas pixels and mils coincide.
+// Builds boards at zoom 1, so that canvas pixels and mils coincide, record by record (each item with
+// its row and rectangles, as the file reader leaves a layout).
 class HitBoard : public ::testing::Test {
    protected:
     void SetUp() override {
-        ResetViewTransform();
-        ResetEditorSettings();
+        ResetTestLayout();
         View().Zoom = 1.0f;
-        ClearSelection();
-        InitLayoutTable();
-        InitPads();
-        InitCorners();
-        InitTraces();
-        InitTexts();
-        InitRects();
-        InitLines();
-        InitArcs();
-        InitPlanes();
-        InitGroups();
-        InitBoardEdges();
         UpdateEdgeHandleSize();
         UpdateCornerMarkerSize();
         CreateTracePens();
@@ -62,45 +51,13 @@ class HitBoard : public ::testing::Test {
         DeleteTracePens();
     }
 
-    // Adds an entry for a stored record and gives it its rectangles at the current zoom.
-    static int32_t Place(int16_t kind, int32_t record) {
-        LayoutEntry row;
-        row.Kind = kind;
-        row.RecordIndex = record;
-        const int32_t entry = AddLayoutEntry(row);
-        Rect item, repaint;
-        GetItemScreenRects(entry, &item, &repaint);
-        MutableLayoutEntry(entry).ItemRect = item;
-        MutableLayoutEntry(entry).RepaintRect = repaint;
-        return entry;
-    }
-
     static int32_t Pad(int32_t x, int32_t y, int16_t layer, int32_t size = 60) {
-        PadRecord p;
-        p.X = x;
-        p.Y = y;
-        p.Size1 = size;
-        p.Size2 = size;
-        p.Shape = layer == Layer::AllCopper ? PadShape::Round : PadShape::SmtRect;
-        p.Hole = layer == Layer::AllCopper ? 300 : 0;
-        p.Layer = layer;
-        return Place(ItemKind::Pad, AddPad(p));
+        return PlacePad(x, y, layer, size, layer == Layer::AllCopper ? 300 : 0);
     }
-    static int32_t Corner(int32_t x, int32_t y, int16_t layer) {
-        CornerRecord c;
-        c.X = x;
-        c.Y = y;
-        c.Layer = layer;
-        return Place(ItemKind::Corner, AddCorner(c));
-    }
+    static int32_t Corner(int32_t x, int32_t y, int16_t layer) { return PlaceCorner(x, y, layer); }
     // A 10-mil trace between two nodes.
     static int32_t Trace(int32_t end1, int32_t end2, int16_t layer) {
-        TraceRecord t;
-        t.WidthRow = GetTraceWidthRow(10);
-        t.Layer = layer;
-        t.End1 = end1;
-        t.End2 = end2;
-        return Place(ItemKind::Trace, AddTrace(t));
+        return PlaceTrace(end1, end2, layer, 10);
     }
     // A 10-mil trace between two new corners of its layer.
     static int32_t LooseTrace(Point a, Point b, int16_t layer) {
@@ -109,14 +66,7 @@ class HitBoard : public ::testing::Test {
         return Trace(c1, c2, layer);
     }
     static int32_t RectItem(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int16_t layer) {
-        RectRecord r;
-        r.Kind = 1;
-        r.Layer = layer;
-        r.X1 = x1;
-        r.Y1 = y1;
-        r.X2 = x2;
-        r.Y2 = y2;
-        return Place(ItemKind::Rectangle, AddRect(r));
+        return PlaceRect(x1, y1, x2, y2, layer);
     }
     static int32_t Line(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int16_t layer) {
         LineRecord l;
@@ -126,7 +76,7 @@ class HitBoard : public ::testing::Test {
         l.Y2 = y2;
         l.Width = 10;
         l.Layer = layer;
-        return Place(ItemKind::Line, AddLine(l));
+        return AddTestRow(ItemKind::Line, AddLine(l));
     }
     static int32_t Arc(int16_t type, int32_t x, int32_t y, int32_t radius, int16_t layer) {
         ArcRecord a;
@@ -136,7 +86,7 @@ class HitBoard : public ::testing::Test {
         a.Radius = radius;
         a.Width = 10;
         a.Layer = layer;
-        return Place(ItemKind::Arc, AddArc(a));
+        return AddTestRow(ItemKind::Arc, AddArc(a));
     }
     static int32_t Text(const std::string& text, int32_t x, int32_t y, int16_t layer) {
         TextRecord t;
@@ -145,40 +95,30 @@ class HitBoard : public ::testing::Test {
         t.Height = 60;
         t.X = x;
         t.Y = y;
-        return Place(ItemKind::Text, AddText(t));
+        return AddTestRow(ItemKind::Text, AddText(t));
     }
     static int32_t Plane(int16_t kind, int16_t layer, const std::vector<Point>& points) {
-        PlaneRecord p;
-        p.Kind = kind;
-        p.Layer = layer;
-        p.VertexCount = static_cast<int16_t>(points.size());
-        for (const Point& v : points) p.PlaneVertices.push_back(PlaneVertex{v.x, v.y, 0});
-        return Place(ItemKind::Plane, AddPlane(p));
+        return PlacePlane(points, layer, kind);
     }
+    // A lone outline marker (no neighbours).
     static int32_t Edge(int32_t x, int32_t y) {
         BoardEdgeRecord e;
         e.Kind = 1;
         e.X = x;
         e.Y = y;
-        return Place(ItemKind::BoardEdge, AddBoardEdge(e));
+        return AddTestRow(ItemKind::BoardEdge, AddBoardEdge(e));
     }
     // A component whose members are the given entries, its label "U1" shown at (x, y).
     static int32_t Component(const std::vector<int32_t>& members, int32_t x, int32_t y,
                              const std::string& label = "U1") {
         GroupRecord g;
         g.Kind = GroupKind::Component;
-        g.FirstMember = members.empty() ? 0 : members.front();
         g.Label = label;
         g.LabelHeight = 60;
         g.LabelX = x;
         g.LabelY = y;
         g.LabelShown = kTrue;
-        const int32_t entry = Place(ItemKind::Group, AddGroup(g));
-        for (size_t i = 0; i < members.size(); ++i) {
-            MutableLayoutEntry(members[i]).Parent = entry;
-            MutableLayoutEntry(members[i]).NextMember = i + 1 < members.size() ? members[i + 1] : 0;
-        }
-        return entry;
+        return PlaceGroup(g, members);
     }
     static void Mark(int32_t entry) { MutableLayoutEntry(entry).Selected = kTrue; }
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "board_builder.h"
+#include "tests/support/board_builder.h"
 #include "layout_document/board_settings.h"
 #include "layout_document/component_file_header.h"
 #include "layout_document/file_errors.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "board_builder.h"
+#include "tests/support/board_builder.h"
 #include "layout_document/board_settings.h"
 #include "layout_document/delete_operations.h"
 #include "layout_document/dirty_rect.h"

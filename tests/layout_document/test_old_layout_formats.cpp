@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "board_builder.h"
+#include "tests/support/board_builder.h"
 #include "layout_document/board_settings.h"
 #include "layout_document/edit_operations.h"
 #include "layout_document/file_errors.h"

@@ -25,6 +25,7 @@
 #include "layout_document/item_trace.h"
 #include "layout_document/layout_table.h"
 #include "layout_document/trace_widths.h"
+#include "tests/support/board_builder.h"
 
 namespace every_kind_board {
 
@@ -33,16 +34,6 @@ struct EveryKindBoard {
     int32_t keepOut = 0;
     int32_t selectedPad = 0;
 };
-
-inline int32_t AddRow(int16_t kind, int32_t record) {
-    LayoutEntry e;
-    e.Kind = kind;
-    e.RecordIndex = record;
-    int32_t entry = AddLayoutEntry(e);
-    LayoutEntry& row = MutableLayoutEntry(entry);
-    GetItemScreenRects(entry, &row.ItemRect, &row.RepaintRect);
-    return entry;
-}
 
 inline int32_t Pad(int32_t x, int32_t y, int16_t shape, int16_t layer, int32_t s1, int32_t s2, int32_t hole,
                    int16_t orientation = 1, uint8_t planes = 0) {
@@ -56,25 +47,15 @@ inline int32_t Pad(int32_t x, int32_t y, int16_t shape, int16_t layer, int32_t s
     p.Hole = hole;
     p.Orientation = orientation;
     p.PlaneConnections = planes;
-    return AddRow(ItemKind::Pad, AddPad(p));
+    return AddTestRow(ItemKind::Pad, AddPad(p));
 }
 
 inline int32_t Corner(int32_t x, int32_t y, int16_t layer) {
-    CornerRecord c;
-    c.X = x;
-    c.Y = y;
-    c.Layer = layer;
-    return AddRow(ItemKind::Corner, AddCorner(c));
+    return PlaceCorner(x, y, layer);
 }
 
 inline int32_t Trace(int32_t a, int32_t b, int16_t layer, int32_t width) {
-    TraceRecord t;
-    t.WidthRow = GetTraceWidthRow(width);
-    t.Layer = layer;
-    t.PlaneClearance = -1;
-    t.End1 = a;
-    t.End2 = b;
-    return AddRow(ItemKind::Trace, AddTrace(t));
+    return PlaceTrace(a, b, layer, width);
 }
 
 inline int32_t Text(int32_t x, int32_t y, const std::string& s, int16_t layer, int16_t orientation,
@@ -87,7 +68,7 @@ inline int32_t Text(int32_t x, int32_t y, const std::string& s, int16_t layer, i
     t.Orientation = orientation;
     t.Height = 60;
     t.Style = style;
-    return AddRow(ItemKind::Text, AddText(t));
+    return AddTestRow(ItemKind::Text, AddText(t));
 }
 
 inline int32_t Arc(int32_t x, int32_t y, int16_t type, int16_t orientation) {
@@ -99,24 +80,17 @@ inline int32_t Arc(int32_t x, int32_t y, int16_t type, int16_t orientation) {
     a.Width = 10;
     a.Layer = Layer::Silkscreen;
     a.Orientation = orientation;
-    return AddRow(ItemKind::Arc, AddArc(a));
+    return AddTestRow(ItemKind::Arc, AddArc(a));
 }
 
 inline int32_t Plane(const std::vector<Point>& points, int16_t kind) {
-    PlaneRecord p;
-    p.Kind = kind;
-    p.Layer = Layer::TopCopper;
-    for (const Point& pt : points) p.PlaneVertices.push_back({pt.x, pt.y, 0});
-    p.VertexCount = static_cast<int16_t>(points.size());
-    return AddRow(ItemKind::Plane, AddPlane(p));
+    return PlacePlane(points, Layer::TopCopper, kind);
 }
-
-inline void AddEveryKindOutline();
 
 // Builds the board; the entries the tests look at again are returned.
 inline EveryKindBoard BuildEveryKindBoard() {
     EveryKindBoard board;
-    AddEveryKindOutline();
+    PlaceOutline({{0, 0}, {3800, 0}, {3800, 2500}, {0, 2500}});
     // A filled plane on top copper with a keep-out, pads joined thermally, solidly and not at all,
     // and a trace crossing it.
     board.plane = Plane({{100, 1500}, {1900, 1500}, {1900, 2400}, {100, 2400}}, PlaneKind::Filled);
@@ -160,9 +134,10 @@ inline EveryKindBoard BuildEveryKindBoard() {
         for (int16_t o = 1; o <= 4; ++o) Arc(2100 + 200 * (type - 1), 1300 + 200 * (o - 1), type, o);
 
     // A rectangle and a line on the silkscreen, a copper rectangle, and a component label.
-    int32_t r = AddRow(ItemKind::Rectangle, AddRect(RectRecord{1, Layer::Silkscreen, 1000, 650, 1300, 800}));
-    int32_t l = AddRow(ItemKind::Line, AddLine(LineRecord{1000, 900, 1700, 1250, 12, Layer::Silkscreen}));
-    AddRow(ItemKind::Rectangle, AddRect(RectRecord{1, Layer::TopCopper, 1400, 650, 1700, 800}));
+    int32_t r =
+        AddTestRow(ItemKind::Rectangle, AddRect(RectRecord{1, Layer::Silkscreen, 1000, 650, 1300, 800}));
+    int32_t l = AddTestRow(ItemKind::Line, AddLine(LineRecord{1000, 900, 1700, 1250, 12, Layer::Silkscreen}));
+    AddTestRow(ItemKind::Rectangle, AddRect(RectRecord{1, Layer::TopCopper, 1400, 650, 1700, 800}));
     GroupRecord g;
     g.Kind = GroupKind::Component;
     g.FirstMember = r;
@@ -172,35 +147,10 @@ inline EveryKindBoard BuildEveryKindBoard() {
     g.LabelY = 560;
     g.LabelShown = kTrue;
     MutableLayoutEntry(r).NextMember = l;
-    int32_t group = AddRow(ItemKind::Group, AddGroup(g));
+    int32_t group = AddTestRow(ItemKind::Group, AddGroup(g));
     MutableLayoutEntry(r).Parent = group;
     MutableLayoutEntry(l).Parent = group;
     return board;
-}
-
-inline void AddEveryKindOutline() {
-    const std::vector<Point> pts = {{0, 0}, {3800, 0}, {3800, 2500}, {0, 2500}};
-    std::vector<int32_t> entries;
-    for (size_t i = 0; i < pts.size(); ++i) {
-        BoardEdgeRecord e;
-        e.Kind = 1;
-        e.X = pts[i].x;
-        e.Y = pts[i].y;
-        e.OriginFlag = i == 0 ? kTrue : kFalse;
-        LayoutEntry row;
-        row.Kind = ItemKind::BoardEdge;
-        row.RecordIndex = AddBoardEdge(e);
-        entries.push_back(AddLayoutEntry(row));
-    }
-    for (size_t i = 0; i < entries.size(); ++i) {
-        BoardEdgeRecord& e = BoardEdgeRecordAt(LayoutEntryAt(entries[i]).RecordIndex);
-        e.Next = entries[(i + 1) % entries.size()];
-        e.Previous = entries[(i + entries.size() - 1) % entries.size()];
-    }
-    for (int32_t entry : entries) {
-        LayoutEntry& row = MutableLayoutEntry(entry);
-        GetItemScreenRects(entry, &row.ItemRect, &row.RepaintRect);
-    }
 }
 
 }  // namespace every_kind_board
