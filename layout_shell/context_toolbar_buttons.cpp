@@ -24,7 +24,7 @@ static void RegisterShellIcons() {
 
 namespace {
 
-const ToolbarButtonSpec kButtonSpecs[] = {
+const ToolbarButtonDef kButtonDefs[] = {
     {"OpenFile", 1, ToolbarStyle::Plain, " Open file "},
     {"SaveFile", 2, ToolbarStyle::Plain, " Save file "},
     {"Undo", 3, ToolbarStyle::Plain, " Undo "},
@@ -128,9 +128,9 @@ void AddButtons(int16_t bar, std::initializer_list<const char*> keys) {
 
 }  // namespace
 
-const ToolbarButtonSpec* FindToolbarButtonSpec(const std::string& key) {
-    for (const ToolbarButtonSpec& spec : kButtonSpecs)
-        if (key == spec.Key) return &spec;
+const ToolbarButtonDef* FindToolbarButtonDef(const std::string& key) {
+    for (const ToolbarButtonDef& def : kButtonDefs)
+        if (key == def.Key) return &def;
     return nullptr;
 }
 

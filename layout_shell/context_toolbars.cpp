@@ -190,26 +190,26 @@ const std::vector<ToolbarButton>& ToolbarButtons(int16_t bar) {
 }
 
 void AddToolbarButton(int16_t bar, const std::string& key) {
-    const ToolbarButtonSpec* spec = FindToolbarButtonSpec(key);
-    if (!IsBar(bar) || spec == nullptr) return;
+    const ToolbarButtonDef* def = FindToolbarButtonDef(key);
+    if (!IsBar(bar) || def == nullptr) return;
     ToolbarButton button;
     button.Key = key;
-    button.Image = spec->Image;
-    button.Style = spec->Style;
-    button.ToolTip = spec->ToolTip;
-    if (spec->Style == ToolbarStyle::Placeholder) {
+    button.Image = def->Image;
+    button.Style = def->Style;
+    button.ToolTip = def->ToolTip;
+    if (def->Style == ToolbarStyle::Placeholder) {
         button.Width = ToolbarPlaceholderStartWidth(key);
     } else {
         auto* control = new QToolButton(g_bars[bar].Widget);
         control->setObjectName(QString::fromStdString(key));
         control->setAutoRaise(true);
         control->setFocusPolicy(Qt::NoFocus);
-        control->setIcon(ToolbarImage(spec->Image));
+        control->setIcon(ToolbarImage(def->Image));
         control->setIconSize(QSize(kToolbarIconSize, kToolbarIconSize));
-        control->setToolTip(QString::fromUtf8(spec->ToolTip));
-        control->setCheckable(spec->Style == ToolbarStyle::ButtonGroup);
+        control->setToolTip(QString::fromUtf8(def->ToolTip));
+        control->setCheckable(def->Style == ToolbarStyle::ButtonGroup);
         const int index = static_cast<int>(g_bars[bar].Buttons.size());
-        const bool group = spec->Style == ToolbarStyle::ButtonGroup;
+        const bool group = def->Style == ToolbarStyle::ButtonGroup;
         QObject::connect(control, &QToolButton::clicked, [bar, index, group, key] {
             // The group buttons change their pressed state by themselves, busy or not.
             if (group) PressGroupButton(bar, index);

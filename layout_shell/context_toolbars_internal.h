@@ -5,14 +5,14 @@
 #include <cstdint>
 #include <string>
 
-struct ToolbarButtonSpec {
+struct ToolbarButtonDef {
     const char* Key;
     int16_t Image;
     int16_t Style;
     const char* ToolTip;
 };
 
-const ToolbarButtonSpec* FindToolbarButtonSpec(const std::string& key);
+const ToolbarButtonDef* FindToolbarButtonDef(const std::string& key);
 int32_t ToolbarPlaceholderStartWidth(const std::string& key);
 // Appends the table's button of this key (a placeholder takes its start width) or a separator.
 void AddToolbarButton(int16_t bar, const std::string& key);
