@@ -1,4 +1,4 @@
-// Letting pending window events run (the original programs' DoEvents).
+// Letting pending window events run, so that a long command keeps the window responsive.
 #pragma once
 
 namespace platform {
