@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <filesystem>
 #include <cstdio>
 #include <thread>
 #include <vector>
@@ -112,7 +113,14 @@ void SyncFolderOf(const std::string& targetPath) {
 
 // Writes the layout into a temporary file beside the target and moves it over the target. On any
 // failure the temporary file is removed and the target is as it was.
-int16_t WriteLayoutFileSafely(const std::string& targetPath) {
+int16_t WriteLayoutFileSafely(const std::string& documentPath) {
+    // A layout opened through a symbolic link is saved into the file the link names, so the link stays.
+    std::string targetPath = documentPath;
+    std::error_code ec;
+    if (std::filesystem::is_symlink(documentPath, ec)) {
+        const std::filesystem::path resolved = std::filesystem::weakly_canonical(documentPath, ec);
+        if (!ec) targetPath = resolved.string();
+    }
     std::string tempPath;
     const int fd = CreateTemporaryBeside(targetPath, &tempPath);
     if (fd < 0) return FileError::CannotOpen;
@@ -124,7 +132,7 @@ int16_t WriteLayoutFileSafely(const std::string& targetPath) {
         std::remove(tempPath.c_str());
         return FileError::CannotOpen;
     }
-    int16_t code = WriteLayoutFileBody(file, targetPath);
+    int16_t code = WriteLayoutFileBody(file, documentPath);
     if (code == FileError::Ok && (std::fflush(file.handle) != 0 || ::fsync(::fileno(file.handle)) != 0))
         code = FileError::WriteFailed;
     const int16_t closeCode = CloseBinaryFile(&file);

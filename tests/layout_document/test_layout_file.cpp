@@ -464,6 +464,19 @@ TEST_F(LayoutFileTest, FailedSaveLeavesTheOldFileWhole) {
     EXPECT_EQ(Document().FilePath, "");
 }
 
+TEST_F(LayoutFileTest, SaveThroughASymbolicLinkWritesTheFileItNames) {
+    BuildBoardOfEveryKind();
+    fs::create_directory(folder_.File("real"));
+    const std::string real = folder_.File("real/board.pct");
+    WriteBytes(real, "old");
+    fs::create_symlink(real, folder_.File("link.pct"));
+    ASSERT_EQ(SaveLayoutFile(folder_.File("link.pct")), FileError::Ok);
+    EXPECT_TRUE(fs::is_symlink(folder_.File("link.pct")));
+    EXPECT_NE(ReadBytes(real), "old");
+    EXPECT_EQ(ReadLayoutFile(real), FileError::Ok);
+    EXPECT_EQ(FolderListing(folder_.File("real")), std::vector<std::string>{"board.pct"});
+}
+
 TEST_F(LayoutFileTest, SaveKeepsTheOldFilesPermissions) {
     const std::string target = folder_.File("p.pct");
     WriteBytes(target, "old");
