@@ -2,6 +2,7 @@
 
 #include "layout_document/board_settings.h"
 #include "layout_document/geometry.h"
+#include "layout_document/layer_colour_set.h"
 #include "layout_document/record_array.h"
 #include "layout_document/view_transform.h"
 
@@ -12,14 +13,7 @@ struct RectSlotTraits {
     static void MarkFree(RectRecord& r) { r.Kind = 0; }
 };
 
-struct RectColors {
-    gdi::Colour top = 0;
-    gdi::Colour bottom = 0;
-    gdi::Colour silkscreen = 0;
-    gdi::Colour selected = 0;
-    gdi::Colour darkerTop = 0;
-    gdi::Colour darkerBottom = 0;
-};
+using RectColors = LayerColourSet;
 
 RecordArray<RectRecord, RectSlotTraits> g_rects;
 RectColors g_colors;
@@ -83,12 +77,7 @@ void InitRects() {
 
 void SetRectColors(gdi::Colour topColor, gdi::Colour bottomColor, gdi::Colour silkscreenColor,
                    gdi::Colour selectedColor) {
-    g_colors.top = topColor;
-    g_colors.bottom = bottomColor;
-    g_colors.silkscreen = silkscreenColor;
-    g_colors.selected = selectedColor;
-    g_colors.darkerTop = GetDarkerColor(topColor);
-    g_colors.darkerBottom = GetDarkerColor(bottomColor);
+    g_colors = MakeLayerColourSet(topColor, bottomColor, silkscreenColor, selectedColor);
 }
 
 int32_t AddRect(const RectRecord& record) {

@@ -1,6 +1,7 @@
 #include "layout_document/item_text.h"
 
 #include "layout_document/geometry.h"
+#include "layout_document/layer_colour_set.h"
 #include "layout_document/record_array.h"
 #include "layout_document/stroke_font.h"
 #include "layout_document/view_transform.h"
@@ -16,14 +17,7 @@ struct TextSlotTraits {
     }
 };
 
-struct TextColors {
-    gdi::Colour top = 0;
-    gdi::Colour bottom = 0;
-    gdi::Colour silkscreen = 0;
-    gdi::Colour selected = 0;
-    gdi::Colour darkerTop = 0;
-    gdi::Colour darkerBottom = 0;
-};
+using TextColors = LayerColourSet;
 
 RecordArray<TextRecord, TextSlotTraits> g_texts;
 TextColors g_colors;
@@ -86,12 +80,7 @@ void InitTexts() {
 
 void SetTextColors(gdi::Colour topColor, gdi::Colour bottomColor, gdi::Colour silkscreenColor,
                    gdi::Colour selectedColor) {
-    g_colors.top = topColor;
-    g_colors.bottom = bottomColor;
-    g_colors.silkscreen = silkscreenColor;
-    g_colors.selected = selectedColor;
-    g_colors.darkerTop = GetDarkerColor(topColor);
-    g_colors.darkerBottom = GetDarkerColor(bottomColor);
+    g_colors = MakeLayerColourSet(topColor, bottomColor, silkscreenColor, selectedColor);
 }
 
 int32_t AddText(const TextRecord& record) {
