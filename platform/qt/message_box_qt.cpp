@@ -1,8 +1,9 @@
+#include "platform/qt/message_box_qt.h"
+
 #include <QApplication>
-#include <QMessageBox>
 
 #include "platform/app_identity.h"
-#include "platform/message_box.h"
+#include "platform/qt/form_scale_qt.h"
 
 namespace platform {
 
@@ -63,9 +64,17 @@ Answer FromQt(int button, Buttons shown) {
 Answer MessageBox(const std::string& text, const std::string& title, Buttons buttons, Icon icon) {
     if (Sink()) return Sink()(MessageBoxCall{text, title, buttons, icon});
     if (QApplication::instance() == nullptr) return buttons == Buttons::Ok ? Answer::Ok : Answer::Cancel;
-    QMessageBox box(ToQt(icon), QString::fromStdString(title), QString::fromStdString(text), ToQt(buttons),
-                    QApplication::activeWindow());
-    return FromQt(box.exec(), buttons);
+    std::unique_ptr<QMessageBox> box = CreateMessageBoxWindow(MessageBoxCall{text, title, buttons, icon});
+    return FromQt(box->exec(), buttons);
+}
+
+std::unique_ptr<QMessageBox> CreateMessageBoxWindow(const MessageBoxCall& call) {
+    auto box = std::make_unique<QMessageBox>(ToQt(call.icon), QString::fromStdString(call.title),
+                                             QString::fromStdString(call.text), ToQt(call.buttons),
+                                             QApplication::activeWindow());
+    // The box sizes itself to its text and keeps that size.
+    MakeDialogWindow(box.get(), false);
+    return box;
 }
 
 void ShowInternalError(const std::string& text) {
