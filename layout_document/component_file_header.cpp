@@ -28,17 +28,19 @@ int16_t WriteComponentFileHeader(BinaryFile& file) {
 int16_t ReadComponentFileHeader(BinaryFile& file) {
     int32_t magic = 0;
     int16_t word = 0, format = 0, seed = 0;
-    int16_t code = ReadInt32FromFile(file, &magic, kFalse);
+    if (ReadInt32FromFile(file, &magic, kFalse) != FileError::Ok || magic != kComponentFileMagic)
+        return FileError::NotValid;
+    // A component file that ends inside its header is a cut file: the data ended.
+    int16_t code = FileError::Ok;
     for (int32_t i = 0; i < 3 && code == FileError::Ok; ++i) code = ReadInt16FromFile(file, &word, kFalse);
     if (code == FileError::Ok) code = ReadInt16FromFile(file, &format, kFalse);
-    // A file too short for its header is no component file: the same answer as a wrong magic.
-    if (code != FileError::Ok || magic != kComponentFileMagic) return FileError::NotValid;
+    if (code != FileError::Ok) return FileError::EndOfData;
     Document().ReadFormat = format;
     if (format > kLayoutFileFormat) return FileError::NewerVersion;
     for (int32_t i = 0; i < kReservedWords && code == FileError::Ok; ++i)
         code = ReadInt16FromFile(file, &word, kFalse);
     if (code == FileError::Ok) code = ReadInt16FromFile(file, &seed, kFalse);
-    if (code != FileError::Ok) return FileError::NotValid;
+    if (code != FileError::Ok) return FileError::EndOfData;
     FileIO().ScrambleState = static_cast<uint16_t>(seed);
     return FileError::Ok;
 }

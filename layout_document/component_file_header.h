@@ -11,5 +11,5 @@ constexpr int32_t kComponentFileMagic = 20020728;
 
 // 0 or 104.
 int16_t WriteComponentFileHeader(BinaryFile& file);
-// 0, 102 or 110. The caller sets the read budget to the file's length first.
+// 0; 102 for a wrong magic; 100 for a file that ends inside the header after it; 110. The caller sets the read budget to the file's length first.
 int16_t ReadComponentFileHeader(BinaryFile& file);

@@ -37,3 +37,15 @@ void CallZoomToPoint(float zoom, gdi::Point mils, int16_t repaint) {
 void CallSetInfoLineNow(const std::string& text) {
     if (g_roles.SetInfoLineNow) g_roles.SetInfoLineNow(text);
 }
+std::string CallGetCustomFilesDirectory() {
+    return g_roles.GetCustomFilesDirectory ? g_roles.GetCustomFilesDirectory() : std::string();
+}
+std::string CallGetLibraryComponentsDirectory() {
+    return g_roles.GetLibraryComponentsDirectory ? g_roles.GetLibraryComponentsDirectory() : std::string();
+}
+std::string CallGetCustomComponentsDirectory() {
+    return g_roles.GetCustomComponentsDirectory ? g_roles.GetCustomComponentsDirectory() : std::string();
+}
+void CallShowHelpFile(const std::string& helpFile, const std::string& topic) {
+    if (g_roles.ShowHelpFile) g_roles.ShowHelpFile(helpFile, topic);
+}

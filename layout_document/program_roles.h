@@ -38,6 +38,13 @@ struct ProgramRoles {
     void (*ZoomToPoint)(float zoom, gdi::Point mils, int16_t repaint) = nullptr;
     // Shows a text on the status bar's info line at once, for progress within a long loop.
     void (*SetInfoLineNow)(const std::string& text) = nullptr;
+
+    // Components and pads: the folders the component and pad files live in (each ending in "/"),
+    // and the shell's help launcher.
+    std::string (*GetCustomFilesDirectory)() = nullptr;
+    std::string (*GetLibraryComponentsDirectory)() = nullptr;
+    std::string (*GetCustomComponentsDirectory)() = nullptr;
+    void (*ShowHelpFile)(const std::string& helpFile, const std::string& topic) = nullptr;
 };
 
 // The installed roles; procedures left null do nothing when called through the helpers below.
@@ -55,3 +62,8 @@ void CallAddFileToRecentList(const std::string& path);
 void CallUpdateRecentFileMenu();
 void CallZoomToPoint(float zoom, gdi::Point mils, int16_t repaint);
 void CallSetInfoLineNow(const std::string& text);
+// Without a program: "" for the folders, nothing for help.
+std::string CallGetCustomFilesDirectory();
+std::string CallGetLibraryComponentsDirectory();
+std::string CallGetCustomComponentsDirectory();
+void CallShowHelpFile(const std::string& helpFile, const std::string& topic);

@@ -150,7 +150,7 @@ TEST_F(ComponentFileHeaderTest, RefusesWrongMagicNewerFormatAndShortFiles) {
                           Case{"format 15", 20020728, 15, -1, FileError::NewerVersion},
                           Case{"old format has no lower limit", 20020728, 3, -1, FileError::Ok},
                           Case{"cut in the magic", 20020728, 14, 2, FileError::NotValid},
-                          Case{"cut before the seed", 20020728, 14, 26, FileError::NotValid}}) {
+                          Case{"cut before the seed", 20020728, 14, 27, FileError::EndOfData}}) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(ReadBack(WriteHeader(c.magic, c.format, 5, c.cut)), c.expected);
     }

@@ -1,0 +1,302 @@
+#include "components/component_files.h"
+
+#include <filesystem>
+#include <unordered_map>
+
+#include "components/text_lines.h"
+#include "layout_document/component_file_header.h"
+#include "layout_document/disk_helpers.h"
+#include "layout_document/file_errors.h"
+#include "layout_document/item_group.h"
+#include "layout_document/layout_file.h"
+#include "layout_document/layout_table.h"
+#include "layout_document/program_roles.h"
+#include "layout_document/safe_file_write.h"
+#include "layout_document/selection_list.h"
+
+namespace {
+
+constexpr int32_t kGrowth = 100;
+constexpr const char* kFavouritesFileName = "FavoritePCBComponents.cfg";
+
+std::vector<TempComponentEntry> g_temp(1);  // element 0 unused
+std::vector<std::string> g_libraryNames;
+std::vector<std::string> g_customNames;
+std::vector<FavoriteComponent> g_favourites(1);
+int32_t g_nextFreeFavourite = 1;
+const FavoriteComponent kFreeFavourite{};
+
+bool IsComponentKind(int16_t kind) {
+    return kind == ItemKind::Group || kind == ItemKind::Pad || kind == ItemKind::Text ||
+           kind == ItemKind::Rectangle || kind == ItemKind::Line || kind == ItemKind::Arc;
+}
+
+// Walks of a functional graph (each entry names at most one next) end: no walk meets a ring.
+// next(i) gives a position 0..n-1 or -1.
+template <class Next>
+bool AllWalksEnd(int32_t n, Next next) {
+    std::vector<int8_t> state(static_cast<size_t>(n), 0);  // 0 new, 1 on the current walk, 2 ends
+    for (int32_t start = 0; start < n; ++start) {
+        std::vector<int32_t> walk;
+        int32_t i = start;
+        while (i >= 0 && state[i] == 0) {
+            state[i] = 1;
+            walk.push_back(i);
+            i = next(i);
+        }
+        if (i >= 0 && state[i] == 1) return false;
+        for (int32_t w : walk) state[w] = 2;
+    }
+    return true;
+}
+
+// The links of the rows read: every entry of the file (dropped kinds included) is known by number.
+bool AreTempLinksSound(const std::unordered_map<int32_t, int16_t>& kinds) {
+    const int32_t n = TempComponentCount();
+    std::unordered_map<int32_t, int32_t> rowOf;  // entry number -> position 0..n-1
+    for (int32_t r = 1; r <= n; ++r) rowOf[g_temp[r].OldEntry] = r - 1;
+    const auto parentOfEntry = [&](int32_t entry) -> int32_t {
+        auto it = rowOf.find(entry);
+        return it == rowOf.end() ? -1 : g_temp[it->second + 1].OldParent;
+    };
+    for (int32_t r = 1; r <= n; ++r) {
+        const TempComponentEntry& row = g_temp[r];
+        auto parent = kinds.find(row.OldParent);
+        if (row.OldParent != 0 && parent != kinds.end() && parent->second != ItemKind::Group) return false;
+        // The next member belongs to the same parent.
+        if (row.OldNextMember != 0 && rowOf.count(row.OldNextMember) != 0 &&
+            parentOfEntry(row.OldNextMember) != row.OldParent)
+            return false;
+        if (row.Kind == ItemKind::Group) {
+            const int32_t first = GroupRecordAt(row.RecordIndex).FirstMember;
+            if (first != 0 && rowOf.count(first) != 0 && parentOfEntry(first) != row.OldEntry) return false;
+        }
+    }
+    const auto step = [&](int32_t link) -> int32_t {
+        auto it = rowOf.find(link);
+        return link == 0 || it == rowOf.end() ? -1 : it->second;
+    };
+    return AllWalksEnd(n, [&](int32_t i) { return step(g_temp[i + 1].OldNextMember); }) &&
+           AllWalksEnd(n, [&](int32_t i) { return step(g_temp[i + 1].OldParent); });
+}
+
+// Reads the body until its end: 0, or 102.
+int16_t ReadComponentEntriesFromFile(BinaryFile& file, const std::string& path) {
+    const std::string componentName = RemoveFileExtension(GetFileNameOfPath(path));
+    std::unordered_map<int32_t, int16_t> kinds;
+    for (;;) {
+        int32_t number = 0;
+        LayoutEntry entry;
+        int16_t end = kFalse;
+        if (ReadLayoutEntryFromFile(file, &number, &entry, &end) != FileError::Ok) {
+            if (entry.Kind != ItemKind::Free && entry.RecordIndex != 0) CallDeleteItem(entry.Kind, entry.RecordIndex);
+            return FileError::NotValid;
+        }
+        if (end != kFalse) break;
+        const bool repeated = !kinds.emplace(number, entry.Kind).second;
+        if (!IsComponentKind(entry.Kind)) {
+            if (entry.Kind != ItemKind::Free) CallDeleteItem(entry.Kind, entry.RecordIndex);
+        } else {
+            if (entry.Kind == ItemKind::Group) GroupRecordAt(entry.RecordIndex).ComponentName = componentName;
+            AddItemToTempComponentList({number, 0, entry.Kind, entry.RecordIndex, entry.Parent, entry.NextMember});
+        }
+        if (repeated || number == 0) return FileError::NotValid;
+    }
+    return AreTempLinksSound(kinds) ? FileError::Ok : FileError::NotValid;
+}
+
+int16_t WriteSelectedItemsToFile(BinaryFile& file) {
+    const SelectionList& selection = Selection();
+    for (int32_t slot = 1; slot < selection.NextSlot; ++slot) {
+        const int32_t entry = selection.Slots[slot];
+        if (entry == kRemovedSelectionSlot) continue;
+        const LayoutEntry& row = LayoutEntryAt(entry);
+        if (!IsComponentKind(row.Kind)) continue;
+        const int16_t code = WriteLayoutToFile(file, entry, row);
+        if (code != FileError::Ok) return code;
+    }
+    return FileError::Ok;
+}
+
+void ReadNames(const std::string& folder, std::vector<std::string>* names) {
+    *names = ListComponentFileNames(folder);
+    // Exchange sort by code unit, as the lists have always been ordered.
+    for (size_t i = 0; i < names->size(); ++i)
+        for (size_t j = i + 1; j < names->size(); ++j)
+            if ((*names)[j] < (*names)[i]) std::swap((*names)[i], (*names)[j]);
+}
+
+std::string FavouritesFilePath() {
+    return CallGetCustomFilesDirectory() + kFavouritesFileName;
+}
+
+int32_t FavouriteCapacity() {
+    return static_cast<int32_t>(g_favourites.size()) - 1;
+}
+
+}  // namespace
+
+void InitComponentLists() {
+    g_temp.assign(1, TempComponentEntry{});
+    g_libraryNames.clear();
+    g_customNames.clear();
+    g_favourites.assign(1, FavoriteComponent{});
+    g_nextFreeFavourite = 1;
+}
+
+int32_t TempComponentCount() {
+    return static_cast<int32_t>(g_temp.size()) - 1;
+}
+
+TempComponentEntry& TempComponentRow(int32_t row) {
+    return g_temp[static_cast<size_t>(row)];
+}
+
+void AddItemToTempComponentList(const TempComponentEntry& entry) {
+    if (g_temp.capacity() == g_temp.size()) g_temp.reserve(g_temp.size() + kGrowth);
+    g_temp.push_back(entry);
+}
+
+void ClearTempComponentList() {
+    for (int32_t r = 1; r <= TempComponentCount(); ++r) CallDeleteItem(g_temp[r].Kind, g_temp[r].RecordIndex);
+    g_temp.assign(1, TempComponentEntry{});
+}
+
+int16_t ReadComponentFileIntoTempList(const std::string& path) {
+    if (DoesFileExist(path) == kFalse) return FileError::NotFound;
+    BinaryFile file;
+    if (OpenBinaryFileForReading(path, &file) != FileError::Ok) return FileError::CannotOpen;
+    FileIO().BytesLeft = GetBinaryFileLength(file);
+    ClearTempComponentList();
+    int16_t code = ReadComponentFileHeader(file);
+    if (code != FileError::Ok) {
+        CloseBinaryFile(&file);
+        return code;
+    }
+    code = ReadComponentEntriesFromFile(file, path);
+    CloseBinaryFile(&file);
+    if (code != FileError::Ok) {
+        ClearTempComponentList();
+        return FileError::NotValid;
+    }
+    return FileError::Ok;
+}
+
+int16_t WriteSelectionToComponentFile(const std::string& path) {
+    return WriteFileSafely(path, [](BinaryFile& file) {
+        const int16_t code = WriteComponentFileHeader(file);
+        return code != FileError::Ok ? code : WriteSelectedItemsToFile(file);
+    });
+}
+
+std::vector<std::string> ListComponentFileNames(const std::string& folder) {
+    std::vector<std::string> names;
+    std::error_code ec;
+    std::filesystem::directory_iterator it(folder, ec);
+    for (; !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
+        std::error_code fileEc;
+        if (!it->is_regular_file(fileEc)) continue;
+        const std::string file = it->path().filename().string();
+        const std::string extension = GetFileExtension(file);
+        if (extension == "p" || extension == "P") names.push_back(RemoveFileExtension(file));
+    }
+    return names;
+}
+
+void ReadLibraryComponentNames() {
+    ReadNames(CallGetLibraryComponentsDirectory(), &g_libraryNames);
+}
+
+void ReadCustomComponentNames() {
+    ReadNames(CallGetCustomComponentsDirectory(), &g_customNames);
+}
+
+const std::vector<std::string>& LibraryComponentNames() {
+    return g_libraryNames;
+}
+
+const std::vector<std::string>& CustomComponentNames() {
+    return g_customNames;
+}
+
+void ReadFavoriteComponentsText(const std::string& text) {
+    g_favourites.assign(1, FavoriteComponent{});
+    g_nextFreeFavourite = 1;
+    for (const std::string& raw : SplitTextLines(text)) {
+        const std::string line = TrimBlanksOf(raw);
+        // The source is the digit the line starts with; a line that starts otherwise names nothing.
+        if (line.empty() || line[0] < '0' || line[0] > '3') continue;
+        const int16_t source = static_cast<int16_t>(line[0] - '0');
+        const std::string name = TrimBlanksOf(line.size() > 2 ? line.substr(2) : std::string());
+        if (IsComponentNameValid(name) != kFalse) AddFavoriteComponent(name, source);
+    }
+}
+
+int16_t ReadFavoriteComponentsFile() {
+    std::string text;
+    if (!ReadWholeTextFile(FavouritesFilePath(), &text)) {
+        g_favourites.assign(1, FavoriteComponent{});
+        g_nextFreeFavourite = 1;
+        return -1;
+    }
+    ReadFavoriteComponentsText(text);
+    return 0;
+}
+
+std::string GetFavoriteComponentsText() {
+    std::string text;
+    for (int32_t i = 1; i <= FavouriteCapacity(); ++i)
+        if (g_favourites[i].Source != -1)
+            text += FormatNumberForTextFile(g_favourites[i].Source) + g_favourites[i].Name + "\r\n";
+    return text;
+}
+
+void WriteFavoriteComponentsFile() {
+    WriteTextFileSafely(FavouritesFilePath(), GetFavoriteComponentsText());
+}
+
+void AddFavoriteComponent(const std::string& name, int16_t source) {
+    if (g_nextFreeFavourite > FavouriteCapacity()) g_favourites.resize(g_favourites.size() + kGrowth);
+    g_favourites[g_nextFreeFavourite] = {name, source};
+    int32_t next = g_nextFreeFavourite + 1;
+    while (next <= FavouriteCapacity() && g_favourites[next].Source != -1) ++next;
+    g_nextFreeFavourite = next;
+}
+
+void RemoveFavoriteComponent(const std::string& name, int16_t source) {
+    const int32_t slot = FindFavoriteComponent(name, source);
+    if (slot > 0) g_favourites[slot].Source = -1;
+}
+
+int32_t FindFavoriteComponent(const std::string& name, int16_t source) {
+    for (int32_t i = 1; i <= FavouriteCapacity(); ++i)
+        if (g_favourites[i].Source != -1 && g_favourites[i].Source == source && g_favourites[i].Name == name)
+            return i;
+    return -1;
+}
+
+void SortFavoriteComponents() {
+    const auto sortable = [](int32_t i) { return g_favourites[i].Source == 0 || g_favourites[i].Source == 1; };
+    for (int32_t i = 1; i <= FavouriteCapacity(); ++i) {
+        if (!sortable(i)) continue;
+        for (int32_t j = i + 1; j <= FavouriteCapacity(); ++j)
+            if (sortable(j) && g_favourites[j].Name < g_favourites[i].Name) std::swap(g_favourites[i], g_favourites[j]);
+    }
+}
+
+int32_t FavoriteCapacity() {
+    return FavouriteCapacity();
+}
+
+const FavoriteComponent& FavoriteAt(int32_t slot) {
+    if (slot < 1 || slot > FavouriteCapacity()) return kFreeFavourite;
+    return g_favourites[slot];
+}
+
+int16_t IsComponentNameValid(const std::string& name) {
+    // Characters, not bytes: a name may hold letters beyond ASCII.
+    size_t characters = 0;
+    for (unsigned char c : name) characters += (c & 0xC0) != 0x80 ? 1 : 0;
+    if (characters == 0 || characters > static_cast<size_t>(kLongestComponentName)) return kFalse;
+    return name.find_first_of("\\/:*?\"<>|") == std::string::npos ? kTrue : kFalse;
+}

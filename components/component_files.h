@@ -1,0 +1,66 @@
+// Component files and the lists the component tools choose from: the temp component list that holds
+// the items of one component read from its file until they are placed or previewed, the sorted name
+// lists of the library and custom folders, the favourites with their file, and the rule for component
+// names. The component tool, the component manager and the save and rename dialogs use them; start-up
+// and the options dialog read the lists.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct TempComponentEntry {
+    int32_t OldEntry = 0;  // entry number as stored in the file
+    int32_t NewEntry = 0;  // layout entry after the copy; 0 until then
+    int16_t Kind = 0;      // ItemKind: group, pad, text, rectangle, line or arc
+    int32_t RecordIndex = 0;
+    int32_t OldParent = 0;
+    int32_t OldNextMember = 0;
+};
+
+struct FavoriteComponent {
+    std::string Name;
+    int16_t Source = -1;  // 0 library, 1 custom, -1 free; 2 and 3 are kept as read
+};
+
+void InitComponentLists();
+
+// The temp list: rows 1..TempComponentCount().
+int32_t TempComponentCount();
+TempComponentEntry& TempComponentRow(int32_t row);
+void AddItemToTempComponentList(const TempComponentEntry& entry);
+// Frees every row's record and empties the list.
+void ClearTempComponentList();
+
+// 0; 103 missing; 101 cannot open; 100, 102 or 110 from the header; 102 for a bad entry or for links
+// that cannot be placed (a repeated entry number, a parent that is no group of the file, a member
+// chain into another parent's members, chains or parent links that never end). On a failure the temp
+// list is empty and the layout untouched.
+int16_t ReadComponentFileIntoTempList(const std::string& path);
+// Writes the selected entries of the component kinds (a component group and its members) into a new
+// component file that replaces any old one atomically: 0, 101, 104, 105 or -1.
+int16_t WriteSelectionToComponentFile(const std::string& path);
+
+// The name lists, sorted by code unit.
+void ReadLibraryComponentNames();
+void ReadCustomComponentNames();
+const std::vector<std::string>& LibraryComponentNames();
+const std::vector<std::string>& CustomComponentNames();
+// The names (without ".p", matched in any case) of the component files of a folder, unsorted.
+std::vector<std::string> ListComponentFileNames(const std::string& folder);
+
+// Favourites: slots 1..FavoriteCapacity(); free slots have source -1.
+int16_t ReadFavoriteComponentsFile();
+void WriteFavoriteComponentsFile();
+// The reader and writer on text, for tests and the fuzz target.
+void ReadFavoriteComponentsText(const std::string& text);
+std::string GetFavoriteComponentsText();
+void AddFavoriteComponent(const std::string& name, int16_t source);
+void RemoveFavoriteComponent(const std::string& name, int16_t source);
+int32_t FindFavoriteComponent(const std::string& name, int16_t source);
+void SortFavoriteComponents();
+int32_t FavoriteCapacity();
+const FavoriteComponent& FavoriteAt(int32_t slot);
+
+int16_t IsComponentNameValid(const std::string& name);
+constexpr int32_t kLongestComponentName = 61;

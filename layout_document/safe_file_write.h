@@ -1,0 +1,18 @@
+// Replacing a file atomically: the new content is written into a temporary file beside the target,
+// flushed to disk and renamed over the target, so the target is at every moment either the old file
+// or the new one and a failure leaves the old file whole. The layout file, component files and the
+// text files of the component and pad lists are saved through it. No state.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "layout_document/file_primitives.h"
+
+// Writes through body into a temporary file and moves it over the path (a symbolic link keeps
+// pointing at the file it names, which is the one replaced). The new file takes the old file's
+// permissions. 0; 101 when the temporary file cannot be made; body's code, 104 or 105 otherwise.
+int16_t WriteFileSafely(const std::string& path, const std::function<int16_t(BinaryFile&)>& body);
+// The same for a text held in memory, written byte for byte.
+int16_t WriteTextFileSafely(const std::string& path, const std::string& text);
