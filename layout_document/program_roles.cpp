@@ -37,3 +37,9 @@ void CallZoomToPoint(float zoom, gdi::Point mils, int16_t repaint) {
 void CallSetInfoLineNow(const std::string& text) {
     if (g_roles.SetInfoLineNow) g_roles.SetInfoLineNow(text);
 }
+std::string CallGetCustomFilesDirectory() {
+    return g_roles.GetCustomFilesDirectory ? g_roles.GetCustomFilesDirectory() : std::string();
+}
+void CallEnableMainMenus(int16_t enabled) {
+    if (g_roles.EnableMainMenus) g_roles.EnableMainMenus(enabled);
+}

@@ -38,6 +38,11 @@ struct ProgramRoles {
     void (*ZoomToPoint)(float zoom, gdi::Point mils, int16_t repaint) = nullptr;
     // Shows a text on the status bar's info line at once, for progress within a long loop.
     void (*SetInfoLineNow)(const std::string& text) = nullptr;
+
+    // Board ordering: the custom files folder (ending in "/"), where the pricing file and the server's
+    // downloads are kept; and the main menus switched off and on around an exchange with the server.
+    std::string (*GetCustomFilesDirectory)() = nullptr;
+    void (*EnableMainMenus)(int16_t enabled) = nullptr;
 };
 
 // The installed roles; procedures left null do nothing when called through the helpers below.
@@ -55,3 +60,5 @@ void CallAddFileToRecentList(const std::string& path);
 void CallUpdateRecentFileMenu();
 void CallZoomToPoint(float zoom, gdi::Point mils, int16_t repaint);
 void CallSetInfoLineNow(const std::string& text);
+std::string CallGetCustomFilesDirectory();  // "" when no procedure is installed
+void CallEnableMainMenus(int16_t enabled);
