@@ -94,6 +94,7 @@ int16_t ReadOrderFileForTests(const std::string& path, OrderFileContents* c) {
     c->windowsVersion = r.I32();
     c->zero1 = r.I32();
     c->zero2 = r.I32();
+    Document().ReadFormat = kLayoutFileFormat;
     while (r.code == 0) {
         int32_t index = 0;
         LayoutEntry entry;
