@@ -49,3 +49,6 @@ std::string CallGetCustomComponentsDirectory() {
 void CallShowHelpFile(const std::string& helpFile, const std::string& topic) {
     if (g_roles.ShowHelpFile) g_roles.ShowHelpFile(helpFile, topic);
 }
+void CallEnableMainMenus(int16_t enabled) {
+    if (g_roles.EnableMainMenus) g_roles.EnableMainMenus(enabled);
+}

@@ -45,6 +45,8 @@ struct ProgramRoles {
     std::string (*GetLibraryComponentsDirectory)() = nullptr;
     std::string (*GetCustomComponentsDirectory)() = nullptr;
     void (*ShowHelpFile)(const std::string& helpFile, const std::string& topic) = nullptr;
+    // Board ordering: the main menus switched off and on around an exchange with the server.
+    void (*EnableMainMenus)(int16_t enabled) = nullptr;
 };
 
 // The installed roles; procedures left null do nothing when called through the helpers below.
@@ -67,3 +69,4 @@ std::string CallGetCustomFilesDirectory();
 std::string CallGetLibraryComponentsDirectory();
 std::string CallGetCustomComponentsDirectory();
 void CallShowHelpFile(const std::string& helpFile, const std::string& topic);
+void CallEnableMainMenus(int16_t enabled);

@@ -162,6 +162,8 @@ void InstallShellProgramRoles() {
     roles.UpdateRecentFileMenu = UpdateRecentFileMenu;
     roles.ZoomToPoint = ZoomToPoint;
     roles.SetInfoLineNow = SetInfoLineNow;
+    roles.GetCustomFilesDirectory = GetCustomFilesDirectory;
+    roles.EnableMainMenus = EnableMainMenus;
     SetProgramRoles(roles);
 
     ShellServices services = Shell();
