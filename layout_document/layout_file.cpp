@@ -133,7 +133,7 @@ int16_t WriteLayoutFileSafely(const std::string& documentPath) {
         return FileError::CannotOpen;
     }
     int16_t code = WriteLayoutFileBody(file, documentPath);
-    if (code == FileError::Ok && (std::fflush(file.handle) != 0 || ::fsync(::fileno(file.handle)) != 0))
+    if (code == FileError::Ok && (FlushBinaryFile(file) != FileError::Ok || ::fsync(::fileno(file.handle)) != 0))
         code = FileError::WriteFailed;
     const int16_t closeCode = CloseBinaryFile(&file);
     if (code == FileError::Ok) code = closeCode;
