@@ -7,6 +7,7 @@
 
 #include "bench/large_board.h"
 #include "layout_document/document_tables.h"
+#include "layout_document/entry_index.h"
 #include "layout_document/hit_testing.h"
 #include "layout_document/item_board_edge.h"
 #include "layout_document/item_corner.h"
@@ -31,6 +32,10 @@ void BuildBoard(int64_t entries) {
     UpdateCornerMarkerSize();
     CreateTracePens();
     BuildLargeBoard(static_cast<int32_t>(entries));
+    // The first search after the board is built brings the spatial index up to date (timed on its own
+    // below).
+    std::vector<int32_t> rows;
+    FindEntriesAtPoint({0, 0}, &rows);
 }
 
 // Random canvas points over the board, the same in every run.
@@ -114,5 +119,17 @@ void BM_SelectLayoutItemsInRect(benchmark::State& state) {
         static_cast<double>(selected) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_SelectLayoutItemsInRect)->Apply(BoardSizes)->Unit(benchmark::kMicrosecond);
+
+// The spatial index built again from every row, as the first search after a read, a clear or a
+// rescale of the whole layout does.
+void BM_RebuildEntryIndex(benchmark::State& state) {
+    BuildBoard(state.range(0));
+    std::vector<int32_t> rows;
+    for (auto _ : state) {
+        MarkAllLayoutEntriesChanged();
+        FindEntriesAtPoint({0, 0}, &rows);
+    }
+}
+BENCHMARK(BM_RebuildEntryIndex)->Apply(BoardSizes)->Unit(benchmark::kMillisecond);
 
 }  // namespace

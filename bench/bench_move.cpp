@@ -6,11 +6,14 @@
 // entry of the table).
 #include <benchmark/benchmark.h>
 
+#include <vector>
+
 #include "bench/large_board.h"
 #include "layout_document/board_settings.h"
 #include "layout_document/dirty_rect.h"
 #include "layout_document/document_tables.h"
 #include "layout_document/editor_settings.h"
+#include "layout_document/entry_index.h"
 #include "layout_document/item_board_edge.h"
 #include "layout_document/item_corner.h"
 #include "layout_document/layout_roles.h"
@@ -36,6 +39,9 @@ void BuildBoard(int64_t entries = kLargeBoardEntries) {
     InstallLayoutProgramRoles();
     BuildLargeBoard(static_cast<int32_t>(entries));
     ClearDirtyRect();
+    // The first search brings the spatial index up to date with the new board.
+    std::vector<int32_t> rows;
+    FindEntriesAtPoint({0, 0}, &rows);
 }
 
 // Selects every item of the first components, up to count items.

@@ -186,6 +186,8 @@ void Rebuild() {
     g_index.Rows.assign(static_cast<size_t>(LayoutHighestUsed()) + 1, IndexedRow{});
     g_index.Rects.Clear(ChooseCellShift());
     g_index.Pads.Clear(kPadCellShift);
+    g_index.Rects.Cells.reserve(static_cast<size_t>(LayoutHighestUsed()));
+    g_index.Pads.Cells.reserve(static_cast<size_t>(LayoutHighestUsed()) / 4);
     g_index.Spanning.clear();
     const int32_t highest = LayoutHighestUsed();
     for (int32_t i = 1; i <= highest; ++i) Refresh(i);
