@@ -13,6 +13,8 @@ namespace {
 FileIOState g_fileIO;
 
 constexpr int32_t kMaxStringLength = 32767;
+// What a file being written gathers before its first write grows the store.
+constexpr size_t kFirstWriteBytes = size_t{1} << 20;
 
 // The characters of codes 0x80 to 0x9F; 0 where the code page leaves a code undefined.
 constexpr char32_t kWindows1252High[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
@@ -92,6 +94,7 @@ int16_t WritePending(BinaryFile& file) {
 
 int16_t WriteLittleEndian(BinaryFile& file, uint32_t value, int width) {
     if (file.handle == nullptr || file.ForReading) return FileError::WriteFailed;
+    if (file.Buffer.capacity() == 0) file.Buffer.reserve(kFirstWriteBytes);
     for (int i = 0; i < width; ++i) file.Buffer.push_back(static_cast<uint8_t>(value >> (8 * i)));
     return file.Buffer.size() >= kBinaryFileWindowBytes ? WritePending(file) : FileError::Ok;
 }
@@ -118,29 +121,42 @@ void ReadAhead(BinaryFile& file) {
     file.Buffer.resize(before + got);
 }
 
-// Reads an unscrambled field within the budget. A file shorter than its budget also ends the data:
-// its missing bytes are never taken as values.
-int16_t ReadLittleEndian(BinaryFile& file, int width, uint32_t* value) {
-    if (g_fileIO.BytesLeft < width) return FileError::EndOfData;
-    const size_t need = static_cast<size_t>(width);
-    if (file.handle != nullptr && file.ForReading && file.Buffer.size() - file.BufferPos < need) ReadAhead(file);
-    if (file.handle == nullptr || !file.ForReading || file.Buffer.size() - file.BufferPos < need) {
+// Takes a field of bytes held, within the budget.
+inline uint32_t TakeBytes(BinaryFile& file, int width) {
+    const uint8_t* bytes = file.Buffer.data() + file.BufferPos;
+    file.BufferPos += static_cast<size_t>(width);
+    g_fileIO.BytesLeft -= width;
+    uint32_t v = 0;
+    for (int i = 0; i < width; ++i) v |= static_cast<uint32_t>(bytes[i]) << (8 * i);
+    return v;
+}
+
+// The slow path of a field: the bytes held run short, so read ahead (or find the end of the file).
+int16_t ReadLittleEndianAhead(BinaryFile& file, int width, uint32_t* value) {
+    if (file.handle != nullptr && file.ForReading) ReadAhead(file);
+    if (file.handle == nullptr || !file.ForReading || file.Buffer.size() - file.BufferPos < static_cast<size_t>(width)) {
         file.BufferPos = file.Buffer.size();
         g_fileIO.BytesLeft = 0;
         return FileError::EndOfData;
     }
-    const uint8_t* bytes = file.Buffer.data() + file.BufferPos;
-    file.BufferPos += need;
-    g_fileIO.BytesLeft -= width;
-    uint32_t v = 0;
-    for (int i = 0; i < width; ++i) v |= static_cast<uint32_t>(bytes[i]) << (8 * i);
-    *value = v;
+    *value = TakeBytes(file, width);
+    return FileError::Ok;
+}
+
+// Reads an unscrambled field within the budget. A file shorter than its budget also ends the data:
+// its missing bytes are never taken as values.
+template <int Width>
+inline int16_t ReadLittleEndian(BinaryFile& file, uint32_t* value) {
+    if (g_fileIO.BytesLeft < Width) return FileError::EndOfData;
+    if (file.Buffer.size() - file.BufferPos < static_cast<size_t>(Width) || !file.ForReading)
+        return ReadLittleEndianAhead(file, Width, value);
+    *value = TakeBytes(file, Width);
     return FileError::Ok;
 }
 
 int16_t ReadUnsigned24(BinaryFile& file, uint32_t* value, int16_t scramble) {
     uint32_t raw = 0;
-    int16_t code = ReadLittleEndian(file, 3, &raw);
+    int16_t code = ReadLittleEndian<3>(file, &raw);
     if (code != FileError::Ok) return code;
     *value = (raw ^ LongMask(scramble)) & 0xFFFFFF;
     return FileError::Ok;
@@ -269,7 +285,7 @@ int16_t WriteStringToFile(BinaryFile& file, const std::string& text, int16_t scr
 
 int16_t ReadByteFromFile(BinaryFile& file, int16_t* value, int16_t scramble) {
     uint32_t raw = 0;
-    int16_t code = ReadLittleEndian(file, 1, &raw);
+    int16_t code = ReadLittleEndian<1>(file, &raw);
     if (code != FileError::Ok) return code;
     *value = static_cast<int16_t>((raw ^ ShortMask(scramble)) & 0xFF);
     return FileError::Ok;
@@ -277,7 +293,7 @@ int16_t ReadByteFromFile(BinaryFile& file, int16_t* value, int16_t scramble) {
 
 int16_t ReadInt16FromFile(BinaryFile& file, int16_t* value, int16_t scramble) {
     uint32_t raw = 0;
-    int16_t code = ReadLittleEndian(file, 2, &raw);
+    int16_t code = ReadLittleEndian<2>(file, &raw);
     if (code != FileError::Ok) return code;
     *value = static_cast<int16_t>(static_cast<uint16_t>(raw ^ ShortMask(scramble)));
     return FileError::Ok;
@@ -299,7 +315,7 @@ int16_t ReadInt24FromFile(BinaryFile& file, int32_t* value, int16_t scramble) {
 
 int16_t ReadInt32FromFile(BinaryFile& file, int32_t* value, int16_t scramble) {
     uint32_t raw = 0;
-    int16_t code = ReadLittleEndian(file, 4, &raw);
+    int16_t code = ReadLittleEndian<4>(file, &raw);
     if (code != FileError::Ok) return code;
     *value = static_cast<int32_t>(raw ^ LongMask(scramble));
     return FileError::Ok;
