@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <vector>
 
 #include "layout_document/board_settings.h"
 #include "layout_document/delete_operations.h"
 #include "layout_document/dirty_rect.h"
 #include "layout_document/edit_operations.h"
+#include "layout_document/entry_index.h"
 #include "layout_document/geometry.h"
 #include "layout_document/item_dispatch.h"
 #include "layout_document/layout_table.h"
@@ -164,7 +166,9 @@ void ConnectNodeToItemUnderIt(int32_t node) {
 
     int32_t best = 0;
     int32_t bestDistance = kNoCandidateDistance;
-    for (int32_t i = 1; i <= LayoutHighestUsed(); ++i) {
+    std::vector<int32_t> near;
+    FindEntriesMeetingRect(search, &near);
+    for (const int32_t i : near) {
         if (i == node) continue;
         const LayoutEntry& row = LayoutEntryAt(i);
         if (row.Kind == ItemKind::Free || !RectsMeet(row.ItemRect, search)) continue;
@@ -324,8 +328,9 @@ void InsertBoardEdgeIntoOutline(int32_t newMarker) {
     const Rect newRect = LayoutEntryAt(newMarker).ItemRect;
     const BoardEdgeRecord& placed = MarkerOf(newMarker);
     const Point position{placed.X, placed.Y};
-    const int32_t highest = LayoutHighestUsed();
-    for (int32_t i = 1; i <= highest; ++i) {
+    std::vector<int32_t> near;
+    FindEntriesMeetingRect(newRect, &near);
+    for (const int32_t i : near) {
         if (i == newMarker || KindOf(i) != ItemKind::BoardEdge) continue;
         if (!RectsMeet(LayoutEntryAt(i).ItemRect, newRect)) continue;
         if (IsPointOnOutlineSegment(LayoutEntryAt(i).RecordIndex, position, kOutlineEndMargin) != 0) {

@@ -62,6 +62,13 @@ TEST(ScrambleGeneratorTest, NonzeroStatesRunThroughEveryNonzeroWordBeforeRepeati
     EXPECT_EQ(outputs, 65535);
 }
 
+TEST(ScrambleGeneratorTest, TheTableGivesTheStepByStepWordForEveryState) {
+    for (uint32_t state = 0; state < 65536; ++state) {
+        const auto s = static_cast<uint16_t>(state);
+        ASSERT_EQ(NextScrambleWord(s), StepScrambleGenerator(s)) << "state " << state;
+    }
+}
+
 TEST_F(FilePrimitivesTest, FieldsAreLittleEndianAndCutToTheirWidth) {
     struct Case {
         const char* name;
