@@ -150,7 +150,10 @@ int16_t ReadNetListFromSchematicFile(const std::string& path, int32_t* errors, i
     int64_t length = 0;
     int16_t code = OpenLinkedFileForReading(path, &handle, &length);
     if (code != 0) return code;
-    BinaryFile file{handle};
+    BinaryFile file;  // read through the primitives' buffer, like a file they opened themselves
+    file.handle = handle;
+    file.ForReading = true;
+    file.Length = length;
     FileIO().BytesLeft = static_cast<int32_t>(std::min<int64_t>(length, INT32_MAX));
     SetBusyCursor(kTrue);
     ClearNetList();
