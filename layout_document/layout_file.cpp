@@ -150,17 +150,17 @@ int16_t WriteLayoutFileSafely(const std::string& documentPath) {
 int16_t FailRead(BinaryFile* file, int16_t code) {
     CloseBinaryFile(file);
     NewLayout();
-    SetBusyCursor(kFalse);
+    CallSetBusyCursor(kFalse);
     return code;
 }
 
 }  // namespace
 
 int16_t SaveLayoutFile(const std::string& path) {
-    SetBusyCursor(kTrue);
+    CallSetBusyCursor(kTrue);
     const int16_t code = WriteLayoutFileSafely(path);
     if (code != FileError::Ok) {
-        SetBusyCursor(kFalse);
+        CallSetBusyCursor(kFalse);
         return code;
     }
     Document().FilePath = path;
@@ -169,7 +169,7 @@ int16_t SaveLayoutFile(const std::string& path) {
     CallUpdateRecentFileMenu();
     ClearUndoList();
     Document().Modified = kFalse;
-    SetBusyCursor(kFalse);
+    CallSetBusyCursor(kFalse);
     return FileError::Ok;
 }
 
@@ -229,7 +229,7 @@ int16_t ReadLayoutFile(const std::string& path) {
     BinaryFile file;
     if (OpenBinaryFileForReading(path, &file) != FileError::Ok) return FileError::CannotOpen;
     FileIO().BytesLeft = std::max<int32_t>(GetBinaryFileLength(file), 0);
-    SetBusyCursor(kTrue);
+    CallSetBusyCursor(kTrue);
     ClearLayout();
     int16_t code = ReadLayoutFileHeader(file, path);
     if (code != FileError::Ok) return FailRead(&file, code);
@@ -242,7 +242,7 @@ int16_t ReadLayoutFile(const std::string& path) {
     CallUpdateRecentFileMenu();
     ClearUndoList();
     Document().Modified = kFalse;
-    SetBusyCursor(kFalse);
+    CallSetBusyCursor(kFalse);
     return FileError::Ok;
 }
 

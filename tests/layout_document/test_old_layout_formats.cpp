@@ -235,7 +235,6 @@ class OldLayoutFormatsTest : public ::testing::Test {
     void TearDown() override {
         platform::SetFixedRandomForTests(-1);
         platform::SetSettingsFolder("");
-        SetProgramRoles(ProgramRoles{});
     }
 
     // Empties the layout; the footprint store and its built flag stay as they are, as in a run.

@@ -131,7 +131,6 @@ void ResetTestLayout() {
     UpdateEdgeHandleSize();
     ClearSelection();
     InitUndoList();
-    InstallLayoutProgramRoles();
     ClearDirtyRect();
     Document().Modified = kFalse;
 }

@@ -13,8 +13,8 @@
 #include "layout_document/layout_types.h"
 
 // Empties every record array, the table, the selection, the undo list and the dirty rectangle (the
-// footprint store stays); resets view, settings and board settings to their defaults and installs the
-// layout program's roles. The modified flag ends cleared.
+// footprint store stays); resets view, settings and board settings to their defaults. The modified
+// flag ends cleared.
 void ResetTestLayout();
 
 // Through the entry-level operations; each returns the new entry.
