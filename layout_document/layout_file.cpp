@@ -20,6 +20,7 @@
 #include "layout_document/item_rect.h"
 #include "layout_document/legacy_component_expansion.h"
 #include "layout_document/legacy_footprint_catalogue.h"
+#include "layout_document/legacy_footprints.h"
 #include "layout_document/new_layout.h"
 #include "layout_document/old_layout_formats.h"
 #include "layout_document/program_roles.h"
