@@ -7,6 +7,9 @@
 #include "drawing_window/status_bar.h"
 #include "drawing_window/view.h"
 #include "drawing_window/view_window.h"
+#include "drawing_window/widgets/status_bar_widget.h"
+#include "drawing_window/widgets/view_widget.h"
+#include "layout_document/layout_roles.h"
 #include "layout_document/dirty_rect.h"
 #include "layout_document/geometry.h"
 #include "layout_document/layout_types.h"
@@ -112,11 +115,20 @@ void ScrollViewContents(gdi::HDC source) {
     }
 }
 
-void InstallDrawingWindowRoles() {
-    ProgramRoles roles = Roles();
+void AddDrawingWindowRoles(ProgramRoles& roles) {
     roles.RepaintDirtyRect = RepaintDirtyRect;
     roles.RedrawView = RedrawView;
     roles.ZoomToPoint = ZoomToPoint;
     roles.SetInfoLineNow = SetInfoLineNow;
+    roles.ViewUpdate = ViewAreaUpdated;
+    roles.ViewWindowsChanged = ViewWindowsChanged;
+    roles.CursorPosition = PointerInWindow;
+    roles.ShowPanCursor = ShowPanCursor;
+    roles.StatusBarChanged = StatusBarChanged;
+}
+
+void InstallDrawingWindowRoles() {
+    ProgramRoles roles = WindowlessProgramRoles();
+    AddDrawingWindowRoles(roles);
     SetProgramRoles(roles);
 }

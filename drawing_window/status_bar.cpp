@@ -20,10 +20,9 @@ constexpr int16_t kMillimetres = 1;
 constexpr int16_t kSnapCheckBox = 5;
 
 StatusBarState g_bar;
-void (*g_changedHandler)(int16_t) = nullptr;
 
 void TellWidget(int16_t repaintNow) {
-    if (g_changedHandler != nullptr) g_changedHandler(repaintNow);
+    CallStatusBarChanged(repaintNow);
 }
 
 const SnapListEntry kBuiltInSnaps[] = {
@@ -71,10 +70,6 @@ const StatusBarState& StatusBar() {
 void ResetStatusBar() {
     g_bar = StatusBarState{};
     TellWidget(kFalse);
-}
-
-void SetStatusBarChangedHandler(void (*handler)(int16_t repaintNow)) {
-    g_changedHandler = handler;
 }
 
 void InitStatusBar() {

@@ -45,9 +45,8 @@ const StatusBarState& StatusBar();
 // Empties the bar to its state before InitStatusBar (tests).
 void ResetStatusBar();
 
-// The widget installs this to copy the state after a change; repaintNow asks it to repaint the
-// changed labels at once instead of at the next paint.
-void SetStatusBarChangedHandler(void (*handler)(int16_t repaintNow));
+// After a change the StatusBarChanged role tells the widget, which copies the state; repaintNow asks it
+// to repaint the changed labels at once instead of at the next paint.
 
 void InitStatusBar();
 void ArrangeStatusBar(int32_t left, int32_t top, int32_t width, int32_t height);

@@ -2,12 +2,47 @@
 
 #include "layout_document/edit_operations.h"
 #include "layout_document/item_dispatch.h"
-#include "layout_document/program_roles.h"
+#include "layout_document/move_selection.h"
+#include "layout_document/view_transform.h"
 
-void InstallLayoutProgramRoles() {
-    ProgramRoles roles = Roles();
+void AddLayoutDocumentRoles(ProgramRoles& roles) {
     roles.DeleteItem = &DeleteItem;
     roles.CopyItem = &CopyItem;
     roles.ScaleItemsInLayout = &ScaleItemsInLayout;
-    SetProgramRoles(roles);
+    roles.GetSelectionScreenRect = &GetSelectionScreenRect;
+}
+
+ProgramRoles WindowlessProgramRoles() {
+    ProgramRoles roles;
+    AddLayoutDocumentRoles(roles);
+    roles.RepaintDirtyRect = [] {};
+    roles.RedrawView = [] {};
+    roles.SetMainWindowCaption = [](const std::string&) {};
+    roles.AddFileToRecentList = [](const std::string&) {};
+    roles.UpdateRecentFileMenu = [] {};
+    roles.ZoomToPoint = [](float, gdi::Point, int16_t) {};
+    roles.SetInfoLineNow = [](const std::string&) {};
+    roles.SetBusyCursor = [](int16_t) {};
+    roles.ViewUpdate = [](gdi::Rect) {};
+    roles.ViewWindowsChanged = [] {};
+    roles.CursorPosition = []() -> gdi::Point { return {View().ViewWidth / 2, View().ViewHeight / 2}; };
+    roles.ShowPanCursor = [](int16_t) {};
+    roles.StatusBarChanged = [](int16_t) {};
+    roles.ShowPopupMenu = [](gdi::Point, int16_t) {};
+    roles.SideToolbarHandler = [](int16_t) {};
+    roles.SetMouseCursorIcon = [](int16_t) {};
+    roles.GetToolbarLayer = []() -> int16_t { return Layer::NoneChosen; };
+    roles.SaveSnapSettings = [] {};
+    roles.PaintSideToolbarCheckBox = [](int16_t) {};
+    roles.SaveLayoutCommand = []() -> int16_t { return -1; };
+    roles.GetCustomFilesDirectory = []() { return std::string(); };
+    roles.GetLibraryComponentsDirectory = []() { return std::string(); };
+    roles.GetCustomComponentsDirectory = []() { return std::string(); };
+    roles.ShowHelpFile = [](const std::string&, const std::string&) {};
+    roles.EnableMainMenus = [](int16_t) {};
+    return roles;
+}
+
+void InstallLayoutProgramRoles() {
+    SetProgramRoles(WindowlessProgramRoles());
 }

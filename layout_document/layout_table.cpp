@@ -13,7 +13,6 @@ std::vector<LayoutEntry> g_entries;
 int32_t g_firstFree = 1;
 int32_t g_capacity = 0;
 int32_t g_highestUsed = 0;
-int16_t g_legacyPrototypesBuilt = 0;
 LayoutDocumentState g_document;
 
 // What an index outside the table reads as; rewritten before every hand-out so that a caller that
@@ -56,12 +55,6 @@ int32_t LayoutCapacity() {
 int32_t LayoutHighestUsed() {
     return g_highestUsed;
 }
-int16_t LegacyPrototypesBuilt() {
-    return g_legacyPrototypesBuilt;
-}
-void SetLegacyPrototypesBuilt(int16_t flag) {
-    g_legacyPrototypesBuilt = flag;
-}
 
 const LayoutEntry& LayoutEntryAt(int32_t index) {
     if (!IsInRange(index)) return OutsideRow();
@@ -84,7 +77,6 @@ void InitLayoutTable() {
     g_firstFree = 1;
     g_capacity = 0;
     g_highestUsed = 0;
-    g_legacyPrototypesBuilt = 0;
     MarkAllLayoutEntriesChanged();
 }
 

@@ -39,6 +39,44 @@ struct ProgramRoles {
     // Shows a text on the status bar's info line at once, for progress within a long loop.
     void (*SetInfoLineNow)(const std::string& text) = nullptr;
 
+    // --- The pointer and the windows on screen ---
+    // Shows the busy pointer over the whole program (busy true) or takes it away; calls nest.
+    void (*SetBusyCursor)(int16_t busy) = nullptr;
+    // The drawing window's picture changed in this window area: the widget repaints it.
+    void (*ViewUpdate)(gdi::Rect windowRect) = nullptr;
+    // The drawing window's or its scroll bars' placement or ranges changed.
+    void (*ViewWindowsChanged)() = nullptr;
+    // The pointer's position in drawing-window pixels.
+    gdi::Point (*CursorPosition)() = nullptr;
+    // The hand pointer while panning (panning true), the tool's pointer after it.
+    void (*ShowPanCursor)(int16_t panning) = nullptr;
+    // The status bar's texts or fields changed; repaintNow asks for the repaint before returning.
+    void (*StatusBarChanged)(int16_t repaintNow) = nullptr;
+    // Prepares the right-button menu (innerPlaneItems: the power and ground submenus are shown) and
+    // shows it at the drawing-window point.
+    void (*ShowPopupMenu)(gdi::Point windowPoint, int16_t innerPlaneItems) = nullptr;
+
+    // --- The shell's tool bars and commands ---
+    // Presses the tool's side tool bar button, clears the info line, shows the tool's context tool bar
+    // and sets its pointer.
+    void (*SideToolbarHandler)(int16_t tool) = nullptr;
+    // The drawing window's pointer for a tool.
+    void (*SetMouseCursorIcon)(int16_t tool) = nullptr;
+    // The layer button pressed on the current context tool bar: 10, 20, 2, or -2 for none.
+    int16_t (*GetToolbarLayer)() = nullptr;
+    // Writes "SnapToGrid" and "SnapSpacing" to the settings store.
+    void (*SaveSnapSettings)() = nullptr;
+    // Repaints side tool bar check box n (5 is the snap box).
+    void (*PaintSideToolbarCheckBox)(int16_t box) = nullptr;
+    // The save command the close prompt runs on Yes: 0 when the layout is on disk with its modified
+    // flag clear, anything else keeps the program open.
+    int16_t (*SaveLayoutCommand)() = nullptr;
+
+    // --- The selection ---
+    // The canvas rectangle that stands for the selection while it is dragged.
+    void (*GetSelectionScreenRect)(gdi::Rect* rect) = nullptr;
+
+    // --- Folders, help and menus ---
     // Components and pads: the folders the component and pad files live in (each ending in "/"),
     // and the shell's help launcher.
     std::string (*GetCustomFilesDirectory)() = nullptr;
@@ -49,11 +87,14 @@ struct ProgramRoles {
     void (*EnableMainMenus)(int16_t enabled) = nullptr;
 };
 
-// The installed roles; procedures left null do nothing when called through the helpers below.
+// The installed roles. Every role must be installed: calling one that is null is a programming error
+// that stops a debug build.
 const ProgramRoles& Roles();
 void SetProgramRoles(const ProgramRoles& roles);
+// How many roles of the table are null (start-up and the tests' table leave none).
+int32_t CountNullRoles(const ProgramRoles& roles);
 
-// Calls through the table, doing nothing where the running program supplies no procedure.
+// Calls through the table.
 void CallDeleteItem(int16_t kind, int32_t recordIndex);
 int32_t CallCopyItem(int16_t kind, int32_t recordIndex);
 void CallRepaintDirtyRect();
@@ -64,7 +105,25 @@ void CallAddFileToRecentList(const std::string& path);
 void CallUpdateRecentFileMenu();
 void CallZoomToPoint(float zoom, gdi::Point mils, int16_t repaint);
 void CallSetInfoLineNow(const std::string& text);
-// Without a program: "" for the folders, nothing for help.
+
+void CallSetBusyCursor(int16_t busy);
+void CallViewUpdate(gdi::Rect windowRect);
+void CallViewWindowsChanged();
+gdi::Point CallCursorPosition();
+void CallShowPanCursor(int16_t panning);
+void CallStatusBarChanged(int16_t repaintNow);
+void CallShowPopupMenu(gdi::Point windowPoint, int16_t innerPlaneItems);
+
+void CallSideToolbarHandler(int16_t tool);
+void CallSetMouseCursorIcon(int16_t tool);
+int16_t CallGetToolbarLayer();
+void CallSaveSnapSettings();
+void CallPaintSideToolbarCheckBox(int16_t box);
+int16_t CallSaveLayoutCommand();
+
+void CallGetSelectionScreenRect(gdi::Rect* rect);
+
+    // --- Folders, help and menus ---
 std::string CallGetCustomFilesDirectory();
 std::string CallGetLibraryComponentsDirectory();
 std::string CallGetCustomComponentsDirectory();

@@ -42,18 +42,6 @@ constexpr int32_t kStatusBarHeight = 23;
 constexpr int32_t kSideButtonPitch = 32;
 constexpr int32_t kCheckBoxPitch = 23;
 
-// The popup menu: the drawing window's popup code asks for it after it chose the item under the click.
-void ShowPopupMenu(Point windowPoint, int16_t innerPlaneItems) {
-    MainFrm* frame = MainWindow();
-    if (frame == nullptr) return;
-    for (const char* name : {"PopupPowerLayerPadMnu", "PopupGroundLayerPadMnu"}) {
-        if (QAction* item = frame->MenuItem(name)) item->setVisible(innerPlaneItems != 0);
-    }
-    QWidget* view = SideToolbarViewWindow();
-    const QPoint at =
-        view != nullptr ? view->mapToGlobal(QPoint(windowPoint.x, windowPoint.y)) : QCursor::pos();
-    frame->Menu("PopupMnu")->exec(at);
-}
 
 }  // namespace
 
@@ -70,13 +58,11 @@ MainFrm::MainFrm(QWidget* parent) : QMainWindow(parent) {
     CreateSideToolbar(client_);
     SetSideToolbarViewWindow(viewArea_->viewWnd());
     CreateLayerCheckBoxes(client_);
-    SetPopupMenuHandler(ShowPopupMenu);
     resize(1000, 700);
 }
 
 MainFrm::~MainFrm() {
     if (!unloaded_) ShutdownApplication();
-    SetPopupMenuHandler(nullptr);
     ReleaseContextToolbars();
     ReleaseSideToolbar();
     ReleaseLayerCheckBoxes();
@@ -255,4 +241,27 @@ int RunLayoutProgram(int argc, char** argv) {
         result = app.exec();
     }
     return result;
+}
+
+void ShowPopupMenu(Point windowPoint, int16_t innerPlaneItems) {
+    MainFrm* frame = MainWindow();
+    if (frame == nullptr) return;
+    for (const char* name : {"PopupPowerLayerPadMnu", "PopupGroundLayerPadMnu"}) {
+        if (QAction* item = frame->MenuItem(name)) item->setVisible(innerPlaneItems != 0);
+    }
+    QWidget* view = SideToolbarViewWindow();
+    const QPoint at =
+        view != nullptr ? view->mapToGlobal(QPoint(windowPoint.x, windowPoint.y)) : QCursor::pos();
+    frame->Menu("PopupMnu")->exec(at);
+}
+
+void ShowBusyCursor(int16_t busy) {
+    static bool shown = false;
+    if ((busy != 0) == shown) return;
+    shown = busy != 0;
+    if (shown) {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    } else {
+        QApplication::restoreOverrideCursor();
+    }
 }

@@ -94,3 +94,9 @@ void ForwardViewKeyPress(int16_t keyCode);
 // Makes the main form, runs the start-up with the command-line file, shows it and runs the event loop
 // until it closes.
 int RunLayoutProgram(int argc, char** argv);
+
+// The popup menu at a drawing-window point, after the drawing window chose the item under the click;
+// innerPlaneItems shows the power and ground submenus. Nothing without a main window.
+void ShowPopupMenu(Point windowPoint, int16_t innerPlaneItems);
+// The busy pointer over every window of the program (busy true) or the normal pointers again.
+void ShowBusyCursor(int16_t busy);

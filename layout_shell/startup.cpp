@@ -37,6 +37,7 @@
 #include "layout_shell/context_toolbars.h"
 #include "layout_shell/dialog_memory.h"
 #include "layout_shell/folders.h"
+#include "layout_shell/help.h"
 #include "layout_shell/interface_gating.h"
 #include "layout_shell/layer_toggles.h"
 #include "layout_shell/main_frm.h"
@@ -54,7 +55,6 @@ constexpr int32_t kWelcomeDelayMs = 500;
 
 int32_t g_welcomeTimer = 0;
 bool g_shutDown = false;
-int16_t (*g_saveLayoutCommand)() = nullptr;
 
 std::string TrimBlanks(const std::string& text) {
     const size_t first = text.find_first_not_of(' ');
@@ -72,8 +72,8 @@ void OpenCommandLineFile(const std::string& path) {
     }
 }
 
-// Without the File menu's save command: what it does for a layout that has a path. An untitled
-// layout would need the Save As dialog; closing is refused instead, so nothing is lost.
+// The save command until the File menu brings its own: a layout that has a path is saved to it. An
+// untitled layout would need the Save As dialog; closing is refused instead, so nothing is lost.
 int16_t SaveToDocumentPath() {
     const std::string path = Document().FilePath;
     if (path.empty()) return -1;
@@ -153,26 +153,31 @@ void SetMainWindowCaption(const std::string& path) {
         frame->setWindowTitle(QString::fromStdString(GetMainWindowCaption(path)));
 }
 
-void InstallShellProgramRoles() {
-    InstallLayoutProgramRoles();
-    InstallDrawingWindowRoles();
-    ProgramRoles roles = Roles();
+ProgramRoles ShellProgramRoles() {
+    ProgramRoles roles;
+    AddLayoutDocumentRoles(roles);
+    AddDrawingWindowRoles(roles);
     roles.SetMainWindowCaption = SetMainWindowCaption;
     roles.AddFileToRecentList = AddFileToRecentList;
     roles.UpdateRecentFileMenu = UpdateRecentFileMenu;
-    roles.ZoomToPoint = ZoomToPoint;
-    roles.SetInfoLineNow = SetInfoLineNow;
+    roles.SetBusyCursor = ShowBusyCursor;
+    roles.ShowPopupMenu = ShowPopupMenu;
+    roles.SideToolbarHandler = SideToolbarHandler;
+    roles.SetMouseCursorIcon = SetMouseCursorIcon;
+    roles.GetToolbarLayer = GetToolbarLayer;
+    roles.SaveSnapSettings = SaveSnapSettings;
+    roles.PaintSideToolbarCheckBox = PaintSideToolbarCheckBox;
+    roles.SaveLayoutCommand = SaveToDocumentPath;
     roles.GetCustomFilesDirectory = GetCustomFilesDirectory;
+    roles.GetLibraryComponentsDirectory = GetLibraryComponentsDirectory;
+    roles.GetCustomComponentsDirectory = GetCustomComponentsDirectory;
+    roles.ShowHelpFile = ShowHelpFile;
     roles.EnableMainMenus = EnableMainMenus;
-    SetProgramRoles(roles);
+    return roles;
+}
 
-    ShellServices services = Shell();
-    services.SideToolbarHandler = SideToolbarHandler;
-    services.SetMouseCursorIcon = SetMouseCursorIcon;
-    services.GetToolbarLayer = GetToolbarLayer;
-    services.SaveSnapSettings = SaveSnapSettings;
-    services.PaintSideToolbarCheckBox = PaintSideToolbarCheckBox;
-    SetShellServices(services);
+void InstallShellProgramRoles() {
+    SetProgramRoles(ShellProgramRoles());
 }
 
 void InitApplication(const std::string& commandLinePath) {
@@ -264,12 +269,4 @@ void ShutdownApplication() {
     DeleteCornerBrushes();
     DeleteTracePens();
     SaveFileHistory();
-}
-
-void SetSaveLayoutCommand(int16_t (*command)()) {
-    g_saveLayoutCommand = command;
-}
-
-int16_t CallSaveLayoutCommand() {
-    return g_saveLayoutCommand != nullptr ? g_saveLayoutCommand() : SaveToDocumentPath();
 }

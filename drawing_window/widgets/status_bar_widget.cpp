@@ -7,15 +7,15 @@ namespace {
 
 StatusBarWidget* g_activeBar = nullptr;
 
-void StatusBarChanged(int16_t repaintNow) {
-    if (g_activeBar != nullptr) g_activeBar->syncFromState(repaintNow != kFalse);
-}
-
 void Place(QWidget* widget, const StatusFrame& f) {
     widget->setGeometry(f.Left, f.Top, f.Width, f.Height);
 }
 
 }  // namespace
+
+void StatusBarChanged(int16_t repaintNow) {
+    if (g_activeBar != nullptr) g_activeBar->syncFromState(repaintNow != kFalse);
+}
 
 StatusBarWidget::StatusBarWidget(QWidget* parent) : QWidget(parent) {
     for (QFrame* frame : {&coordinatesFrame_, &infoFrame_}) {
@@ -29,7 +29,6 @@ StatusBarWidget::StatusBarWidget(QWidget* parent) : QWidget(parent) {
     infoLineTxt_.setObjectName("InfoLineTxt");
     snapLB_.setFocusPolicy(Qt::NoFocus);
     g_activeBar = this;
-    SetStatusBarChangedHandler(StatusBarChanged);
     connect(&snapLB_, &QComboBox::activated, this, [this](int index) {
         if (!syncing_) SnapListClick(index);
     });
@@ -39,7 +38,6 @@ StatusBarWidget::StatusBarWidget(QWidget* parent) : QWidget(parent) {
 StatusBarWidget::~StatusBarWidget() {
     if (g_activeBar != this) return;
     g_activeBar = nullptr;
-    SetStatusBarChangedHandler(nullptr);
 }
 
 void StatusBarWidget::syncFromState(bool repaintNow) {

@@ -46,32 +46,6 @@ Point WindowPoint(const QPointF& position) {
     return {p.x(), p.y()};
 }
 
-void ViewWindowsChanged() {
-    if (g_activeArea != nullptr) g_activeArea->syncFromView();
-}
-
-void ViewAreaUpdated(gdi::Rect r) {
-    if (g_activeArea == nullptr) return;
-    g_activeArea->viewWnd()->update(QRect(r.left, r.top, r.right - r.left, r.bottom - r.top));
-}
-
-gdi::Point PointerInWindow() {
-    if (g_activeArea != nullptr && !g_pointerSeen) {
-        const QPoint p = g_activeArea->viewWnd()->mapFromGlobal(QCursor::pos());
-        return {p.x(), p.y()};
-    }
-    return {g_lastPointer.x(), g_lastPointer.y()};
-}
-
-void ShowPanCursor(int16_t panning) {
-    if (g_activeArea == nullptr) return;
-    if (panning != kFalse) {
-        g_activeArea->viewWnd()->setCursor(Qt::ClosedHandCursor);
-    } else {
-        g_activeArea->viewWnd()->unsetCursor();
-    }
-}
-
 // Keys that type nothing, as the drawing window's key-down event codes them; 0 for other keys.
 int16_t KeyDownCode(int key, Qt::KeyboardModifiers modifiers) {
     const bool shifted = (modifiers & (Qt::ShiftModifier | Qt::ControlModifier)) != 0;
@@ -158,13 +132,36 @@ bool ViewWndWidget::focusNextPrevChild(bool) {
     return false;
 }
 
+void ViewWindowsChanged() {
+    if (g_activeArea != nullptr) g_activeArea->syncFromView();
+}
+
+void ViewAreaUpdated(gdi::Rect r) {
+    if (g_activeArea == nullptr) return;
+    g_activeArea->viewWnd()->update(QRect(r.left, r.top, r.right - r.left, r.bottom - r.top));
+}
+
+gdi::Point PointerInWindow() {
+    if (g_activeArea == nullptr) return {View().ViewWidth / 2, View().ViewHeight / 2};
+    if (!g_pointerSeen) {
+        const QPoint p = g_activeArea->viewWnd()->mapFromGlobal(QCursor::pos());
+        return {p.x(), p.y()};
+    }
+    return {g_lastPointer.x(), g_lastPointer.y()};
+}
+
+void ShowPanCursor(int16_t panning) {
+    if (g_activeArea == nullptr) return;
+    if (panning != kFalse) {
+        g_activeArea->viewWnd()->setCursor(Qt::ClosedHandCursor);
+    } else {
+        g_activeArea->viewWnd()->unsetCursor();
+    }
+}
+
 ViewAreaWidget::ViewAreaWidget(QWidget* parent) : QWidget(parent) {
     g_activeArea = this;
     g_pointerSeen = false;
-    SetViewWindowsChangedHandler(ViewWindowsChanged);
-    SetViewUpdateHandler(ViewAreaUpdated);
-    SetCursorPositionSource(PointerInWindow);
-    SetPanCursorHandler(ShowPanCursor);
     connect(&hScrollbar_, &QScrollBar::valueChanged, this, [this](int value) {
         if (!syncing_) HorizontalScrollbarMoved(value);
     });
@@ -177,10 +174,6 @@ ViewAreaWidget::ViewAreaWidget(QWidget* parent) : QWidget(parent) {
 ViewAreaWidget::~ViewAreaWidget() {
     if (g_activeArea != this) return;
     g_activeArea = nullptr;
-    SetViewWindowsChangedHandler(nullptr);
-    SetViewUpdateHandler(nullptr);
-    SetCursorPositionSource(nullptr);
-    SetPanCursorHandler(nullptr);
 }
 
 void ViewAreaWidget::syncFromView() {

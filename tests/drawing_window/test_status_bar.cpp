@@ -19,6 +19,7 @@
 #include "layout_document/view_transform.h"
 #include "platform/locale_numbers.h"
 #include "view_fixture.h"
+#include "tests/support/test_roles.h"
 
 namespace {
 
@@ -28,14 +29,14 @@ class StatusBarTest : public ::testing::Test {
         ResetTestView();
         ResetEditorState();
         ResetStatusBar();
-        SetShellServices({});
+        InstallTestProgramRoles();
         RemoveAllToolHandlers();
         InitViewEventHandlers();
         platform::SetNumberLocale("en_US");
         InitStatusBar();
     }
     void TearDown() override {
-        SetShellServices({});
+        InstallTestProgramRoles();
         platform::SetNumberLocale("");
         ReleaseTestView();
     }
@@ -105,9 +106,9 @@ TEST_F(StatusBarTest, SnapSpacingsFindTheirEntryByItemDataOrAddOne) {
 TEST_F(StatusBarTest, SwitchingSnappingOffAndOnSelectsDisabledAndThenTheSpacing) {
     static int boxPaints = 0;
     boxPaints = 0;
-    ShellServices shell;
+    ProgramRoles shell = TestProgramRoles();
     shell.PaintSideToolbarCheckBox = [](int16_t box) { boxPaints += box == 5 ? 1 : 100; };
-    SetShellServices(shell);
+    SetProgramRoles(shell);
     SetSnapSpacing(50, kTrue);
     SetSnapEnabled(kFalse);
     EXPECT_EQ(SelectedSnapText(), " Snap:  Disabled");
@@ -124,9 +125,9 @@ TEST_F(StatusBarTest, SwitchingSnappingOffAndOnSelectsDisabledAndThenTheSpacing)
 TEST_F(StatusBarTest, TheSnapListClickSetsTheSpacingOrSwitchesSnappingOffAndSaves) {
     static int saves = 0;
     saves = 0;
-    ShellServices shell;
+    ProgramRoles shell = TestProgramRoles();
     shell.SaveSnapSettings = [] { ++saves; };
-    SetShellServices(shell);
+    SetProgramRoles(shell);
     SnapListClick(4);  // 0.65 mm
     EXPECT_DOUBLE_EQ(Settings().SnapSpacing, 25.59);
     EXPECT_EQ(Settings().SnapToGrid, kTrue);
@@ -285,9 +286,9 @@ TEST_F(PinDescriptionTest, NoPinNumberOrNoPadGivesNoDescriptionAndAnEmptyInfoLin
 TEST_F(StatusBarTest, TheWidgetsMirrorTheStateAndTheSnapListTakesClicks) {
     static int saves = 0;
     saves = 0;
-    ShellServices shell;
+    ProgramRoles shell = TestProgramRoles();
     shell.SaveSnapSettings = [] { ++saves; };
-    SetShellServices(shell);
+    SetProgramRoles(shell);
     StatusBarWidget bar;
     bar.resize(700, 23);
     bar.show();

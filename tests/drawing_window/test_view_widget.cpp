@@ -23,6 +23,7 @@
 #include "layout_document/editor_settings.h"
 #include "layout_document/view_transform.h"
 #include "view_fixture.h"
+#include "tests/support/test_roles.h"
 
 namespace {
 
@@ -36,7 +37,7 @@ class ViewWidgetTest : public ::testing::Test {
         ResetTestView();
         ResetEditorState();
         ResetStatusBar();
-        SetShellServices({});
+        InstallTestProgramRoles();
         RemoveAllToolHandlers();
         InitViewEventHandlers();
         InstallBandTestTool();
