@@ -107,6 +107,10 @@ void CallZoomToPoint(float zoom, gdi::Point mils, int16_t repaint);
 void CallSetInfoLineNow(const std::string& text);
 
 void CallSetBusyCursor(int16_t busy);
+// The busy pointer around long operations (true shows it, false takes it away), through the role.
+inline void SetBusyCursor(int16_t busy) {
+    CallSetBusyCursor(busy);
+}
 void CallViewUpdate(gdi::Rect windowRect);
 void CallViewWindowsChanged();
 gdi::Point CallCursorPosition();

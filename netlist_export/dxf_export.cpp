@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "layout_document/program_roles.h"
 #include "layout_document/disk_helpers.h"
 #include "layout_document/file_errors.h"
 #include "layout_document/geometry.h"

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <climits>
 
+#include "layout_document/program_roles.h"
 #include "layout_document/board_settings.h"
 #include "layout_document/file_errors.h"
 #include "layout_document/file_primitives.h"

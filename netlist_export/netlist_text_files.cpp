@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <limits>
 
+#include "layout_document/program_roles.h"
 #include "layout_document/file_errors.h"
 #include "layout_document/item_rect.h"
 #include "layout_document/linked_netlist.h"
