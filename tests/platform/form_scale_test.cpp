@@ -47,6 +47,9 @@ TEST(FormScale, PixelsAndTwipsScaleAlikeAndEdgesStayTogether) {
     // Twice the DPI with a font twice as large: the same factors, twice the pixels.
     const platform::FormScale sharp = platform::FormScaleFor(15, 28.6, 192);
     EXPECT_EQ(platform::ScaleX(sharp, 120), 300);
+    // Pictures follow the DPI only.
+    EXPECT_EQ(platform::ScalePicture(wide, 32), 32);
+    EXPECT_EQ(platform::ScalePicture(sharp, 32), 64);
     EXPECT_EQ(platform::TwipsToPixelsY(sharp, 345), 51);  // 2 x 23 x 1.1, rounded once
 
     // Controls that touch in the design touch on screen, whatever the rounding.
