@@ -103,7 +103,7 @@ void LayoutToolbar(int16_t bar) {
     for (ToolbarButton& button : g_bars[bar].Buttons) {
         if (button.DesignWidth > 0)
             button.Width = button.Style == ToolbarStyle::Placeholder ? platform::ScaleX(button.DesignWidth)
-                                                                      : ScalePicture(button.DesignWidth);
+                                                                     : ScalePicture(button.DesignWidth);
         button.Left = x;
         if (button.Frame != nullptr) button.Frame->setVisible(button.Visible);
         if (!button.Visible) continue;
@@ -159,7 +159,8 @@ void CreateContextToolbars(QWidget* parent) {
         widget->setObjectName(QString("Toolbar%1").arg(bar));
         widget->setFrameShape(QFrame::NoFrame);
         widget->setAutoFillBackground(true);
-        widget->setGeometry(0, 0, parent != nullptr ? parent->width() : 600, platform::ScaleY(kToolbarHeight));
+        widget->setGeometry(0, 0, parent != nullptr ? parent->width() : 600,
+                            platform::ScaleY(kToolbarHeight));
         widget->hide();
         g_bars[bar].Widget = widget;
     }
@@ -225,7 +226,8 @@ void AddToolbarButton(int16_t bar, const std::string& key) {
         control->setAutoRaise(true);
         control->setFocusPolicy(Qt::NoFocus);
         control->setIcon(ToolbarImage(def->Image));
-        control->setIconSize(QSize(platform::ScalePicture(kToolbarIconSize), platform::ScalePicture(kToolbarIconSize)));
+        control->setIconSize(
+            QSize(platform::ScalePicture(kToolbarIconSize), platform::ScalePicture(kToolbarIconSize)));
         control->setToolTip(QString::fromUtf8(def->ToolTip));
         control->setCheckable(def->Style == ToolbarStyle::ButtonGroup);
         const int index = static_cast<int>(g_bars[bar].Buttons.size());
@@ -273,7 +275,8 @@ void ArrangeToolbars(int32_t width) {
         const int32_t slot = ToolbarButtonLeft(2, "PadsLB");
         const int32_t buttonWidth = FittedWidth(c.CreateNewPadBtn, 105);
         const int32_t gap = ScaleX(16);
-        const int32_t w = std::min(std::max(width - slot - gap - buttonWidth - ScaleX(10), ScaleX(200)), ScaleX(400));
+        const int32_t w =
+            std::min(std::max(width - slot - gap - buttonWidth - ScaleX(10), ScaleX(200)), ScaleX(400));
         PlaceControl(c.PadTypesLB, slot, 2, w, 20);
         PlaceControl(c.CreateNewPadBtn, slot + w + gap, 2, buttonWidth, 26);
     }
@@ -287,8 +290,8 @@ void ArrangeToolbars(int32_t width) {
     }
     if (IsBar(3)) {
         const int32_t slot = ToolbarButtonLeft(3, "CompsLB");
-        PlaceControl(c.CompTypesLB, slot, 2, std::min(std::max(width - slot - ScaleX(10), ScaleX(40)), ScaleX(450)),
-                     20);
+        PlaceControl(c.CompTypesLB, slot, 2,
+                     std::min(std::max(width - slot - ScaleX(10), ScaleX(40)), ScaleX(450)), 20);
     }
     if (IsBar(6)) {
         const int32_t slot = ToolbarButtonLeft(6, "TextHeightLB");
@@ -303,21 +306,22 @@ void ArrangeToolbars(int32_t width) {
         const int32_t boxWidth = FittedWidth(c.RadiusTB, 40);
         PlaceControl(c.RadiusTxtTB, slot, 5, labelWidth, 20);
         PlaceControl(c.RadiusTB, slot + labelWidth, 2, boxWidth, 20);
-        PlaceControl(c.LineWidthLB, slot + labelWidth + boxWidth + ScaleX(9), 2, FittedWidth(c.LineWidthLB, 87), 20);
+        PlaceControl(c.LineWidthLB, slot + labelWidth + boxWidth + ScaleX(9), 2,
+                     FittedWidth(c.LineWidthLB, 87), 20);
     }
     if (IsBar(9)) {
         const int32_t slot = ToolbarButtonLeft(9, "SpacerBeforeNetButtons");
-        SetToolbarButtonWidth(
-            9, "SpacerBeforeNetButtons",
-            std::max(width - 4 * ToolbarButtonWidth(9, "NetlistFirst") - ScaleX(22) - slot, platform::ScalePicture(8)));
+        SetToolbarButtonWidth(9, "SpacerBeforeNetButtons",
+                              std::max(width - 4 * ToolbarButtonWidth(9, "NetlistFirst") - ScaleX(22) - slot,
+                                       platform::ScalePicture(8)));
     }
     if (IsBar(10) && c.FilledPlaneTypeRB[0] != nullptr) {
         // The two options follow the bar's buttons, one after the other.
         const int32_t first = ButtonsEnd(10) + ScaleX(7);
         const int32_t firstWidth = FittedWidth(c.FilledPlaneTypeRB[0], 110);
         PlaceControl(c.FilledPlaneTypeRB[0], first, 8, firstWidth, 16);
-        PlaceControl(c.FilledPlaneTypeRB[1], first + firstWidth + ScaleX(3), 8, FittedWidth(c.FilledPlaneTypeRB[1], 208),
-                     16);
+        PlaceControl(c.FilledPlaneTypeRB[1], first + firstWidth + ScaleX(3), 8,
+                     FittedWidth(c.FilledPlaneTypeRB[1], 208), 16);
     }
 }
 

@@ -42,9 +42,9 @@ struct ToolbarButton {
     std::string Key;    // the identity used in code
     int16_t Image = 0;  // index into the tool bar image list, 0 none
     int16_t Style = ToolbarStyle::Plain;
-    std::string ToolTip;  // one blank before and after the words
-    int32_t Left = 0;     // pixels from the bar's left edge (kept by the bar's layout)
-    int32_t Width = 0;    // pixels
+    std::string ToolTip;      // one blank before and after the words
+    int32_t Left = 0;         // pixels from the bar's left edge (kept by the bar's layout)
+    int32_t Width = 0;        // pixels
     int32_t DesignWidth = 0;  // design pixels the layout scales; 0 once the width is set in pixels
     bool Visible = true;
     QAbstractButton* Control = nullptr;  // plain and group buttons

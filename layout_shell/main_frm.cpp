@@ -53,8 +53,8 @@ constexpr int32_t kDefaultHeight = 700;
 // and check box stays within reach.
 struct SideColumnLayout {
     int16_t Columns = 1;
-    int32_t Width = 0;       // pixels
-    int32_t BoxesTop = 0;    // the first check box row's top less the design's 2 pixels (d)
+    int32_t Width = 0;     // pixels
+    int32_t BoxesTop = 0;  // the first check box row's top less the design's 2 pixels (d)
 };
 
 int32_t Rows(int32_t count, int16_t columns) {
@@ -242,7 +242,8 @@ QSize MainWindowClientMinimumSize() {
     const int32_t strip = platform::ScaleY(kToolbarHeight);
     // Rows of two, every check box shown: the buttons, the boxes below them and the status bar's field.
     const int32_t height = ButtonsBottom(strip, 2) - BoxesTop(0, kLayerCheckBoxCount, 2);
-    const int32_t width = platform::ScalePicture(kSideColumnWidth + kSideToolbarButtonSize) + StatusBarMinimumWidth();
+    const int32_t width =
+        platform::ScalePicture(kSideColumnWidth + kSideToolbarButtonSize) + StatusBarMinimumWidth();
     return QSize(width, height);
 }
 

@@ -15,7 +15,7 @@
 
 namespace platform {
 
-constexpr double kReferenceCharWidth = 6.0;   // pixels at 96 dpi
+constexpr double kReferenceCharWidth = 6.0;  // pixels at 96 dpi
 constexpr double kReferenceCharHeight = 13.0;
 constexpr double kReferenceDpi = 96.0;
 constexpr double kTwipsPerInch = 1440.0;

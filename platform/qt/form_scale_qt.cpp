@@ -79,8 +79,8 @@ FormScale CurrentFormScale() {
     const double dpi = LogicalDpi();
     if (measuredDpi != dpi || !(measuredFont == font) || measuredFont.toString() != font.toString()) {
         const QFontMetricsF metrics(font);
-        scale = FormScaleFor(metrics.horizontalAdvance(kAlphabet) / kAlphabet.size(), QFontMetrics(font).height(),
-                             dpi);
+        scale = FormScaleFor(metrics.horizontalAdvance(kAlphabet) / kAlphabet.size(),
+                             QFontMetrics(font).height(), dpi);
         measuredFont = font;
         measuredDpi = dpi;
     }
@@ -152,7 +152,8 @@ int FittedWidth(const QWidget* control, int32_t designWidth) {
 void MakeDialogWindow(QWidget* window, bool fixedSize) {
     if (window == nullptr) return;
     window->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                           Qt::WindowCloseButtonHint | (fixedSize ? Qt::MSWindowsFixedSizeDialogHint : Qt::Widget));
+                           Qt::WindowCloseButtonHint |
+                           (fixedSize ? Qt::MSWindowsFixedSizeDialogHint : Qt::Widget));
     if (!fixedSize) return;
     if (window->layout() != nullptr)
         window->layout()->setSizeConstraint(QLayout::SetFixedSize);

@@ -163,7 +163,8 @@ TEST_F(StatusBarTest, ArrangeStatusBarPlacesTheThreeFields) {
     }
     EXPECT_EQ(s.XCoordTxt.Left, 36 + ScaleX(13));
     EXPECT_GE(s.XCoordTxt.Width, ScaleX(64));
-    for (const char* widest : {"X: -8888.88", "Y: -888.888"}) EXPECT_GE(s.XCoordTxt.Width, platform::DialogTextWidth(widest));
+    for (const char* widest : {"X: -8888.88", "Y: -888.888"})
+        EXPECT_GE(s.XCoordTxt.Width, platform::DialogTextWidth(widest));
     EXPECT_EQ(s.YCoordTxt.Width, s.XCoordTxt.Width);
     EXPECT_EQ(s.YCoordTxt.Left, s.XCoordTxt.Left + s.XCoordTxt.Width + ScaleX(85) - ScaleX(77));
     EXPECT_GT(coords.Left + coords.Width, s.YCoordTxt.Left + s.YCoordTxt.Width - 1);
@@ -310,7 +311,8 @@ TEST_F(StatusBarTest, TheWidgetsMirrorTheStateAndTheSnapListTakesClicks) {
     bar.resize(700, platform::ScaleY(23));
     bar.show();
     const StatusBarState& s = StatusBar();
-    EXPECT_EQ(bar.xCoordTxt()->geometry(), QRect(s.XCoordTxt.Left, s.XCoordTxt.Top, s.XCoordTxt.Width, s.XCoordTxt.Height));
+    EXPECT_EQ(bar.xCoordTxt()->geometry(),
+              QRect(s.XCoordTxt.Left, s.XCoordTxt.Top, s.XCoordTxt.Width, s.XCoordTxt.Height));
     EXPECT_EQ(bar.infoLineTxt()->geometry(),
               QRect(s.InfoLineTxt.Left, s.InfoLineTxt.Top, s.InfoLineTxt.Width, s.InfoLineTxt.Height));
     EXPECT_EQ(bar.snapLB()->geometry(), QRect(s.SnapLB.Left, s.SnapLB.Top, s.SnapLB.Width, s.SnapLB.Height));

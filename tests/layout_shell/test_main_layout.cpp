@@ -71,7 +71,8 @@ class MainLayoutTest : public ShellTest {
         }
         StatusBarWidget* bar = frame.StatusBarArea();
         EXPECT_TRUE(client.contains(bar->geometry()));
-        for (QWidget* field : std::initializer_list<QWidget*>{bar->xCoordTxt(), bar->yCoordTxt(), bar->snapLB()}) {
+        for (QWidget* field :
+             std::initializer_list<QWidget*>{bar->xCoordTxt(), bar->yCoordTxt(), bar->snapLB()}) {
             SCOPED_TRACE(field->objectName().toStdString());
             EXPECT_TRUE(bar->rect().contains(field->geometry()));
         }

@@ -230,7 +230,8 @@ TEST_F(ToolbarTest, ControlsOverThePlaceholdersFollowTheWidth) {
     EXPECT_EQ(c.PadTypesLB->x(), padSlot);
     EXPECT_EQ(c.PadTypesLB->y(), ScaleY(2));
     EXPECT_EQ(c.CreateNewPadBtn->x(), padSlot + ScaleX(200) + ScaleX(16));
-    EXPECT_EQ(c.CreateNewPadBtn->width(), std::max(ScaleX(105), platform::ControlTextWidth(c.CreateNewPadBtn)));
+    EXPECT_EQ(c.CreateNewPadBtn->width(),
+              std::max(ScaleX(105), platform::ControlTextWidth(c.CreateNewPadBtn)));
     EXPECT_EQ(c.CreateNewPadBtn->height(), ScaleY(28) - ScaleY(2));
     EXPECT_EQ(c.TextTB->width(), ScaleX(40));
     EXPECT_GE(ToolbarButtonWidth(4, "TracesLB"), ScaleX(108));
@@ -244,7 +245,8 @@ TEST_F(ToolbarTest, ControlsOverThePlaceholdersFollowTheWidth) {
     EXPECT_EQ(c.PadTypesLB->width(), ScaleX(400));
     // The net buttons end 22 design pixels before the right edge.
     for (int16_t bar : {4, 9})
-        EXPECT_EQ(ToolbarButtonLeft(bar, "NetlistLast") + ToolbarButtonWidth(bar, "NetlistLast"), 1400 - ScaleX(22));
+        EXPECT_EQ(ToolbarButtonLeft(bar, "NetlistLast") + ToolbarButtonWidth(bar, "NetlistLast"),
+                  1400 - ScaleX(22));
     // The arc bar: label, radius box and list left to right, each wide enough for its text.
     const int32_t slot = ToolbarButtonLeft(8, "LineWidthLB");
     EXPECT_EQ(c.RadiusTxtTB->x(), slot);
