@@ -77,7 +77,7 @@ FormScale CurrentFormScale() {
     static FormScale scale;
     const QFont font = QGuiApplication::font();
     const double dpi = LogicalDpi();
-    if (measuredDpi != dpi || !(measuredFont == font) || measuredFont.toString() != font.toString()) {
+    if (measuredDpi != dpi || !(measuredFont == font)) {
         const QFontMetricsF metrics(font);
         scale = FormScaleFor(metrics.horizontalAdvance(kAlphabet) / kAlphabet.size(),
                              QFontMetrics(font).height(), dpi);
