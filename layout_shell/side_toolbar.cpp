@@ -10,6 +10,7 @@
 #include "drawing_window/view_events.h"
 #include "layout_shell/context_toolbars.h"
 #include "layout_shell/toolbar_choices.h"
+#include "platform/form_scale.h"
 #include "platform/message_box.h"
 
 namespace {
@@ -80,7 +81,8 @@ void CreateSideToolbar(QWidget* parent) {
         button->setFocusPolicy(Qt::NoFocus);
         button->setToolTip(QString::fromUtf8(kTools[tool].ToolTip));
         button->setIcon(ShellIcon(kTools[tool].Picture, ""));
-        button->setIconSize(QSize(24, 24));
+        const int32_t icon = platform::ScalePicture(24);
+        button->setIconSize(QSize(icon, icon));
         button->setGeometry(2, 2 + kSideToolbarButtonSize * tool, kSideToolbarButtonSize,
                             kSideToolbarButtonSize);
         QObject::connect(button, &QToolButton::clicked, [tool] { SideToolbarHandler(tool); });

@@ -41,6 +41,14 @@ int32_t TwipsToPixelsY(const FormScale& scale, int32_t twips) {
     return Round(twips * scale.Dpi / kTwipsPerInch * scale.Y);
 }
 
+int32_t ScalePicture(const FormScale& scale, int32_t designPixels) {
+    return Round(designPixels * scale.Dpi / kReferenceDpi);
+}
+
+int32_t ScalePicture(int32_t designPixels) {
+    return ScalePicture(CurrentFormScale(), designPixels);
+}
+
 int32_t ScaleX(int32_t designPixels) {
     return ScaleX(CurrentFormScale(), designPixels);
 }

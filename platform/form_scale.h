@@ -3,7 +3,8 @@
 // given in those pixels or in twips (1440 to the inch). The rule measures the running dialog font and
 // scales horizontal sizes by its average character width and vertical sizes by its height against
 // that reference, so controls keep their proportions and text keeps its room. A factor never drops
-// below 1: the pictures of the picture controls keep their pixels and text only gains room.
+// below 1: text only ever gains room. Controls that show only a picture (picture buttons, picture
+// boxes) are sized for the picture: ScalePicture grows them with the DPI alone.
 //
 // Scale edges, not lengths: ScaleX(left + width) - ScaleX(left) keeps controls that touch or line up
 // in the design touching and lined up on screen (ScaleRect does this).
@@ -14,7 +15,7 @@
 
 namespace platform {
 
-constexpr double kReferenceCharWidth = 6.0;   // pixels at 96 dpi
+constexpr double kReferenceCharWidth = 6.0;  // pixels at 96 dpi
 constexpr double kReferenceCharHeight = 13.0;
 constexpr double kReferenceDpi = 96.0;
 constexpr double kTwipsPerInch = 1440.0;
@@ -43,6 +44,9 @@ int32_t ScaleX(const FormScale& scale, int32_t designPixels);
 int32_t ScaleY(const FormScale& scale, int32_t designPixels);
 int32_t TwipsToPixelsX(const FormScale& scale, int32_t twips);
 int32_t TwipsToPixelsY(const FormScale& scale, int32_t twips);
+// Design pixels of a picture control at the logical DPI, without the font's factors.
+int32_t ScalePicture(int32_t designPixels);
+int32_t ScalePicture(const FormScale& scale, int32_t designPixels);
 
 // A design rectangle (left, top, width, height) scaled at its edges.
 struct ScaledRect {

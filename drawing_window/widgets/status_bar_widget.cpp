@@ -48,7 +48,7 @@ void StatusBarWidget::syncFromState(bool repaintNow) {
     Place(&xCoordTxt_, s.XCoordTxt);
     Place(&yCoordTxt_, s.YCoordTxt);
     Place(&infoLineTxt_, s.InfoLineTxt);
-    snapLB_.setGeometry(s.SnapLB.Left, s.SnapLB.Top, s.SnapLB.Width, snapLB_.sizeHint().height());
+    Place(&snapLB_, s.SnapLB);
     snapLB_.setMaxVisibleItems(s.SnapDropDownRows);
 
     xCoordTxt_.setText(QString::fromStdString(s.XCoordText));

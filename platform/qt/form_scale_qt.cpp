@@ -15,6 +15,8 @@
 #include <QWidget>
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <tuple>
 
 namespace platform {
 
@@ -37,6 +39,20 @@ int TextWidth(const QFontMetrics& metrics, const QString& text) {
     return std::max(metrics.horizontalAdvance(text), metrics.boundingRect(text).width());
 }
 
+// The width a drop-down list in this font needs for this entry, as the style draws it; kept, since
+// the layouts ask on every resize and the answer needs a list to ask the style with.
+int ListWidthFor(const QFont& font, bool editable, const QString& longest) {
+    static std::map<std::tuple<QString, bool, QString>, int> known;
+    const auto key = std::make_tuple(font.toString(), editable, longest);
+    if (auto it = known.find(key); it != known.end()) return it->second;
+    QComboBox probe;
+    probe.setFont(font);
+    probe.setEditable(editable);
+    probe.addItem(longest);
+    if (known.size() > 512) known.clear();
+    return known[key] = probe.sizeHint().width();
+}
+
 int ComboTextWidth(const QComboBox* list) {
     const QFontMetrics metrics(list->font());
     QString longest;
@@ -49,11 +65,7 @@ int ComboTextWidth(const QComboBox* list) {
         }
     }
     if (list->isEditable() && TextWidth(metrics, list->currentText()) > widest) longest = list->currentText();
-    QComboBox probe;
-    probe.setFont(list->font());
-    probe.setEditable(list->isEditable());
-    probe.addItem(longest);
-    return probe.sizeHint().width();
+    return ListWidthFor(list->font(), list->isEditable(), longest);
 }
 
 }  // namespace
@@ -65,10 +77,10 @@ FormScale CurrentFormScale() {
     static FormScale scale;
     const QFont font = QGuiApplication::font();
     const double dpi = LogicalDpi();
-    if (measuredDpi != dpi || !(measuredFont == font) || measuredFont.toString() != font.toString()) {
+    if (measuredDpi != dpi || !(measuredFont == font)) {
         const QFontMetricsF metrics(font);
-        scale = FormScaleFor(metrics.horizontalAdvance(kAlphabet) / kAlphabet.size(), QFontMetrics(font).height(),
-                             dpi);
+        scale = FormScaleFor(metrics.horizontalAdvance(kAlphabet) / kAlphabet.size(),
+                             QFontMetrics(font).height(), dpi);
         measuredFont = font;
         measuredDpi = dpi;
     }
@@ -88,9 +100,7 @@ int32_t DialogLineHeight() {
 
 int32_t DropDownListWidth(const std::string& longestItem) {
     if (!HasWidgets()) return DialogTextWidth(longestItem) + 24;
-    QComboBox probe;
-    probe.addItem(QString::fromUtf8(longestItem));
-    return probe.sizeHint().width();
+    return ListWidthFor(QApplication::font("QComboBox"), false, QString::fromUtf8(longestItem));
 }
 
 QString ShownCaption(const QString& caption) {
@@ -102,7 +112,7 @@ QString ShownCaption(const QString& caption) {
     return shown;
 }
 
-void PlaceControl(QWidget* control, int32_t left, int32_t top, int32_t width, int32_t height) {
+void PlaceAtDesignRect(QWidget* control, int32_t left, int32_t top, int32_t width, int32_t height) {
     if (control == nullptr) return;
     control->setGeometry(ToQRect(ScaleRect(left, top, width, height)));
 }
@@ -142,7 +152,8 @@ int FittedWidth(const QWidget* control, int32_t designWidth) {
 void MakeDialogWindow(QWidget* window, bool fixedSize) {
     if (window == nullptr) return;
     window->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                           Qt::WindowCloseButtonHint | (fixedSize ? Qt::MSWindowsFixedSizeDialogHint : Qt::Widget));
+                           Qt::WindowCloseButtonHint |
+                           (fixedSize ? Qt::MSWindowsFixedSizeDialogHint : Qt::Widget));
     if (!fixedSize) return;
     if (window->layout() != nullptr)
         window->layout()->setSizeConstraint(QLayout::SetFixedSize);

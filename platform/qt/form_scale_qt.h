@@ -16,7 +16,7 @@ inline QRect ToQRect(const ScaledRect& r) {
 }
 
 // Places a control at a design rectangle (design pixels of the form, scaled at the edges).
-void PlaceControl(QWidget* control, int32_t left, int32_t top, int32_t width, int32_t height);
+void PlaceAtDesignRect(QWidget* control, int32_t left, int32_t top, int32_t width, int32_t height);
 
 // The width at which a control shows all of its text in its own font: a label's or button's caption,
 // a check box's or option button's caption with its indicator, the longest entry of a drop-down list

@@ -9,6 +9,7 @@
 #include "platform/form_scale.h"
 #include "platform/qt/form_scale_qt.h"
 #include "platform/qt/message_box_qt.h"
+#include "tests/support/no_clipped_text.h"
 
 namespace {
 
@@ -47,6 +48,9 @@ TEST(FormScale, PixelsAndTwipsScaleAlikeAndEdgesStayTogether) {
     // Twice the DPI with a font twice as large: the same factors, twice the pixels.
     const platform::FormScale sharp = platform::FormScaleFor(15, 28.6, 192);
     EXPECT_EQ(platform::ScaleX(sharp, 120), 300);
+    // Pictures follow the DPI only.
+    EXPECT_EQ(platform::ScalePicture(wide, 32), 32);
+    EXPECT_EQ(platform::ScalePicture(sharp, 32), 64);
     EXPECT_EQ(platform::TwipsToPixelsY(sharp, 345), 51);  // 2 x 23 x 1.1, rounded once
 
     // Controls that touch in the design touch on screen, whatever the rounding.
@@ -73,6 +77,11 @@ TEST(FormScale, FollowsTheApplicationFont) {
     EXPECT_GT(platform::DialogLineHeight(), smallHeight);
     EXPECT_GT(platform::DialogTextWidth("Snap:  Disabled"), platform::DialogTextWidth("Snap"));
     EXPECT_GT(platform::DropDownListWidth("Snap:  Disabled"), platform::DialogTextWidth("Snap:  Disabled"));
+    // A form's control at its design rectangle, in pixels or in twips: the same place.
+    QWidget control;
+    platform::PlaceAtDesignRect(&control, 8, 16, 120, 20);
+    EXPECT_EQ(control.geometry(), platform::ToQRect(platform::ScaleTwipsRect(120, 240, 1800, 300)));
+    EXPECT_EQ(control.width(), platform::ScaleX(128) - platform::ScaleX(8));
     QApplication::setFont(saved);
 }
 
@@ -86,6 +95,11 @@ TEST(DialogWindows, MessageBoxesHaveACloseButtonAndNoMinimiseOrMaximise) {
     EXPECT_FALSE(flags.testFlag(Qt::WindowMinimizeButtonHint));
     EXPECT_FALSE(flags.testFlag(Qt::WindowMaximizeButtonHint));
     EXPECT_EQ(box->windowTitle(), "Tracemill");
+    // Shown, it keeps its size and its text and buttons show whole.
+    box->show();
+    QApplication::processEvents();
+    EXPECT_EQ(box->minimumSize(), box->maximumSize());
+    ExpectNoClippedText(box.get());
 
     QWidget form;
     form.resize(300, 200);

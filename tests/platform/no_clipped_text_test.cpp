@@ -75,12 +75,16 @@ TEST(NoClippedText, FindsEachKindOfFault) {
         const char* control;
         const char* what;
     } cases[] = {
-        {"label narrower than its text", [](Form& f) { f.label.resize(f.label.width() - 12, f.label.height()); },
-         "Label", "text width"},
-        {"label lower than a line", [](Form& f) { f.label.resize(f.label.width(), 8); }, "Label", "text height"},
-        {"button caption cut", [](Form& f) { f.button.resize(60, f.button.height()); }, "Button", "caption width"},
-        {"check box caption cut", [](Form& f) { f.check.resize(40, f.check.height()); }, "Check", "caption width"},
-        {"option caption cut", [](Form& f) { f.option.resize(120, f.option.height()); }, "Option", "caption width"},
+        {"label narrower than its text",
+         [](Form& f) { f.label.resize(f.label.width() - 12, f.label.height()); }, "Label", "text width"},
+        {"label lower than a line", [](Form& f) { f.label.resize(f.label.width(), 8); }, "Label",
+         "text height"},
+        {"button caption cut", [](Form& f) { f.button.resize(60, f.button.height()); }, "Button",
+         "caption width"},
+        {"check box caption cut", [](Form& f) { f.check.resize(40, f.check.height()); }, "Check",
+         "caption width"},
+        {"option caption cut", [](Form& f) { f.option.resize(120, f.option.height()); }, "Option",
+         "caption width"},
         {"list too narrow for its longest entry",
          [](Form& f) {
              f.list.setCurrentIndex(1);
@@ -90,7 +94,8 @@ TEST(NoClippedText, FindsEachKindOfFault) {
         {"text box too narrow for its value", [](Form& f) { f.text.resize(40, f.text.height()); }, "Text",
          "value width"},
         {"group box title cut", [](Form& f) { f.group.resize(30, 100); }, "Group", "title width"},
-        {"control outside its parent", [](Form& f) { f.button.move(560, 50); }, "Button", "outside its parent"},
+        {"control outside its parent", [](Form& f) { f.button.move(560, 50); }, "Button",
+         "outside its parent"},
         {"controls on top of each other", [](Form& f) { f.check.move(15, 55); }, "Button", "overlaps Check"},
         {"control half over a frame", [](Form& f) { f.label.move(150, 10); }, "Frame", "overlaps Label"},
     };

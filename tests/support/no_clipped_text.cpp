@@ -95,7 +95,8 @@ void CheckList(Problems& out, QComboBox* list) {
     option.editable = list->isEditable();
     option.frame = list->hasFrame();
     option.subControls = QStyle::SC_All;
-    const QRect field = list->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, list);
+    const QRect field =
+        list->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, list);
     const QFontMetrics metrics = list->fontMetrics();
     int longest = 0;
     for (int i = 0; i < list->count(); ++i) longest = std::max(longest, Width(metrics, list->itemText(i)));
@@ -111,7 +112,8 @@ void CheckTextBox(Problems& out, QLineEdit* box) {
     if (box->text().isEmpty()) return;
     QStyleOptionFrame option;
     option.initFrom(box);
-    option.lineWidth = box->hasFrame() ? box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, box) : 0;
+    option.lineWidth =
+        box->hasFrame() ? box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, box) : 0;
     const QRect room = box->style()->subElementRect(QStyle::SE_LineEditContents, &option, box);
     const QMargins margins = box->textMargins();
     // A text box keeps two pixels free at either side of its text.
@@ -129,7 +131,8 @@ void CheckGroupTitle(Problems& out, QGroupBox* group) {
     option.lineWidth = 1;
     option.subControls = QStyle::SC_GroupBoxLabel | QStyle::SC_GroupBoxFrame;
     if (group->isCheckable()) option.subControls |= QStyle::SC_GroupBoxCheckBox;
-    const QRect label = group->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, group);
+    const QRect label =
+        group->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, group);
     Need(out, group, "title width", label.right() + 1, group->width());
 }
 
@@ -144,10 +147,11 @@ bool IsBackdrop(const QWidget* w) {
 
 // Composite controls whose inner widgets are their own affair.
 bool IsComposite(const QWidget* w) {
-    return qobject_cast<const QComboBox*>(w) != nullptr || qobject_cast<const QAbstractSpinBox*>(w) != nullptr ||
-           qobject_cast<const QAbstractScrollArea*>(w) != nullptr || qobject_cast<const QMenuBar*>(w) != nullptr ||
-           qobject_cast<const QTabBar*>(w) != nullptr || qobject_cast<const QAbstractButton*>(w) != nullptr ||
-           qobject_cast<const QLineEdit*>(w) != nullptr;
+    return qobject_cast<const QComboBox*>(w) != nullptr ||
+           qobject_cast<const QAbstractSpinBox*>(w) != nullptr ||
+           qobject_cast<const QAbstractScrollArea*>(w) != nullptr ||
+           qobject_cast<const QMenuBar*>(w) != nullptr || qobject_cast<const QTabBar*>(w) != nullptr ||
+           qobject_cast<const QAbstractButton*>(w) != nullptr || qobject_cast<const QLineEdit*>(w) != nullptr;
 }
 
 void CheckText(Problems& out, QWidget* w) {
