@@ -11,12 +11,14 @@ constexpr int32_t kDeltaPerNotch = 120;
 
 bool g_hooked = false;
 int32_t g_carried = 0;  // turn not yet handed on as a whole notch
+WheelTurn g_last;
 
 }  // namespace
 
 void InitScrollWheel() {
     g_hooked = false;
     g_carried = 0;
+    g_last = WheelTurn{};
 }
 
 void HookScrollWheel() {
@@ -42,6 +44,11 @@ WheelTurn ScrollWheelWindowProc(int16_t buttons, int16_t shift, Point pointer, i
     turn.Notches = static_cast<int16_t>(std::clamp<int64_t>(notches, INT16_MIN, INT16_MAX));
     g_carried = static_cast<int32_t>(std::clamp<int64_t>(total - turn.Notches * int64_t{kDeltaPerNotch},
                                                          -kDeltaPerNotch, kDeltaPerNotch));
+    g_last = turn;
     if (g_hooked) ViewWndScrollWheelHandler(turn.Buttons, turn.Shift, pointer, turn.Notches);
     return turn;
+}
+
+const WheelTurn& LastWheelTurn() {
+    return g_last;
 }

@@ -30,3 +30,5 @@ bool IsScrollWheelHooked();
 // last events, divided by 120 and taken to the nearest integer, halves to even; what remains is carried
 // to the next event. Hands the turn to the wheel dispatcher while hooked and returns it.
 WheelTurn ScrollWheelWindowProc(int16_t buttons, int16_t shift, Point pointer, int32_t angleDelta);
+// The last turn decoded (all 0 after InitScrollWheel).
+const WheelTurn& LastWheelTurn();
