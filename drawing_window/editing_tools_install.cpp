@@ -117,9 +117,11 @@ void EndOpenGesture() {
         case GestureValue::LineRightHeld:
         case GestureValue::PlaneRightHeld:
         case GestureValue::OriginRightHeld:
+        case GestureValue::PlaceRightHeld:
+        case GestureValue::InfoRightHeld:
             break;
         default:
-            // The placing and information tools end their own gestures.
+            // Dragging an item being placed ends with that tool, which frees its temporary item.
             return;
     }
     SetAutoScrollTimerEnabled(kFalse);

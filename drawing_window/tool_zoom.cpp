@@ -7,6 +7,7 @@
 #include "drawing_window/view_drag.h"
 #include "drawing_window/view_events.h"
 #include "drawing_window/view_window.h"
+#include "layout_document/program_roles.h"
 #include "layout_document/view_transform.h"
 
 namespace {
@@ -73,7 +74,7 @@ void ZoomMouseUpHandler(int16_t buttons, int16_t shift, Point point) {
                                          static_cast<float>(View().ViewHeight) / h);
                 newZoom = std::min(newZoom, kMaxZoom);
                 const Point centre{RoundHalfEven((xl + xr) / 2.0 / zoom), RoundHalfEven((yt + yb) / 2.0 / zoom)};
-                ZoomToPoint(newZoom, centre, kTrue);
+                CallZoomToPoint(newZoom, centre, kTrue);
             }
             FreeViewBackground();
             EndGestureState();
