@@ -115,7 +115,7 @@ void CommitSegment(int16_t buttons, int16_t shift, Point point) {
     ViewInteractionState& g = Gesture();
     const Point q = SnappedPointOf(point);
     const Point from = GetTracePoint();
-    if (!IsFarEnough(from, q)) return;
+    if (!IsFarEnough(from, q) || !IsRubberInUse()) return;
     const TraceRecord rubber = TraceRecordAt(g.TempRecord);
     if (!AddTraceSegment(from, q, rubber.WidthRow, rubber.Layer, rubber.PlaneClearance)) return;
     FreeRubberTrace();

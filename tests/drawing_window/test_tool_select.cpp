@@ -175,11 +175,22 @@ TEST_F(SelectToolTest, ThePartIdLabelIsDraggedOnlyWhileTheSilkscreenIsShown) {
     EXPECT_EQ(GroupRecordAt(LayoutEntryAt(part).RecordIndex).LabelY, 70);
     EXPECT_EQ(GetItemAPos(pad), (Point{100, 150}));
 
+    // With several items selected a drag on the label moves them all.
+    const int32_t other = PlacePad(250, 150, Layer::AllCopper, 40, 350);
+    Click(250, 150, ShiftKey::Shift);
+    ASSERT_TRUE(IsSelected(part) && IsSelected(other));
+    const Point moved{grab.x + 40, grab.y + 20};
+    Drag(moved, {moved.x + 10, moved.y});
+    EXPECT_EQ(GetItemAPos(other), (Point{260, 150}));
+    EXPECT_EQ(GetItemAPos(pad), (Point{110, 150}));
+    EXPECT_EQ(GroupRecordAt(LayoutEntryAt(part).RecordIndex).LabelX, 150);  // the label moves with its part
+
     LayerDisplay().Silkscreen = kFalse;
     RescaleTestLayout();
-    const Point moved{grab.x + 40, grab.y + 20};
-    Drag(moved, {moved.x + 30, moved.y});
-    EXPECT_EQ(GroupRecordAt(LayoutEntryAt(part).RecordIndex).LabelX, 140);
+    Click(20, 20);
+    const Point label2{grab.x + 50, grab.y + 20};
+    Drag(label2, {label2.x + 30, label2.y});
+    EXPECT_EQ(GroupRecordAt(LayoutEntryAt(part).RecordIndex).LabelX, 150);
 }
 
 class PlaneHandleTest : public SelectToolTest {
