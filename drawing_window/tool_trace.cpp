@@ -1,5 +1,6 @@
 // The trace tool on a copper layer and the disconnect tool: a run of straight segments clicked point by
 // point, each committed with two corners of its own, joined to the board when the run ends.
+#include <algorithm>
 #include <cstdlib>
 
 #include "drawing_window/editing_tools.h"
