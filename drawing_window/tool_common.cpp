@@ -138,6 +138,13 @@ void IdleKeyWithLayerSwitch(int16_t keyCode) {
     if (BothCopperLayersShown()) CallSetToolbarLayer(OtherCopperLayer(CallGetToolbarLayer()));
 }
 
+void SwitchRunLayer(int16_t* layer) {
+    if (!BothCopperLayersShown()) return;
+    *layer = OtherCopperLayer(*layer);
+    CallSetToolbarLayer(*layer);
+    ResendLastMouseMove();
+}
+
 void CancelDrag() {
     SetAutoScrollTimerEnabled(kFalse);
     RestoreViewBackground(ViewWindowDC());

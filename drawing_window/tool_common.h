@@ -50,6 +50,9 @@ void RunScrollWheel(int16_t notches, bool dragging);
 // The key of the idle state for the tools that take "l": the tool bar layer switches between the
 // copper layers while both are shown; every other key is a view shortcut.
 void IdleKeyWithLayerSwitch(int16_t keyCode);
+// "l" during a run: the layer of what is being drawn switches between the copper layers while both
+// are shown, the tool bar follows and the outline is drawn again.
+void SwitchRunLayer(int16_t* layer);
 // Esc during a left drag: the outline erased, the background freed, the idle state.
 void CancelDrag();
 // Shift or Ctrl with an arrow key nudges the selection by about one screen pixel; false for other keys.

@@ -161,14 +161,9 @@ void FilledPlaneKeyPressHandler(int16_t keyCode) {
         case KeyCode::Esc:
             EndFilledPlaneDrawing();
             return;
-        case 'l': {
-            if (!BothCopperLayersShown()) return;
-            PlaneRecord& plane = WorkPlane();
-            plane.Layer = OtherCopperLayer(plane.Layer);
-            CallSetToolbarLayer(plane.Layer);
-            ResendLastMouseMove();
+        case 'l':
+            SwitchRunLayer(&WorkPlane().Layer);
             return;
-        }
         default:
             DragShortcutKeyHandler(keyCode);
             return;

@@ -303,13 +303,7 @@ void TraceKeyPressHandler(int16_t keyCode) {
             EndTraceDrawing();
             return;
         case 'l':
-            if (!BothCopperLayersShown() || !IsRubberInUse()) return;
-            {
-                TraceRecord& rubber = TraceRecordAt(g.TempRecord);
-                rubber.Layer = OtherCopperLayer(rubber.Layer);
-                CallSetToolbarLayer(rubber.Layer);
-            }
-            ResendLastMouseMove();
+            if (IsRubberInUse()) SwitchRunLayer(&TraceRecordAt(g.TempRecord).Layer);
             return;
         default:
             DragShortcutKeyHandler(keyCode);

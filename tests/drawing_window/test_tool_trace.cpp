@@ -41,6 +41,10 @@ class TraceToolTest : public ToolTest {
         ToolTest::SetUp();
         UseTool(ToolType::Trace);
     }
+    void TearDown() override {
+        platform::SetFixedRandomForTests(-1);
+        ToolTest::TearDown();
+    }
 };
 
 TEST_F(TraceToolTest, LayerChangesBecomeDefaultViasAndSameLayerJoinsBecomeOneCorner) {
@@ -217,7 +221,6 @@ TEST_F(TraceToolTest, OneUndoAfterAFinishedRunRestoresTheWrittenBoardExactly) {
     ASSERT_EQ(Undo(), kTrue);
     ASSERT_EQ(WriteLayoutFileToPath(folder.File("after.pcb")), 0);
     EXPECT_EQ(ReadBytes(folder.File("after.pcb")), ReadBytes(folder.File("before.pcb")));
-    platform::SetFixedRandomForTests(-1);
 }
 
 TEST_F(TraceToolTest, NoLayerButtonGivesTheLayerMessageAndStartsNothing) {
