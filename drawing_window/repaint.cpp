@@ -5,6 +5,7 @@
 #include "drawing_window/grid.h"
 #include "drawing_window/render.h"
 #include "drawing_window/status_bar.h"
+#include "drawing_window/tool_services.h"
 #include "drawing_window/view.h"
 #include "drawing_window/view_window.h"
 #include "drawing_window/widgets/status_bar_widget.h"
@@ -125,6 +126,8 @@ void AddDrawingWindowRoles(ProgramRoles& roles) {
     roles.CursorPosition = PointerInWindow;
     roles.ShowPanCursor = ShowPanCursor;
     roles.StatusBarChanged = StatusBarChanged;
+    AddEditingToolRoles(roles);
+    roles.CaptureMouse = CaptureMouse;
 }
 
 void InstallDrawingWindowRoles() {

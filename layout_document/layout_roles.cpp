@@ -40,6 +40,16 @@ ProgramRoles WindowlessProgramRoles() {
     roles.GetCustomComponentsDirectory = []() { return std::string(); };
     roles.ShowHelpFile = [](const std::string&, const std::string&) {};
     roles.EnableMainMenus = [](int16_t) {};
+    // Without a drawing window the editing tools have no tool bars, dialogs or mouse to ask.
+    roles.SetToolbarLayer = [](int16_t) {};
+    roles.GetSelectedTraceType = []() -> int16_t { return 0; };
+    roles.SelectTraceTypeInList = [](int16_t) {};
+    roles.GetToolbarFilledPlaneType = []() -> int16_t { return 1; };
+    roles.UpdateSelectedNet = [](int32_t) {};
+    roles.ClearNetHighlight = [] {};
+    roles.RestorePreviousTool = [] {};
+    roles.EditProperties = [](int16_t, int32_t) {};
+    roles.CaptureMouse = [](int16_t) {};
     return roles;
 }
 

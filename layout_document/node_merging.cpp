@@ -205,6 +205,25 @@ int16_t MergeDroppedNode(int32_t entryA, int32_t entryB, int16_t splitAllowed, i
     return MergeItems(source, target, ask);
 }
 
+void ReplaceCornerWithVia(int32_t corner) {
+    const CornerRecord c = CornerOf(corner);
+    PadRecord via;
+    via.X = c.X;
+    via.Y = c.Y;
+    via.CanvasX = c.CanvasX;
+    via.CanvasY = c.CanvasY;
+    via.Size1 = via.Size2 = Board().ViaDiameter;
+    via.Shape = PadShape::Via;
+    via.Hole = Board().ViaHole;
+    via.Layer = Layer::AllCopper;
+    via.Orientation = 1;
+    via.Pin = 0;
+    via.PlaneConnections = 0;
+    DeleteCorner(corner);
+    InsertPadAt(via, corner, 0, 0, kTrue);
+    AddDirtyRect(LayoutEntryAt(corner).RepaintRect);
+}
+
 int16_t MergeCoincidentNodes(int32_t entryA, int32_t entryB) {
     if (!IsNode(entryA)) return -1;
     int32_t source = 0;
@@ -284,21 +303,7 @@ void SetNodeKindByTraceLayers(int32_t node) {
     if (isCorner) {
         const CornerRecord corner = CornerOf(node);
         if (top && bottom && !grouped) {
-            PadRecord via;
-            via.X = corner.X;
-            via.Y = corner.Y;
-            via.CanvasX = corner.CanvasX;
-            via.CanvasY = corner.CanvasY;
-            via.Size1 = via.Size2 = Board().ViaDiameter;
-            via.Shape = PadShape::Via;
-            via.Hole = Board().ViaHole;
-            via.Layer = Layer::AllCopper;
-            via.Orientation = 1;
-            via.Pin = 0;
-            via.PlaneConnections = 0;
-            DeleteCorner(node);
-            InsertPadAt(via, node, 0, 0, kTrue);
-            AddDirtyRect(LayoutEntryAt(node).RepaintRect);
+            ReplaceCornerWithVia(node);
             return;
         }
         if (!top && !bottom) return;

@@ -5,6 +5,7 @@
 #include <QToolButton>
 #include <QWidget>
 
+#include "drawing_window/editing_tools.h"
 #include "drawing_window/editor_state.h"
 #include "drawing_window/status_bar.h"
 #include "drawing_window/view_events.h"
@@ -85,7 +86,10 @@ void CreateSideToolbar(QWidget* parent) {
         button->setIconSize(QSize(icon, icon));
         button->setGeometry(2, 2 + kSideToolbarButtonSize * tool, kSideToolbarButtonSize,
                             kSideToolbarButtonSize);
-        QObject::connect(button, &QToolButton::clicked, [tool] { SideToolbarHandler(tool); });
+        QObject::connect(button, &QToolButton::clicked, [tool] {
+            EndOpenGesture();
+            SideToolbarHandler(tool);
+        });
         g_buttons[tool] = button;
         ApplyButtonEnabled(tool);
     }

@@ -1,9 +1,12 @@
 #include "layout_shell/startup.h"
 
+#include "drawing_window/editing_tools.h"
 #include "drawing_window/editor_state.h"
 #include "drawing_window/layer_colors.h"
 #include "drawing_window/repaint.h"
+#include "drawing_window/scroll_wheel.h"
 #include "drawing_window/status_bar.h"
+#include "drawing_window/tool_services.h"
 #include "drawing_window/view.h"
 #include "drawing_window/view_events.h"
 #include "layout_document/document_tables.h"
@@ -173,6 +176,14 @@ ProgramRoles ShellProgramRoles() {
     roles.GetCustomComponentsDirectory = GetCustomComponentsDirectory;
     roles.ShowHelpFile = ShowHelpFile;
     roles.EnableMainMenus = EnableMainMenus;
+    // The editing tools' choices on the context tool bars. The net highlight and the property dialogs
+    // are not part of this program yet: those roles keep the drawing window's defaults, which open
+    // nothing and highlight nothing.
+    roles.SetToolbarLayer = [](int16_t layer) { SetToolbarLayer(Editor().CurrentToolbar, layer); };
+    roles.GetSelectedTraceType = GetSelectedTraceType;
+    roles.SelectTraceTypeInList = SelectTraceTypeInList;
+    roles.GetToolbarFilledPlaneType = GetToolbarFilledPlaneType;
+    roles.RestorePreviousTool = RestorePreviousTool;
     return roles;
 }
 
@@ -187,10 +198,12 @@ void InitApplication(const std::string& commandLinePath) {
     NetHighlight().HighlightedNet = 0;
     InitView(Settings().RgbBackground);
     InitViewEventHandlers();
+    InstallEditingTools();
     BuildLegacyPadTypes();
 
     InitLayoutDocumentTables();
-    // The wheel reaches the drawing window through its widget's wheel event: there is no hook to install.
+    InitScrollWheel();
+    HookScrollWheel();
 
     InstallShellProgramRoles();
     ApplyLayerColors();
@@ -261,6 +274,7 @@ bool QueryUnload() {
 void ShutdownApplication() {
     if (g_shutDown) return;
     g_shutDown = true;
+    UnhookScrollWheel();
     if (g_welcomeTimer != 0) {
         platform::StopTimer(g_welcomeTimer);
         g_welcomeTimer = 0;

@@ -8,6 +8,8 @@
 #include <cmath>
 
 #include "drawing_window/repaint.h"
+#include "drawing_window/scroll_wheel.h"
+#include "drawing_window/tool_services.h"
 #include "drawing_window/view.h"
 #include "drawing_window/view_drag.h"
 #include "drawing_window/view_events.h"
@@ -121,9 +123,8 @@ void ViewWndWidget::keyPressEvent(QKeyEvent* event) {
 }
 
 void ViewWndWidget::wheelEvent(QWheelEvent* event) {
-    const int16_t notches = static_cast<int16_t>(std::nearbyint(event->angleDelta().y() / 120.0));
-    ViewWndScrollWheelHandler(ButtonBits(event->buttons()), ShiftBits(event->modifiers()),
-                              WindowPoint(event->position()), notches);
+    ScrollWheelWindowProc(ButtonBits(event->buttons()), ShiftBits(event->modifiers()),
+                          WindowPoint(event->position()), event->angleDelta().y());
     event->accept();
 }
 
@@ -157,6 +158,17 @@ void ShowPanCursor(int16_t panning) {
     } else {
         g_activeArea->viewWnd()->unsetCursor();
     }
+}
+
+// Between the clicks of a run the window keeps the mouse where the platform lets it (not on Wayland
+// or offscreen, where moves outside the window are not seen).
+void CaptureMouse(int16_t capture) {
+    if (g_activeArea == nullptr) return;
+    ViewWndWidget* window = g_activeArea->viewWnd();
+    if (capture != kFalse)
+        window->grabMouse();
+    else if (QWidget::mouseGrabber() == window)
+        window->releaseMouse();
 }
 
 ViewAreaWidget::ViewAreaWidget(QWidget* parent) : QWidget(parent) {

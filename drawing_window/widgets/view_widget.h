@@ -18,6 +18,8 @@ void ViewAreaUpdated(gdi::Rect windowRect);
 gdi::Point PointerInWindow();
 // The hand pointer while panning, the window's own pointer after it.
 void ShowPanCursor(int16_t panning);
+// Keeps (true) or lets go of (false) the mouse between the clicks of a run.
+void CaptureMouse(int16_t capture);
 
 class ViewWndWidget : public QWidget {
     Q_OBJECT

@@ -14,6 +14,7 @@
 #include "band_tool_fixture.h"
 #include "drawing_window/editor_state.h"
 #include "drawing_window/repaint.h"
+#include "drawing_window/scroll_wheel.h"
 #include "drawing_window/status_bar.h"
 #include "drawing_window/view.h"
 #include "drawing_window/view_drag.h"
@@ -41,6 +42,8 @@ class ViewWidgetTest : public ::testing::Test {
         RemoveAllToolHandlers();
         InitViewEventHandlers();
         InstallBandTestTool();
+        InitScrollWheel();
+        HookScrollWheel();
         SetZoom(0.1f, kFalse);
         View().PreviousZoom = 0;
         // A board: an outline of 4000 by 2000 mils with a pad near each end.
