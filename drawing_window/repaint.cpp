@@ -127,7 +127,7 @@ void AddDrawingWindowRoles(ProgramRoles& roles) {
     roles.ShowPanCursor = ShowPanCursor;
     roles.StatusBarChanged = StatusBarChanged;
     AddEditingToolRoles(roles);
-    roles.CaptureMouse = CaptureMouse;
+    roles.CaptureMouse = KeepViewMouse;
 }
 
 void InstallDrawingWindowRoles() {

@@ -84,10 +84,6 @@ void ShowChooseLayerMessage() {
                          platform::ProgramName(), platform::Buttons::Ok, platform::Icon::Warning);
 }
 
-void ShowBusyCursor(int16_t busy) {
-    SetBusyCursor(busy);
-}
-
 int16_t LowerCaseKeyCode(int16_t keyCode) {
     return (keyCode >= 'A' && keyCode <= 'Z') ? static_cast<int16_t>(keyCode - 'A' + 'a') : keyCode;
 }

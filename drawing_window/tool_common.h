@@ -29,8 +29,6 @@ int16_t OtherCopperLayer(int16_t layer);
 void EndGestureState();
 // "Before clicking on the board, select a layer from the top toolbar."
 void ShowChooseLayerMessage();
-// The busy cursor, through the item modules' handler.
-void ShowBusyCursor(int16_t busy);
 
 // Letters compared in lower case.
 int16_t LowerCaseKeyCode(int16_t keyCode);

@@ -348,7 +348,7 @@ void EndSelectGesture() {
 void ReleaseMove(Point point) {
     ViewInteractionState& g = Gesture();
     const bool busy = Selection().NextSlot > 20;
-    if (busy) ShowBusyCursor(kTrue);
+    if (busy) SetBusyCursor(kTrue);
     const Point p = CanvasPointOf(point);
     const double zoom = View().Zoom;
     int32_t dx = RoundHalfEven((p.x - g.Anchor.x) / zoom);
@@ -365,7 +365,7 @@ void ReleaseMove(Point point) {
     if (Selection().LiveCount < kMergeLimit) MergeSelectionWithTouchingItems(g.SingleItemDrag);
     GrowDirtyRectAndRepaint();
     EndSelectGesture();
-    if (busy) ShowBusyCursor(kFalse);
+    if (busy) SetBusyCursor(kFalse);
 }
 
 void ReleaseBand(Point point, bool band) {
@@ -486,7 +486,7 @@ void SelectMouseMovingHandler(int16_t buttons, int16_t shift, Point point) {
         case S::SelectPressedOnItem:
             if (!PassedPressThreshold(point)) return;
             g.SingleItemDrag = IsSingleItemSelected();
-            g.SelectionRect = GetSelectionScreenRect();
+            CallGetSelectionScreenRect(&g.SelectionRect);
             g.DragOutline = CanvasToWindowRect(g.SelectionRect);
             g.GestureState = S::SelectMoving;
             g.NextAutoScrollTime = NowSeconds();

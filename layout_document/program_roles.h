@@ -147,27 +147,6 @@ int16_t CallSaveLayoutCommand();
 
 void CallGetSelectionScreenRect(gdi::Rect* rect);
 
-    // --- The editing tools ---
-    // Presses the layer button (10, 20 or 2) on the current context tool bar.
-    void (*SetToolbarLayer)(int16_t layer) = nullptr;
-    // The trace width row chosen in the trace list (0 none) and selecting a row there.
-    int16_t (*GetSelectedTraceType)() = nullptr;
-    void (*SelectTraceTypeInList)(int16_t row) = nullptr;
-    // 1 filled plane, 2 keep-out; 3 and 4 instead while an inner layer is shown.
-    int16_t (*GetToolbarFilledPlaneType)() = nullptr;
-    // Highlights the net of the pad entry (0: clears the highlight) and describes it on the info line.
-    void (*UpdateSelectedNet)(int32_t entry) = nullptr;
-    void (*ClearNetHighlight)() = nullptr;
-    // Makes the tool in use before the set-origin mode current again.
-    void (*RestorePreviousTool)() = nullptr;
-    // Opens the property dialog (the drawing window's PropertiesDialog code) of the item entry and
-    // applies it with an undo step.
-    void (*EditProperties)(int16_t dialog, int32_t entry) = nullptr;
-    // Keeps (true) or lets go of (false) the mouse, so that moves outside the drawing window keep
-    // arriving between the clicks of a run.
-    void (*CaptureMouse)(int16_t capture) = nullptr;
-
-    // --- Folders, help and menus ---
 std::string CallGetCustomFilesDirectory();
 std::string CallGetLibraryComponentsDirectory();
 std::string CallGetCustomComponentsDirectory();

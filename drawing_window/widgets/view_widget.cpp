@@ -162,7 +162,7 @@ void ShowPanCursor(int16_t panning) {
 
 // Between the clicks of a run the window keeps the mouse where the platform lets it (not on Wayland
 // or offscreen, where moves outside the window are not seen).
-void CaptureMouse(int16_t capture) {
+void KeepViewMouse(int16_t capture) {
     if (g_activeArea == nullptr) return;
     ViewWndWidget* window = g_activeArea->viewWnd();
     if (capture != kFalse)

@@ -19,7 +19,7 @@ gdi::Point PointerInWindow();
 // The hand pointer while panning, the window's own pointer after it.
 void ShowPanCursor(int16_t panning);
 // Keeps (true) or lets go of (false) the mouse between the clicks of a run.
-void CaptureMouse(int16_t capture);
+void KeepViewMouse(int16_t capture);
 
 class ViewWndWidget : public QWidget {
     Q_OBJECT
