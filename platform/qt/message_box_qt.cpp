@@ -65,6 +65,8 @@ Answer MessageBox(const std::string& text, const std::string& title, Buttons but
     if (QApplication::instance() == nullptr) return buttons == Buttons::Ok ? Answer::Ok : Answer::Cancel;
     QMessageBox box(ToQt(icon), QString::fromStdString(title), QString::fromStdString(text), ToQt(buttons),
                     QApplication::activeWindow());
+    // Texts are shown as typed: a message (one from a server, say) is never read as markup.
+    box.setTextFormat(Qt::PlainText);
     return FromQt(box.exec(), buttons);
 }
 
