@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QLabel>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -254,6 +255,31 @@ TEST_F(FtpClientTest, CancelDuringAnUploadAbortsTheConnection) {
     EXPECT_EQ(FTPUploadFile("u", custom_.File("x"), "INCOMING/X.PLT", 30), FtpCode::Cancelled);
     EXPECT_FALSE(IsTransferWindowLoaded());
     EXPECT_EQ(MenuCalls().back(), -1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(TransferWindowTest, StaysOnTopWithoutTakingTheFocus) {
+    LoadTransferWindow();
+    QWidget* window = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == "FTPFrm") window = w;
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(window->windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_TRUE(window->testAttribute(Qt::WA_ShowWithoutActivating));
+    EXPECT_EQ(window->windowTitle(), "Tracemill");
+    SetTransferOperationText("Uploading the plot file to Tracemill server.");
+    EXPECT_EQ(window->findChild<QLabel*>("OperationTxt")->text(), "Uploading the plot file to Tracemill server.");
+    EXPECT_TRUE(window->findChild<QTimer*>("NetworkTimer")->isActive());
+    SetTransferWindowHidden(true);
+    EXPECT_FALSE(window->isVisible());
+    SetTransferWindowHidden(false);
+    EXPECT_TRUE(window->isVisible());
+    UnloadTransferWindow();
+    EXPECT_FALSE(IsTransferWindowLoaded());
 }
 
 }  // namespace

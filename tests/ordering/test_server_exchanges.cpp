@@ -1,5 +1,7 @@
 #include <QApplication>
 #include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
 #include <QTcpServer>
 #include <QTimer>
 #include <filesystem>
@@ -257,6 +259,60 @@ TEST(ServerMessageBoxTest, RealBoxShowsMarkupAsTyped) {
     platform::MessageBox("<b>bold</b>", "Tracemill", platform::Buttons::Ok, platform::Icon::Information);
     EXPECT_EQ(format, Qt::PlainText);
     EXPECT_EQ(shown, "<b>bold</b>");
+}
+
+}  // namespace
+
+namespace {
+
+class ScriptedExchangeTest : public OrderingTest {
+   protected:
+    void SetUp() override {
+        OrderingTest::SetUp();
+        for (auto [key, value] : {std::pair<const char*, const char*>{"OrderServerHost", "127.0.0.1"},
+                                  {"OrderServerPauseSeconds", "0"},
+                                  {"OrderServerRequireTls", "False"}})
+            platform::SaveSetting("Tracemill", "Startup", key, value);
+        platform::SaveSetting("Tracemill", "Startup", "OrderServerPort", std::to_string(peer_.port()));
+        PricingFileSpec spec;
+        spec.records = StandardPricingRecords();
+        const std::vector<uint8_t> pricing = BuildPricingFile(spec);
+        peer_.files["/INFO/Pricing.dat"] = std::string(pricing.begin(), pricing.end());
+        peer_.files["/INFO/MessagesFromServer.txt"] = "";
+    }
+    static void PressCancel() {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == "FTPFrm")
+                if (auto* button = w->findChild<QPushButton*>("CancelBtn")) QTest::mouseClick(button, Qt::LeftButton);
+    }
+    ScriptedPeer peer_;
+};
+
+TEST_F(ScriptedExchangeTest, CancelWhileLoggingOffAfterTheUploadStillCountsTheOrder) {
+    peer_.handlers["QUIT"] = [](const std::string&) {
+        QTimer::singleShot(50, PressCancel);
+        return std::string();  // no goodbye: only Cancel ends the wait
+    };
+    Order().OrderID = "ABCD9999E";
+    std::string path;
+    ASSERT_EQ(WritePlotFileForUpload(Order(), &path), 0);
+    EXPECT_EQ(SubmitOrderToServer(path, "ABCD9999E"), 0);
+    EXPECT_EQ(peer_.stored.count("INCOMING/ABCD9999E.PLT"), 1u);
+    EXPECT_FALSE(fs::exists(path));
+    EXPECT_FALSE(IsTransferWindowLoaded());
+}
+
+TEST_F(ScriptedExchangeTest, CancelDuringTheUploadReturns200AndRemovesTheOrder) {
+    peer_.handlers["STOR"] = [](const std::string&) {
+        QTimer::singleShot(50, PressCancel);
+        return std::string();
+    };
+    Order().OrderID = "ABCD9999E";
+    std::string path;
+    ASSERT_EQ(WritePlotFileForUpload(Order(), &path), 0);
+    EXPECT_EQ(SubmitOrderToServer(path, "ABCD9999E"), FtpCode::Cancelled);
+    EXPECT_TRUE(boxes_.Calls().empty());
+    EXPECT_FALSE(fs::exists(path));
 }
 
 }  // namespace
