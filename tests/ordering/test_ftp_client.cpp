@@ -103,11 +103,11 @@ class FtpsClientTest : public FtpClientTest {
 
 TEST_F(FtpsClientTest, VerifiedServerGetsTheFilesEncrypted) {
     std::string pem;
-    ASSERT_TRUE(MakeTestCertificate(certs_.Path(), "localhost", "DNS:localhost,IP:127.0.0.1", &pem));
+    ASSERT_TRUE(MakeTestCertificate(certs_.Path(), "server", "IP:127.0.0.1", &pem));
     Setting("OrderServerTrustedCertificateFile", pem);
     FtpServerProcess server(root_.Path(), pem);
     ASSERT_NE(server.port(), 0);
-    ASSERT_EQ(Connect(server.port(), 10, "localhost"), 0);
+    ASSERT_EQ(Connect(server.port(), 10, "127.0.0.1"), 0);
     WriteAll(custom_.File("o.PLT"), Pattern(32769));
     ASSERT_EQ(FTPUploadFile("Uploading.", custom_.File("o.PLT"), "INCOMING/O.PLT", 10), 0);
     EXPECT_EQ(ReadAll(root_.File("INCOMING/O.PLT")), Pattern(32769));
@@ -127,7 +127,7 @@ TEST_F(FtpsClientTest, UnverifiedServersAreRefusedBeforeTheLogin) {
     };
     const Case cases[] = {
         {"certificate for another name", "DNS:other.example", true},
-        {"certificate nobody trusts", "DNS:localhost,IP:127.0.0.1", false},
+        {"certificate nobody trusts", "IP:127.0.0.1", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -136,7 +136,7 @@ TEST_F(FtpsClientTest, UnverifiedServersAreRefusedBeforeTheLogin) {
         Setting("OrderServerTrustedCertificateFile", c.trusted ? pem : "");
         FtpServerProcess server(root_.Path(), pem);
         ASSERT_NE(server.port(), 0);
-        EXPECT_EQ(Connect(server.port(), 10, "localhost"), FtpCode::NotVerified);
+        EXPECT_EQ(Connect(server.port(), 10, "127.0.0.1"), FtpCode::NotVerified);
         EXPECT_FALSE(IsTransferWindowLoaded());
         const std::string log = server.Log();
         EXPECT_EQ(log.find("<- USER"), std::string::npos) << log;
