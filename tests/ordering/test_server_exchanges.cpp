@@ -135,8 +135,11 @@ TEST_F(ServerExchangeTest, OrderIsUploadedAfterTheScriptAndThePricingFile) {
     ASSERT_EQ(boxes_.Calls().size(), 1u);
     EXPECT_EQ(boxes_.Calls()[0].text, "Welcome");
     // Nothing of the card reaches the settings.
-    for (const auto& entry : fs::recursive_directory_iterator(settingsFolder_.Path()))
-        if (entry.is_regular_file()) EXPECT_EQ(ReadAll(entry.path()).find("4111111111111111"), std::string::npos);
+    for (const auto& entry : fs::recursive_directory_iterator(settingsFolder_.Path())) {
+        if (entry.is_regular_file()) {
+            EXPECT_EQ(ReadAll(entry.path()).find("4111111111111111"), std::string::npos);
+        }
+    }
 }
 
 TEST_F(ServerExchangeTest, ScriptStopOrMissingScriptUploadsNothing) {
@@ -220,14 +223,15 @@ TEST_F(ServerExchangeTest, PricingUpdateReplacesOnlyWithAValidFile) {
         c.prepare(root_.File("INFO/Pricing.dat"), CustomFile("Pricing.dat"));
         EXPECT_EQ(UpdatePricingFileFromServer(), c.code);
         EXPECT_FALSE(IsTransferWindowLoaded());
-        if (c.replaced)
-            EXPECT_EQ(ReadAll(CustomFile("Pricing.dat")), ReadAll(root_.File("INFO/Pricing.dat")));
-        else if (fs::is_regular_file(CustomFile("Pricing.dat")))
-            EXPECT_EQ(ReadAll(CustomFile("Pricing.dat")), before);
-        if (c.code == 0) EXPECT_TRUE(boxes_.Calls().empty());
-        if (c.code != 0) ASSERT_EQ(boxes_.Calls().size(), 1u);
-        if (c.box != nullptr) EXPECT_EQ(boxes_.Calls()[0].text, c.box);
-        if (c.code != -1) EXPECT_FALSE(fs::exists(CustomFile("Pricing.tmp")));
+        const std::string now = fs::is_regular_file(CustomFile("Pricing.dat")) ? ReadAll(CustomFile("Pricing.dat")) : before;
+        EXPECT_EQ(now, c.replaced ? ReadAll(root_.File("INFO/Pricing.dat")) : before);
+        ASSERT_EQ(boxes_.Calls().size(), c.code == 0 ? 0u : 1u);
+        if (c.box != nullptr) {
+            EXPECT_EQ(boxes_.Calls()[0].text, c.box);
+        }
+        if (c.code != -1) {
+            EXPECT_FALSE(fs::exists(CustomFile("Pricing.tmp")));  // an invalid download waits for the next one
+        }
     }
 }
 
