@@ -99,7 +99,9 @@ int16_t WriteOrderInfoToPlotFile(BinaryFile& file, const OrderRecord& o) {
     const OrderCostRecord& c = o.Costs;
     const std::string& resale = o.TaxStatus == 4 || o.TaxStatus == 3 ? o.ResaleNumber : empty;
     const int32_t link = o.LinkState == 0 ? 0 : (o.LinkState == -1 ? 1 : 2);
-    const int32_t windows = o.WindowsPlatform * 1000000 + o.WindowsMajor * 1000 + o.WindowsMinor;
+    // Held within 32 bits for any field values (the query gives small ones).
+    const int32_t windows = static_cast<int32_t>(static_cast<uint32_t>(
+        static_cast<int64_t>(o.WindowsPlatform) * 1000000 + o.WindowsMajor * 1000 + o.WindowsMinor));
     int16_t code = WriteStrings(file, {&o.FirstName, &o.LastName, &o.BusinessName, &o.ShippingAddressLine1,
                                        &o.ShippingAddressLine2, &o.ShippingCity, &o.ShippingState, &o.ShippingZip,
                                        &o.ShippingCountry, &o.OrderDate, &o.OrderTime, &o.PhoneNumber, &resale,

@@ -82,14 +82,17 @@ void AddCountryShippingEntry(const std::string& name, const std::string& handlin
     g_countries.push_back({name, handling, zone});
 }
 
-// The program's version as six digits, two for each part.
-std::string ProgramVersionText() {
+}  // namespace
+
+std::string ProgramVersionDigits() {
     const int32_t number = GetProgramVersionNumber();
     char text[16];
     std::snprintf(text, sizeof text, "%02d%02d%02d", number / 1000000 % 100, number / 1000 % 1000 % 100,
                   number % 1000 % 100);
     return text;
 }
+
+namespace {
 
 std::string PricingPath() {
     std::string path = CallGetCustomFilesDirectory() + "Pricing.dat";
@@ -253,7 +256,7 @@ int16_t ReadPricingFileHeader(BinaryFile& file, int16_t* priceSet1) {
     }
     std::string minimum;
     if (int16_t code = ReadStringFromFile(file, &minimum, 1)) return code;
-    if (ProgramVersionText() < minimum) return PricingError::ProgramTooOld;
+    if (ProgramVersionDigits() < minimum) return PricingError::ProgramTooOld;
     return PricingError::Ok;
 }
 

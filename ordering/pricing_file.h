@@ -77,5 +77,9 @@ void ShowPricingFileError(int16_t code, const std::string& path);
 // 0 when the text does not begin with one. May be infinite for a huge exponent.
 double LeadingDecimalNumber(const std::string& text);
 
+// The program's version as the pricing file and the server's script compare it: six digits, two for
+// each of the major, minor and revision numbers ("070001" for 7.0.1).
+std::string ProgramVersionDigits();
+
 // Empties both tables and sets every rate to 0.
 void InitPricingTables();

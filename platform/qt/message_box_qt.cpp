@@ -72,6 +72,8 @@ std::unique_ptr<QMessageBox> CreateMessageBoxWindow(const MessageBoxCall& call) 
     auto box = std::make_unique<QMessageBox>(ToQt(call.icon), QString::fromStdString(call.title),
                                              QString::fromStdString(call.text), ToQt(call.buttons),
                                              QApplication::activeWindow());
+    // Texts are shown as typed: a message (one from a server, say) is never read as markup.
+    box->setTextFormat(Qt::PlainText);
     // The box sizes itself to its text and keeps that size.
     MakeDialogWindow(box.get(), false);
     return box;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "layout_document/program_roles.h"
@@ -17,6 +18,8 @@
 #include "tests/support/message_box_recorder.h"
 #include "tests/support/pricing_writer.h"
 #include "tests/support/temp_folder.h"
+
+using RateChanges = std::vector<std::pair<std::string, std::string>>;
 
 class OrderingTest : public ::testing::Test {
    protected:
@@ -51,11 +54,17 @@ class OrderingTest : public ::testing::Test {
 
     std::string CustomFile(const std::string& name) const { return customFolder_ + name; }
 
-    // Writes the standard pricing file (with the changes) into the custom folder and loads it.
-    void LoadStandardPricing(const std::vector<PricingRecord>& changes = {}) {
+    // Writes the standard pricing file (with the changes: key and value, "" to leave the key out) into
+    // the custom folder and loads it.
+    void LoadStandardPricing(const RateChanges& changes = {}) {
         PricingFileSpec spec;
         spec.records = StandardPricingRecords();
-        for (const PricingRecord& c : changes) SetPricingValue(&spec.records, c.first, c.second);
+        for (const auto& [key, value] : changes) {
+            if (value.empty())
+                RemovePricingKey(&spec.records, key);
+            else
+                SetPricingValue(&spec.records, key, value);
+        }
         WritePricingFile(CustomFile("Pricing.dat"), spec);
         ASSERT_EQ(LoadPricingFile(), 0);
     }

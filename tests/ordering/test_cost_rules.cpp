@@ -23,7 +23,7 @@ struct PricedOrder {
     int16_t shipping;
     int16_t taxStatus;
     int16_t card;
-    std::vector<PricingRecord> rates;
+    RateChanges rates;
     int32_t manSubtotal;
     int32_t shippingCost;
     int32_t cardFee;
@@ -77,16 +77,7 @@ TEST_F(CostRulesTest, HandPricedOrders) {
         SCOPED_TRACE(c.name);
         ResetTestLayout();
         BuildBoard();
-        std::vector<PricingRecord> changes = c.rates;
-        LoadStandardPricing(changes);
-        if (std::any_of(changes.begin(), changes.end(), [](const PricingRecord& r) { return r.second.empty(); })) {
-            PricingFileSpec spec;
-            spec.records = StandardPricingRecords();
-            for (const PricingRecord& r : changes)
-                if (r.second.empty()) RemovePricingKey(&spec.records, r.first);
-            WritePricingFile(CustomFile("Pricing.dat"), spec);
-            ASSERT_EQ(LoadPricingFile(), 0);
-        }
+        LoadStandardPricing(c.rates);
         OrderRecord& o = Order();
         o.ServiceType = c.service;
         o.Quantity = c.quantity;
@@ -109,7 +100,7 @@ TEST_F(CostRulesTest, HandPricedOrders) {
 }
 
 TEST_F(CostRulesTest, DiscountBandsAndBoardSize) {
-    std::vector<PricingRecord> rates;
+    RateChanges rates;
     const char* bands[] = {"_50_99", "_100_249", "_250_499", "_500_999", "_1000_1999", "_2000_up"};
     for (int i = 0; i < 6; ++i) {
         rates.push_back({std::string("PSManDiscountSmlBrd") + bands[i], std::to_string(0.01 * (i + 1))});
@@ -136,7 +127,9 @@ TEST_F(CostRulesTest, DiscountBandsAndBoardSize) {
         int32_t maker = -1, customer = -1;
         ApplyQuantityDiscounts(c.service, c.quantity, c.area, 10000, 20000, &maker, &customer);
         EXPECT_EQ(maker, c.makerDiscount);
-        if (c.makerDiscount != 0) EXPECT_EQ(customer, 3000 - c.makerDiscount);  // 15% of the total in all
+        if (c.makerDiscount != 0) {
+            EXPECT_EQ(customer, 3000 - c.makerDiscount);  // 15% of the total in all
+        }
     }
 }
 
