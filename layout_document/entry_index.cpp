@@ -27,10 +27,17 @@ struct IndexedRow {
     int32_t SpanningSlot = -1;
 };
 
+// A row listed in a cell with its rectangle, so that a search reads the rows' rectangles from the
+// cells it visits rather than from the table.
+struct CellRow {
+    int32_t Entry;
+    Rect Extent;
+};
+
 // Cells of 2^shift units, each listing the rows that reach into it, in no order.
 struct Grid {
     int Shift = 4;
-    std::unordered_map<uint64_t, std::vector<int32_t>> Cells;
+    std::unordered_map<uint64_t, std::vector<CellRow>> Cells;
 
     static uint64_t Key(int32_t cx, int32_t cy) {
         return (static_cast<uint64_t>(static_cast<uint32_t>(cx)) << 32) | static_cast<uint32_t>(cy);
@@ -51,7 +58,7 @@ struct Grid {
         int32_t cx0, cy0, cx1, cy1;
         Range(r, &cx0, &cy0, &cx1, &cy1);
         for (int32_t cy = cy0; cy <= cy1; ++cy)
-            for (int32_t cx = cx0; cx <= cx1; ++cx) Cells[Key(cx, cy)].push_back(entry);
+            for (int32_t cx = cx0; cx <= cx1; ++cx) Cells[Key(cx, cy)].push_back(CellRow{entry, r});
     }
     void Remove(int32_t entry, const Rect& r) {
         int32_t cx0, cy0, cx1, cy1;
@@ -60,8 +67,9 @@ struct Grid {
             for (int32_t cx = cx0; cx <= cx1; ++cx) {
                 const auto cell = Cells.find(Key(cx, cy));
                 if (cell == Cells.end()) continue;
-                std::vector<int32_t>& rows = cell->second;
-                const auto at = std::find(rows.begin(), rows.end(), entry);
+                std::vector<CellRow>& rows = cell->second;
+                const auto at =
+                    std::find_if(rows.begin(), rows.end(), [&](const CellRow& row) { return row.Entry == entry; });
                 if (at != rows.end()) {
                     *at = rows.back();
                     rows.pop_back();
@@ -70,7 +78,8 @@ struct Grid {
             }
         }
     }
-    // Calls visit for every row listed in a cell the rectangle reaches; a row may come more than once.
+    // Calls visit(entry, extent) for every row listed in a cell the rectangle reaches; a row may come
+    // more than once.
     template <typename Visit>
     void ForEachNear(const Rect& r, Visit visit) const {
         int32_t cx0, cy0, cx1, cy1;
@@ -81,7 +90,7 @@ struct Grid {
                 const auto cx = static_cast<int32_t>(static_cast<uint32_t>(key >> 32));
                 const auto cy = static_cast<int32_t>(static_cast<uint32_t>(key));
                 if (cx < cx0 || cx > cx1 || cy < cy0 || cy > cy1) continue;
-                for (int32_t entry : rows) visit(entry);
+                for (const CellRow& row : rows) visit(row.Entry, row.Extent);
             }
             return;
         }
@@ -89,7 +98,7 @@ struct Grid {
             for (int32_t cx = cx0; cx <= cx1; ++cx) {
                 const auto cell = Cells.find(Key(cx, cy));
                 if (cell == Cells.end()) continue;
-                for (int32_t entry : cell->second) visit(entry);
+                for (const CellRow& row : cell->second) visit(row.Entry, row.Extent);
             }
         }
     }
@@ -241,8 +250,8 @@ void FindEntriesMeetingRect(const Rect& rect, std::vector<int32_t>* entries) {
     BringUpToDate();
     entries->clear();
     if (!IsRectEmpty(rect)) {
-        g_index.Rects.ForEachNear(rect, [&](int32_t entry) {
-            if (Meets(g_index.Rows[static_cast<size_t>(entry)].ItemRect, rect)) entries->push_back(entry);
+        g_index.Rects.ForEachNear(rect, [&](int32_t entry, const Rect& extent) {
+            if (Meets(extent, rect)) entries->push_back(entry);
         });
     }
     for (int32_t entry : g_index.Spanning) {
@@ -267,9 +276,8 @@ void FindPadEntriesNear(Point pointMils, int32_t reach, std::vector<int32_t>* en
     BringUpToDate();
     entries->clear();
     const Rect around{pointMils.x - reach, pointMils.y - reach, pointMils.x + reach + 1, pointMils.y + reach + 1};
-    g_index.Pads.ForEachNear(around, [&](int32_t entry) {
-        const Point at = g_index.Rows[static_cast<size_t>(entry)].PadAt;
-        if (at.x >= around.left && at.x < around.right && at.y >= around.top && at.y < around.bottom)
+    g_index.Pads.ForEachNear(around, [&](int32_t entry, const Rect& at) {
+        if (at.left >= around.left && at.left < around.right && at.top >= around.top && at.top < around.bottom)
             entries->push_back(entry);
     });
     std::sort(entries->begin(), entries->end());
