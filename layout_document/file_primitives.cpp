@@ -13,8 +13,6 @@ namespace {
 FileIOState g_fileIO;
 
 constexpr int32_t kMaxStringLength = 32767;
-// What a file being written gathers before its first write grows the store.
-constexpr size_t kFirstWriteBytes = size_t{1} << 20;
 
 // The characters of codes 0x80 to 0x9F; 0 where the code page leaves a code undefined.
 constexpr char32_t kWindows1252High[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
@@ -94,9 +92,9 @@ int16_t WritePending(BinaryFile& file) {
 
 int16_t WriteLittleEndian(BinaryFile& file, uint32_t value, int width) {
     if (file.handle == nullptr || file.ForReading) return FileError::WriteFailed;
-    if (file.Buffer.capacity() == 0) file.Buffer.reserve(kFirstWriteBytes);
+    if (file.Buffer.capacity() == 0) file.Buffer.reserve(kBinaryFileWriteBytes);
     for (int i = 0; i < width; ++i) file.Buffer.push_back(static_cast<uint8_t>(value >> (8 * i)));
-    return file.Buffer.size() >= kBinaryFileWindowBytes ? WritePending(file) : FileError::Ok;
+    return file.Buffer.size() >= kBinaryFileWriteBytes ? WritePending(file) : FileError::Ok;
 }
 
 // Drops the bytes taken and reads on from the end of what is held, up to a window (or up to the
