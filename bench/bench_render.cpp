@@ -65,9 +65,19 @@ void BoardSizes(benchmark::internal::Benchmark* b) {
     b->Unit(benchmark::kMillisecond);
 }
 
+// A hash of the window's pixels, so that two builds of the renderer can be seen to draw the same.
+double WindowPictureHash() {
+    uint32_t hash = 2166136261u;
+    for (int32_t y = 0; y < View().ViewHeight; ++y) {
+        for (int32_t x = 0; x < View().ViewWidth; ++x) hash = (hash ^ gdi::GetPixel(ViewWindowDC(), x, y)) * 16777619u;
+    }
+    return static_cast<double>(hash);
+}
+
 void BM_RedrawViewAtFitZoom(benchmark::State& state) {
     BuildBoard(state.range(0));
     for (auto _ : state) RedrawView();
+    state.counters["picture_hash"] = WindowPictureHash();
     state.counters["entries"] = LayoutHighestUsed();
     state.counters["zoom"] = View().Zoom;
 }
