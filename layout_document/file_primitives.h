@@ -21,8 +21,8 @@
 struct BinaryFile {
     std::FILE* handle = nullptr;
     bool ForReading = false;
-    std::vector<uint8_t> Buffer;  // reading: the bytes read ahead; writing: the bytes not yet written
-    size_t BufferPos = 0;         // reading: the next byte of Buffer
+    std::vector<uint8_t> Buffer;  // reading: the bytes read ahead; writing: the store of bytes gathered
+    size_t BufferPos = 0;         // reading: the next byte of Buffer; writing: the bytes gathered
     int64_t BufferStart = 0;      // reading: the file position of Buffer[0]
     int64_t Length = -1;          // reading: the file's length when it is known
 };
