@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -109,6 +110,24 @@ void BM_ReadFloor(benchmark::State& state) {
     }
 }
 
+// The peak resident memory of a process that does nothing but open the saved board: this program run
+// again with --open-only, which prints its own peak in KiB.
+void BM_OpenPeakMemory(benchmark::State& state) {
+    const std::string& path = SavedBoard(state);
+    const std::string report = BenchPath() + ".rss";
+    double peakKiB = 0;
+    for (auto _ : state) {
+        const std::string command = "/proc/" + std::to_string(::getpid()) + "/exe --open-only '" + path + "' > '" + report + "'";
+        if (std::system(command.c_str()) != 0) state.SkipWithError("open failed");
+        if (std::FILE* f = std::fopen(report.c_str(), "r")) {
+            if (std::fscanf(f, "%lf", &peakKiB) != 1) state.SkipWithError("no report");
+            std::fclose(f);
+        }
+    }
+    std::remove(report.c_str());
+    state.counters["open_peak_rss_MiB"] = peakKiB / 1024.0;
+}
+
 void BoardSizes(benchmark::internal::Benchmark* b) {
     for (int32_t entries : {kSmallBoardEntries, kLargeBoardEntries, kHugeBoardEntries}) b->Arg(entries);
     b->Unit(benchmark::kMillisecond);
@@ -120,11 +139,19 @@ BENCHMARK(BM_SaveLayoutFile)->Apply(BoardSizes);
 BENCHMARK(BM_SaveFloor)->Apply(BoardSizes);
 BENCHMARK(BM_ReadLayoutFile)->Apply(BoardSizes);
 BENCHMARK(BM_ReadFloor)->Apply(BoardSizes);
+BENCHMARK(BM_OpenPeakMemory)->Apply(BoardSizes)->Iterations(1);
 
 int main(int argc, char** argv) {
     platform::SetMessageBoxSink([](const platform::MessageBoxCall&) { return platform::Answer::Ok; });
     InitLayoutDocumentTables();
     InstallLayoutProgramRoles();
+    if (argc == 3 && std::string(argv[1]) == "--open-only") {
+        const int16_t code = ReadLayoutFile(argv[2]);
+        struct rusage usage {};
+        ::getrusage(RUSAGE_SELF, &usage);
+        std::printf("%ld\n", usage.ru_maxrss);
+        return code == 0 ? 0 : 1;
+    }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

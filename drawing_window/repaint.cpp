@@ -37,13 +37,11 @@ void DrawThroughOffScreen(const Rect& clip, const Rect& dest) {
     const ViewTransform& v = View();
     if (v.ViewWidth > 0 && v.ViewHeight > 0) {
         gdi::HDC window = ViewWindowDC();
-        gdi::HDC offScreen;
-        gdi::HBITMAP bitmap;
-        CreateMemoryDC(window, v.ViewWidth, v.ViewHeight, &offScreen, &bitmap);
+        gdi::HDC offScreen = CreateKeptMemoryDC(KeptSurface::OffScreen, window, v.ViewWidth, v.ViewHeight);
         DrawLayout(offScreen, kFalse, clip, ScreenDrawLayoutFlags());
         DrawGrid(offScreen, clip);
         BlitRect(offScreen, window, dest);
-        DeleteMemoryDC(offScreen, bitmap);
+        gdi::DeleteDC(offScreen);
         RequestViewUpdate({dest.left, dest.top, dest.right + 1, dest.bottom + 1});
     }
     FinishRepaint();

@@ -13,8 +13,6 @@ namespace {
 FileIOState g_fileIO;
 
 constexpr int32_t kMaxStringLength = 32767;
-// What a file being written gathers before its first write grows the store.
-constexpr size_t kFirstWriteBytes = size_t{1} << 20;
 
 // The characters of codes 0x80 to 0x9F; 0 where the code page leaves a code undefined.
 constexpr char32_t kWindows1252High[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
@@ -85,18 +83,29 @@ uint32_t LongMask(int16_t scramble) {
 
 // Hands the gathered bytes to the system in one write.
 int16_t WritePending(BinaryFile& file) {
-    if (file.Buffer.empty()) return FileError::Ok;
-    const size_t count = file.Buffer.size();
+    if (file.BufferPos == 0) return FileError::Ok;
+    const size_t count = file.BufferPos;
     const size_t written = std::fwrite(file.Buffer.data(), 1, count, file.handle);
-    file.Buffer.clear();
+    file.BufferPos = 0;
     return written == count ? FileError::Ok : FileError::WriteFailed;
 }
 
-int16_t WriteLittleEndian(BinaryFile& file, uint32_t value, int width) {
+// Makes room for at least one more field in the store of a file being written.
+void GrowWriteStore(BinaryFile& file) {
+    constexpr size_t kFirstStoreBytes = size_t{64} << 10;
+    constexpr size_t kLargestField = 4;
+    const size_t size = std::min(std::max(2 * file.Buffer.size(), kFirstStoreBytes), kBinaryFileWriteBytes);
+    file.Buffer.resize(std::max(size, file.BufferPos + kLargestField));
+}
+
+template <int Width>
+int16_t WriteLittleEndian(BinaryFile& file, uint32_t value) {
     if (file.handle == nullptr || file.ForReading) return FileError::WriteFailed;
-    if (file.Buffer.capacity() == 0) file.Buffer.reserve(kFirstWriteBytes);
-    for (int i = 0; i < width; ++i) file.Buffer.push_back(static_cast<uint8_t>(value >> (8 * i)));
-    return file.Buffer.size() >= kBinaryFileWindowBytes ? WritePending(file) : FileError::Ok;
+    if (file.Buffer.size() - file.BufferPos < static_cast<size_t>(Width)) GrowWriteStore(file);
+    uint8_t* out = file.Buffer.data() + file.BufferPos;
+    for (int i = 0; i < Width; ++i) out[i] = static_cast<uint8_t>(value >> (8 * i));
+    file.BufferPos += Width;
+    return file.BufferPos >= kBinaryFileWriteBytes ? WritePending(file) : FileError::Ok;
 }
 
 // Drops the bytes taken and reads on from the end of what is held, up to a window (or up to the
@@ -235,7 +244,7 @@ int64_t GetBinaryFilePosition(BinaryFile& file) {
     if (file.handle == nullptr) return -1;
     if (file.ForReading) return file.BufferStart + static_cast<int64_t>(file.BufferPos);
     const long here = std::ftell(file.handle);
-    return here < 0 ? -1 : static_cast<int64_t>(here) + static_cast<int64_t>(file.Buffer.size());
+    return here < 0 ? -1 : static_cast<int64_t>(here) + static_cast<int64_t>(file.BufferPos);
 }
 
 bool SetBinaryFilePosition(BinaryFile& file, int64_t position) {
@@ -255,15 +264,15 @@ bool SetBinaryFilePosition(BinaryFile& file, int64_t position) {
 
 int16_t WriteByteToFile(BinaryFile& file, int32_t value, int16_t scramble) {
     uint32_t mask = ShortMask(scramble) & 0xFF;
-    return WriteLittleEndian(file, static_cast<uint32_t>(value) ^ mask, 1);
+    return WriteLittleEndian<1>(file, static_cast<uint32_t>(value) ^ mask);
 }
 
 int16_t WriteInt16ToFile(BinaryFile& file, int32_t value, int16_t scramble) {
-    return WriteLittleEndian(file, static_cast<uint32_t>(value) ^ ShortMask(scramble), 2);
+    return WriteLittleEndian<2>(file, static_cast<uint32_t>(value) ^ ShortMask(scramble));
 }
 
 int16_t WriteUInt24ToFile(BinaryFile& file, int32_t value, int16_t scramble) {
-    return WriteLittleEndian(file, static_cast<uint32_t>(value) ^ LongMask(scramble), 3);
+    return WriteLittleEndian<3>(file, static_cast<uint32_t>(value) ^ LongMask(scramble));
 }
 
 int16_t WriteInt24ToFile(BinaryFile& file, int32_t value, int16_t scramble) {
@@ -271,7 +280,7 @@ int16_t WriteInt24ToFile(BinaryFile& file, int32_t value, int16_t scramble) {
 }
 
 int16_t WriteInt32ToFile(BinaryFile& file, int32_t value, int16_t scramble) {
-    return WriteLittleEndian(file, static_cast<uint32_t>(value) ^ LongMask(scramble), 4);
+    return WriteLittleEndian<4>(file, static_cast<uint32_t>(value) ^ LongMask(scramble));
 }
 
 int16_t WritePointToFile(BinaryFile& file, Point point, int16_t scramble) {

@@ -15,18 +15,20 @@
 // An open binary file; fields follow one another from the current position. A file opened for
 // reading is taken into memory in one read (in windows of at most kBinaryFileWindowBytes for larger
 // files) and its fields are taken from there; the fields written to a file are gathered in memory and
-// handed to the system in one write when the file is flushed or closed (or the gathered bytes reach
-// the window size).
+// handed to the system in one write when the file is flushed or closed, or whenever the gathered
+// bytes reach kBinaryFileWriteBytes (a larger store only costs fresh pages to fill: writing a file of
+// several such pieces is faster than growing one store for all of it).
 struct BinaryFile {
     std::FILE* handle = nullptr;
     bool ForReading = false;
-    std::vector<uint8_t> Buffer;  // reading: the bytes read ahead; writing: the bytes not yet written
-    size_t BufferPos = 0;         // reading: the next byte of Buffer
+    std::vector<uint8_t> Buffer;  // reading: the bytes read ahead; writing: the store of bytes gathered
+    size_t BufferPos = 0;         // reading: the next byte of Buffer; writing: the bytes gathered
     int64_t BufferStart = 0;      // reading: the file position of Buffer[0]
     int64_t Length = -1;          // reading: the file's length when it is known
 };
 
 constexpr size_t kBinaryFileWindowBytes = size_t{64} << 20;
+constexpr size_t kBinaryFileWriteBytes = size_t{4} << 20;
 
 struct FileIOState {
     uint16_t ScrambleState = 0;  // 0 leaves scrambled fields plain
