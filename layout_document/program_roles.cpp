@@ -37,3 +37,21 @@ void CallZoomToPoint(float zoom, gdi::Point mils, int16_t repaint) {
 void CallSetInfoLineNow(const std::string& text) {
     if (g_roles.SetInfoLineNow) g_roles.SetInfoLineNow(text);
 }
+void CallGetTextSize(const std::string& text, int32_t height, int16_t weight, int32_t* width, int32_t* textHeight) {
+    if (g_roles.GetTextSize) g_roles.GetTextSize(text, height, weight, width, textHeight);
+}
+int32_t CallAddTraceToLayout(int32_t recordIndex) {
+    return g_roles.AddTraceToLayout ? g_roles.AddTraceToLayout(recordIndex) : 0;
+}
+void CallDeleteTrace(int32_t entry) {
+    if (g_roles.DeleteTrace) g_roles.DeleteTrace(entry);
+}
+void CallDeleteCorner(int32_t entry) {
+    if (g_roles.DeleteCorner) g_roles.DeleteCorner(entry);
+}
+void CallDeleteLine(int32_t entry) {
+    if (g_roles.DeleteLine) g_roles.DeleteLine(entry);
+}
+void CallDeleteCornerIfUnused(int32_t entry) {
+    if (g_roles.DeleteCornerIfUnused) g_roles.DeleteCornerIfUnused(entry);
+}

@@ -38,6 +38,20 @@ struct ProgramRoles {
     void (*ZoomToPoint)(float zoom, gdi::Point mils, int16_t repaint) = nullptr;
     // Shows a text on the status bar's info line at once, for progress within a long loop.
     void (*SetInfoLineNow)(const std::string& text) = nullptr;
+
+    // Text metrics and the wire and line runs of the editing tools, whose records differ per program.
+    // Width and height in mils of a string of the program's stroke text.
+    void (*GetTextSize)(const std::string& text, int32_t height, int16_t weight, int32_t* width,
+                        int32_t* textHeight) = nullptr;
+    // Adds an entry for a copy of the trace (wire) record at the index, a record no entry names yet
+    // (such as a tool's saved trace); returns the new entry.
+    int32_t (*AddTraceToLayout)(int32_t recordIndex) = nullptr;
+    // Plain deletions of an entry, recorded for undo.
+    void (*DeleteTrace)(int32_t entry) = nullptr;
+    void (*DeleteCorner)(int32_t entry) = nullptr;
+    void (*DeleteLine)(int32_t entry) = nullptr;
+    // Deletes a corner entry that no trace ends on; anything else is left alone.
+    void (*DeleteCornerIfUnused)(int32_t entry) = nullptr;
 };
 
 // The installed roles; procedures left null do nothing when called through the helpers below.
@@ -55,3 +69,9 @@ void CallAddFileToRecentList(const std::string& path);
 void CallUpdateRecentFileMenu();
 void CallZoomToPoint(float zoom, gdi::Point mils, int16_t repaint);
 void CallSetInfoLineNow(const std::string& text);
+void CallGetTextSize(const std::string& text, int32_t height, int16_t weight, int32_t* width, int32_t* textHeight);
+int32_t CallAddTraceToLayout(int32_t recordIndex);
+void CallDeleteTrace(int32_t entry);
+void CallDeleteCorner(int32_t entry);
+void CallDeleteLine(int32_t entry);
+void CallDeleteCornerIfUnused(int32_t entry);

@@ -1,0 +1,23 @@
+#include "schematic_document/schematic_roles.h"
+
+#include "layout_document/program_roles.h"
+#include "schematic_document/delete_operations.h"
+#include "schematic_document/entry_operations.h"
+#include "schematic_document/item_dispatch.h"
+
+namespace wiremill {
+
+void InstallSchematicProgramRoles() {
+    ProgramRoles roles = Roles();
+    roles.DeleteItem = &DeleteItem;
+    roles.CopyItem = &CopyItem;
+    roles.GetTextSize = &GetTextSize;
+    roles.AddTraceToLayout = [](int32_t recordIndex) { return AddTraceToLayout(TraceRecordAt(recordIndex)); };
+    roles.DeleteTrace = &DeleteTrace;
+    roles.DeleteCorner = &DeleteCorner;
+    roles.DeleteLine = &DeleteLine;
+    roles.DeleteCornerIfUnused = &DeleteCornerIfUnused;
+    SetProgramRoles(roles);
+}
+
+}  // namespace wiremill
