@@ -84,7 +84,6 @@ void DrawCornerCenterMark(gdi::HDC dc, int32_t index, int32_t dx, int32_t dy) {
 void DrawCornerJunctionDot(gdi::HDC dc, int32_t index) {
     const WireCornerRecord& c = g_corners[index];
     const ViewTransform& v = View();
-    PrepareDCForTraces(dc);
     DrawJunctionDotAt(dc, c.ScreenX - v.ScrollX, c.ScreenY - v.ScrollY);
 }
 

@@ -4,6 +4,7 @@
 
 #include "layout_document/dirty_rect.h"
 #include "layout_document/geometry.h"
+#include "layout_document/item_trace.h"
 #include "layout_document/record_array.h"
 #include "layout_document/view_transform.h"
 #include "schematic_document/item_text.h"
@@ -165,6 +166,7 @@ void DrawPinCenterMark(gdi::HDC dc, int32_t index, int32_t dx, int32_t dy) {
 }
 
 void DrawJunctionDotAt(gdi::HDC dc, int32_t wx, int32_t wy) {
+    PrepareDCForTraces(dc);
     gdi::HBRUSH brush = gdi::CreateSolidBrush(TheDrawingColors().Corner);
     gdi::HBRUSH oldBrush = gdi::SelectObject(dc, brush);
     gdi::HPEN oldPen = gdi::SelectObject(dc, gdi::GetStockPen(gdi::StockPen::Null));

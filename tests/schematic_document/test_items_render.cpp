@@ -209,6 +209,40 @@ TEST_F(SheetItemsRender, FilledMarkersKeepTheirRightAndBottomEdges) {
     EXPECT_EQ(At(h.right + 1, h.top), sel);  // the outline's pen, not the handle
 }
 
+TEST_F(SheetItemsRender, PinEndsAndJunctionDotsFollowTheZoom) {
+    View().ScrollX = 0;
+    View().ScrollY = 0;
+    const gdi::Colour ink = TheDrawingColors().WiresAndParts;
+    const gdi::Colour dot = TheDrawingColors().Corner;
+    struct Case {
+        float zoom;
+        int32_t at;      // the pin end (500, 500) mils in pixels
+        int32_t half;    // half size of the end
+        bool square;     // a square (its corner pixel drawn), else a circle
+        int32_t radius;  // of the junction dot
+    } cases[] = {{0.1f, 50, 1, true, 2}, {0.04f, 20, 1, true, 2}, {0.15f, 75, 2, false, 3}, {0.125f, 62, 2, false, 2}, {1.0f, 500, 12, false, 20}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.zoom);
+        gdi::HBRUSH white = gdi::CreateSolidBrush(kBackground);
+        gdi::FillRect(dc_, {0, 0, kWidth, kHeight}, white);
+        gdi::DeleteObject(white);
+        View().Zoom = c.zoom;
+        const int32_t index = EntryAt(AddTestPin(500, 500)).RecordIndex;
+        const int32_t p = c.at;
+        DrawPad(dc_, index, 0);
+        EXPECT_EQ(At(p - c.half, p - c.half) == ink, c.square);
+        EXPECT_EQ(At(p + c.half, p), ink);
+        EXPECT_EQ(At(p + c.half + 1, p), kBackground);
+        EXPECT_EQ(At(p, p + c.half), ink);
+        EXPECT_EQ(At(p, p + c.half + 1), kBackground);
+        DrawPinJunctionDot(dc_, index);
+        EXPECT_EQ(At(p + c.radius, p), dot);
+        EXPECT_EQ(At(p + c.radius + 1, p), kBackground);
+        EXPECT_EQ(At(p, p - c.radius), dot);
+        EXPECT_EQ(At(p, p - c.radius - 1), kBackground);
+    }
+}
+
 TEST_F(SheetItemsRender, SmallTextIsAHollowBoxOfItsHeight) {
     View().ScrollX = 0;
     View().ScrollY = 0;

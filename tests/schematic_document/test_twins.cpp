@@ -62,4 +62,19 @@ TEST(Twins, SharedLabelPlacementMeasuresWithTheInstalledProgramsText) {
     EXPECT_EQ(Roles().DeleteItem, &wiremill::DeleteItem);
 }
 
+TEST(Twins, TheSchematicProgramSuppliesEveryRoleOfItsDocument) {
+    SetProgramRoles(ProgramRoles{});
+    wiremill::InstallSchematicProgramRoles();
+    const ProgramRoles& r = Roles();
+    EXPECT_NE(r.DeleteItem, nullptr);
+    EXPECT_NE(r.CopyItem, nullptr);
+    EXPECT_NE(r.GetTextSize, nullptr);
+    EXPECT_NE(r.AddTraceToLayout, nullptr);
+    EXPECT_NE(r.DeleteTrace, nullptr);
+    EXPECT_NE(r.DeleteCorner, nullptr);
+    EXPECT_NE(r.DeleteLine, nullptr);
+    EXPECT_NE(r.DeleteCornerIfUnused, nullptr);
+    SetProgramRoles(ProgramRoles{});
+}
+
 }  // namespace
