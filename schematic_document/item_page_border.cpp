@@ -46,7 +46,8 @@ void DrawBoardEdge(gdi::HDC dc, int32_t index, int16_t selected, int16_t drawHan
     gdi::HPEN pen = gdi::CreatePen(gdi::PenStyle::Solid, std::max(1, ToCanvas(10)), colors.Edge);
     gdi::HBRUSH edgeBrush = gdi::CreateSolidBrush(colors.Edge);
     gdi::HBRUSH selectedBrush = gdi::CreateSolidBrush(colors.Selected);
-    const gdi::HPEN oldPen = gdi::SelectObject(dc, gdi::GetStockPen(gdi::StockPen::Null));
+    // The pen the device context holds outlines a plain vertex's handle; remembered to be put back.
+    const gdi::HPEN oldPen = gdi::SelectObject(dc, pen);
     gdi::SelectObject(dc, oldPen);
     const gdi::HBRUSH oldBrush = gdi::SelectObject(dc, gdi::GetStockBrush(gdi::StockBrush::Null));
 
