@@ -160,6 +160,48 @@ TEST_F(SheetItemsRender, SheetOfEveryKindMatchesTheExpectedPicture) {
     CompareWithExpected("schematic_items_render.png");
 }
 
+TEST_F(SheetItemsRender, InvertingGhostsDrawnTwiceLeaveTheSheetAsItWas) {
+    BuildSheet();
+    DrawSheet();
+    std::vector<gdi::Colour> before;
+    for (int y = 0; y < kHeight; ++y) {
+        for (int x = 0; x < kWidth; ++x) before.push_back(At(x, y));
+    }
+    auto changedPixels = [&] {
+        int changed = 0;
+        for (int y = 0; y < kHeight; ++y) {
+            for (int x = 0; x < kWidth; ++x) changed += At(x, y) != before[static_cast<size_t>(y * kWidth + x)] ? 1 : 0;
+        }
+        return changed;
+    };
+    gdi::HPEN pen = gdi::CreatePen(gdi::PenStyle::Solid, 1, gdi::Rgb(255, 255, 255));
+    gdi::HPEN oldPen = gdi::SelectObject(dc_, pen);
+    gdi::HBRUSH oldBrush = gdi::SelectObject(dc_, gdi::GetStockBrush(gdi::StockBrush::Null));
+    const gdi::Rop2 oldMode = gdi::SetROP2(dc_, gdi::Rop2::Not);
+    auto drawGhosts = [&] {
+        ForEach(SchematicItemKind::Text, [&](int32_t, int32_t r) { DrawTextGhost(dc_, r, 7, 5); });
+        ForEach(SchematicItemKind::Rectangle, [&](int32_t, int32_t r) { DrawRectGhost(dc_, r, 7, 5); });
+        ForEach(SchematicItemKind::Line, [&](int32_t, int32_t r) { DrawLineGhost(dc_, r, 7, 5); });
+        ForEach(SchematicItemKind::Arc, [&](int32_t, int32_t r) { DrawArcGhost(dc_, r, 7, 5); });
+        ForEach(SchematicItemKind::Pin, [&](int32_t, int32_t r) { DrawPinCenterMark(dc_, r, 7, 5); });
+        ForEach(SchematicItemKind::WireCorner, [&](int32_t, int32_t r) { DrawCornerCenterMark(dc_, r, 7, 5); });
+    };
+    drawGhosts();
+    EXPECT_GT(changedPixels(), 1000);
+    drawGhosts();
+    EXPECT_EQ(changedPixels(), 0);
+    gdi::SetROP2(dc_, oldMode);
+    gdi::SelectObject(dc_, oldBrush);
+    gdi::SelectObject(dc_, oldPen);
+    gdi::DeleteObject(pen);
+
+    // The rubber-band line sets its own inverting pen.
+    ForEach(SchematicItemKind::Line, [&](int32_t, int32_t r) { DrawRubberBandLine(dc_, LineRecordAt(r)); });
+    EXPECT_GT(changedPixels(), 100);
+    ForEach(SchematicItemKind::Line, [&](int32_t, int32_t r) { DrawRubberBandLine(dc_, LineRecordAt(r)); });
+    EXPECT_EQ(changedPixels(), 0);
+}
+
 TEST_F(SheetItemsRender, ArcsSweepCounterClockwiseBetweenTheirEndPoints) {
     View().ScrollX = 0;
     View().ScrollY = 0;
