@@ -1,15 +1,25 @@
 #include "layout_document/layout_roles.h"
 
+#include "layout_document/delete_operations.h"
 #include "layout_document/edit_operations.h"
 #include "layout_document/item_dispatch.h"
 #include "layout_document/move_selection.h"
 #include "layout_document/view_transform.h"
+#include "layout_document/item_text.h"
+#include "layout_document/item_trace.h"
+#include "layout_document/program_roles.h"
 
 void AddLayoutDocumentRoles(ProgramRoles& roles) {
     roles.DeleteItem = &DeleteItem;
     roles.CopyItem = &CopyItem;
     roles.ScaleItemsInLayout = &ScaleItemsInLayout;
     roles.GetSelectionScreenRect = &GetSelectionScreenRect;
+    roles.GetTextSize = &GetTextSize;
+    roles.AddTraceToLayout = [](int32_t recordIndex) { return AddTraceToLayout(TraceRecordAt(recordIndex)); };
+    roles.DeleteTrace = &DeleteTrace;
+    roles.DeleteCorner = &DeleteCorner;
+    roles.DeleteLine = &DeleteLine;
+    roles.DeleteCornerIfUnused = &DeleteCornerIfUnused;
 }
 
 ProgramRoles WindowlessProgramRoles() {

@@ -147,3 +147,21 @@ void CallShowHelpFile(const std::string& helpFile, const std::string& topic) {
 void CallEnableMainMenus(int16_t enabled) {
     Role(g_roles.EnableMainMenus)(enabled);
 }
+void CallGetTextSize(const std::string& text, int32_t height, int16_t weight, int32_t* width, int32_t* textHeight) {
+    Role(g_roles.GetTextSize)(text, height, weight, width, textHeight);
+}
+int32_t CallAddTraceToLayout(int32_t recordIndex) {
+    return Role(g_roles.AddTraceToLayout)(recordIndex);
+}
+void CallDeleteTrace(int32_t entry) {
+    Role(g_roles.DeleteTrace)(entry);
+}
+void CallDeleteCorner(int32_t entry) {
+    Role(g_roles.DeleteCorner)(entry);
+}
+void CallDeleteLine(int32_t entry) {
+    Role(g_roles.DeleteLine)(entry);
+}
+void CallDeleteCornerIfUnused(int32_t entry) {
+    Role(g_roles.DeleteCornerIfUnused)(entry);
+}

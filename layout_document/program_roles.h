@@ -105,6 +105,20 @@ struct ProgramRoles {
     void (*ShowHelpFile)(const std::string& helpFile, const std::string& topic) = nullptr;
     // Board ordering: the main menus switched off and on around an exchange with the server.
     void (*EnableMainMenus)(int16_t enabled) = nullptr;
+
+    // --- Text metrics and the wire and line runs, whose records differ per program ---
+    // Width and height in mils of a string of the program's stroke text.
+    void (*GetTextSize)(const std::string& text, int32_t height, int16_t weight, int32_t* width,
+                        int32_t* textHeight) = nullptr;
+    // Adds an entry for a copy of the trace (wire) record at the index, a record no entry names yet
+    // (such as a tool's saved trace); returns the new entry.
+    int32_t (*AddTraceToLayout)(int32_t recordIndex) = nullptr;
+    // Plain deletions of an entry, recorded for undo.
+    void (*DeleteTrace)(int32_t entry) = nullptr;
+    void (*DeleteCorner)(int32_t entry) = nullptr;
+    void (*DeleteLine)(int32_t entry) = nullptr;
+    // Deletes a corner entry that no trace ends on; anything else is left alone.
+    void (*DeleteCornerIfUnused)(int32_t entry) = nullptr;
 };
 
 // The installed roles. Every role must be installed: calling one that is null is a programming error
@@ -152,3 +166,9 @@ std::string CallGetLibraryComponentsDirectory();
 std::string CallGetCustomComponentsDirectory();
 void CallShowHelpFile(const std::string& helpFile, const std::string& topic);
 void CallEnableMainMenus(int16_t enabled);
+void CallGetTextSize(const std::string& text, int32_t height, int16_t weight, int32_t* width, int32_t* textHeight);
+int32_t CallAddTraceToLayout(int32_t recordIndex);
+void CallDeleteTrace(int32_t entry);
+void CallDeleteCorner(int32_t entry);
+void CallDeleteLine(int32_t entry);
+void CallDeleteCornerIfUnused(int32_t entry);
