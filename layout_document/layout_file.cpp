@@ -8,6 +8,8 @@
 #include <cerrno>
 #include <chrono>
 #include <filesystem>
+#include <new>
+#include <stdexcept>
 #include <cstdio>
 #include <thread>
 #include <vector>
@@ -112,16 +114,32 @@ void SyncFolderOf(const std::string& targetPath) {
     ::close(fd);
 }
 
+// The file a path names: the path itself, or the end of its chain of symbolic links, which need not
+// exist yet (a dangling link names a file to be created). False for a chain that loops or is too long
+// to follow, or a link that cannot be read.
+bool FollowSymbolicLinks(const std::string& path, std::string* target) {
+    namespace fs = std::filesystem;
+    constexpr int kMostLinks = 40;  // as the system's own path lookup allows
+    fs::path p = path;
+    for (int hops = 0; hops <= kMostLinks; ++hops) {
+        std::error_code ec;
+        if (!fs::is_symlink(fs::symlink_status(p, ec))) {
+            *target = p.string();
+            return true;
+        }
+        const fs::path next = fs::read_symlink(p, ec);
+        if (ec) return false;
+        p = next.is_absolute() ? next : p.parent_path() / next;
+    }
+    return false;
+}
+
 // Writes the layout into a temporary file beside the target and moves it over the target. On any
 // failure the temporary file is removed and the target is as it was.
 int16_t WriteLayoutFileSafely(const std::string& documentPath) {
     // A layout opened through a symbolic link is saved into the file the link names, so the link stays.
-    std::string targetPath = documentPath;
-    std::error_code ec;
-    if (std::filesystem::is_symlink(documentPath, ec)) {
-        const std::filesystem::path resolved = std::filesystem::weakly_canonical(documentPath, ec);
-        if (!ec) targetPath = resolved.string();
-    }
+    std::string targetPath;
+    if (!FollowSymbolicLinks(documentPath, &targetPath)) return FileError::CannotOpen;
     std::string tempPath;
     const int fd = CreateTemporaryBeside(targetPath, &tempPath);
     if (fd < 0) return FileError::CannotOpen;
@@ -147,9 +165,14 @@ int16_t WriteLayoutFileSafely(const std::string& documentPath) {
     return FileError::Ok;
 }
 
-// The layout left after a refused read.
+int16_t ReadOpenLayoutFile(BinaryFile& file, const std::string& path);
+
+// The layout left after a refused read: a new layout, in a table no larger than a new layout needs,
+// however far the refused file made it grow.
 int16_t FailRead(BinaryFile* file, int16_t code) {
     CloseBinaryFile(file);
+    ClearLayout();
+    InitLayoutTable();
     NewLayout();
     CallSetBusyCursor(kFalse);
     return code;
@@ -229,6 +252,19 @@ int16_t ReadLayoutFile(const std::string& path) {
     if (DoesFileExist(path) == kFalse) return FileError::NotFound;
     BinaryFile file;
     if (OpenBinaryFileForReading(path, &file) != FileError::Ok) return FileError::CannotOpen;
+    // Whatever a file makes the reader allocate, running out of memory refuses the file.
+    try {
+        return ReadOpenLayoutFile(file, path);
+    } catch (const std::bad_alloc&) {
+        return FailRead(&file, FileError::NotValid);
+    } catch (const std::length_error&) {
+        return FailRead(&file, FileError::NotValid);
+    }
+}
+
+namespace {
+
+int16_t ReadOpenLayoutFile(BinaryFile& file, const std::string& path) {
     FileIO().BytesLeft = std::max<int32_t>(GetBinaryFileLength(file), 0);
     CallSetBusyCursor(kTrue);
     ClearLayout();
@@ -247,16 +283,20 @@ int16_t ReadLayoutFile(const std::string& path) {
     return FileError::Ok;
 }
 
+}  // namespace
+
 int16_t ReadLayoutFileHeader(BinaryFile& file, const std::string& path) {
     int32_t magic = 0;
     int16_t major = 0, minor = 0, revision = 0, format = 0;
+    // A file that ends inside its header answers with the read's own code (100).
     int16_t code = ReadInt32FromFile(file, &magic, kPlain);
-    if (code == FileError::Ok) code = ReadInt16FromFile(file, &major, kPlain);
+    if (code != FileError::Ok) return code;
+    if (magic != kLayoutFileMagic) return FileError::NotValid;
+    code = ReadInt16FromFile(file, &major, kPlain);
     if (code == FileError::Ok) code = ReadInt16FromFile(file, &minor, kPlain);
     if (code == FileError::Ok) code = ReadInt16FromFile(file, &revision, kPlain);
     if (code == FileError::Ok) code = ReadInt16FromFile(file, &format, kPlain);
-    // A file too short for its header is no layout file; it gets the same answer as a wrong magic.
-    if (code != FileError::Ok || magic != kLayoutFileMagic) return FileError::NotValid;
+    if (code != FileError::Ok) return code;
     Document().ReadFormat = format;
     if (format > kLayoutFileFormat) return FileError::NewerVersion;
     if (format >= kOldestCurrentLayoutFormat) return ReadCurrentLayoutFileHeader(file, path);
@@ -268,7 +308,7 @@ int16_t ReadCurrentLayoutFileHeader(BinaryFile& file, const std::string& path) {
     BoardSettings& board = Board();
     int16_t seed = 0, word = 0;
     int16_t code = ReadInt16FromFile(file, &seed, kPlain);
-    if (code != FileError::Ok) return FileError::NotValid;
+    if (code != FileError::Ok) return code;
     FileIO().ScrambleState = static_cast<uint16_t>(seed);
     // Each field reads into the board settings as it comes; `word` takes the int16 ones.
     const auto readWord = [&](int32_t* target) {
@@ -298,7 +338,7 @@ int16_t ReadCurrentLayoutFileHeader(BinaryFile& file, const std::string& path) {
     std::string text;
     for (int32_t i = 0; i < kReservedStrings && code == FileError::Ok; ++i)
         code = ReadStringFromFile(file, &text, kScrambled);
-    return code == FileError::Ok ? FileError::Ok : FileError::NotValid;
+    return code;
 }
 
 int16_t ReadLayoutEntries(BinaryFile& file) {
@@ -312,7 +352,7 @@ int16_t ReadLayoutEntries(BinaryFile& file) {
 }
 
 int16_t ReadCurrentLayoutEntries(BinaryFile& file) {
-    const int32_t bound = GetLayoutFileIndexBound(GetBinaryFileLength(file));
+    const int32_t length = std::max<int32_t>(GetBinaryFileLength(file), 0);
     for (;;) {
         int32_t index = 0;
         LayoutEntry entry;
@@ -320,15 +360,19 @@ int16_t ReadCurrentLayoutEntries(BinaryFile& file) {
         if (ReadLayoutEntryFromFile(file, &index, &entry, &endOfData) != FileError::Ok)
             return FileError::NotValid;
         if (endOfData != kFalse) return FileError::Ok;
-        if (index < 1 || index > bound) {
+        // The bound follows the bytes read so far, not the file's length: a file that claims to be
+        // large (a sparse one) grows the table only as far as its entries prove.
+        const int32_t bytesRead = length - std::max<int32_t>(FileIO().BytesLeft, 0);
+        if (index < 1 || index > GetLayoutFileIndexBound(bytesRead)) {
             DeleteItem(entry.Kind, entry.RecordIndex);
             return FileError::NotValid;
         }
         if (entry.Kind == ItemKind::Free) continue;  // a dropped trace
-        // Two entries for one row would leave one record unreachable and one identity ambiguous.
+        // An index that occurs twice: the later entry takes the row, and the earlier entry's record
+        // is freed. The links check then judges the board as it stands.
         if (IsLayoutEntryInUse(index)) {
-            DeleteItem(entry.Kind, entry.RecordIndex);
-            return FileError::NotValid;
+            const LayoutEntry& earlier = LayoutEntryAt(index);
+            DeleteItem(earlier.Kind, earlier.RecordIndex);
         }
         SetLayoutEntryAt(entry, index);
     }
