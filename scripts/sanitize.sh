@@ -10,9 +10,9 @@ if command -v ccache >/dev/null; then launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=cc
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTRACEMILL_BUILD_TESTS=ON \
   -DTRACEMILL_BUILD_BENCH=OFF -DTRACEMILL_WERROR=ON "${launcher[@]}" \
   -DCMAKE_CXX_FLAGS="$flags" -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" >/dev/null
-cmake --build build-asan --parallel "$(nproc)"
+cmake --build build-asan --parallel "${JOBS:-$(nproc)}"
 # Qt's own libraries are not instrumented: leaks of theirs at exit are not ours to judge.
 export ASAN_OPTIONS="detect_leaks=0:abort_on_error=1:strict_string_checks=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 cd build-asan
-ctest --output-on-failure --parallel "$(nproc)" --timeout 600
+ctest --output-on-failure --parallel "${JOBS:-$(nproc)}" --timeout 600
