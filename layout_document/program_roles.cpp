@@ -49,3 +49,33 @@ std::string CallGetCustomComponentsDirectory() {
 void CallShowHelpFile(const std::string& helpFile, const std::string& topic) {
     if (g_roles.ShowHelpFile) g_roles.ShowHelpFile(helpFile, topic);
 }
+int32_t CallGetSelectedPadChoice() {
+    return g_roles.GetSelectedPadChoice ? g_roles.GetSelectedPadChoice() : 0;
+}
+int16_t CallGetToolbarRotation() {
+    return g_roles.GetToolbarRotation ? g_roles.GetToolbarRotation() : 1;
+}
+void CallSetToolbarRotation(int16_t rotation) {
+    if (g_roles.SetToolbarRotation) g_roles.SetToolbarRotation(rotation);
+}
+void CallSetToolbarLayer(int16_t layer) {
+    if (g_roles.SetToolbarLayer) g_roles.SetToolbarLayer(layer);
+}
+void CallGetToolbarTextChoices(std::string* text, int32_t* height, int16_t* style) {
+    *text = "";
+    *height = 0;
+    *style = 1;
+    if (g_roles.GetToolbarTextChoices) g_roles.GetToolbarTextChoices(text, height, style);
+}
+void CallGetToolbarArcChoices(int16_t* arcType, int32_t* radius, int32_t* width) {
+    *arcType = 0;
+    *radius = 0;
+    *width = 0;
+    if (g_roles.GetToolbarArcChoices) g_roles.GetToolbarArcChoices(arcType, radius, width);
+}
+std::string CallGetChosenComponentFile() {
+    return g_roles.GetChosenComponentFile ? g_roles.GetChosenComponentFile() : std::string();
+}
+void CallUpdateSelectedNet(int32_t entry) {
+    if (g_roles.UpdateSelectedNet) g_roles.UpdateSelectedNet(entry);
+}

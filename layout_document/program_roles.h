@@ -45,6 +45,20 @@ struct ProgramRoles {
     std::string (*GetLibraryComponentsDirectory)() = nullptr;
     std::string (*GetCustomComponentsDirectory)() = nullptr;
     void (*ShowHelpFile)(const std::string& helpFile, const std::string& topic) = nullptr;
+
+    // Placing tools: what the context tool bar shown holds. The pad list's pad library index (0 none
+    // or a heading); the rotation (1 to 4), set on the bar shown; the layer set on the bar shown; the
+    // text box trimmed with the height list's mils and the style; the arc type, radius and line width;
+    // the chosen component's file ("" none).
+    int32_t (*GetSelectedPadChoice)() = nullptr;
+    int16_t (*GetToolbarRotation)() = nullptr;
+    void (*SetToolbarRotation)(int16_t rotation) = nullptr;
+    void (*SetToolbarLayer)(int16_t layer) = nullptr;
+    void (*GetToolbarTextChoices)(std::string* text, int32_t* height, int16_t* style) = nullptr;
+    void (*GetToolbarArcChoices)(int16_t* arcType, int32_t* radius, int32_t* width) = nullptr;
+    std::string (*GetChosenComponentFile)() = nullptr;
+    // Net highlight: highlights the net of the pad at the entry (0: clears it) and writes the info line.
+    void (*UpdateSelectedNet)(int32_t entry) = nullptr;
 };
 
 // The installed roles; procedures left null do nothing when called through the helpers below.
@@ -67,3 +81,12 @@ std::string CallGetCustomFilesDirectory();
 std::string CallGetLibraryComponentsDirectory();
 std::string CallGetCustomComponentsDirectory();
 void CallShowHelpFile(const std::string& helpFile, const std::string& topic);
+// Without a program: no pad, rotation 1, nothing set, an empty text, no arc type and no component.
+int32_t CallGetSelectedPadChoice();
+int16_t CallGetToolbarRotation();
+void CallSetToolbarRotation(int16_t rotation);
+void CallSetToolbarLayer(int16_t layer);
+void CallGetToolbarTextChoices(std::string* text, int32_t* height, int16_t* style);
+void CallGetToolbarArcChoices(int16_t* arcType, int32_t* radius, int32_t* width);
+std::string CallGetChosenComponentFile();
+void CallUpdateSelectedNet(int32_t entry);
