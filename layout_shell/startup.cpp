@@ -34,6 +34,11 @@
 #include "layout_document/trace_widths.h"
 #include "layout_document/undo.h"
 #include "layout_document/view_transform.h"
+#include "components/component_files.h"
+#include "components/pad_library.h"
+#include "drawing_window/tool_pad_info.h"
+#include "drawing_window/tool_place.h"
+#include "layout_shell/component_lists.h"
 #include "layout_shell/context_toolbars.h"
 #include "layout_shell/dialog_memory.h"
 #include "layout_shell/folders.h"
@@ -125,8 +130,8 @@ void BuildToolbars() {
     BuildArcToolbar();
     BuildTraceCornerToolbar();
     BuildNetToolbar();
-    // The pad library is not part of this program yet, so there is no library pad to start with.
-    InitToolbarChoices(0);
+    // The library's round through-hole pad of 56 mils on the 35-mil drill.
+    InitToolbarChoices(LookupPadLibraryIdx(PadShape::Round, 56, 56, 350, Layer::AllCopper));
     ShowToolbarForTool(1, ToolType::Select);
 }
 
@@ -163,6 +168,7 @@ void InstallShellProgramRoles() {
     roles.ZoomToPoint = ZoomToPoint;
     roles.SetInfoLineNow = SetInfoLineNow;
     SetProgramRoles(roles);
+    InstallComponentRoles();
 
     ShellServices services = Shell();
     services.SideToolbarHandler = SideToolbarHandler;
@@ -181,11 +187,15 @@ void InitApplication(const std::string& commandLinePath) {
     InitView(Settings().RgbBackground);
     InitViewEventHandlers();
     BuildLegacyPadTypes();
+    BuildPadLibrary();
 
     InitLayoutDocumentTables();
+    InitComponentLists();
     // The wheel reaches the drawing window through its widget's wheel event: there is no hook to install.
 
     InstallShellProgramRoles();
+    InstallPlaceToolHandlers();
+    InstallPadInfoToolHandlers();
     ApplyLayerColors();
     RecolorSideToolbarImage();
     SetZoom(0.1f, kFalse);
@@ -199,6 +209,10 @@ void InitApplication(const std::string& commandLinePath) {
     BuildToolbars();
     InitExportDialogMemory();
     MigrateCustomFiles();
+    ReadCustomPadsFile();
+    ReadLibraryComponentNames();
+    ReadCustomComponentNames();
+    ReadFavoriteComponentsFile();
 
     NewLayout();
     UpdateRecentFileMenu();

@@ -14,6 +14,7 @@
 #include "layout_document/trace_widths.h"
 #include "layout_document/units.h"
 #include "layout_document/view_transform.h"
+#include "layout_shell/component_lists.h"
 #include "layout_shell/context_toolbars.h"
 #include "layout_shell/folders.h"
 #include "platform/app_identity.h"
@@ -83,11 +84,11 @@ void RestoreChoicesOnBar(int16_t bar) {
     const ToolbarChoices& c = g_choices;
     switch (bar) {
         case 2:
-            // Refilling the pad list from the pad library waits for that library.
+            FillPadList(c.PadChoice);
             SetToolbarRotation(2, c.Rotation);
             break;
         case 3:
-            // Refilling the component list from the component lists waits for those lists.
+            FillComponentList(c.ComponentName, c.ComponentSource);
             SetToolbarRotation(3, c.Rotation);
             break;
         case 4:

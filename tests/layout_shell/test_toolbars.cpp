@@ -10,6 +10,7 @@
 #include <QRadioButton>
 #include <QToolButton>
 
+#include "components/component_files.h"
 #include "drawing_window/editor_state.h"
 #include "layout_document/board_settings.h"
 #include "layout_document/editor_settings.h"
@@ -392,9 +393,10 @@ TEST_F(ToolbarTest, ArcRadiusBoxIsReadInTheDisplayUnits) {
 
 TEST_F(ToolbarTest, ComponentChoiceAndItsFile) {
     QComboBox* list = ToolbarControls().CompTypesLB;
-    list->addItem("Favorite Components:", -1);
-    list->addItem("   DIP14", 0);
-    list->addItem("   MYPART", 1);
+    // Showing the bar fills the list: the favourites heading and the two favourites come first.
+    InitComponentLists();
+    AddFavoriteComponent("DIP14", 0);
+    AddFavoriteComponent("MYPART", 1);
     ShowToolbarForTool(3, ToolType::Component);
     list->setCurrentIndex(2);
     std::string name;
