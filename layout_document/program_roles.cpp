@@ -79,3 +79,6 @@ std::string CallGetChosenComponentFile() {
 void CallUpdateSelectedNet(int32_t entry) {
     if (g_roles.UpdateSelectedNet) g_roles.UpdateSelectedNet(entry);
 }
+void CallRecomputePixelSizeTables() {
+    if (g_roles.RecomputePixelSizeTables) g_roles.RecomputePixelSizeTables();
+}

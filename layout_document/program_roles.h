@@ -59,6 +59,8 @@ struct ProgramRoles {
     std::string (*GetChosenComponentFile)() = nullptr;
     // Net highlight: highlights the net of the pad at the entry (0: clears it) and writes the info line.
     void (*UpdateSelectedNet)(int32_t entry) = nullptr;
+    // Component previews: the view's zoom-dependent sizes and pens after the zoom was borrowed.
+    void (*RecomputePixelSizeTables)() = nullptr;
 };
 
 // The installed roles; procedures left null do nothing when called through the helpers below.
@@ -90,3 +92,4 @@ void CallGetToolbarTextChoices(std::string* text, int32_t* height, int16_t* styl
 void CallGetToolbarArcChoices(int16_t* arcType, int32_t* radius, int32_t* width);
 std::string CallGetChosenComponentFile();
 void CallUpdateSelectedNet(int32_t entry);
+void CallRecomputePixelSizeTables();

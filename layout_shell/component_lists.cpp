@@ -6,6 +6,7 @@
 #include "components/component_files.h"
 #include "components/pad_library.h"
 #include "drawing_window/editor_state.h"
+#include "drawing_window/view.h"
 #include "layout_document/board_settings.h"
 #include "layout_document/editor_settings.h"
 #include "layout_document/program_roles.h"
@@ -90,5 +91,6 @@ void InstallComponentRoles() {
     roles.GetToolbarTextChoices = GetTextChoices;
     roles.GetToolbarArcChoices = GetArcChoices;
     roles.GetChosenComponentFile = GetChosenComponentFile;
+    roles.RecomputePixelSizeTables = RecomputePixelSizeTables;
     SetProgramRoles(roles);
 }

@@ -35,6 +35,8 @@
 #include "layout_document/undo.h"
 #include "layout_document/view_transform.h"
 #include "components/component_files.h"
+#include "components/component_manager.h"
+#include "components/dialogs/component_manager_frm.h"
 #include "components/pad_library.h"
 #include "drawing_window/tool_pad_info.h"
 #include "drawing_window/tool_place.h"
@@ -130,6 +132,7 @@ void BuildToolbars() {
     BuildArcToolbar();
     BuildTraceCornerToolbar();
     BuildNetToolbar();
+    SetToolbarCommand("ComponentManager", ShowComponentManager);
     // The library's round through-hole pad of 56 mils on the 35-mil drill.
     InitToolbarChoices(LookupPadLibraryIdx(PadShape::Round, 56, 56, 350, Layer::AllCopper));
     ShowToolbarForTool(1, ToolType::Select);
@@ -191,6 +194,7 @@ void InitApplication(const std::string& commandLinePath) {
 
     InitLayoutDocumentTables();
     InitComponentLists();
+    ResetComponentManagerState();
     // The wheel reaches the drawing window through its widget's wheel event: there is no hook to install.
 
     InstallShellProgramRoles();

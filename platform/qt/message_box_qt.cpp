@@ -61,10 +61,32 @@ Answer FromQt(int button, Buttons shown) {
 }  // namespace
 
 Answer MessageBox(const std::string& text, const std::string& title, Buttons buttons, Icon icon) {
-    if (Sink()) return Sink()(MessageBoxCall{text, title, buttons, icon});
+    return MessageBox(text, title, buttons, icon, Answer{});
+}
+
+Answer MessageBox(const std::string& text, const std::string& title, Buttons buttons, Icon icon,
+                  Answer defaultButton) {
+    if (Sink()) return Sink()(MessageBoxCall{text, title, buttons, icon, defaultButton});
     if (QApplication::instance() == nullptr) return buttons == Buttons::Ok ? Answer::Ok : Answer::Cancel;
     QMessageBox box(ToQt(icon), QString::fromStdString(title), QString::fromStdString(text), ToQt(buttons),
                     QApplication::activeWindow());
+    switch (defaultButton) {
+        case Answer::Ok:
+            box.setDefaultButton(QMessageBox::Ok);
+            break;
+        case Answer::Cancel:
+            box.setDefaultButton(QMessageBox::Cancel);
+            break;
+        case Answer::Yes:
+            box.setDefaultButton(QMessageBox::Yes);
+            break;
+        case Answer::No:
+            box.setDefaultButton(QMessageBox::No);
+            break;
+        case Answer::Retry:
+            box.setDefaultButton(QMessageBox::Retry);
+            break;
+    }
     return FromQt(box.exec(), buttons);
 }
 

@@ -149,8 +149,9 @@ TEST_F(ToolbarTest, ButtonsWithoutTheirCommandStayDisabled) {
     Board().LinkPath = "/tmp/board.sch";
     const std::vector<std::string> missing = ToolbarKeysWithoutCommand();
     for (const char* key :
-         {"SaveFile", "Undo", "Options", "ComponentManager", "MoveToTopLayer", "NetlistFirst"})
+         {"SaveFile", "Undo", "Options", "MoveToTopLayer", "NetlistFirst"})
         EXPECT_NE(std::find(missing.begin(), missing.end(), key), missing.end()) << key;
+    EXPECT_TRUE(HasToolbarCommand("ComponentManager"));
     for (int16_t bar : {1, 4, 9}) {
         ShowToolbarForTool(bar, ToolType::Select);
         for (const std::string& key : missing) {
