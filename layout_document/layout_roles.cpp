@@ -60,6 +60,14 @@ ProgramRoles WindowlessProgramRoles() {
     roles.RestorePreviousTool = [] {};
     roles.EditProperties = [](int16_t, int32_t) {};
     roles.CaptureMouse = [](int16_t) {};
+    // Without context tool bars: no pad, rotation 1, an empty text, no arc type, no component.
+    roles.GetSelectedPadChoice = []() -> int32_t { return 0; };
+    roles.GetToolbarRotation = []() -> int16_t { return 1; };
+    roles.SetToolbarRotation = [](int16_t) {};
+    roles.GetToolbarTextChoices = [](std::string*, int32_t*, int16_t*) {};
+    roles.GetToolbarArcChoices = [](int16_t*, int32_t*, int32_t*) {};
+    roles.GetChosenComponentFile = []() { return std::string(); };
+    roles.RecomputePixelSizeTables = [] {};
     return roles;
 }
 

@@ -119,6 +119,20 @@ struct ProgramRoles {
     void (*DeleteLine)(int32_t entry) = nullptr;
     // Deletes a corner entry that no trace ends on; anything else is left alone.
     void (*DeleteCornerIfUnused)(int32_t entry) = nullptr;
+
+    // --- Placing tools ---
+    // What the context tool bar shown holds: what the context tool bar shown holds. The pad list's pad library index (0 none
+    // or a heading); the rotation (1 to 4), set on the bar shown; the layer set on the bar shown; the
+    // text box trimmed with the height list's mils and the style; the arc type, radius and line width;
+    // the chosen component's file ("" none).
+    int32_t (*GetSelectedPadChoice)() = nullptr;
+    int16_t (*GetToolbarRotation)() = nullptr;
+    void (*SetToolbarRotation)(int16_t rotation) = nullptr;
+    void (*GetToolbarTextChoices)(std::string* text, int32_t* height, int16_t* style) = nullptr;
+    void (*GetToolbarArcChoices)(int16_t* arcType, int32_t* radius, int32_t* width) = nullptr;
+    std::string (*GetChosenComponentFile)() = nullptr;
+    // Component previews: the view's zoom-dependent sizes and pens after the zoom was borrowed.
+    void (*RecomputePixelSizeTables)() = nullptr;
 };
 
 // The installed roles. Every role must be installed: calling one that is null is a programming error
@@ -172,3 +186,12 @@ void CallDeleteTrace(int32_t entry);
 void CallDeleteCorner(int32_t entry);
 void CallDeleteLine(int32_t entry);
 void CallDeleteCornerIfUnused(int32_t entry);
+int32_t CallGetSelectedPadChoice();
+int16_t CallGetToolbarRotation();
+void CallSetToolbarRotation(int16_t rotation);
+void CallGetToolbarTextChoices(std::string* text, int32_t* height, int16_t* style);
+void CallGetToolbarArcChoices(int16_t* arcType, int32_t* radius, int32_t* width);
+std::string CallGetChosenComponentFile();
+void CallRecomputePixelSizeTables();
+void CallSetToolbarLayer(int16_t layer);
+void CallUpdateSelectedNet(int32_t entry);

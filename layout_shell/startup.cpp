@@ -37,6 +37,13 @@
 #include "layout_document/trace_widths.h"
 #include "layout_document/undo.h"
 #include "layout_document/view_transform.h"
+#include "components/component_files.h"
+#include "components/component_manager.h"
+#include "components/dialogs/component_manager_frm.h"
+#include "components/pad_library.h"
+#include "drawing_window/tool_pad_info.h"
+#include "drawing_window/tool_place.h"
+#include "layout_shell/component_lists.h"
 #include "layout_shell/context_toolbars.h"
 #include "layout_shell/dialog_memory.h"
 #include "layout_shell/folders.h"
@@ -128,8 +135,9 @@ void BuildToolbars() {
     BuildArcToolbar();
     BuildTraceCornerToolbar();
     BuildNetToolbar();
-    // The pad library is not part of this program yet, so there is no library pad to start with.
-    InitToolbarChoices(0);
+    SetToolbarCommand("ComponentManager", ShowComponentManager);
+    // The library's round through-hole pad of 56 mils on the 35-mil drill.
+    InitToolbarChoices(LookupPadLibraryIdx(PadShape::Round, 56, 56, 350, Layer::AllCopper));
     ShowToolbarForTool(1, ToolType::Select);
 }
 
@@ -184,6 +192,7 @@ ProgramRoles ShellProgramRoles() {
     roles.SelectTraceTypeInList = SelectTraceTypeInList;
     roles.GetToolbarFilledPlaneType = GetToolbarFilledPlaneType;
     roles.RestorePreviousTool = RestorePreviousTool;
+    AddComponentRoles(roles);
     return roles;
 }
 
@@ -200,12 +209,17 @@ void InitApplication(const std::string& commandLinePath) {
     InitViewEventHandlers();
     InstallEditingTools();
     BuildLegacyPadTypes();
+    BuildPadLibrary();
 
     InitLayoutDocumentTables();
     InitScrollWheel();
     HookScrollWheel();
+    InitComponentLists();
+    ResetComponentManagerState();
 
     InstallShellProgramRoles();
+    InstallPlaceToolHandlers();
+    InstallPadInfoToolHandlers();
     ApplyLayerColors();
     RecolorSideToolbarImage();
     SetZoom(0.1f, kFalse);
@@ -219,6 +233,10 @@ void InitApplication(const std::string& commandLinePath) {
     BuildToolbars();
     InitExportDialogMemory();
     MigrateCustomFiles();
+    ReadCustomPadsFile();
+    ReadLibraryComponentNames();
+    ReadCustomComponentNames();
+    ReadFavoriteComponentsFile();
 
     NewLayout();
     UpdateRecentFileMenu();

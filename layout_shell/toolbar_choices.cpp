@@ -14,6 +14,8 @@
 #include "layout_document/trace_widths.h"
 #include "layout_document/units.h"
 #include "layout_document/view_transform.h"
+#include "components/component_manager.h"
+#include "layout_shell/component_lists.h"
 #include "layout_shell/context_toolbars.h"
 #include "layout_shell/folders.h"
 #include "platform/app_identity.h"
@@ -83,11 +85,11 @@ void RestoreChoicesOnBar(int16_t bar) {
     const ToolbarChoices& c = g_choices;
     switch (bar) {
         case 2:
-            // Refilling the pad list from the pad library waits for that library.
+            FillPadList(c.PadChoice);
             SetToolbarRotation(2, c.Rotation);
             break;
         case 3:
-            // Refilling the component list from the component lists waits for those lists.
+            FillComponentList(c.ComponentName, c.ComponentSource);
             SetToolbarRotation(3, c.Rotation);
             break;
         case 4:
@@ -290,10 +292,9 @@ void GetChosenComponent(std::string* name, int16_t* source) {
 
 std::string GetComponentFilePath(const std::string& name, int16_t source) {
     if (source == -1 || name.empty()) return "";
-    std::string folder;
-    if (source == 0) folder = GetLibraryComponentsDirectory();
-    if (source == 1) folder = GetCustomComponentsDirectory();
-    return folder + name + ".p";
+    // Sources other than the two folders name a file of that name alone, as they always have.
+    if (source != 0 && source != 1) return name + ".p";
+    return ComponentFilePath(name, source);
 }
 
 std::string GetChosenComponentFile() {

@@ -17,10 +17,14 @@ struct MessageBoxCall {
     std::string title;
     Buttons buttons = Buttons::Ok;
     Icon icon = Icon::None;
+    Answer defaultButton = Answer{};  // none given: the box's first button
 };
 
 // Shows a box and returns the button chosen (Cancel when a box with Cancel is closed otherwise).
 Answer MessageBox(const std::string& text, const std::string& title, Buttons buttons, Icon icon);
+// The same with the button that Enter presses, for questions whose safe answer is not the first.
+Answer MessageBox(const std::string& text, const std::string& title, Buttons buttons, Icon icon,
+                  Answer defaultButton);
 
 // The internal-error box: the text in an OK box titled with the program name.
 void ShowInternalError(const std::string& text);

@@ -62,9 +62,15 @@ Answer FromQt(int button, Buttons shown) {
 }  // namespace
 
 Answer MessageBox(const std::string& text, const std::string& title, Buttons buttons, Icon icon) {
-    if (Sink()) return Sink()(MessageBoxCall{text, title, buttons, icon});
+    return MessageBox(text, title, buttons, icon, Answer{});
+}
+
+Answer MessageBox(const std::string& text, const std::string& title, Buttons buttons, Icon icon,
+                  Answer defaultButton) {
+    if (Sink()) return Sink()(MessageBoxCall{text, title, buttons, icon, defaultButton});
     if (QApplication::instance() == nullptr) return buttons == Buttons::Ok ? Answer::Ok : Answer::Cancel;
-    std::unique_ptr<QMessageBox> box = CreateMessageBoxWindow(MessageBoxCall{text, title, buttons, icon});
+    std::unique_ptr<QMessageBox> box =
+        CreateMessageBoxWindow(MessageBoxCall{text, title, buttons, icon, defaultButton});
     return FromQt(box->exec(), buttons);
 }
 
@@ -74,6 +80,23 @@ std::unique_ptr<QMessageBox> CreateMessageBoxWindow(const MessageBoxCall& call) 
                                              QApplication::activeWindow());
     // Texts are shown as typed: a message (one from a server, say) is never read as markup.
     box->setTextFormat(Qt::PlainText);
+    switch (call.defaultButton) {
+        case Answer::Ok:
+            box->setDefaultButton(QMessageBox::Ok);
+            break;
+        case Answer::Cancel:
+            box->setDefaultButton(QMessageBox::Cancel);
+            break;
+        case Answer::Yes:
+            box->setDefaultButton(QMessageBox::Yes);
+            break;
+        case Answer::No:
+            box->setDefaultButton(QMessageBox::No);
+            break;
+        case Answer::Retry:
+            box->setDefaultButton(QMessageBox::Retry);
+            break;
+    }
     // The box sizes itself to its text and keeps that size.
     MakeDialogWindow(box.get(), false);
     return box;

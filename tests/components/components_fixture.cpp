@@ -9,6 +9,7 @@
 
 #include "tests/support/board_builder.h"
 #include "components/component_files.h"
+#include "components/component_manager.h"
 #include "components/pad_library.h"
 #include "layout_document/program_roles.h"
 
@@ -31,6 +32,7 @@ void ComponentsTest::SetUp() {
     SetProgramRoles(roles);
     BuildPadLibrary();
     InitComponentLists();
+    ResetComponentManagerState();
 }
 
 void ComponentsTest::TearDown() {

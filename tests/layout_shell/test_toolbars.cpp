@@ -10,6 +10,7 @@
 #include <QRadioButton>
 #include <QToolButton>
 
+#include "components/component_files.h"
 #include "drawing_window/editor_state.h"
 #include "layout_document/board_settings.h"
 #include "layout_document/editor_settings.h"
@@ -149,8 +150,9 @@ TEST_F(ToolbarTest, ButtonsWithoutTheirCommandStayDisabled) {
     Board().LinkPath = "/tmp/board.sch";
     const std::vector<std::string> missing = ToolbarKeysWithoutCommand();
     for (const char* key :
-         {"SaveFile", "Undo", "Options", "ComponentManager", "MoveToTopLayer", "NetlistFirst"})
+         {"SaveFile", "Undo", "Options", "MoveToTopLayer", "NetlistFirst"})
         EXPECT_NE(std::find(missing.begin(), missing.end(), key), missing.end()) << key;
+    EXPECT_TRUE(HasToolbarCommand("ComponentManager"));
     for (int16_t bar : {1, 4, 9}) {
         ShowToolbarForTool(bar, ToolType::Select);
         for (const std::string& key : missing) {
@@ -412,9 +414,10 @@ TEST_F(ToolbarTest, ArcRadiusBoxIsReadInTheDisplayUnits) {
 
 TEST_F(ToolbarTest, ComponentChoiceAndItsFile) {
     QComboBox* list = ToolbarControls().CompTypesLB;
-    list->addItem("Favorite Components:", -1);
-    list->addItem("   DIP14", 0);
-    list->addItem("   MYPART", 1);
+    // Showing the bar fills the list: the favourites heading and the two favourites come first.
+    InitComponentLists();
+    AddFavoriteComponent("DIP14", 0);
+    AddFavoriteComponent("MYPART", 1);
     ShowToolbarForTool(3, ToolType::Component);
     list->setCurrentIndex(2);
     std::string name;

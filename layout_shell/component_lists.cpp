@@ -1,0 +1,89 @@
+#include "layout_shell/component_lists.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+
+#include "components/component_files.h"
+#include "components/pad_library.h"
+#include "drawing_window/editor_state.h"
+#include "drawing_window/view.h"
+#include "layout_document/board_settings.h"
+#include "layout_document/editor_settings.h"
+#include "layout_document/program_roles.h"
+#include "layout_shell/context_toolbars.h"
+#include "layout_shell/folders.h"
+#include "layout_shell/help.h"
+#include "layout_shell/toolbar_choices.h"
+
+namespace {
+
+constexpr int32_t kNoComponent = -1;
+
+std::string Trimmed(const QString& text) {
+    return text.trimmed().toStdString();
+}
+
+void GetTextChoices(std::string* text, int32_t* height, int16_t* style) {
+    const ToolbarControlSet& c = ToolbarControls();
+    *text = c.TextTB != nullptr ? Trimmed(c.TextTB->text()) : std::string();
+    *height = c.TextHeightLB != nullptr && c.TextHeightLB->currentIndex() >= 0 ? c.TextHeightLB->currentData().toInt()
+                                                                                : 0;
+    *style = GetToolbarTextStyle();
+}
+
+void GetArcChoices(int16_t* arcType, int32_t* radius, int32_t* width) {
+    *arcType = GetToolbarArcType();
+    *radius = GetArcRadiusFromToolbar();
+    *width = GetSelectedLineWidth();
+}
+
+}  // namespace
+
+void FillPadList(int32_t padIndex) {
+    QComboBox* list = ToolbarControls().PadTypesLB;
+    if (list == nullptr) return;
+    int32_t current = -1;
+    const int16_t smallDrills = Board().CopperLayers > 2 ? kTrue : kFalse;
+    const std::vector<PadListRow> rows = BuildPadNameRows(Settings().DisplayUnits, kTrue, kTrue, kTrue, kTrue, kFalse,
+                                                          smallDrills, padIndex, kTrue, &current);
+    const QSignalBlocker block(list);
+    list->clear();
+    for (const PadListRow& row : rows) list->addItem(QString::fromStdString(row.Text), row.ItemData);
+    list->setCurrentIndex(current);
+}
+
+void FillComponentList(const std::string& name, int16_t source) {
+    QComboBox* list = ToolbarControls().CompTypesLB;
+    if (list == nullptr) return;
+    const QSignalBlocker block(list);
+    list->clear();
+    int current = -1;
+    list->addItem("Favorite Components:", kNoComponent);
+    for (int32_t slot = 1; slot <= FavoriteCapacity(); ++slot) {
+        const FavoriteComponent& f = FavoriteAt(slot);
+        if (f.Source != 0 && f.Source != 1) continue;
+        if (current < 0 && f.Name == name && f.Source == source) current = list->count();
+        list->addItem(QString::fromStdString("   " + f.Name), f.Source);
+    }
+    list->addItem("Custom Components:", kNoComponent);
+    for (const std::string& n : CustomComponentNames()) {
+        if (current < 0 && source == 1 && n == name) current = list->count();
+        list->addItem(QString::fromStdString(n), 1);
+    }
+    list->addItem("Library Components:", kNoComponent);
+    for (const std::string& n : LibraryComponentNames()) {
+        if (current < 0 && source == 0 && n == name) current = list->count();
+        list->addItem(QString::fromStdString(n), 0);
+    }
+    list->setCurrentIndex(current < 0 ? 0 : current);
+}
+
+void AddComponentRoles(ProgramRoles& roles) {
+    roles.GetSelectedPadChoice = GetSelectedPadChoice;
+    roles.GetToolbarRotation = GetToolbarRotation;
+    roles.SetToolbarRotation = [](int16_t rotation) { SetToolbarRotation(Editor().CurrentToolbar, rotation); };
+    roles.GetToolbarTextChoices = GetTextChoices;
+    roles.GetToolbarArcChoices = GetArcChoices;
+    roles.GetChosenComponentFile = GetChosenComponentFile;
+    roles.RecomputePixelSizeTables = RecomputePixelSizeTables;
+}

@@ -1,0 +1,16 @@
+// The pad and component lists of the pad and component tool bars, filled from the pad library and the
+// component name lists and favourites, and the program roles through which the drawing window's
+// placing tools and the component modules reach the tool bars, the folders and help.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// Refills PadTypesLB and selects the row of the pad index, else the first heading.
+void FillPadList(int32_t padIndex);
+// Refills CompTypesLB and selects the row of the component, else the first heading.
+void FillComponentList(const std::string& name, int16_t source);
+
+// Fills the components-and-pads roles and the placing tools' roles of the installed program roles.
+struct ProgramRoles;
+void AddComponentRoles(ProgramRoles& roles);
