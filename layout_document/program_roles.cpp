@@ -37,3 +37,12 @@ void CallZoomToPoint(float zoom, gdi::Point mils, int16_t repaint) {
 void CallSetInfoLineNow(const std::string& text) {
     if (g_roles.SetInfoLineNow) g_roles.SetInfoLineNow(text);
 }
+void CallRescaleLayout() {
+    if (g_roles.RescaleLayout) g_roles.RescaleLayout();
+}
+void CallApplyLayerColors() {
+    if (g_roles.ApplyLayerColors) g_roles.ApplyLayerColors();
+}
+void CallDrawPlacementImage(gdi::HDC dc, const gdi::Rect& clip) {
+    if (g_roles.DrawPlacementImage) g_roles.DrawPlacementImage(dc, clip);
+}

@@ -38,6 +38,15 @@ struct ProgramRoles {
     void (*ZoomToPoint)(float zoom, gdi::Point mils, int16_t repaint) = nullptr;
     // Shows a text on the status bar's info line at once, for progress within a long loop.
     void (*SetInfoLineNow)(const std::string& text) = nullptr;
+
+    // Netlist link and exports: what the image exports borrow from the drawing window.
+    // The zoom-dependent sizes and pens, then every entry's rectangles, after a zoom change.
+    void (*RescaleLayout)() = nullptr;
+    // Gives the item modules their screen colours back after a print or an export.
+    void (*ApplyLayerColors)() = nullptr;
+    // Draws the component placement (silkscreen, pads and top text, holes, on the background colour)
+    // of the clip rectangle (canvas pixels) into a device context.
+    void (*DrawPlacementImage)(gdi::HDC dc, const gdi::Rect& clip) = nullptr;
 };
 
 // The installed roles; procedures left null do nothing when called through the helpers below.
@@ -55,3 +64,6 @@ void CallAddFileToRecentList(const std::string& path);
 void CallUpdateRecentFileMenu();
 void CallZoomToPoint(float zoom, gdi::Point mils, int16_t repaint);
 void CallSetInfoLineNow(const std::string& text);
+void CallRescaleLayout();
+void CallApplyLayerColors();
+void CallDrawPlacementImage(gdi::HDC dc, const gdi::Rect& clip);

@@ -36,6 +36,7 @@
 #include "layout_document/view_transform.h"
 #include "layout_shell/context_toolbars.h"
 #include "layout_shell/dialog_memory.h"
+#include "layout_shell/export_roles.h"
 #include "layout_shell/folders.h"
 #include "layout_shell/interface_gating.h"
 #include "layout_shell/layer_toggles.h"
@@ -156,6 +157,7 @@ void SetMainWindowCaption(const std::string& path) {
 void InstallShellProgramRoles() {
     InstallLayoutProgramRoles();
     InstallDrawingWindowRoles();
+    InstallExportRoles();
     ProgramRoles roles = Roles();
     roles.SetMainWindowCaption = SetMainWindowCaption;
     roles.AddFileToRecentList = AddFileToRecentList;
