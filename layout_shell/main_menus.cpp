@@ -8,7 +8,9 @@
 #include <QMenuBar>
 
 #include "layout_document/editor_settings.h"
+#include "layout_shell/export_commands.h"
 #include "layout_shell/help.h"
+#include "layout_shell/link_commands.h"
 #include "layout_shell/main_frm.h"
 
 namespace {
@@ -63,15 +65,15 @@ const MenuRow kMenuTable[] = {
     I("FileSaveMnu", "&Save", nullptr, "Ctrl+S"),
     I("FileSaveAsMnu", "Save &As..."),
     Sep("FileSep0Mnu"),
-    I("FileLinkPCBToSchematicMnu", "Link schematic to PCB..."),
-    I("FileUnlinkPCBToSchematicMnu", "Unlink schematic to PCB..."),
-    I("FileRefreshLinkToSchematicMnu", "&Refresh link to schematic"),
-    I("FileImportNetlistMnu", "Import netlist text file..."),
+    I("FileLinkPCBToSchematicMnu", "Link schematic to PCB...", LinkSchematicToLayout),
+    I("FileUnlinkPCBToSchematicMnu", "Unlink schematic to PCB...", UnlinkSchematicFromLayout),
+    I("FileRefreshLinkToSchematicMnu", "&Refresh link to schematic", RefreshLinkToSchematicCommand),
+    I("FileImportNetlistMnu", "Import netlist text file...", ImportNetlistFile),
     Sep("FileSep1Mnu"),
     I("FilePrintMnu", "&Print..."),
     Sep("FileSep2Mnu"),
-    I("FileExportDxfMnu", "Export DXF mechanical drawing..."),
-    I("FileExportSilkscreenBitmapMnu", "Export image of mechanical drawing..."),
+    I("FileExportDxfMnu", "Export DXF mechanical drawing...", ExportDxfDrawing),
+    I("FileExportSilkscreenBitmapMnu", "Export image of mechanical drawing...", ExportDrawingImage),
     Sep("FileSep3Mnu"),
     I("FileExitMnu", "E&xit", ExitProgram),
     Sep("FileHistorySepMnu"),
@@ -256,6 +258,7 @@ void BuildMainMenus(MainFrm* frame) {
     // Never shown: the spacing check has no command, and nothing makes the Overlay menu visible.
     frame->MenuItem("LayoutCheckSpacingMnu")->setVisible(false);
     frame->Menu("OverlayMnu")->menuAction()->setVisible(false);
+    QObject::connect(frame->Menu("FileMnu"), &QMenu::aboutToShow, frame, [] { EnableFileMenuLinkItems(); });
 }
 
 const std::vector<std::string>& MenuItemsWithoutCommand() {

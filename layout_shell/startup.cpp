@@ -40,6 +40,7 @@
 #include "layout_shell/folders.h"
 #include "layout_shell/interface_gating.h"
 #include "layout_shell/layer_toggles.h"
+#include "layout_shell/link_commands.h"
 #include "layout_shell/main_frm.h"
 #include "layout_shell/settings.h"
 #include "layout_shell/side_toolbar.h"
@@ -205,6 +206,7 @@ void InitApplication(const std::string& commandLinePath) {
     NewLayout();
     UpdateRecentFileMenu();
     if (!commandLinePath.empty()) OpenCommandLineFile(commandLinePath);
+    RefreshLinkToSchematic();
 
     InitStatusBar();
     SetSnapSpacing(Settings().SnapSpacing, Settings().SnapToGrid);

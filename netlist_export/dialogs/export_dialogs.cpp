@@ -1,0 +1,125 @@
+#include "netlist_export/dialogs/export_dialogs.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int32_t kResolutions[5] = {100, 165, 200, 300, 0};
+
+QCheckBox* Box(QVBoxLayout* layout, const char* name, const char* caption, int16_t value) {
+    auto* box = new QCheckBox(QString::fromUtf8(caption));
+    box->setObjectName(name);
+    box->setChecked(value != 0);
+    layout->addWidget(box);
+    return box;
+}
+
+QRadioButton* Option(QVBoxLayout* layout, const QString& name, const char* caption) {
+    auto* button = new QRadioButton(QString::fromUtf8(caption));
+    button->setObjectName(name);
+    layout->addWidget(button);
+    return button;
+}
+
+// The OK and Cancel buttons below the frames; OK is the default button, Cancel answers Escape.
+void AddButtons(QDialog* dialog, QVBoxLayout* layout, std::function<void()> ok) {
+    auto* row = new QHBoxLayout;
+    row->addStretch();
+    auto* okButton = new QPushButton("OK");
+    okButton->setObjectName("OKBtn");
+    okButton->setDefault(true);
+    auto* cancel = new QPushButton("Cancel");
+    cancel->setObjectName("CancelBtnl");
+    row->addWidget(okButton);
+    row->addWidget(cancel);
+    layout->addLayout(row);
+    QObject::connect(okButton, &QPushButton::clicked, dialog, ok);
+    QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
+}
+
+void SetDialogWindow(QDialog* dialog, const char* caption) {
+    dialog->setWindowTitle(QString::fromUtf8(caption));
+    dialog->setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    dialog->setModal(true);
+}
+
+}  // namespace
+
+ExportDxfFrm::ExportDxfFrm(QWidget* parent, DxfExportChoice* choice) : QDialog(parent), choice_(choice) {
+    SetDialogWindow(this, "Export DXF mechanical drawing");
+    auto* layout = new QVBoxLayout(this);
+    auto* include = new QGroupBox("Include in exported drawing: ");
+    auto* boxes = new QVBoxLayout(include);
+    silkscreen_ = Box(boxes, "ExportSilkScrnLayerCB", "Silkscreen layer (component outlines and Part ID text)",
+                      choice->Silkscreen);
+    topPads_ = Box(boxes, "ExportPadsOnTopLayerCB", "Pads on top copper layer (excluding via)", choice->TopPads);
+    topText_ = Box(boxes, "ExportTextOnTopLayerCB", "Text on top copper layer", choice->TopText);
+    bottomPads_ =
+        Box(boxes, "ExportPadsOnBottomLayerCB", "Pads on bottom copper layer (excluding via)", choice->BottomPads);
+    holes_ = Box(boxes, "ExportHolesCB", "Holes (excluding via)", choice->Holes);
+    layout->addWidget(include);
+    auto* units = new QGroupBox("Units of exported drawing: ");
+    auto* unitButtons = new QVBoxLayout(units);
+    inches_ = Option(unitButtons, "DisplayUnitsRB0", "Inches");
+    mm_ = Option(unitButtons, "DisplayUnitsRB1", "mm");
+    inches_->setChecked(choice->Units == 0);
+    mm_->setChecked(choice->Units == 1);
+    layout->addWidget(units);
+    AddButtons(this, layout, [this] { Ok(); });
+}
+
+void ExportDxfFrm::Ok() {
+    choice_->Silkscreen = silkscreen_->isChecked() ? -1 : 0;
+    choice_->TopPads = topPads_->isChecked() ? -1 : 0;
+    choice_->TopText = topText_->isChecked() ? -1 : 0;
+    choice_->BottomPads = bottomPads_->isChecked() ? -1 : 0;
+    choice_->Holes = holes_->isChecked() ? -1 : 0;
+    choice_->Units = inches_->isChecked() ? 0 : 1;
+    choice_->Cancelled = false;
+    accept();
+}
+
+ExportBmpFrm::ExportBmpFrm(QWidget* parent, ImageExportChoice* choice) : QDialog(parent), choice_(choice) {
+    SetDialogWindow(this, "Export component placement image");
+    auto* layout = new QVBoxLayout(this);
+    auto* frame = new QGroupBox("File type: ");
+    auto* buttons = new QVBoxLayout(frame);
+    const char* captions[5] = {"Bitmap, 100 pixels per inch", "Bitmap, 165 Pixels per inch",
+                               "Bitmap, 200 Pixels per inch", "Bitmap, 300 Pixels per inch", "Metafile, scalable"};
+    int selected = 2;
+    for (int i = 0; i < 5; ++i) {
+        buttons_[i] = Option(buttons, QString("ResolutionRB%1").arg(i), captions[i]);
+        if (kResolutions[i] == choice->Resolution) selected = i;
+    }
+    // The metafile writer is not part of this program yet: its choice stays unavailable.
+    buttons_[4]->setEnabled(false);
+    if (selected == 4) selected = 2;
+    buttons_[selected]->setChecked(true);
+    layout->addWidget(frame);
+    AddButtons(this, layout, [this] { Ok(); });
+}
+
+void ExportBmpFrm::Ok() {
+    choice_->Resolution = 200;
+    for (int i = 0; i < 5; ++i)
+        if (buttons_[i]->isChecked()) choice_->Resolution = kResolutions[i];
+    choice_->Cancelled = false;
+    accept();
+}
+
+void ShowExportDxfFrm(QWidget* parent, DxfExportChoice* choice) {
+    choice->Cancelled = true;
+    ExportDxfFrm dialog(parent, choice);
+    dialog.exec();
+}
+
+void ShowExportBmpFrm(QWidget* parent, ImageExportChoice* choice) {
+    choice->Cancelled = true;
+    ExportBmpFrm dialog(parent, choice);
+    dialog.exec();
+}
