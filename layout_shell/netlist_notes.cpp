@@ -11,23 +11,11 @@
 #include <QVBoxLayout>
 
 #include "layout_shell/main_frm.h"
+#include "netlist_export/dialogs/form_helpers.h"
 
 namespace {
 
 constexpr int16_t kTypes[4] = {3, 4, 5, 2};
-
-void SetDialogWindow(QDialog* dialog, const char* caption) {
-    dialog->setWindowTitle(QString::fromUtf8(caption));
-    dialog->setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    dialog->setModal(true);
-}
-
-QPushButton* Button(QHBoxLayout* row, const char* name, const char* caption) {
-    auto* button = new QPushButton(caption);
-    button->setObjectName(name);
-    row->addWidget(button);
-    return button;
-}
 
 }  // namespace
 
@@ -46,14 +34,7 @@ NetlistFileTypeFrm::NetlistFileTypeFrm(QWidget* parent, int16_t type) : QDialog(
     }
     buttons_[selected]->setChecked(true);
     layout->addWidget(frame);
-    auto* row = new QHBoxLayout;
-    row->addStretch();
-    QPushButton* ok = Button(row, "OKBtn", "OK");
-    ok->setDefault(true);
-    QPushButton* cancel = Button(row, "CancelBtnl", "Cancel");
-    layout->addLayout(row);
-    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    AddOkCancelButtons(this, layout, [this] { accept(); });
 }
 
 int16_t NetlistFileTypeFrm::ChosenType() const {
@@ -79,12 +60,7 @@ GeneralDontShowThisAgainFrm::GeneralDontShowThisAgainFrm(QWidget* parent, const 
     box_ = new QCheckBox("Don't show this again.");
     box_->setObjectName("DontShowAgainCB");
     layout->addWidget(box_);
-    auto* row = new QHBoxLayout;
-    row->addStretch();
-    QPushButton* ok = Button(row, "OKBtn", "OK");
-    ok->setDefault(true);
-    layout->addLayout(row);
-    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    AddOkCancelButtons(this, layout, [this] { accept(); }, false);
 }
 
 bool GeneralDontShowThisAgainFrm::DontShowAgainChecked() const {

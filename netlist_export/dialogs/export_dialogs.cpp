@@ -1,5 +1,7 @@
 #include "netlist_export/dialogs/export_dialogs.h"
 
+#include "netlist_export/dialogs/form_helpers.h"
+
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -11,41 +13,11 @@ namespace {
 
 constexpr int32_t kResolutions[5] = {100, 165, 200, 300, 0};
 
-QCheckBox* Box(QVBoxLayout* layout, const char* name, const char* caption, int16_t value) {
-    auto* box = new QCheckBox(QString::fromUtf8(caption));
-    box->setObjectName(name);
-    box->setChecked(value != 0);
-    layout->addWidget(box);
-    return box;
-}
-
 QRadioButton* Option(QVBoxLayout* layout, const QString& name, const char* caption) {
     auto* button = new QRadioButton(QString::fromUtf8(caption));
     button->setObjectName(name);
     layout->addWidget(button);
     return button;
-}
-
-// The OK and Cancel buttons below the frames; OK is the default button, Cancel answers Escape.
-void AddButtons(QDialog* dialog, QVBoxLayout* layout, std::function<void()> ok) {
-    auto* row = new QHBoxLayout;
-    row->addStretch();
-    auto* okButton = new QPushButton("OK");
-    okButton->setObjectName("OKBtn");
-    okButton->setDefault(true);
-    auto* cancel = new QPushButton("Cancel");
-    cancel->setObjectName("CancelBtnl");
-    row->addWidget(okButton);
-    row->addWidget(cancel);
-    layout->addLayout(row);
-    QObject::connect(okButton, &QPushButton::clicked, dialog, ok);
-    QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
-}
-
-void SetDialogWindow(QDialog* dialog, const char* caption) {
-    dialog->setWindowTitle(QString::fromUtf8(caption));
-    dialog->setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    dialog->setModal(true);
 }
 
 }  // namespace
@@ -55,13 +27,13 @@ ExportDxfFrm::ExportDxfFrm(QWidget* parent, DxfExportChoice* choice) : QDialog(p
     auto* layout = new QVBoxLayout(this);
     auto* include = new QGroupBox("Include in exported drawing: ");
     auto* boxes = new QVBoxLayout(include);
-    silkscreen_ = Box(boxes, "ExportSilkScrnLayerCB", "Silkscreen layer (component outlines and Part ID text)",
-                      choice->Silkscreen);
-    topPads_ = Box(boxes, "ExportPadsOnTopLayerCB", "Pads on top copper layer (excluding via)", choice->TopPads);
-    topText_ = Box(boxes, "ExportTextOnTopLayerCB", "Text on top copper layer", choice->TopText);
+    silkscreen_ = AddCheckBox(boxes, "ExportSilkScrnLayerCB", "Silkscreen layer (component outlines and Part ID text)",
+                      choice->Silkscreen != 0);
+    topPads_ = AddCheckBox(boxes, "ExportPadsOnTopLayerCB", "Pads on top copper layer (excluding via)", choice->TopPads != 0);
+    topText_ = AddCheckBox(boxes, "ExportTextOnTopLayerCB", "Text on top copper layer", choice->TopText != 0);
     bottomPads_ =
-        Box(boxes, "ExportPadsOnBottomLayerCB", "Pads on bottom copper layer (excluding via)", choice->BottomPads);
-    holes_ = Box(boxes, "ExportHolesCB", "Holes (excluding via)", choice->Holes);
+        AddCheckBox(boxes, "ExportPadsOnBottomLayerCB", "Pads on bottom copper layer (excluding via)", choice->BottomPads != 0);
+    holes_ = AddCheckBox(boxes, "ExportHolesCB", "Holes (excluding via)", choice->Holes != 0);
     layout->addWidget(include);
     auto* units = new QGroupBox("Units of exported drawing: ");
     auto* unitButtons = new QVBoxLayout(units);
@@ -70,7 +42,7 @@ ExportDxfFrm::ExportDxfFrm(QWidget* parent, DxfExportChoice* choice) : QDialog(p
     inches_->setChecked(choice->Units == 0);
     mm_->setChecked(choice->Units == 1);
     layout->addWidget(units);
-    AddButtons(this, layout, [this] { Ok(); });
+    AddOkCancelButtons(this, layout, [this] { Ok(); });
 }
 
 void ExportDxfFrm::Ok() {
@@ -101,7 +73,7 @@ ExportBmpFrm::ExportBmpFrm(QWidget* parent, ImageExportChoice* choice) : QDialog
     if (selected == 4) selected = 2;
     buttons_[selected]->setChecked(true);
     layout->addWidget(frame);
-    AddButtons(this, layout, [this] { Ok(); });
+    AddOkCancelButtons(this, layout, [this] { Ok(); });
 }
 
 void ExportBmpFrm::Ok() {
