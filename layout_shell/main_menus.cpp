@@ -11,6 +11,7 @@
 #include "layout_shell/export_commands.h"
 #include "layout_shell/help.h"
 #include "layout_shell/link_commands.h"
+#include "layout_shell/print_layout.h"
 #include "layout_shell/main_frm.h"
 
 namespace {
@@ -70,7 +71,7 @@ const MenuRow kMenuTable[] = {
     I("FileRefreshLinkToSchematicMnu", "&Refresh link to schematic", RefreshLinkToSchematicCommand),
     I("FileImportNetlistMnu", "Import netlist text file...", ImportNetlistFile),
     Sep("FileSep1Mnu"),
-    I("FilePrintMnu", "&Print..."),
+    I("FilePrintMnu", "&Print...", PrintLayout),
     Sep("FileSep2Mnu"),
     I("FileExportDxfMnu", "Export DXF mechanical drawing...", ExportDxfDrawing),
     I("FileExportSilkscreenBitmapMnu", "Export image of mechanical drawing...", ExportDrawingImage),
