@@ -10,8 +10,10 @@
 #include "layout_shell/main_frm.h"
 #include "netlist_export/dialogs/export_dialogs.h"
 #include "netlist_export/dxf_export.h"
+#include "netlist_export/emf_writer.h"
 #include "netlist_export/image_export.h"
 #include "platform/app_identity.h"
+#include "platform/clipboard_picture.h"
 #include "platform/events.h"
 #include "platform/file_dialogs.h"
 #include "platform/message_box.h"
@@ -90,20 +92,47 @@ void ExportDrawingImage() {
     if (choice.Cancelled) return;
     memory.ImageResolution = choice.Resolution;
     platform::DoEvents();
-    const std::string problem = GetImageExportProblem(choice.Resolution, kImageMarginMils);
+    const bool metafile = choice.Resolution == 0;
+    const std::string problem =
+        GetImageExportProblem(metafile ? kMetafilePixelsPerInch : choice.Resolution, kImageMarginMils);
     if (!problem.empty()) {
         platform::MessageBox(problem, platform::ProgramName(), platform::Buttons::Ok, platform::Icon::Warning);
         return;
     }
-    platform::FileDialogCall dialog = ExportDialog("Export image showing component outlines", "bmp");
+    platform::FileDialogCall dialog = ExportDialog("Export image showing component outlines", metafile ? "emf" : "bmp");
     for (;;) {
         const std::string path = AskExportPath(dialog);
         if (path.empty()) return;
         ClearSelection();
         CallRepaintDirtyRect();
-        const int32_t code = WriteLayoutToBitmap(choice.Resolution, kImageMarginMils, path);
-        if (code == 0) return;
-        ShowFileErrorMessage(static_cast<int16_t>(code), path);
+        if (metafile) {
+            if (MakeLayoutMetaFile(kImageMarginMils, path) == 0) return;
+            platform::MessageBox("Failed to save metafile.", platform::ProgramName(), platform::Buttons::Ok,
+                                 platform::Icon::Warning);
+        } else {
+            const int32_t code = WriteLayoutToBitmap(choice.Resolution, kImageMarginMils, path);
+            if (code == 0) return;
+            ShowFileErrorMessage(static_cast<int16_t>(code), path);
+        }
         platform::DoEvents();
     }
+}
+
+void PutLayoutMetafileOnClipboard() {
+    const std::string problem = GetImageExportProblem(kMetafilePixelsPerInch, kImageMarginMils);
+    if (!problem.empty()) {
+        platform::MessageBox(problem, platform::ProgramName(), platform::Buttons::Ok, platform::Icon::Warning);
+        return;
+    }
+    const int32_t handle = MakeLayoutMetaFile(kImageMarginMils, "");
+    const EnhMetaFile* metafile = EnhMetaFileAt(handle);
+    if (metafile == nullptr) {
+        platform::MessageBox("Creating metafile failed", platform::ProgramName(), platform::Buttons::Ok,
+                             platform::Icon::Warning);
+        return;
+    }
+    const double mmPerPixel = 25.4 / kMetafileReferencePpi;
+    platform::PutPictureOnClipboard(metafile->Width, metafile->Height, metafile->Width * mmPerPixel,
+                                    metafile->Height * mmPerPixel, metafile->BlackRects);
+    DeleteEnhMetaFile(handle);
 }

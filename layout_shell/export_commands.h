@@ -5,3 +5,5 @@
 
 void ExportDxfDrawing();
 void ExportDrawingImage();
+// Edit > "Copy silkscreen layer to clipboard": the placement picture as a scalable image.
+void PutLayoutMetafileOnClipboard();

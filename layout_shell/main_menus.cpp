@@ -94,7 +94,7 @@ const MenuRow kMenuTable[] = {
     I("EditDeleteMnu", "&Delete", nullptr, "Del"),
     I("EditDeselectMnu", "Deselect"),
     Sep("EditSep2Mnu"),
-    I("EditSilkscreenToClipboardMnu", "Copy silkscreen layer to clipboard"),
+    I("EditSilkscreenToClipboardMnu", "Copy silkscreen layer to clipboard", PutLayoutMetafileOnClipboard),
     Sep("EditSep3Mnu"),
     I("EditFindMnu", "&Find...", nullptr, "Ctrl+F"),
     I("EditFindNextMnu", "Find next", nullptr, "F3"),

@@ -10,7 +10,9 @@
 #include "layout_document/item_rect.h"
 #include "layout_document/program_roles.h"
 #include "layout_document/view_transform.h"
+#include "netlist_export/emf_writer.h"
 #include "netlist_export/print_colors.h"
+#include "layout_document/layout_table.h"
 #include "platform/gdi.h"
 
 namespace {
@@ -176,4 +178,40 @@ int32_t WriteLayoutToBitmap(int32_t pixelsPerInch, int32_t marginMils, const std
     gdi::DeleteObject(bitmap);
     SetBusyCursor(kFalse);
     return ok ? 0 : FileError::WriteFailed;
+}
+
+std::string MetafileDescription(const std::string& layoutPath) {
+    const std::string name = layoutPath.empty() ? "" : RemoveFileExtension(GetFileNameOfPath(layoutPath));
+    return std::string("Tracemill") + '\0' + name + '\0' + '\0';
+}
+
+int32_t WriteLayoutToMetaFile(int32_t marginMils, const std::string& path) {
+    const int32_t failed = path.empty() ? 0 : -1;
+    Rect e;
+    ImageGeometry g;
+    if (CheckImage(kMetafilePixelsPerInch, marginMils, &e, &g) != 0) return failed;
+    View().Zoom = static_cast<float>(kMetafileReferencePpi) / 1000.0f * 2.0f;
+    CallRescaleLayout();
+    View().ScrollX = g.clip.left;
+    View().ScrollY = g.clip.top;
+    const Rect frame{0, 0, RoundHalfEven((e.right - e.left) / 1000.0 * 25.4 * 100 * 2),
+                     RoundHalfEven((e.bottom - e.top) / 1000.0 * 25.4 * 100 * 2)};
+    SetPrintColors(kFalse, kFalse);
+    Settings().RgbBackground = gdi::Rgb(255, 255, 255);
+    const std::string description = MetafileDescription(Document().FilePath);
+    if (!path.empty()) DeleteFileQuietly(path);
+    gdi::HDC dc = CreateEnhMetaFileDC(path, frame, description, g.width, g.height);
+    if (!dc) return failed;
+    CallDrawPlacementImage(dc, g.clip);
+    const int32_t closed = CloseEnhMetaFileDC(dc);
+    if (path.empty()) return closed;
+    return closed != 0 ? 0 : -1;
+}
+
+int32_t MakeLayoutMetaFile(int32_t marginMils, const std::string& path) {
+    const SavedViewState saved = SaveViewForRender();
+    View().PaintingSuppressed = kTrue;
+    const int32_t result = WriteLayoutToMetaFile(marginMils, path);
+    RestoreViewAfterRender(saved);
+    return result;
 }

@@ -27,6 +27,16 @@ int32_t BitmapStride(int32_t width);
 // empty path: the handle of the rendered one-bit bitmap (the caller owns it), or a refusal.
 int32_t WriteLayoutToBitmap(int32_t pixelsPerInch, int32_t marginMils, const std::string& path);
 
+// The metafile: drawn at twice the scale of the reference device (96 pixels per inch), its frame in
+// hundredths of a millimetre, its description "Tracemill", NUL, the layout's file name without folder
+// and extension, NUL, NUL. WriteLayoutToMetaFile leaves the view as the render set it;
+// MakeLayoutMetaFile saves the view first and gives it back. With a path: 0 written, -1 failed (also
+// refused); without: the handle of the metafile in memory (emf_writer), 0 when none was made.
+int32_t WriteLayoutToMetaFile(int32_t marginMils, const std::string& path);
+int32_t MakeLayoutMetaFile(int32_t marginMils, const std::string& path);
+std::string MetafileDescription(const std::string& layoutPath);
+constexpr int32_t kMetafilePixelsPerInch = 2 * 96;
+
 // What a render borrows from the view, saved before and put back after.
 struct SavedViewState {
     float Zoom = 0;

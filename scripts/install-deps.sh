@@ -11,7 +11,7 @@ packages=(
   python3 python3-pyftpdlib
   xvfb xauth
   fonts-dejavu-core
-  poppler-utils
+  poppler-utils printemf
 )
 
 missing=()

@@ -68,9 +68,6 @@ ExportBmpFrm::ExportBmpFrm(QWidget* parent, ImageExportChoice* choice) : QDialog
         buttons_[i] = Option(buttons, QString("ResolutionRB%1").arg(i), captions[i]);
         if (kResolutions[i] == choice->Resolution) selected = i;
     }
-    // The metafile writer is not part of this program yet: its choice stays unavailable.
-    buttons_[4]->setEnabled(false);
-    if (selected == 4) selected = 2;
     buttons_[selected]->setChecked(true);
     layout->addWidget(frame);
     AddOkCancelButtons(this, layout, [this] { Ok(); });

@@ -52,15 +52,13 @@ TEST(ExportDialogs, ImageResolutions) {
         const char* selected;
         int32_t returned;
     } cases[] = {{100, "ResolutionRB0", 100}, {165, "ResolutionRB1", 165}, {150, "ResolutionRB2", 200},
-                 {300, "ResolutionRB3", 300}, {0, "ResolutionRB2", 200}};
+                 {300, "ResolutionRB3", 300}, {0, "ResolutionRB4", 0}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.option);
         ImageExportChoice choice;
         choice.Resolution = c.option;
         ExportBmpFrm dialog(nullptr, &choice);
         EXPECT_TRUE(Child<QRadioButton>(dialog, c.selected)->isChecked());
-        // The metafile is not written by this program yet, so it cannot be chosen.
-        EXPECT_FALSE(Child<QRadioButton>(dialog, "ResolutionRB4")->isEnabled());
         Child<QPushButton>(dialog, "OKBtn")->click();
         EXPECT_EQ(choice.Resolution, c.returned);
         EXPECT_FALSE(choice.Cancelled);
