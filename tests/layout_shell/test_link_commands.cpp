@@ -1,6 +1,7 @@
 // The File menu's link, import, unlink and refresh commands and the export commands, run on the real
 // main window with the file dialogs answered by a sink and the modal forms answered by a timer.
 #include <QApplication>
+#include <QCheckBox>
 #include <QDialog>
 #include <QPushButton>
 #include <QRadioButton>
@@ -15,6 +16,7 @@
 #include "layout_shell/dialog_memory.h"
 #include "layout_shell/export_commands.h"
 #include "layout_shell/link_commands.h"
+#include "layout_shell/netlist_notes.h"
 #include "platform/file_dialogs.h"
 #include "tests/layout_shell/shell_fixture.h"
 #include "tests/support/file_bytes.h"
@@ -43,6 +45,9 @@ class LinkCommandsTest : public ShellTest {
             if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
                 ++forms_;
                 formTitles_.push_back(dialog->windowTitle().toStdString());
+                if (auto* type = dynamic_cast<NetlistFileTypeFrm*>(dialog)) proposedTypes_.push_back(type->ChosenType());
+                if (tickDontShowAgain_)
+                    if (auto* box = dialog->findChild<QCheckBox*>("DontShowAgainCB")) box->setChecked(true);
                 if (auto* ok = dialog->findChild<QPushButton*>("OKBtn"))
                     ok->click();
                 else
@@ -60,6 +65,8 @@ class LinkCommandsTest : public ShellTest {
     std::vector<platform::FileDialogCall> dialogs_;
     QTimer* modalTimer_ = nullptr;
     int forms_ = 0;
+    bool tickDontShowAgain_ = false;
+    std::vector<int16_t> proposedTypes_;
     std::vector<std::string> formTitles_;
 };
 
@@ -120,6 +127,27 @@ TEST_F(LinkCommandsTest, GoodImportShowsTheLinkedBoxThenThePinNote) {
     ASSERT_EQ(boxes_.Calls().size(), 1u);
     EXPECT_EQ(boxes_.Calls()[0].text, "This PCB has been linked to the netlist \"" + path + "\"");
     EXPECT_EQ(LinkedConnectionCount(), 2);
+}
+
+TEST_F(LinkCommandsTest, ThePinNoteOnceSwitchedOffStaysAwayAndTheChooserProposesTheLastFormat) {
+    Start();
+    EXPECT_EQ(Board().LinkType, 3);  // a new layout proposes "Pads PCB"
+    const std::string own = folder_.File("own.net");
+    WriteFileBytes(own, kOwnWithErrors.substr(0, kOwnWithErrors.find("\n2\n")) + "\n0\n" +
+                            kOwnWithErrors.substr(kOwnWithErrors.find("\n2\n") + 3));
+    tickDontShowAgain_ = true;
+    Board().LinkType = 2;
+    answers_ = {own};
+    ImportNetlistFile();
+    EXPECT_EQ(formTitles_.size(), 2u);  // the chooser and the note
+    EXPECT_EQ(Stored("DontShowAgainImportNetlistWarning1"), "True");
+    answers_ = {own};
+    ImportNetlistFile();
+    EXPECT_EQ(formTitles_.size(), 3u);  // the chooser only
+    EXPECT_EQ(proposedTypes_, (std::vector<int16_t>{2, 2}));
+    EXPECT_EQ(NetlistFileTypeFrm(nullptr, 1).ChosenType(), 3);
+    EXPECT_EQ(NetlistFileTypeFrm(nullptr, 0).ChosenType(), 3);
+    EXPECT_EQ(NetlistFileTypeFrm(nullptr, 5).ChosenType(), 5);
 }
 
 TEST_F(LinkCommandsTest, UnlinkKeepsTheTypeAndEmptiesTheNetlist) {
