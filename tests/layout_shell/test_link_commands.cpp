@@ -78,6 +78,8 @@ TEST_F(LinkCommandsTest, LinkingAFixtureSchematic) {
     LinkSchematicToLayout();
     ASSERT_EQ(dialogs_.size(), 2u);  // the missing file reopened the dialog
     EXPECT_EQ(dialogs_[0].title, "Select schematic to link to this PCB");
+    EXPECT_EQ(dialogs_[0].filter, "*.sch|*.sch");
+    EXPECT_EQ(platform::AnyCasePattern(dialogs_[0].filter.substr(0, 5)), "*.[sS][cC][hH]");
     EXPECT_EQ(Board().LinkPath, path);
     EXPECT_EQ(Board().LinkType, 1);
     EXPECT_EQ(Document().Modified, kTrue);
