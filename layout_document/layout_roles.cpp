@@ -68,6 +68,10 @@ ProgramRoles WindowlessProgramRoles() {
     roles.GetToolbarArcChoices = [](int16_t*, int32_t*, int32_t*) {};
     roles.GetChosenComponentFile = []() { return std::string(); };
     roles.RecomputePixelSizeTables = [] {};
+    // Without a drawing window: nothing to rescale, recolour or draw.
+    roles.RescaleLayout = [] {};
+    roles.ApplyLayerColors = [] {};
+    roles.DrawPlacementImage = [](gdi::HDC, const gdi::Rect&) {};
     return roles;
 }
 

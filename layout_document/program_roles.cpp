@@ -198,3 +198,12 @@ void CallUpdateSelectedNet(int32_t entry) {
 void CallRecomputePixelSizeTables() {
     Role(g_roles.RecomputePixelSizeTables)();
 }
+void CallRescaleLayout() {
+    Role(g_roles.RescaleLayout)();
+}
+void CallApplyLayerColors() {
+    Role(g_roles.ApplyLayerColors)();
+}
+void CallDrawPlacementImage(gdi::HDC dc, const gdi::Rect& clip) {
+    Role(g_roles.DrawPlacementImage)(dc, clip);
+}

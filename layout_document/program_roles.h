@@ -133,6 +133,16 @@ struct ProgramRoles {
     std::string (*GetChosenComponentFile)() = nullptr;
     // Component previews: the view's zoom-dependent sizes and pens after the zoom was borrowed.
     void (*RecomputePixelSizeTables)() = nullptr;
+
+    // --- Netlist link and exports ---
+    // What the image exports borrow from the drawing window.
+    // The zoom-dependent sizes and pens, then every entry's rectangles, after a zoom change.
+    void (*RescaleLayout)() = nullptr;
+    // Gives the item modules their screen colours back after a print or an export.
+    void (*ApplyLayerColors)() = nullptr;
+    // Draws the component placement (silkscreen, pads and top text, holes, on the background colour)
+    // of the clip rectangle (canvas pixels) into a device context.
+    void (*DrawPlacementImage)(gdi::HDC dc, const gdi::Rect& clip) = nullptr;
 };
 
 // The installed roles. Every role must be installed: calling one that is null is a programming error
@@ -195,3 +205,6 @@ std::string CallGetChosenComponentFile();
 void CallRecomputePixelSizeTables();
 void CallSetToolbarLayer(int16_t layer);
 void CallUpdateSelectedNet(int32_t entry);
+void CallRescaleLayout();
+void CallApplyLayerColors();
+void CallDrawPlacementImage(gdi::HDC dc, const gdi::Rect& clip);
