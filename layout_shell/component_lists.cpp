@@ -1,7 +1,11 @@
 #include "layout_shell/component_lists.h"
 
+#include <algorithm>
+
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QStyle>
 
 #include "components/component_files.h"
 #include "components/pad_library.h"
@@ -39,6 +43,20 @@ void GetArcChoices(int16_t* arcType, int32_t* radius, int32_t* width) {
 
 }  // namespace
 
+namespace {
+
+// The drop-down list opens wide enough for its longest entry, however narrow the bar leaves the field.
+void FitDropDownToEntries(QComboBox* list) {
+    QAbstractItemView* view = list->view();
+    int longest = 0;
+    for (int i = 0; i < list->count(); ++i)
+        longest = std::max(longest, list->fontMetrics().horizontalAdvance(list->itemText(i)));
+    const int scrollBar = list->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, list);
+    view->setMinimumWidth(longest + 2 * view->frameWidth() + scrollBar + 12);
+}
+
+}  // namespace
+
 void FillPadList(int32_t padIndex) {
     QComboBox* list = ToolbarControls().PadTypesLB;
     if (list == nullptr) return;
@@ -50,6 +68,8 @@ void FillPadList(int32_t padIndex) {
     list->clear();
     for (const PadListRow& row : rows) list->addItem(QString::fromStdString(row.Text), row.ItemData);
     list->setCurrentIndex(current);
+    FitDropDownToEntries(list);
+    RefitToolbars();
 }
 
 void FillComponentList(const std::string& name, int16_t source) {
@@ -76,6 +96,7 @@ void FillComponentList(const std::string& name, int16_t source) {
         list->addItem(QString::fromStdString(n), 0);
     }
     list->setCurrentIndex(current < 0 ? 0 : current);
+    FitDropDownToEntries(list);
 }
 
 void AddComponentRoles(ProgramRoles& roles) {

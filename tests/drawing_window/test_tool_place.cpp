@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/test_roles.h"
 #include "components/component_files.h"
 #include "components/pad_library.h"
 #include "drawing_window/editor_state.h"
@@ -67,10 +68,8 @@ class PlaceToolTest : public ::testing::Test {
             *width = 10;
         };
         roles.GetChosenComponentFile = [] { return g_componentFile; };
+        roles.GetToolbarLayer = [] { return g_layer; };
         SetProgramRoles(roles);
-        ShellServices shell;
-        shell.GetToolbarLayer = [] { return g_layer; };
-        SetShellServices(shell);
         boxes_ = std::make_unique<MessageBoxRecorder>();
     }
     void TearDown() override {
@@ -78,7 +77,7 @@ class PlaceToolTest : public ::testing::Test {
         FreeViewBackground();
         ClearTempComponentList();
         RemoveAllToolHandlers();
-        SetShellServices(ShellServices{});
+        InstallTestProgramRoles();
         ReleaseTestView();
     }
 
