@@ -97,7 +97,9 @@ TEST_F(ComponentDialogsTest, RenameNeverReplacesAnotherFile) {
             ASSERT_EQ(boxes_->Calls().size(), 1u);
             EXPECT_NE(boxes_->Calls()[0].text.find(c.box), std::string::npos) << boxes_->Calls()[0].text;
         }
-        if (c.renamed) EXPECT_EQ(SmallDialogs().Cancelled, 0);
+        if (c.renamed) {
+            EXPECT_EQ(SmallDialogs().Cancelled, 0);
+        }
     }
     EXPECT_EQ(ReadFile(File("abc")), "abc");
     EXPECT_EQ(ReadFile(File("ABC")), "ABC");

@@ -90,7 +90,9 @@ TEST_F(MainLayoutTest, NothingIsClippedAtTheDefaultAndSmallScreenSizes) {
     for (const auto& size : sizes) {
         SCOPED_TRACE(size.name);
         MainFrm& frame = size.width == 0 ? ShowAt(1000, 700) : ShowAt(size.width, size.height);
-        if (size.width != 0) EXPECT_EQ(frame.size(), QSize(size.width, size.height));
+        if (size.width != 0) {
+            EXPECT_EQ(frame.size(), QSize(size.width, size.height));
+        }
         ExpectSideAndStatusReachable(frame);
         CheckEveryBar(frame);
     }

@@ -131,7 +131,9 @@ TEST_F(DxfExportTest, ArcSegmentCounts) {
             Point start;
             Point end;
             GetDxfArcEnds(c.type, orientation, {1000, 1000}, 100, &start, &end);
-            if (orientation == 1) EXPECT_EQ(DxfArcSegmentCount({1000, 1000}, start, end), c.segments);
+            if (orientation == 1) {
+                EXPECT_EQ(DxfArcSegmentCount({1000, 1000}, start, end), c.segments);
+            }
             EXPECT_GE(DxfArcSegmentCount({1000, 1000}, start, end), c.segments - 1);
         }
     }
