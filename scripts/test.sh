@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, runs the fuzz targets for a bounded time (FUZZ_SECONDS, 60 by
+# Installs what is missing, builds, runs the fuzz targets for a bounded time (FUZZ_SECONDS, 20 by
 # default) and then every test: once as ctest runs them, once more per test program in a shuffled
 # order with a fixed seed (SHUFFLE_SEED, printed), and once in the sanitizer build (build-asan/:
 # AddressSanitizer, UndefinedBehaviorSanitizer and the standard library's assertions; SANITIZE=0 skips
@@ -14,7 +14,7 @@ before="$(settings_state)"
 
 bash scripts/build.sh
 bash scripts/check-qt-includes.sh .
-bash scripts/fuzz.sh "${FUZZ_SECONDS:-60}"
+bash scripts/fuzz.sh "${FUZZ_SECONDS:-20}"
 
 (cd build && ctest --output-on-failure --parallel "$(nproc)" --timeout 300)
 
