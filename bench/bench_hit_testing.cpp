@@ -1,5 +1,5 @@
-// Hit testing on the generated board of 100,000 layout entries (large_board.h). Every query is one
-// walk over the whole table, so the figures are the cost of a mouse press on a large board.
+// Hit testing on the generated boards of 10,000, 100,000 and 1,000,000 layout entries (large_board.h):
+// the cost of a mouse press, of the trace tool's pad search and of a rubber band on a large board.
 #include <benchmark/benchmark.h>
 
 #include <random>
@@ -7,6 +7,7 @@
 
 #include "bench/large_board.h"
 #include "layout_document/document_tables.h"
+#include "layout_document/entry_index.h"
 #include "layout_document/hit_testing.h"
 #include "layout_document/item_board_edge.h"
 #include "layout_document/item_corner.h"
@@ -19,56 +20,62 @@ namespace {
 
 constexpr int32_t kPoints = 4096;
 
-// Builds the board once per program run, at zoom 0.15; every benchmark reads it.
-void BuildBoard() {
-    static bool built = false;
-    if (built) return;
-    built = true;
+// Builds the board of that many entries at zoom 0.15, once for each size in a row of benchmarks.
+void BuildBoard(int64_t entries) {
+    static int64_t built = 0;
+    if (built == entries) return;
+    built = entries;
     ResetViewTransform();
     View().Zoom = 0.15f;
     InitLayoutDocumentTables();
     UpdateEdgeHandleSize();
     UpdateCornerMarkerSize();
     CreateTracePens();
-    BuildLargeBoard();
+    BuildLargeBoard(static_cast<int32_t>(entries));
+    // The first search after the board is built brings the spatial index up to date (timed on its own
+    // below).
+    std::vector<int32_t> rows;
+    FindEntriesAtPoint({0, 0}, &rows);
 }
 
 // Random canvas points over the board, the same in every run.
-const std::vector<Point>& Points() {
-    static std::vector<Point> points;
-    if (points.empty()) {
-        std::mt19937 random(12345);
-        const int32_t extent = MilsToPixels(kLargeBoardSize);
-        std::uniform_int_distribution<int32_t> coordinate(0, extent);
-        for (int32_t i = 0; i < kPoints; ++i) points.push_back({coordinate(random), coordinate(random)});
-    }
+std::vector<Point> Points(int64_t entries) {
+    std::vector<Point> points;
+    std::mt19937 random(12345);
+    const int32_t extent = MilsToPixels(LargeBoardSize(static_cast<int32_t>(entries)));
+    std::uniform_int_distribution<int32_t> coordinate(0, extent);
+    for (int32_t i = 0; i < kPoints; ++i) points.push_back({coordinate(random), coordinate(random)});
     return points;
+}
+
+void BoardSizes(benchmark::internal::Benchmark* b) {
+    for (int32_t entries : {kSmallBoardEntries, kLargeBoardEntries, kHugeBoardEntries}) b->Arg(entries);
 }
 
 constexpr ShownLayers kShown{kTrue, kTrue, kTrue, kFalse, kFalse, kFalse, kTrue};
 
 void BM_FindLayoutItemAtPoint(benchmark::State& state) {
-    BuildBoard();
-    const auto& points = Points();
+    BuildBoard(state.range(0));
+    const auto points = Points(state.range(0));
     size_t i = 0;
     int64_t found = 0;
     for (auto _ : state) {
         int32_t entry = 0;
         found += FindLayoutItemAtPoint(points[i++ % points.size()], kShown,
-                                       static_cast<int16_t>(state.range(0)), &entry) != 0;
+                                       static_cast<int16_t>(state.range(1)), &entry) != 0;
         benchmark::DoNotOptimize(entry);
     }
     state.counters["entries"] = LayoutHighestUsed();
     state.counters["hit_ratio"] = static_cast<double>(found) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_FindLayoutItemAtPoint)
-    ->Arg(HitPlaneMode::Normal)
-    ->Arg(HitPlaneMode::Hidden)
+    ->ArgsProduct({{kSmallBoardEntries, kLargeBoardEntries, kHugeBoardEntries},
+                   {HitPlaneMode::Normal, HitPlaneMode::Hidden}})
     ->Unit(benchmark::kMicrosecond);
 
 void BM_FindTraceAtPoint(benchmark::State& state) {
-    BuildBoard();
-    const auto& points = Points();
+    BuildBoard(state.range(0));
+    const auto points = Points(state.range(0));
     size_t i = 0;
     for (auto _ : state) {
         int32_t entry = 0;
@@ -76,11 +83,11 @@ void BM_FindTraceAtPoint(benchmark::State& state) {
         benchmark::DoNotOptimize(entry);
     }
 }
-BENCHMARK(BM_FindTraceAtPoint)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FindTraceAtPoint)->Apply(BoardSizes)->Unit(benchmark::kMicrosecond);
 
 void BM_FindNearestPad(benchmark::State& state) {
-    BuildBoard();
-    const auto& points = Points();
+    BuildBoard(state.range(0));
+    const auto points = Points(state.range(0));
     const double zoom = View().Zoom;
     size_t i = 0;
     for (auto _ : state) {
@@ -91,13 +98,13 @@ void BM_FindNearestPad(benchmark::State& state) {
         benchmark::DoNotOptimize(entry);
     }
 }
-BENCHMARK(BM_FindNearestPad)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FindNearestPad)->Apply(BoardSizes)->Unit(benchmark::kMicrosecond);
 
 // A rubber band of 60 by 60 pixels (about three components at zoom 0.15); the selection is cleared
 // outside the timing.
 void BM_SelectLayoutItemsInRect(benchmark::State& state) {
-    BuildBoard();
-    const auto& points = Points();
+    BuildBoard(state.range(0));
+    const auto points = Points(state.range(0));
     size_t i = 0;
     int64_t selected = 0;
     for (auto _ : state) {
@@ -111,6 +118,18 @@ void BM_SelectLayoutItemsInRect(benchmark::State& state) {
     state.counters["selected_per_band"] =
         static_cast<double>(selected) / static_cast<double>(state.iterations());
 }
-BENCHMARK(BM_SelectLayoutItemsInRect)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SelectLayoutItemsInRect)->Apply(BoardSizes)->Unit(benchmark::kMicrosecond);
+
+// The spatial index built again from every row, as the first search after a read, a clear or a
+// rescale of the whole layout does.
+void BM_RebuildEntryIndex(benchmark::State& state) {
+    BuildBoard(state.range(0));
+    std::vector<int32_t> rows;
+    for (auto _ : state) {
+        MarkAllLayoutEntriesChanged();
+        FindEntriesAtPoint({0, 0}, &rows);
+    }
+}
+BENCHMARK(BM_RebuildEntryIndex)->Apply(BoardSizes)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,14 +1,20 @@
-// Saving and reading the generated layout of 100,000 entries (large_board.h). Reports the time per
-// entry and the peak resident memory of the process (getrusage).
+// Saving and reading the generated layouts of 10,000, 100,000 and 1,000,000 entries (large_board.h).
+// Reports the time per entry and the peak resident memory of the process (getrusage), and beside them
+// the floors: one read of the file's bytes and the descrambling of every word of them, and one write
+// of the same bytes with its fsync.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "bench/large_board.h"
 #include "layout_document/document_tables.h"
+#include "layout_document/file_primitives.h"
 #include "layout_document/layout_file.h"
 #include "layout_document/layout_roles.h"
 #include "layout_document/layout_table.h"
@@ -25,47 +31,130 @@ void ReportMemory(benchmark::State& state) {
     ::getrusage(RUSAGE_SELF, &usage);
     state.counters["peak_rss_MiB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
     state.counters["time_per_entry"] = benchmark::Counter(
-        kLargeBoardEntries, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+        static_cast<double>(state.range(0)),
+        benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+// The board of that many entries, saved once per size in a row of benchmarks.
+const std::string& SavedBoard(benchmark::State& state) {
+    static int64_t saved = 0;
+    static const std::string path = BenchPath();
+    if (saved != state.range(0)) {
+        BuildLargeBoard(static_cast<int32_t>(state.range(0)));
+        if (SaveLayoutFile(path) != 0) state.SkipWithError("save failed");
+        saved = state.range(0);
+    }
+    return path;
+}
+
+std::vector<uint8_t> FileBytes(const std::string& path) {
+    std::vector<uint8_t> bytes;
+    if (std::FILE* f = std::fopen(path.c_str(), "rb")) {
+        std::fseek(f, 0, SEEK_END);
+        bytes.resize(static_cast<size_t>(std::ftell(f)));
+        std::fseek(f, 0, SEEK_SET);
+        bytes.resize(std::fread(bytes.data(), 1, bytes.size(), f));
+        std::fclose(f);
+    }
+    return bytes;
 }
 
 void BM_SaveLayoutFile(benchmark::State& state) {
-    BuildLargeBoard();
-    const std::string path = BenchPath();
+    const std::string& path = SavedBoard(state);
     for (auto _ : state) {
         if (SaveLayoutFile(path) != 0) state.SkipWithError("save failed");
     }
-    state.counters["file_KiB"] = 0;
-    if (std::FILE* f = std::fopen(path.c_str(), "rb")) {
-        std::fseek(f, 0, SEEK_END);
-        state.counters["file_KiB"] = static_cast<double>(std::ftell(f)) / 1024.0;
-        std::fclose(f);
-    }
+    state.counters["file_KiB"] = static_cast<double>(FileBytes(path).size()) / 1024.0;
     ReportMemory(state);
 }
 
+// The floor of a save: the file's bytes put together in memory, one write and the fsync.
+void BM_SaveFloor(benchmark::State& state) {
+    const std::vector<uint8_t> bytes = FileBytes(SavedBoard(state));
+    const std::string path = BenchPath() + ".floor";
+    for (auto _ : state) {
+        std::vector<uint8_t> built;
+        built.reserve(bytes.size());
+        built.insert(built.end(), bytes.begin(), bytes.end());
+        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (fd < 0 || ::write(fd, built.data(), built.size()) != static_cast<ssize_t>(built.size()) ||
+            ::fsync(fd) != 0)
+            state.SkipWithError("write failed");
+        if (fd >= 0) ::close(fd);
+    }
+    std::remove(path.c_str());
+}
+
 void BM_ReadLayoutFile(benchmark::State& state) {
-    BuildLargeBoard();
-    const std::string path = BenchPath();
-    if (SaveLayoutFile(path) != 0) state.SkipWithError("save failed");
+    const std::string& path = SavedBoard(state);
     for (auto _ : state) {
         if (ReadLayoutFile(path) != 0) state.SkipWithError("read failed");
     }
-    if (LayoutHighestUsed() != kLargeBoardEntries) state.SkipWithError("wrong entry count");
+    if (LayoutHighestUsed() != state.range(0)) state.SkipWithError("wrong entry count");
     ReportMemory(state);
-    std::remove(path.c_str());
+}
+
+// The floor of an open: one read of the file and the descrambling of each of its 16-bit words.
+void BM_ReadFloor(benchmark::State& state) {
+    const std::string& path = SavedBoard(state);
+    std::vector<uint8_t> bytes;
+    for (auto _ : state) {
+        bytes = FileBytes(path);
+        uint16_t generator = 1234;
+        uint32_t sum = 0;
+        for (size_t i = 0; i + 1 < bytes.size(); i += 2) {
+            generator = NextScrambleWord(generator);
+            sum += static_cast<uint16_t>((bytes[i] | (bytes[i + 1] << 8)) ^ generator);
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+}
+
+// The peak resident memory of a process that does nothing but open the saved board: this program run
+// again with --open-only, which prints its own peak in KiB.
+void BM_OpenPeakMemory(benchmark::State& state) {
+    const std::string& path = SavedBoard(state);
+    const std::string report = BenchPath() + ".rss";
+    double peakKiB = 0;
+    for (auto _ : state) {
+        const std::string command = "/proc/" + std::to_string(::getpid()) + "/exe --open-only '" + path + "' > '" + report + "'";
+        if (std::system(command.c_str()) != 0) state.SkipWithError("open failed");
+        if (std::FILE* f = std::fopen(report.c_str(), "r")) {
+            if (std::fscanf(f, "%lf", &peakKiB) != 1) state.SkipWithError("no report");
+            std::fclose(f);
+        }
+    }
+    std::remove(report.c_str());
+    state.counters["open_peak_rss_MiB"] = peakKiB / 1024.0;
+}
+
+void BoardSizes(benchmark::internal::Benchmark* b) {
+    for (int32_t entries : {kSmallBoardEntries, kLargeBoardEntries, kHugeBoardEntries}) b->Arg(entries);
+    b->Unit(benchmark::kMillisecond);
 }
 
 }  // namespace
 
-BENCHMARK(BM_SaveLayoutFile)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ReadLayoutFile)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveLayoutFile)->Apply(BoardSizes);
+BENCHMARK(BM_SaveFloor)->Apply(BoardSizes);
+BENCHMARK(BM_ReadLayoutFile)->Apply(BoardSizes);
+BENCHMARK(BM_ReadFloor)->Apply(BoardSizes);
+BENCHMARK(BM_OpenPeakMemory)->Apply(BoardSizes)->Iterations(1);
 
 int main(int argc, char** argv) {
     platform::SetMessageBoxSink([](const platform::MessageBoxCall&) { return platform::Answer::Ok; });
     InitLayoutDocumentTables();
     InstallLayoutProgramRoles();
+    if (argc == 3 && std::string(argv[1]) == "--open-only") {
+        const int16_t code = ReadLayoutFile(argv[2]);
+        struct rusage usage {};
+        ::getrusage(RUSAGE_SELF, &usage);
+        std::printf("%ld\n", usage.ru_maxrss);
+        return code == 0 ? 0 : 1;
+    }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    std::remove(BenchPath().c_str());
     return 0;
 }

@@ -1,15 +1,19 @@
-// Moving the selection on the generated board of 100,000 layout entries (large_board.h). The figures
+// Moving the selection on the generated boards of layout entries (large_board.h; 100,000 unless the
+// second argument names another size). The figures
 // are the cost of releasing a drag: the move of 1,000 selected items (40 whole components: one rescale
 // of the whole layout), of 400 (16 components: the per-node trace updates), the same move followed by
 // its undo, and the merge search that follows a drag of 999 items (every selected item against every
 // entry of the table).
 #include <benchmark/benchmark.h>
 
+#include <vector>
+
 #include "bench/large_board.h"
 #include "layout_document/board_settings.h"
 #include "layout_document/dirty_rect.h"
 #include "layout_document/document_tables.h"
 #include "layout_document/editor_settings.h"
+#include "layout_document/entry_index.h"
 #include "layout_document/item_board_edge.h"
 #include "layout_document/item_corner.h"
 #include "layout_document/layout_roles.h"
@@ -21,11 +25,11 @@
 
 namespace {
 
-// Builds the board once per program run, at the default zoom.
-void BuildBoard() {
-    static bool built = false;
-    if (built) return;
-    built = true;
+// Builds the board of that many entries at the default zoom, once for each size in a row of benchmarks.
+void BuildBoard(int64_t entries = kLargeBoardEntries) {
+    static int64_t built = 0;
+    if (built == entries) return;
+    built = entries;
     ResetViewTransform();
     ResetEditorSettings();
     Board() = BoardSettings{};
@@ -33,8 +37,11 @@ void BuildBoard() {
     UpdateCornerMarkerSize();
     UpdateEdgeHandleSize();
     InstallLayoutProgramRoles();
-    BuildLargeBoard();
+    BuildLargeBoard(static_cast<int32_t>(entries));
     ClearDirtyRect();
+    // The first search brings the spatial index up to date with the new board.
+    std::vector<int32_t> rows;
+    FindEntriesAtPoint({0, 0}, &rows);
 }
 
 // Selects every item of the first components, up to count items.
@@ -79,7 +86,7 @@ void MoveAndUndo(benchmark::State& state) {
 
 // Nothing touches the selected components from outside, so the search merges nothing and the board stays.
 void MergeSearchAfterMove(benchmark::State& state) {
-    BuildBoard();
+    BuildBoard(state.range(1));
     SelectItems(static_cast<int32_t>(state.range(0)));
     const int32_t entries = LayoutHighestUsed();
     for (auto _ : state) MergeSelectionWithTouchingItems(kTrue);
@@ -92,6 +99,8 @@ void MergeSearchAfterMove(benchmark::State& state) {
 
 BENCHMARK(MoveSelection)->Arg(1000)->Arg(400)->Unit(benchmark::kMillisecond);
 BENCHMARK(MoveAndUndo)->Arg(1000)->Unit(benchmark::kMillisecond);
-BENCHMARK(MergeSearchAfterMove)->Arg(999)->Unit(benchmark::kMillisecond);
+BENCHMARK(MergeSearchAfterMove)
+    ->ArgsProduct({{999}, {kSmallBoardEntries, kLargeBoardEntries, kHugeBoardEntries}})
+    ->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -1,8 +1,10 @@
-// A full repaint of the generated 100,000-entry layout (large_board.h) at fit zoom (RedrawView: the
-// renderer's passes, the grid and the copy to the window), side by side with a bare QPainter loop that
-// draws the same primitives (pad disks and holes, corner squares, trace lines, the strokes of the texts
-// and labels, rectangles, lines, arcs, the copper planes' polygons and the outline) into a QImage of the
-// same size. The ratio is the price of the device-context layer and of the passes' table walks.
+// A full repaint of the generated layouts of 10,000, 100,000 and 1,000,000 entries (large_board.h) at
+// fit zoom (RedrawView: the renderer's passes, the grid and the copy to the window), beside a bare
+// QPainter loop over the same primitives (pad disks and holes, corner squares, trace lines, strokes
+// standing for the texts and labels, rectangles, lines, arcs, the copper planes' polygons and the
+// outline) into a QImage of the same size. The bare loop is only a baseline where it draws the
+// renderer's picture: it compares its image with the window's pixels first and reports the share of
+// pixels that match, and gives no timing (so no ratio can be taken) unless every pixel matches.
 #include <benchmark/benchmark.h>
 
 #include <QImage>
@@ -15,6 +17,7 @@
 #include "drawing_window/layer_colors.h"
 #include "drawing_window/repaint.h"
 #include "drawing_window/view.h"
+#include "drawing_window/view_window.h"
 #include "layout_document/document_tables.h"
 #include "layout_document/editor_settings.h"
 #include "layout_document/geometry.h"
@@ -38,10 +41,10 @@ namespace {
 constexpr int32_t kWindowWidth = 1200;
 constexpr int32_t kWindowHeight = 800;
 
-void BuildBoard() {
-    static bool built = false;
-    if (built) return;
-    built = true;
+void BuildBoard(int64_t entries) {
+    static int64_t built = 0;
+    if (built == entries) return;
+    built = entries;
     ResetViewTransform();
     ResetEditorSettings();
     InitLayoutDocumentTables();
@@ -50,20 +53,35 @@ void BuildBoard() {
     InitView(Settings().RgbBackground);
     ArrangeViewWindows(0, 0, kWindowWidth + 21, kWindowHeight + 21);
     ApplyLayerColors();
-    BuildLargeBoard();
+    BuildLargeBoard(static_cast<int32_t>(entries));
     // Fitting rescales every entry for the fitted zoom.
     View().PaintingSuppressed = kTrue;
     ZoomToFitLayout(kFalse);
     View().PaintingSuppressed = kFalse;
 }
 
+void BoardSizes(benchmark::internal::Benchmark* b) {
+    for (int32_t entries : {kSmallBoardEntries, kLargeBoardEntries, kHugeBoardEntries}) b->Arg(entries);
+    b->Unit(benchmark::kMillisecond);
+}
+
+// A hash of the window's pixels, so that two builds of the renderer can be seen to draw the same.
+double WindowPictureHash() {
+    uint32_t hash = 2166136261u;
+    for (int32_t y = 0; y < View().ViewHeight; ++y) {
+        for (int32_t x = 0; x < View().ViewWidth; ++x) hash = (hash ^ gdi::GetPixel(ViewWindowDC(), x, y)) * 16777619u;
+    }
+    return static_cast<double>(hash);
+}
+
 void BM_RedrawViewAtFitZoom(benchmark::State& state) {
-    BuildBoard();
+    BuildBoard(state.range(0));
     for (auto _ : state) RedrawView();
+    state.counters["picture_hash"] = WindowPictureHash();
     state.counters["entries"] = LayoutHighestUsed();
     state.counters["zoom"] = View().Zoom;
 }
-BENCHMARK(BM_RedrawViewAtFitZoom)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RedrawViewAtFitZoom)->Apply(BoardSizes);
 
 QColor ToQColor(gdi::Colour c) {
     return QColor(gdi::RedOf(c), gdi::GreenOf(c), gdi::BlueOf(c));
@@ -182,9 +200,38 @@ void DrawSamePrimitives(QPainter& p) {
     }
 }
 
+// The share of the window's pixels (as the renderer left them) that the image has too.
+double ShareOfMatchingPixels(const QImage& image) {
+    RedrawView();
+    int64_t same = 0;
+    int64_t all = 0;
+    for (int32_t y = 0; y < View().ViewHeight && y < image.height(); ++y) {
+        for (int32_t x = 0; x < View().ViewWidth && x < image.width(); ++x) {
+            const QRgb drawn = image.pixel(x, y);
+            same += gdi::GetPixel(ViewWindowDC(), x, y) == gdi::Rgb(qRed(drawn), qGreen(drawn), qBlue(drawn));
+            ++all;
+        }
+    }
+    return all == 0 ? 0.0 : static_cast<double>(same) / static_cast<double>(all);
+}
+
 void BM_BareQPainterSamePrimitives(benchmark::State& state) {
-    BuildBoard();
+    BuildBoard(state.range(0));
     QImage image(kWindowWidth, kWindowHeight, QImage::Format_RGB32);
+    {
+        QPainter painter(&image);
+        DrawSamePrimitives(painter);
+    }
+    const double matching = ShareOfMatchingPixels(image);
+    state.counters["pixels_matching"] = matching;
+    if (matching < 1.0) {
+        state.SkipWithError(("not the renderer's picture: " + std::to_string(100.0 * (1.0 - matching)) +
+                             "% of the pixels differ, so no ratio")
+                                .c_str());
+        for (auto _ : state) {
+        }
+        return;
+    }
     for (auto _ : state) {
         QPainter painter(&image);
         DrawSamePrimitives(painter);
@@ -193,7 +240,7 @@ void BM_BareQPainterSamePrimitives(benchmark::State& state) {
     }
     state.counters["entries"] = LayoutHighestUsed();
 }
-BENCHMARK(BM_BareQPainterSamePrimitives)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareQPainterSamePrimitives)->Apply(BoardSizes);
 
 }  // namespace
 

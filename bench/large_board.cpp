@@ -1,5 +1,7 @@
 #include "bench/large_board.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -17,12 +19,19 @@
 
 namespace {
 
-constexpr int32_t kComponents = 3999;  // 25 entries each
-constexpr int32_t kColumns = 64;
+constexpr int32_t kEntriesPerComponent = 25;
 constexpr int32_t kPitch = 280;  // mils between components
 constexpr int32_t kPlanes = 21;
-static_assert(kComponents * 25 + kPlanes + 4 == kLargeBoardEntries);
-static_assert(kColumns * kPitch + 300 == kLargeBoardSize);
+constexpr int32_t kOutlineEntries = 4;
+
+int32_t ComponentsOf(int32_t entries) {
+    return std::max<int32_t>(1, (entries - kPlanes - kOutlineEntries) / kEntriesPerComponent);
+}
+
+// The columns of the smallest square holding every component.
+int32_t ColumnsOf(int32_t entries) {
+    return static_cast<int32_t>(std::ceil(std::sqrt(static_cast<double>(ComponentsOf(entries)))));
+}
 
 int32_t PlacePin(int32_t x, int32_t y, int16_t pin) {
     const int32_t entry = PlacePad(x, y, Layer::AllCopper, 60, 320);
@@ -80,13 +89,19 @@ void PlaceLargeBoardComponent(int32_t x, int32_t y, int32_t number) {
 
 }  // namespace
 
-void BuildLargeBoard() {
+int32_t LargeBoardSize(int32_t entries) {
+    return ColumnsOf(entries) * kPitch + 300;
+}
+
+void BuildLargeBoard(int32_t entries) {
     ClearLayout();
-    for (int32_t n = 0; n < kComponents; ++n) {
-        PlaceLargeBoardComponent(200 + (n % kColumns) * kPitch, 200 + (n / kColumns) * kPitch, n + 1);
+    const int32_t columns = ColumnsOf(entries);
+    for (int32_t n = 0; n < ComponentsOf(entries); ++n) {
+        PlaceLargeBoardComponent(200 + (n % columns) * kPitch, 200 + (n / columns) * kPitch, n + 1);
     }
     // Planes in strips: filled top and bottom planes with keep-out areas, and inner keep-out areas.
-    const int32_t size = kLargeBoardSize - 100;
+    const int32_t boardSize = LargeBoardSize(entries);
+    const int32_t size = boardSize - 100;
     for (int32_t i = 0; i < kPlanes; ++i) {
         const int32_t y = 200 + i * (size / kPlanes);
         const int16_t kind =
@@ -97,5 +112,5 @@ void BuildLargeBoard() {
         const int32_t bottom = y + size / kPlanes - 50;
         PlacePlane({{100, y}, {size, y}, {size, bottom}, {100, bottom}}, layer, kind);
     }
-    PlaceOutline({{0, 0}, {kLargeBoardSize, 0}, {kLargeBoardSize, kLargeBoardSize}, {0, kLargeBoardSize}});
+    PlaceOutline({{0, 0}, {boardSize, 0}, {boardSize, boardSize}, {0, boardSize}});
 }

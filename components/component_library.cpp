@@ -7,6 +7,7 @@
 #include "layout_document/layout_table.h"
 #include "layout_document/legacy_component_expansion.h"
 #include "layout_document/legacy_footprint_catalogue.h"
+#include "layout_document/legacy_footprints.h"
 #include "layout_document/selection_list.h"
 #include "layout_document/undo.h"
 

@@ -7,6 +7,9 @@
 #include <cstdint>
 
 #include "layout_document/layout_types.h"
+// What the drawing window asks of the program shell (tool bars, pointers, snap settings) goes through
+// the program roles.
+#include "layout_document/program_roles.h"
 
 // The tools of the side tool bar (0 to 13) and the set-origin mode.
 namespace ToolType {
@@ -39,33 +42,3 @@ struct EditorState {
 EditorState& Editor();
 // The start values of a run (tests, start-up).
 void ResetEditorState();
-
-// What the drawing window asks of the program shell. The shell installs its procedures at start-up;
-// a procedure left null is reported with each helper below.
-struct ShellServices {
-    // Presses the tool's side tool bar button, clears the info line, shows the tool's context tool bar
-    // and sets its cursor.
-    void (*SideToolbarHandler)(int16_t tool) = nullptr;
-    // The drawing window's cursor for a tool.
-    void (*SetMouseCursorIcon)(int16_t tool) = nullptr;
-    // The layer button pressed on the current context tool bar: 10, 20, 2, or -2 for none.
-    int16_t (*GetToolbarLayer)() = nullptr;
-    // Writes "SnapToGrid" and "SnapSpacing" to the settings store.
-    void (*SaveSnapSettings)() = nullptr;
-    // Repaints side tool bar check box n (5 is the snap box).
-    void (*PaintSideToolbarCheckBox)(int16_t box) = nullptr;
-};
-
-const ShellServices& Shell();
-void SetShellServices(const ShellServices& services);
-
-// Without a shell: the tool becomes current and the info line is emptied (there is no tool bar to
-// press and no cursor to set).
-void CallSideToolbarHandler(int16_t tool);
-// Without a shell: nothing.
-void CallSetMouseCursorIcon(int16_t tool);
-// Without a shell no layer button exists, so none is pressed: -2.
-int16_t CallGetToolbarLayer();
-// Without a shell: nothing is written.
-void CallSaveSnapSettings();
-void CallPaintSideToolbarCheckBox(int16_t box);

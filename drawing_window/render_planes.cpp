@@ -114,9 +114,7 @@ void CutClearances(gdi::HDC target, const Rect& area, int16_t layer) {
 void ComposePlanes(gdi::HDC dc, gdi::HDC planes, int32_t x, int32_t y, int32_t width, int32_t height,
                    bool orOnly) {
     if (!orOnly) {
-        gdi::HDC maskDc;
-        gdi::HBITMAP mask;
-        CreateMonoMemoryDC(dc, x + width, y + height, &maskDc, &mask);
+        gdi::HDC maskDc = CreateKeptMemoryDC(KeptSurface::PlanesMask, dc, x + width, y + height);
         const gdi::Colour oldPlanesBk = gdi::SetBkColor(planes, 0);
         gdi::BitBlt(maskDc, x, y, width, height, planes, x, y, gdi::Rop3::SrcCopy);
         gdi::SetBkColor(planes, oldPlanesBk);
@@ -125,7 +123,7 @@ void ComposePlanes(gdi::HDC dc, gdi::HDC planes, int32_t x, int32_t y, int32_t w
         gdi::BitBlt(dc, x, y, width, height, maskDc, x, y, gdi::Rop3::SrcAnd);
         gdi::SetTextColor(dc, oldText);
         gdi::SetBkColor(dc, oldBk);
-        DeleteMemoryDC(maskDc, mask);
+        gdi::DeleteDC(maskDc);
     }
     gdi::BitBlt(dc, x, y, width, height, planes, x, y, gdi::Rop3::SrcPaint);
 }
@@ -144,11 +142,10 @@ void DrawFilledPlanes(gdi::HDC dc, const Rect& clip, const Rect& planesRect, int
     ReleaseCachedObjects(dc);
     gdi::HDC target = dc;
     gdi::HDC memDc;
-    gdi::HBITMAP memBitmap;
     if (offScreen) {
         // The bitmap shares dc's window coordinates, so it reaches from the origin to the area.
         if (x + width <= 0 || y + height <= 0) return;
-        CreateMemoryDC(dc, x + width, y + height, &memDc, &memBitmap);
+        memDc = CreateKeptMemoryDC(KeptSurface::Planes, dc, x + width, y + height);
         gdi::PatBlt(memDc, x, y, width, height, gdi::Rop3::Blackness);
         SetPlaneCutColor(0);
         target = memDc;
@@ -178,7 +175,7 @@ void DrawFilledPlanes(gdi::HDC dc, const Rect& clip, const Rect& planesRect, int
 
     if (offScreen) {
         ComposePlanes(dc, memDc, x, y, width, height, top && seeThrough);
-        DeleteMemoryDC(memDc, memBitmap);
+        gdi::DeleteDC(memDc);
     }
 }
 

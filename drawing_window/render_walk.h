@@ -10,9 +10,12 @@
 
 namespace render_walk {
 
-// An entry is drawn only when its repaint rectangle meets the clip.
+// An entry is drawn only when its repaint rectangle meets the clip: their common part is not empty.
+// Asked of every row by every pass, so worked out here rather than through IntersectRects.
 inline bool MeetsClip(const LayoutEntry& e, const Rect& clip) {
-    return !IsRectEmpty(IntersectRects(e.RepaintRect, clip));
+    const Rect& r = e.RepaintRect;
+    return (r.left > clip.left ? r.left : clip.left) < (r.right < clip.right ? r.right : clip.right) &&
+           (r.top > clip.top ? r.top : clip.top) < (r.bottom < clip.bottom ? r.bottom : clip.bottom);
 }
 
 // The layer code of an entry's record; 0 for groups and kinds without a layer.

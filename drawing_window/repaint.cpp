@@ -5,8 +5,12 @@
 #include "drawing_window/grid.h"
 #include "drawing_window/render.h"
 #include "drawing_window/status_bar.h"
+#include "drawing_window/tool_services.h"
 #include "drawing_window/view.h"
 #include "drawing_window/view_window.h"
+#include "drawing_window/widgets/status_bar_widget.h"
+#include "drawing_window/widgets/view_widget.h"
+#include "layout_document/layout_roles.h"
 #include "layout_document/dirty_rect.h"
 #include "layout_document/geometry.h"
 #include "layout_document/layout_types.h"
@@ -33,13 +37,11 @@ void DrawThroughOffScreen(const Rect& clip, const Rect& dest) {
     const ViewTransform& v = View();
     if (v.ViewWidth > 0 && v.ViewHeight > 0) {
         gdi::HDC window = ViewWindowDC();
-        gdi::HDC offScreen;
-        gdi::HBITMAP bitmap;
-        CreateMemoryDC(window, v.ViewWidth, v.ViewHeight, &offScreen, &bitmap);
+        gdi::HDC offScreen = CreateKeptMemoryDC(KeptSurface::OffScreen, window, v.ViewWidth, v.ViewHeight);
         DrawLayout(offScreen, kFalse, clip, ScreenDrawLayoutFlags());
         DrawGrid(offScreen, clip);
         BlitRect(offScreen, window, dest);
-        DeleteMemoryDC(offScreen, bitmap);
+        gdi::DeleteDC(offScreen);
         RequestViewUpdate({dest.left, dest.top, dest.right + 1, dest.bottom + 1});
     }
     FinishRepaint();
@@ -112,11 +114,22 @@ void ScrollViewContents(gdi::HDC source) {
     }
 }
 
-void InstallDrawingWindowRoles() {
-    ProgramRoles roles = Roles();
+void AddDrawingWindowRoles(ProgramRoles& roles) {
     roles.RepaintDirtyRect = RepaintDirtyRect;
     roles.RedrawView = RedrawView;
     roles.ZoomToPoint = ZoomToPoint;
     roles.SetInfoLineNow = SetInfoLineNow;
+    roles.ViewUpdate = ViewAreaUpdated;
+    roles.ViewWindowsChanged = ViewWindowsChanged;
+    roles.CursorPosition = PointerInWindow;
+    roles.ShowPanCursor = ShowPanCursor;
+    roles.StatusBarChanged = StatusBarChanged;
+    AddEditingToolRoles(roles);
+    roles.CaptureMouse = KeepViewMouse;
+}
+
+void InstallDrawingWindowRoles() {
+    ProgramRoles roles = WindowlessProgramRoles();
+    AddDrawingWindowRoles(roles);
     SetProgramRoles(roles);
 }

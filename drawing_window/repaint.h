@@ -4,6 +4,7 @@
 // RepaintDirtyRect and RedrawView roles; commands, tools, the view and the paint event call them.
 #pragma once
 
+#include "layout_document/program_roles.h"
 #include "platform/gdi.h"
 
 // Redraws the dirty part of the window (grown by one pixel, clipped to the visible area) and empties
@@ -16,5 +17,9 @@ void RedrawView();
 // redrawn whole.
 void ScrollViewContents(gdi::HDC source);
 
-// Fills the RepaintDirtyRect and RedrawView roles of the installed program roles with the above.
+// The drawing window's part of the program roles: the repaints above, the zoom to a point, the info
+// line, and what its widgets do on screen (the window's updates and pointer, the status bar).
+void AddDrawingWindowRoles(ProgramRoles& roles);
+// A program with a drawing window and no shell (the drawing benchmarks): the windowless roles with the
+// drawing window's part.
 void InstallDrawingWindowRoles();

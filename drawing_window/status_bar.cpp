@@ -12,6 +12,7 @@
 #include "layout_document/layout_table.h"
 #include "layout_document/linked_netlist_match.h"
 #include "layout_document/units.h"
+#include "platform/form_scale.h"
 #include "platform/locale_numbers.h"
 
 namespace {
@@ -20,10 +21,9 @@ constexpr int16_t kMillimetres = 1;
 constexpr int16_t kSnapCheckBox = 5;
 
 StatusBarState g_bar;
-void (*g_changedHandler)(int16_t) = nullptr;
 
 void TellWidget(int16_t repaintNow) {
-    if (g_changedHandler != nullptr) g_changedHandler(repaintNow);
+    CallStatusBarChanged(repaintNow);
 }
 
 const SnapListEntry kBuiltInSnaps[] = {
@@ -50,6 +50,36 @@ int32_t SnapItemData(double spacing) {
     return static_cast<int32_t>(data);
 }
 
+// The widest text a coordinate label shows: a sign and four digits before the separator in
+// millimetres, three in inches (a view zoomed far out on a wide screen reaches that), measured with
+// each digit, since a font's digits need not be alike.
+int32_t WidestCoordinateWidth() {
+    const std::string separator = platform::DecimalSeparator();
+    int32_t widest = 0;
+    for (char digit = '0'; digit <= '9'; ++digit) {
+        const std::string mm = "-" + std::string(4, digit) + separator + std::string(2, digit);
+        const std::string inches = "-" + std::string(3, digit) + separator + std::string(3, digit);
+        for (const char* lead : {"X: ", "Y: "})
+            for (const std::string& number : {mm, inches})
+                widest = std::max(widest, platform::DialogTextWidth(lead + number));
+    }
+    return widest;
+}
+
+// The snap list's width for its longest entry, and never less than the one that switches snapping off.
+int32_t SnapListWidth() {
+    std::string longest = " " + std::string(kBuiltInSnaps[0].Text);
+    int32_t widest = platform::DialogTextWidth(longest);
+    for (const SnapListEntry& e : g_bar.SnapList) {
+        const int32_t w = platform::DialogTextWidth(e.Text);
+        if (w > widest) {
+            widest = w;
+            longest = e.Text;
+        }
+    }
+    return platform::DropDownListWidth(longest);
+}
+
 std::string AbsoluteCoordText(int32_t mils) {
     if (Settings().DisplayUnits == kMillimetres) {
         const float mm = static_cast<float>(mils) / 1000.0f * 25.4f;
@@ -73,10 +103,6 @@ void ResetStatusBar() {
     TellWidget(kFalse);
 }
 
-void SetStatusBarChangedHandler(void (*handler)(int16_t repaintNow)) {
-    g_changedHandler = handler;
-}
-
 void InitStatusBar() {
     ShowCoordinateFields(kTrue);
     SetCoordinateLabels(0, 0);
@@ -85,20 +111,48 @@ void InitStatusBar() {
 }
 
 void ArrangeStatusBar(int32_t left, int32_t top, int32_t width, int32_t height) {
-    g_bar.CoordinatesFrame = {left + 2, top + 3, 148, height - 3};
-    g_bar.XCoordTxt = {left + 13, top + 6, 64, height - 7};
-    g_bar.YCoordTxt = {left + 85, top + 6, 64, height - 7};
+    g_bar.Arranged = true;
+    g_bar.ArrangedLeft = left;
+    g_bar.ArrangedTop = top;
+    g_bar.ArrangedWidth = width;
+    g_bar.ArrangedHeight = height;
+    using platform::ScaleX;
+    using platform::ScaleY;
+    // The design's offsets scaled at their edges; the labels and the list widen to their longest text
+    // and what follows moves right with them.
+    const int32_t labelWidth = std::max(ScaleX(77) - ScaleX(13), WidestCoordinateWidth());
+    const int32_t xLeft = left + ScaleX(13);
+    const int32_t yLeft = xLeft + labelWidth + ScaleX(85) - ScaleX(77);
+    const int32_t coordinatesLeft = left + ScaleX(2);
+    const int32_t coordinatesRight = yLeft + labelWidth + ScaleX(150) - ScaleX(149);
+    const int32_t frameTop = top + ScaleY(3);
+    const int32_t frameHeight = height - ScaleY(3);
+    const int32_t labelTop = top + ScaleY(6);
+    const int32_t labelHeight = height - ScaleY(7);
+    g_bar.CoordinatesFrame = {coordinatesLeft, frameTop, coordinatesRight - coordinatesLeft, frameHeight};
+    g_bar.XCoordTxt = {xLeft, labelTop, labelWidth, labelHeight};
+    g_bar.YCoordTxt = {yLeft, labelTop, labelWidth, labelHeight};
 
-    const int32_t snapLeft = g_bar.CoordinatesFrame.Left + 148 + 6;
-    g_bar.SnapFrame = {snapLeft, top + 3, 120, height - 3};
+    const int32_t snapLeft = coordinatesRight + ScaleX(6);
+    const int32_t snapWidth = std::max(ScaleX(120), SnapListWidth());
+    g_bar.SnapFrame = {snapLeft, frameTop, snapWidth, frameHeight};
     g_bar.SnapDropDownRows = 15;
-    g_bar.SnapLB = {snapLeft, top + 3, 120, 0};
+    g_bar.SnapLB = {snapLeft, frameTop, snapWidth, frameHeight};
 
-    const int32_t infoLeft = snapLeft + 120 + 6;
-    const int32_t infoWidth = std::max(left + width - infoLeft, 15);
-    g_bar.InfoFrame = {infoLeft, top + 3, infoWidth, height - 3};
-    g_bar.InfoLineTxt = {infoLeft + 10, top + 6, infoWidth - 12, height - 7};
+    const int32_t infoLeft = snapLeft + snapWidth + ScaleX(6);
+    const int32_t infoWidth = std::max(left + width - infoLeft, ScaleX(15));
+    g_bar.InfoFrame = {infoLeft, frameTop, infoWidth, frameHeight};
+    g_bar.InfoLineTxt = {infoLeft + ScaleX(10), labelTop, infoWidth - ScaleX(12), labelHeight};
     TellWidget(kFalse);
+}
+
+int32_t StatusBarMinimumWidth() {
+    const StatusBarState saved = g_bar;
+    ArrangeStatusBar(0, 0, 0, platform::ScaleY(23));
+    const int32_t width = g_bar.InfoFrame.Left + g_bar.InfoFrame.Width;
+    g_bar = saved;
+    TellWidget(kFalse);
+    return width;
 }
 
 void ShowCoordinateFields(int16_t visible) {
@@ -176,6 +230,11 @@ void SelectOrAddSnapListItem(const std::string& text, int32_t itemData, int16_t 
     }
     g_bar.SnapList.push_back({" " + text, itemData});
     if (select != kFalse) g_bar.SnapListIndex = static_cast<int32_t>(g_bar.SnapList.size()) - 1;
+    // A longer entry widens the list (and moves the info field) at once.
+    if (g_bar.Arranged && SnapListWidth() > g_bar.SnapLB.Width) {
+        ArrangeStatusBar(g_bar.ArrangedLeft, g_bar.ArrangedTop, g_bar.ArrangedWidth, g_bar.ArrangedHeight);
+        return;
+    }
     TellWidget(kFalse);
 }
 

@@ -30,7 +30,7 @@ struct StatusBarState {
     StatusFrame InfoFrame;
     StatusFrame XCoordTxt;
     StatusFrame YCoordTxt;
-    StatusFrame SnapLB;  // Height unused: the list keeps its own height
+    StatusFrame SnapLB;
     StatusFrame InfoLineTxt;
     int32_t SnapDropDownRows = 15;
     bool CoordinatesVisible = true;
@@ -39,18 +39,28 @@ struct StatusBarState {
     std::string InfoLineText = "Info";
     std::vector<SnapListEntry> SnapList;
     int32_t SnapListIndex = -1;  // -1 none selected
+    // The bar's rectangle at the last arrangement, so that a longer snap entry can widen the list.
+    bool Arranged = false;
+    int32_t ArrangedLeft = 0;
+    int32_t ArrangedTop = 0;
+    int32_t ArrangedWidth = 0;
+    int32_t ArrangedHeight = 0;
 };
 
 const StatusBarState& StatusBar();
 // Empties the bar to its state before InitStatusBar (tests).
 void ResetStatusBar();
 
-// The widget installs this to copy the state after a change; repaintNow asks it to repaint the
-// changed labels at once instead of at the next paint.
-void SetStatusBarChangedHandler(void (*handler)(int16_t repaintNow));
+// After a change the StatusBarChanged role tells the widget, which copies the state; repaintNow asks it
+// to repaint the changed labels at once instead of at the next paint.
 
 void InitStatusBar();
+// Places the fields in the bar (pixels of the bar's host; the design's sizes go through the form
+// scaling rule). The coordinate labels are as wide as the widest coordinate, the snap list as its
+// longest entry; the info field takes the rest, at least its least width.
 void ArrangeStatusBar(int32_t left, int32_t top, int32_t width, int32_t height);
+// The width of a bar at which the info field keeps its least width.
+int32_t StatusBarMinimumWidth();
 void ShowCoordinateFields(int16_t visible);
 void DrawStatusBarFrames(gdi::HDC dc);
 

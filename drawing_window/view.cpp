@@ -24,11 +24,9 @@ constexpr double kScrollUnitsPerCanvas = 21500.0;
 ScrollBarState g_hbar;
 ScrollBarState g_vbar;
 ViewWindowState g_window;
-void (*g_changedHandler)() = nullptr;
-gdi::Point (*g_cursorSource)() = nullptr;
 
 void TellWidget() {
-    if (g_changedHandler != nullptr) g_changedHandler();
+    CallViewWindowsChanged();
 }
 
 // A bar value from a position computed in double precision: clamped to the bars' range before it is
@@ -73,8 +71,7 @@ void SetBarValue(ScrollBarState* bar, int32_t value, void (*changeEvent)(int16_t
 }
 
 gdi::Point CursorInWindow() {
-    if (g_cursorSource != nullptr) return g_cursorSource();
-    return {View().ViewWidth / 2, View().ViewHeight / 2};
+    return CallCursorPosition();
 }
 
 // Zooms to a new value keeping the mil point under the pointer at the same window pixel.
@@ -107,12 +104,6 @@ const ViewWindowState& ViewWnd() {
     return g_window;
 }
 
-void SetViewWindowsChangedHandler(void (*handler)()) {
-    g_changedHandler = handler;
-}
-void SetCursorPositionSource(gdi::Point (*source)()) {
-    g_cursorSource = source;
-}
 
 void InitView(gdi::Colour backColor) {
     ViewTransform& v = View();

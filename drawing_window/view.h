@@ -40,12 +40,8 @@ const ScrollBarState& HScrollbar();
 const ScrollBarState& VScrollbar();
 const ViewWindowState& ViewWnd();
 
-// The widget that shows the window and the bars installs this; it runs after the placement, the ranges
-// or a value changed, so the widget copies the values above. None installed: nothing is told.
-void SetViewWindowsChangedHandler(void (*handler)());
-// Where the mouse pointer is, in the drawing window's client pixels; the widget installs it for the
-// zooms about the pointer. None installed: the pointer counts as lying at the window's centre.
-void SetCursorPositionSource(gdi::Point (*source)());
+// After the placement, the ranges or a value changed, the ViewWindowsChanged role tells the widget,
+// which copies the values above. The zooms about the pointer ask the CursorPosition role where it is.
 
 // Start-up defaults of the view: background colour, canvas 18000 by 18000 mils, zoom 0.15, window
 // 300 by 200, scroll 0, the layer display flags, no pending or last-drawn area.

@@ -30,8 +30,6 @@ constexpr float kKeyZoomFactor = 1.5f;
 constexpr float kWheelZoomPerNotch = 1.2f;
 
 int32_t g_autoScrollTimer = 0;
-void (*g_popupHandler)(Point, int16_t) = nullptr;
-void (*g_panCursorHandler)(int16_t) = nullptr;
 
 Rect WholeView() {
     return {0, 0, View().ViewWidth - 1, View().ViewHeight - 1};
@@ -68,7 +66,7 @@ void ZoomDuringDrag(int16_t (*zoom)(float, int16_t), float factor) {
     if (zoom(factor, kTrue) == kFalse) return;
     FollowViewChange(anchor);
     if (Gesture().GestureState == GestureValue::SelectMoving)
-        Gesture().SelectionRect = GetSelectionScreenRect();
+        CallGetSelectionScreenRect(&Gesture().SelectionRect);
     ResendLastMouseMove();
 }
 
@@ -138,14 +136,6 @@ void ShowMoveTip() {
     if (IsAnythingSelected() != kFalse) SetInfoLine("Tip:  Use Ctrl-Arrow keys to move selected objects.");
 }
 
-void SetPopupMenuHandler(void (*handler)(Point windowPoint, int16_t innerPlaneItems)) {
-    g_popupHandler = handler;
-}
-
-void SetPanCursorHandler(void (*handler)(int16_t panning)) {
-    g_panCursorHandler = handler;
-}
-
 void PopupMenuMouseDownHandler(int16_t buttons, int16_t shift, Point point) {
     ViewInteractionState& g = Gesture();
     if (g.GestureState != GestureValue::Idle || Editor().UIIdle != kTrue) return;
@@ -183,13 +173,13 @@ void PopupMenuMouseDownHandler(int16_t buttons, int16_t shift, Point point) {
         CallRepaintDirtyRect();
         SetInfoLine("");
     }
-    if (g_popupHandler != nullptr) g_popupHandler(point, Board().CopperLayers > 2 ? kTrue : kFalse);
+    CallShowPopupMenu(point, Board().CopperLayers > 2 ? kTrue : kFalse);
 }
 
 void PanMouseDownHandler(int16_t buttons, int16_t shift, Point point) {
     ViewInteractionState& g = Gesture();
     if (g.GestureState != GestureValue::Idle && !IsDrawingState(g.GestureState)) return;
-    if (g_panCursorHandler != nullptr) g_panCursorHandler(kTrue);
+    CallShowPanCursor(kTrue);
     const ViewTransform& v = View();
     g.PanGrabPoint = {RoundHalfEven((point.x + static_cast<double>(v.ScrollX)) / v.Zoom),
                       RoundHalfEven((point.y + static_cast<double>(v.ScrollY)) / v.Zoom)};
@@ -225,7 +215,7 @@ void PanMouseMovingHandler(int16_t buttons, int16_t shift, Point point) {
 void PanMouseUpHandler(int16_t buttons, int16_t shift, Point point) {
     ViewInteractionState& g = Gesture();
     if (g.Panning == kFalse) return;
-    if (g_panCursorHandler != nullptr) g_panCursorHandler(kFalse);
+    CallShowPanCursor(kFalse);
     CallSetMouseCursorIcon(Editor().CurrentTool);
     g.Panning = kFalse;
 }
@@ -242,7 +232,7 @@ void ZoomWithWheelWhileDragging(int16_t notches) {
     if (ZoomWithWheel(notches) == kFalse) return;
     FollowViewChange(anchor);
     if (Gesture().GestureState == GestureValue::SelectMoving)
-        Gesture().SelectionRect = GetSelectionScreenRect();
+        CallGetSelectionScreenRect(&Gesture().SelectionRect);
     ResendLastMouseMove();
 }
 
@@ -430,15 +420,4 @@ void SetAutoScrollTimerEnabled(int16_t enabled) {
 
 int16_t IsAutoScrollTimerEnabled() {
     return g_autoScrollTimer != 0 ? kTrue : kFalse;
-}
-
-Rect GetSelectionScreenRect() {
-    const SelectionList& list = Selection();
-    Rect r;
-    for (int32_t slot = 1; slot < list.NextSlot && slot < static_cast<int32_t>(list.Slots.size()); ++slot) {
-        const int32_t entry = list.Slots[slot];
-        if (entry == kRemovedSelectionSlot) continue;
-        r = UnionRects(r, LayoutEntryAt(entry).RepaintRect);
-    }
-    return r;
 }

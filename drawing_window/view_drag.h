@@ -13,16 +13,10 @@
 
 // Right-click popup: selects the select tool, then the item under the click, and shows the menu.
 void PopupMenuMouseDownHandler(int16_t buttons, int16_t shift, Point point);
-// Whoever shows the popup menu installs this: it prepares the menu (innerPlaneItems: the power and
-// ground submenus are shown) and shows it at the window point. None installed: no menu is shown.
-void SetPopupMenuHandler(void (*handler)(Point windowPoint, int16_t innerPlaneItems));
 
 void PanMouseDownHandler(int16_t buttons, int16_t shift, Point point);
 void PanMouseMovingHandler(int16_t buttons, int16_t shift, Point point);
 void PanMouseUpHandler(int16_t buttons, int16_t shift, Point point);
-// The widget installs this to show the hand cursor while panning (panning true) and the standard
-// pointer after it when no shell sets the tool's cursor.
-void SetPanCursorHandler(void (*handler)(int16_t panning));
 
 // Wheel zoom about the pointer: 1.2 per notch; the zoom operation's flag.
 int16_t ZoomWithWheel(int16_t notches);
@@ -65,6 +59,3 @@ void AutoScrollView(gdi::HDC viewDc, int16_t buttons, int16_t shift, Point point
 // The AutoScrollTimer: every 5 ms while enabled it re-sends the last mouse move.
 void SetAutoScrollTimerEnabled(int16_t enabled);
 int16_t IsAutoScrollTimerEnabled();
-
-// The canvas rectangle of the selection: the union of the selected entries' repaint rectangles.
-Rect GetSelectionScreenRect();

@@ -1,5 +1,6 @@
 #include "drawing_window/view_events.h"
 
+#include "drawing_window/editing_tools.h"
 #include "drawing_window/editor_state.h"
 #include "drawing_window/status_bar.h"
 #include "drawing_window/view_drag.h"
@@ -111,6 +112,8 @@ bool IsToolSelectable(int16_t tool) {
 
 void SelectTool(int16_t tool) {
     if (!IsToolSelectable(tool)) return;
+    // A tool chosen by a key in the middle of a gesture takes presses only once that gesture is over.
+    EndOpenGesture();
     CallSideToolbarHandler(tool);
 }
 

@@ -155,7 +155,8 @@ void InstallToolHandlers(ToolFamily family, const ToolEventHandlers& handlers);
 void RemoveAllToolHandlers();
 // True when the tool's handlers are installed (the trace tool needs the trace and the line family).
 bool IsToolSelectable(int16_t tool);
-// Makes a selectable tool current through the shell's tool selection; other tools are refused.
+// Makes a selectable tool current through the shell's tool selection, after ending the gesture that is
+// open (EndOpenGesture); other tools are refused.
 void SelectTool(int16_t tool);
 
 // The start values of the gesture state.

@@ -4,13 +4,13 @@
 
 #include "drawing_window/view.h"
 #include "layout_document/dirty_rect.h"
+#include "layout_document/program_roles.h"
 #include "layout_document/view_transform.h"
 
 namespace {
 
 gdi::HDC g_dc;
 gdi::HBITMAP g_bitmap;
-void (*g_updateHandler)(gdi::Rect) = nullptr;
 
 void MakeSurface(int32_t width, int32_t height) {
     gdi::HDC dc = gdi::CreateCompatibleDC({});
@@ -52,11 +52,7 @@ void ReleaseViewWindow() {
     g_bitmap = {};
 }
 
-void SetViewUpdateHandler(void (*handler)(gdi::Rect windowRect)) {
-    g_updateHandler = handler;
-}
-
 void RequestViewUpdate(const gdi::Rect& windowRect) {
     const gdi::Rect r = IntersectRects(windowRect, {0, 0, View().ViewWidth, View().ViewHeight});
-    if (g_updateHandler != nullptr && !IsRectEmpty(r)) g_updateHandler(r);
+    if (!IsRectEmpty(r)) CallViewUpdate(r);
 }

@@ -14,7 +14,5 @@ gdi::HBITMAP ViewWindowBitmap();
 // Frees the bitmap and its device context (shut-down, tests).
 void ReleaseViewWindow();
 
-// The widget installs this to hear which window area (right and bottom exclusive) changed.
-void SetViewUpdateHandler(void (*handler)(gdi::Rect windowRect));
 // Tells the widget that an area of the window changed; the area is clipped to the window.
 void RequestViewUpdate(const gdi::Rect& windowRect);

@@ -130,7 +130,7 @@ int16_t FindSmallHoleOnTwoLayerBoard(Point* position) {
 }
 
 int16_t FindInnerLayerConnection(Point* position, int16_t select) {
-    SetBusyCursor(kTrue);
+    CallSetBusyCursor(kTrue);
     int16_t found = kFalse;
     for (int32_t i = 1; i <= LayoutHighestUsed(); ++i) {
         if (LayoutEntryAt(i).Kind != ItemKind::Pad) continue;
@@ -145,7 +145,7 @@ int16_t FindInnerLayerConnection(Point* position, int16_t select) {
         found = kTrue;
         break;
     }
-    SetBusyCursor(kFalse);
+    CallSetBusyCursor(kFalse);
     return found;
 }
 

@@ -2,6 +2,8 @@
 // geometry.h with the other shared utilities).
 #include "layout_document/geometry.h"
 
+#include <array>
+
 namespace {
 const gdi::Colour kButtonShadow = gdi::Rgb(128, 128, 128);
 const gdi::Colour kWhite = gdi::Rgb(255, 255, 255);
@@ -25,7 +27,23 @@ void DrawFrame(gdi::HDC dc, Rect* r, gdi::Colour upperLeft, gdi::Colour lowerRig
     gdi::DeleteObject(upperLeftPen);
     gdi::DeleteObject(lowerRightPen);
 }
+std::array<gdi::HBITMAP, static_cast<size_t>(KeptSurface::Count)> g_keptBitmaps;
 }  // namespace
+
+gdi::HDC CreateKeptMemoryDC(KeptSurface surface, gdi::HDC reference, int32_t width, int32_t height) {
+    gdi::HBITMAP& kept = g_keptBitmaps[static_cast<size_t>(surface)];
+    const bool mono = surface == KeptSurface::PlanesMask;
+    gdi::HDC dc = gdi::CreateCompatibleDC(reference);
+    if (kept && gdi::BitmapWidth(kept) == width && gdi::BitmapHeight(kept) == height) {
+        gdi::SelectObject(dc, kept);
+        gdi::PatBlt(dc, 0, 0, width, height, gdi::Rop3::Blackness);
+        return dc;
+    }
+    if (kept) gdi::DeleteObject(kept);
+    kept = mono ? gdi::CreateMonoBitmap(width, height) : gdi::CreateCompatibleBitmap(reference, width, height);
+    gdi::SelectObject(dc, kept);
+    return dc;
+}
 
 void CreateMemoryDC(gdi::HDC reference, int32_t width, int32_t height, gdi::HDC* dc, gdi::HBITMAP* bitmap) {
     *dc = gdi::CreateCompatibleDC(reference);

@@ -1,6 +1,9 @@
 #include "layout_document/file_primitives.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <climits>
 
@@ -46,6 +49,22 @@ char32_t NextCharacter(const std::string& text, size_t* pos) {
     return valid ? c : char32_t{0xFFFD};
 }
 
+// The generator is linear over the bits of its state, so the word after a state is the XOR of the
+// words after its single bits: each entry is one XOR of an entry already built.
+constexpr std::array<uint16_t, 65536> BuildScrambleTable() {
+    std::array<uint16_t, 65536> table{};
+    for (uint32_t bit = 0; bit < 16; ++bit)
+        table[1u << bit] = StepScrambleGenerator(static_cast<uint16_t>(1u << bit));
+    for (uint32_t state = 1; state < 65536; ++state) {
+        const uint32_t low = state & (~state + 1);
+        if (low != state) table[state] = table[low] ^ table[state ^ low];
+    }
+    return table;
+}
+
+// Built while compiling, so it is there before any file is touched.
+constexpr std::array<uint16_t, 65536> g_scrambleTable = BuildScrambleTable();
+
 uint16_t StepGenerator() {
     g_fileIO.ScrambleState = NextScrambleWord(g_fileIO.ScrambleState);
     return g_fileIO.ScrambleState;
@@ -62,34 +81,91 @@ uint32_t LongMask(int16_t scramble) {
     return (w1 << 16) | w2;
 }
 
-int16_t WriteLittleEndian(BinaryFile& file, uint32_t value, int width) {
-    uint8_t bytes[4];
-    for (int i = 0; i < width; ++i) bytes[i] = static_cast<uint8_t>(value >> (8 * i));
-    if (file.handle == nullptr) return FileError::WriteFailed;
-    size_t written = std::fwrite(bytes, 1, static_cast<size_t>(width), file.handle);
-    return written == static_cast<size_t>(width) ? FileError::Ok : FileError::WriteFailed;
+// Hands the gathered bytes to the system in one write.
+int16_t WritePending(BinaryFile& file) {
+    if (file.BufferPos == 0) return FileError::Ok;
+    const size_t count = file.BufferPos;
+    const size_t written = std::fwrite(file.Buffer.data(), 1, count, file.handle);
+    file.BufferPos = 0;
+    return written == count ? FileError::Ok : FileError::WriteFailed;
+}
+
+// Makes room for at least one more field in the store of a file being written.
+void GrowWriteStore(BinaryFile& file) {
+    constexpr size_t kFirstStoreBytes = size_t{64} << 10;
+    constexpr size_t kLargestField = 4;
+    const size_t size = std::min(std::max(2 * file.Buffer.size(), kFirstStoreBytes), kBinaryFileWriteBytes);
+    file.Buffer.resize(std::max(size, file.BufferPos + kLargestField));
+}
+
+template <int Width>
+int16_t WriteLittleEndian(BinaryFile& file, uint32_t value) {
+    if (file.handle == nullptr || file.ForReading) return FileError::WriteFailed;
+    if (file.Buffer.size() - file.BufferPos < static_cast<size_t>(Width)) GrowWriteStore(file);
+    uint8_t* out = file.Buffer.data() + file.BufferPos;
+    for (int i = 0; i < Width; ++i) out[i] = static_cast<uint8_t>(value >> (8 * i));
+    file.BufferPos += Width;
+    return file.BufferPos >= kBinaryFileWriteBytes ? WritePending(file) : FileError::Ok;
+}
+
+// Drops the bytes taken and reads on from the end of what is held, up to a window (or up to the
+// file's known end); the handle's position always follows the last byte held.
+void ReadAhead(BinaryFile& file) {
+    file.Buffer.erase(file.Buffer.begin(), file.Buffer.begin() + static_cast<std::ptrdiff_t>(file.BufferPos));
+    file.BufferStart += static_cast<int64_t>(file.BufferPos);
+    file.BufferPos = 0;
+    const int64_t held = file.BufferStart + static_cast<int64_t>(file.Buffer.size());
+    // A file of unknown length (not a plain file) is read in small steps.
+    constexpr size_t kUnknownLengthStep = size_t{64} << 10;
+    size_t want = kBinaryFileWindowBytes - file.Buffer.size();
+    if (file.Length >= 0) {
+        want = std::min<size_t>(want, static_cast<size_t>(std::max<int64_t>(file.Length - held, 0)));
+        if (want == 0) want = 4;  // the file may have grown since it was measured
+    } else {
+        want = std::min(want, kUnknownLengthStep);
+    }
+    const size_t before = file.Buffer.size();
+    file.Buffer.resize(before + want);
+    const size_t got = std::fread(file.Buffer.data() + before, 1, want, file.handle);
+    file.Buffer.resize(before + got);
+}
+
+// Takes a field of bytes held, within the budget.
+inline uint32_t TakeBytes(BinaryFile& file, int width) {
+    const uint8_t* bytes = file.Buffer.data() + file.BufferPos;
+    file.BufferPos += static_cast<size_t>(width);
+    g_fileIO.BytesLeft -= width;
+    uint32_t v = 0;
+    for (int i = 0; i < width; ++i) v |= static_cast<uint32_t>(bytes[i]) << (8 * i);
+    return v;
+}
+
+// The slow path of a field: the bytes held run short, so read ahead (or find the end of the file).
+int16_t ReadLittleEndianAhead(BinaryFile& file, int width, uint32_t* value) {
+    if (file.handle != nullptr && file.ForReading) ReadAhead(file);
+    if (file.handle == nullptr || !file.ForReading || file.Buffer.size() - file.BufferPos < static_cast<size_t>(width)) {
+        file.BufferPos = file.Buffer.size();
+        g_fileIO.BytesLeft = 0;
+        return FileError::EndOfData;
+    }
+    *value = TakeBytes(file, width);
+    return FileError::Ok;
 }
 
 // Reads an unscrambled field within the budget. A file shorter than its budget also ends the data:
 // its missing bytes are never taken as values.
-int16_t ReadLittleEndian(BinaryFile& file, int width, uint32_t* value) {
-    if (g_fileIO.BytesLeft < width) return FileError::EndOfData;
-    uint8_t bytes[4] = {0, 0, 0, 0};
-    if (file.handle == nullptr ||
-        std::fread(bytes, 1, static_cast<size_t>(width), file.handle) != static_cast<size_t>(width)) {
-        g_fileIO.BytesLeft = 0;
-        return FileError::EndOfData;
-    }
-    g_fileIO.BytesLeft -= width;
-    uint32_t v = 0;
-    for (int i = 0; i < width; ++i) v |= static_cast<uint32_t>(bytes[i]) << (8 * i);
-    *value = v;
+template <int Width>
+inline int16_t ReadLittleEndian(BinaryFile& file, uint32_t* value) {
+    if (g_fileIO.BytesLeft < Width) return FileError::EndOfData;
+    if (file.Buffer.size() - file.BufferPos < static_cast<size_t>(Width) || !file.ForReading)
+        return ReadLittleEndianAhead(file, Width, value);
+    *value = TakeBytes(file, Width);
     return FileError::Ok;
 }
 
 int16_t ReadUnsigned24(BinaryFile& file, uint32_t* value, int16_t scramble) {
     uint32_t raw = 0;
-    int16_t code = ReadLittleEndian(file, 3, &raw);
+    int16_t code = ReadLittleEndian<3>(file, &raw);
     if (code != FileError::Ok) return code;
     *value = (raw ^ LongMask(scramble)) & 0xFFFFFF;
     return FileError::Ok;
@@ -117,33 +193,45 @@ void InitFileIO() {
 }
 
 uint16_t NextScrambleWord(uint16_t state) {
-    for (int step = 0; step < kScrambleStepsPerOutput; ++step) {
-        uint16_t parity =
-            static_cast<uint16_t>(std::popcount(static_cast<uint16_t>(state & kScrambleTapMask)) & 1);
-        state = static_cast<uint16_t>((state >> 1) | (parity << 15));
-    }
-    return state;
+    return g_scrambleTable[state];
 }
 
 int16_t OpenBinaryFileForReading(const std::string& path, BinaryFile* file) {
+    *file = BinaryFile{};
     file->handle = std::fopen(path.c_str(), "rb");
-    return file->handle != nullptr ? FileError::Ok : FileError::CannotOpen;
+    if (file->handle == nullptr) return FileError::CannotOpen;
+    file->ForReading = true;
+    struct stat info {};
+    if (::fstat(::fileno(file->handle), &info) == 0 && S_ISREG(info.st_mode)) file->Length = info.st_size;
+    // The whole file (up to a window) in one read.
+    if (file->Length > 0) ReadAhead(*file);
+    return FileError::Ok;
 }
 
 int16_t OpenBinaryFileForWriting(const std::string& path, BinaryFile* file) {
+    *file = BinaryFile{};
     file->handle = std::fopen(path.c_str(), "wb");
     return file->handle != nullptr ? FileError::Ok : FileError::CannotOpen;
 }
 
+int16_t FlushBinaryFile(BinaryFile& file) {
+    if (file.handle == nullptr || file.ForReading) return FileError::Ok;
+    const int16_t code = WritePending(file);
+    return std::fflush(file.handle) == 0 ? code : FileError::WriteFailed;
+}
+
 int16_t CloseBinaryFile(BinaryFile* file) {
     if (file->handle == nullptr) return FileError::Ok;
+    const int16_t code = file->ForReading ? FileError::Ok : WritePending(*file);
     int result = std::fclose(file->handle);
-    file->handle = nullptr;
-    return result == 0 ? FileError::Ok : FileError::WriteFailed;
+    *file = BinaryFile{};
+    return result == 0 ? code : FileError::WriteFailed;
 }
 
 int32_t GetBinaryFileLength(BinaryFile& file) {
     if (file.handle == nullptr) return -1;
+    if (file.ForReading && file.Length >= 0) return file.Length > INT32_MAX ? INT32_MAX : static_cast<int32_t>(file.Length);
+    if (!file.ForReading && WritePending(file) != FileError::Ok) return -1;
     long here = std::ftell(file.handle);
     if (here < 0 || std::fseek(file.handle, 0, SEEK_END) != 0) return -1;
     long length = std::ftell(file.handle);
@@ -153,25 +241,38 @@ int32_t GetBinaryFileLength(BinaryFile& file) {
 }
 
 int64_t GetBinaryFilePosition(BinaryFile& file) {
-    return file.handle != nullptr ? static_cast<int64_t>(std::ftell(file.handle)) : -1;
+    if (file.handle == nullptr) return -1;
+    if (file.ForReading) return file.BufferStart + static_cast<int64_t>(file.BufferPos);
+    const long here = std::ftell(file.handle);
+    return here < 0 ? -1 : static_cast<int64_t>(here) + static_cast<int64_t>(file.BufferPos);
 }
 
 bool SetBinaryFilePosition(BinaryFile& file, int64_t position) {
-    return file.handle != nullptr && position >= 0 &&
-           std::fseek(file.handle, static_cast<long>(position), SEEK_SET) == 0;
+    if (file.handle == nullptr || position < 0) return false;
+    if (file.ForReading && position >= file.BufferStart &&
+        position <= file.BufferStart + static_cast<int64_t>(file.Buffer.size())) {
+        file.BufferPos = static_cast<size_t>(position - file.BufferStart);
+        return true;
+    }
+    if (!file.ForReading && WritePending(file) != FileError::Ok) return false;
+    if (std::fseek(file.handle, static_cast<long>(position), SEEK_SET) != 0) return false;
+    file.Buffer.clear();
+    file.BufferPos = 0;
+    file.BufferStart = position;
+    return true;
 }
 
 int16_t WriteByteToFile(BinaryFile& file, int32_t value, int16_t scramble) {
     uint32_t mask = ShortMask(scramble) & 0xFF;
-    return WriteLittleEndian(file, static_cast<uint32_t>(value) ^ mask, 1);
+    return WriteLittleEndian<1>(file, static_cast<uint32_t>(value) ^ mask);
 }
 
 int16_t WriteInt16ToFile(BinaryFile& file, int32_t value, int16_t scramble) {
-    return WriteLittleEndian(file, static_cast<uint32_t>(value) ^ ShortMask(scramble), 2);
+    return WriteLittleEndian<2>(file, static_cast<uint32_t>(value) ^ ShortMask(scramble));
 }
 
 int16_t WriteUInt24ToFile(BinaryFile& file, int32_t value, int16_t scramble) {
-    return WriteLittleEndian(file, static_cast<uint32_t>(value) ^ LongMask(scramble), 3);
+    return WriteLittleEndian<3>(file, static_cast<uint32_t>(value) ^ LongMask(scramble));
 }
 
 int16_t WriteInt24ToFile(BinaryFile& file, int32_t value, int16_t scramble) {
@@ -179,7 +280,7 @@ int16_t WriteInt24ToFile(BinaryFile& file, int32_t value, int16_t scramble) {
 }
 
 int16_t WriteInt32ToFile(BinaryFile& file, int32_t value, int16_t scramble) {
-    return WriteLittleEndian(file, static_cast<uint32_t>(value) ^ LongMask(scramble), 4);
+    return WriteLittleEndian<4>(file, static_cast<uint32_t>(value) ^ LongMask(scramble));
 }
 
 int16_t WritePointToFile(BinaryFile& file, Point point, int16_t scramble) {
@@ -193,7 +294,7 @@ int16_t WriteStringToFile(BinaryFile& file, const std::string& text, int16_t scr
 
 int16_t ReadByteFromFile(BinaryFile& file, int16_t* value, int16_t scramble) {
     uint32_t raw = 0;
-    int16_t code = ReadLittleEndian(file, 1, &raw);
+    int16_t code = ReadLittleEndian<1>(file, &raw);
     if (code != FileError::Ok) return code;
     *value = static_cast<int16_t>((raw ^ ShortMask(scramble)) & 0xFF);
     return FileError::Ok;
@@ -201,7 +302,7 @@ int16_t ReadByteFromFile(BinaryFile& file, int16_t* value, int16_t scramble) {
 
 int16_t ReadInt16FromFile(BinaryFile& file, int16_t* value, int16_t scramble) {
     uint32_t raw = 0;
-    int16_t code = ReadLittleEndian(file, 2, &raw);
+    int16_t code = ReadLittleEndian<2>(file, &raw);
     if (code != FileError::Ok) return code;
     *value = static_cast<int16_t>(static_cast<uint16_t>(raw ^ ShortMask(scramble)));
     return FileError::Ok;
@@ -223,7 +324,7 @@ int16_t ReadInt24FromFile(BinaryFile& file, int32_t* value, int16_t scramble) {
 
 int16_t ReadInt32FromFile(BinaryFile& file, int32_t* value, int16_t scramble) {
     uint32_t raw = 0;
-    int16_t code = ReadLittleEndian(file, 4, &raw);
+    int16_t code = ReadLittleEndian<4>(file, &raw);
     if (code != FileError::Ok) return code;
     *value = static_cast<int32_t>(raw ^ LongMask(scramble));
     return FileError::Ok;

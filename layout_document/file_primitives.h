@@ -4,6 +4,7 @@
 // readers and writers seed and whoever opens a file for reading sets; one file is handled at a time.
 #pragma once
 
+#include <bit>
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -11,10 +12,23 @@
 
 #include "layout_document/layout_types.h"
 
-// An open binary file; fields follow one another from the current position.
+// An open binary file; fields follow one another from the current position. A file opened for
+// reading is taken into memory in one read (in windows of at most kBinaryFileWindowBytes for larger
+// files) and its fields are taken from there; the fields written to a file are gathered in memory and
+// handed to the system in one write when the file is flushed or closed, or whenever the gathered
+// bytes reach kBinaryFileWriteBytes (a larger store only costs fresh pages to fill: writing a file of
+// several such pieces is faster than growing one store for all of it).
 struct BinaryFile {
     std::FILE* handle = nullptr;
+    bool ForReading = false;
+    std::vector<uint8_t> Buffer;  // reading: the bytes read ahead; writing: the store of bytes gathered
+    size_t BufferPos = 0;         // reading: the next byte of Buffer; writing: the bytes gathered
+    int64_t BufferStart = 0;      // reading: the file position of Buffer[0]
+    int64_t Length = -1;          // reading: the file's length when it is known
 };
+
+constexpr size_t kBinaryFileWindowBytes = size_t{64} << 20;
+constexpr size_t kBinaryFileWriteBytes = size_t{4} << 20;
 
 struct FileIOState {
     uint16_t ScrambleState = 0;  // 0 leaves scrambled fields plain
@@ -31,12 +45,23 @@ void InitFileIO();
 constexpr uint16_t kScrambleTapMask = 0x002D;
 constexpr int kScrambleStepsPerOutput = 16;
 
+// The next word after a state, from a table of all 65,536 states built once.
 uint16_t NextScrambleWord(uint16_t state);
+// The same word worked out step by step from the tap mask.
+constexpr uint16_t StepScrambleGenerator(uint16_t state) {
+    for (int step = 0; step < kScrambleStepsPerOutput; ++step) {
+        const auto parity = static_cast<uint16_t>(std::popcount(static_cast<uint16_t>(state & kScrambleTapMask)) & 1);
+        state = static_cast<uint16_t>((state >> 1) | (parity << 15));
+    }
+    return state;
+}
 
 // Opening and closing. Open returns 0 or 101; close returns 0 or 104 (buffered data not written).
 int16_t OpenBinaryFileForReading(const std::string& path, BinaryFile* file);
 int16_t OpenBinaryFileForWriting(const std::string& path, BinaryFile* file);
 int16_t CloseBinaryFile(BinaryFile* file);
+// Hands the gathered bytes of a file open for writing to the system; 0 or 104.
+int16_t FlushBinaryFile(BinaryFile& file);
 int32_t GetBinaryFileLength(BinaryFile& file);  // bytes; -1 when unknown
 int64_t GetBinaryFilePosition(BinaryFile& file);
 bool SetBinaryFilePosition(BinaryFile& file, int64_t position);

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <vector>
 
 #include "layout_document/dirty_rect.h"
+#include "layout_document/entry_index.h"
 #include "layout_document/geometry.h"
 #include "layout_document/item_arc.h"
 #include "layout_document/item_board_edge.h"
@@ -27,6 +29,8 @@ namespace {
 // Pads further than this from the point (mils, on either axis) are never the nearest pad; the kept
 // distance starts here.
 constexpr int32_t kNoPadDistance = 100000;
+// How far ArePointsNear reaches on either axis, in mils.
+constexpr int32_t kPadSearchReach = 20;
 // A split plane is drawn as an outline of this width in mils.
 constexpr int32_t kSplitPlaneWidth = 24;
 
@@ -315,8 +319,9 @@ BandRule RubberBandRule(const LayoutEntry& row, const Rect& rect, const ShownLay
 int16_t FindLayoutItemAtPoint(Point point, const ShownLayers& layers, int16_t planeMode, int32_t* entry) {
     int32_t best = 0;
     int32_t winner = 0;
-    const int32_t highest = LayoutHighestUsed();
-    for (int32_t i = 1; i <= highest; ++i) {
+    std::vector<int32_t> near;
+    FindEntriesAtPoint(point, &near);
+    for (const int32_t i : near) {
         const LayoutEntry& row = LayoutEntryAt(i);
         if (row.Kind == ItemKind::Free || row.Kind == ItemKind::LegacyComponent) continue;
         if (!RectHoldsPoint(row.ItemRect, point)) continue;
@@ -341,8 +346,9 @@ int16_t FindLayoutItemAtPoint(Point point, const ShownLayers& layers, int16_t pl
 int16_t FindTraceAtPoint(Point point, int16_t topShown, int16_t bottomShown, int32_t* entry) {
     *entry = -1;
     const ShownLayers shown{.Top = topShown, .Bottom = bottomShown};
-    const int32_t highest = LayoutHighestUsed();
-    for (int32_t i = 1; i <= highest; ++i) {
+    std::vector<int32_t> near;
+    FindEntriesAtPoint(point, &near);
+    for (const int32_t i : near) {
         const LayoutEntry& row = LayoutEntryAt(i);
         if (!RectHoldsPoint(row.ItemRect, point) || row.Kind != ItemKind::Trace) continue;
         if (!IsTraceRecordInUse(row.RecordIndex)) continue;
@@ -358,8 +364,9 @@ int16_t FindNearestPad(Point pointMils, int16_t layer, int32_t* entry) {
     if (layer != Layer::TopCopper && layer != Layer::BottomCopper) return kFalse;
     int32_t kept = kNoPadDistance;
     int32_t found = 0;
-    const int32_t highest = LayoutHighestUsed();
-    for (int32_t i = 1; i <= highest; ++i) {
+    std::vector<int32_t> near;
+    FindPadEntriesNear(pointMils, kPadSearchReach, &near);
+    for (const int32_t i : near) {
         const LayoutEntry& row = LayoutEntryAt(i);
         if (row.Kind != ItemKind::Pad || !IsPadRecordInUse(row.RecordIndex)) continue;
         const PadRecord& pad = PadRecordAt(row.RecordIndex);
@@ -407,8 +414,16 @@ int16_t FindPlaneEdgeAtPoint(Point point, int32_t planeIndex, int16_t* edge) {
 }
 
 void SelectLayoutItemsInRect(const Rect& rect, const ShownLayers& layers, int16_t planesFixed) {
-    const int32_t highest = LayoutHighestUsed();
-    for (int32_t i = 1; i <= highest; ++i) {
+    // Traces and lines are taken where their centre line crosses the band, edges included: their
+    // ItemRects hold the centre line with room to spare, so a band one pixel larger finds them all. A
+    // band turned inside out is left to the walk over every row.
+    std::vector<int32_t> near;
+    if (rect.left <= rect.right && rect.top <= rect.bottom) {
+        FindEntriesMeetingRect(Rect{rect.left - 1, rect.top - 1, rect.right + 1, rect.bottom + 1}, &near);
+    } else {
+        for (int32_t i = 1; i <= LayoutHighestUsed(); ++i) near.push_back(i);
+    }
+    for (const int32_t i : near) {
         switch (RubberBandRule(LayoutEntryAt(i), rect, layers, planesFixed)) {
             case BandRule::Select:
                 SelectEntryWithGroup(i);

@@ -17,7 +17,6 @@ using RectColors = LayerColourSet;
 
 RecordArray<RectRecord, RectSlotTraits> g_rects;
 RectColors g_colors;
-void (*g_busyCursorHandler)(int16_t) = nullptr;
 
 double Zoom() {
     return static_cast<double>(View().Zoom);
@@ -194,12 +193,4 @@ void GetRectHandleRect(int16_t handle, int32_t index, Rect* rect) {
         default:
             break;
     }
-}
-
-void SetBusyCursor(int16_t busy) {
-    if (g_busyCursorHandler) g_busyCursorHandler(busy);
-}
-
-void SetBusyCursorHandler(void (*handler)(int16_t busy)) {
-    g_busyCursorHandler = handler;
 }

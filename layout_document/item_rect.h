@@ -49,8 +49,3 @@ void DrawRubberBandRect(gdi::HDC dc, const Rect& canvasRect);
 // Handle 1 left, 2 top, 3 right, 4 bottom edge: a 4-pixel square in canvas pixels inside the
 // rectangle. Any other handle number leaves the output alone.
 void GetRectHandleRect(int16_t handle, int32_t index, Rect* rect);
-
-// The busy pointer around long operations. The document cannot reach the window, so the shell of the
-// running program installs the procedure that switches it; with none installed the call does nothing.
-void SetBusyCursor(int16_t busy);
-void SetBusyCursorHandler(void (*handler)(int16_t busy));

@@ -254,22 +254,7 @@ void DrawStrokeText(gdi::HDC dc, const std::string& text, int32_t height, int16_
         const int32_t span = RoundHalfEven(static_cast<double>(kStrokeCellUnits) *
                                            static_cast<double>(text.size()) * unitPixels);
         gdi::SelectObject(dc, gdi::GetStockBrush(gdi::StockBrush::Null));
-        switch (orientation) {
-            case 1:
-                gdi::Rectangle(dc, x0, y0, x0 + span, RoundHalfEven(y0 + heightPixels));
-                break;
-            case 2:
-                gdi::Rectangle(dc, x0, y0 - span, RoundHalfEven(x0 + heightPixels), y0);
-                break;
-            case 3:
-                gdi::Rectangle(dc, x0 - span, RoundHalfEven(y0 - heightPixels), x0, y0);
-                break;
-            case 4:
-                gdi::Rectangle(dc, RoundHalfEven(x0 - heightPixels), y0, x0, y0 + span);
-                break;
-            default:
-                break;
-        }
+        DrawStrokeTextBox(dc, x0, y0, span, heightPixels, orientation);
     } else {
         DrawStrokeString(dc, text, x0, y0, unitPixels, orientation, layer == Layer::BottomCopper);
     }

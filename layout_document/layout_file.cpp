@@ -20,6 +20,7 @@
 #include "layout_document/item_rect.h"
 #include "layout_document/legacy_component_expansion.h"
 #include "layout_document/legacy_footprint_catalogue.h"
+#include "layout_document/legacy_footprints.h"
 #include "layout_document/new_layout.h"
 #include "layout_document/old_layout_formats.h"
 #include "layout_document/program_roles.h"
@@ -60,17 +61,17 @@ int16_t WriteLayoutFileSafely(const std::string& documentPath) {
 int16_t FailRead(BinaryFile* file, int16_t code) {
     CloseBinaryFile(file);
     NewLayout();
-    SetBusyCursor(kFalse);
+    CallSetBusyCursor(kFalse);
     return code;
 }
 
 }  // namespace
 
 int16_t SaveLayoutFile(const std::string& path) {
-    SetBusyCursor(kTrue);
+    CallSetBusyCursor(kTrue);
     const int16_t code = WriteLayoutFileSafely(path);
     if (code != FileError::Ok) {
-        SetBusyCursor(kFalse);
+        CallSetBusyCursor(kFalse);
         return code;
     }
     Document().FilePath = path;
@@ -79,7 +80,7 @@ int16_t SaveLayoutFile(const std::string& path) {
     CallUpdateRecentFileMenu();
     ClearUndoList();
     Document().Modified = kFalse;
-    SetBusyCursor(kFalse);
+    CallSetBusyCursor(kFalse);
     return FileError::Ok;
 }
 
@@ -139,7 +140,7 @@ int16_t ReadLayoutFile(const std::string& path) {
     BinaryFile file;
     if (OpenBinaryFileForReading(path, &file) != FileError::Ok) return FileError::CannotOpen;
     FileIO().BytesLeft = std::max<int32_t>(GetBinaryFileLength(file), 0);
-    SetBusyCursor(kTrue);
+    CallSetBusyCursor(kTrue);
     ClearLayout();
     int16_t code = ReadLayoutFileHeader(file, path);
     if (code != FileError::Ok) return FailRead(&file, code);
@@ -152,7 +153,7 @@ int16_t ReadLayoutFile(const std::string& path) {
     CallUpdateRecentFileMenu();
     ClearUndoList();
     Document().Modified = kFalse;
-    SetBusyCursor(kFalse);
+    CallSetBusyCursor(kFalse);
     return FileError::Ok;
 }
 

@@ -1,13 +1,84 @@
 #include "layout_document/layout_roles.h"
 
+#include "layout_document/delete_operations.h"
 #include "layout_document/edit_operations.h"
 #include "layout_document/item_dispatch.h"
+#include "layout_document/move_selection.h"
+#include "layout_document/view_transform.h"
+#include "layout_document/item_text.h"
+#include "layout_document/item_trace.h"
 #include "layout_document/program_roles.h"
 
-void InstallLayoutProgramRoles() {
-    ProgramRoles roles = Roles();
+void AddLayoutDocumentRoles(ProgramRoles& roles) {
     roles.DeleteItem = &DeleteItem;
     roles.CopyItem = &CopyItem;
     roles.ScaleItemsInLayout = &ScaleItemsInLayout;
-    SetProgramRoles(roles);
+    roles.GetSelectionScreenRect = &GetSelectionScreenRect;
+    roles.GetTextSize = &GetTextSize;
+    roles.AddTraceToLayout = [](int32_t recordIndex) { return AddTraceToLayout(TraceRecordAt(recordIndex)); };
+    roles.DeleteTrace = &DeleteTrace;
+    roles.DeleteCorner = &DeleteCorner;
+    roles.DeleteLine = &DeleteLine;
+    roles.DeleteCornerIfUnused = &DeleteCornerIfUnused;
+}
+
+ProgramRoles WindowlessProgramRoles() {
+    ProgramRoles roles;
+    AddLayoutDocumentRoles(roles);
+    roles.RepaintDirtyRect = [] {};
+    roles.RedrawView = [] {};
+    roles.SetMainWindowCaption = [](const std::string&) {};
+    roles.AddFileToRecentList = [](const std::string&) {};
+    roles.UpdateRecentFileMenu = [] {};
+    roles.ZoomToPoint = [](float, gdi::Point, int16_t) {};
+    roles.SetInfoLineNow = [](const std::string&) {};
+    roles.SetBusyCursor = [](int16_t) {};
+    roles.ViewUpdate = [](gdi::Rect) {};
+    roles.ViewWindowsChanged = [] {};
+    roles.CursorPosition = []() -> gdi::Point { return {View().ViewWidth / 2, View().ViewHeight / 2}; };
+    roles.ShowPanCursor = [](int16_t) {};
+    roles.StatusBarChanged = [](int16_t) {};
+    roles.ShowPopupMenu = [](gdi::Point, int16_t) {};
+    roles.SideToolbarHandler = [](int16_t) {};
+    roles.SetMouseCursorIcon = [](int16_t) {};
+    roles.GetToolbarLayer = []() -> int16_t { return Layer::NoneChosen; };
+    roles.SaveSnapSettings = [] {};
+    roles.PaintSideToolbarCheckBox = [](int16_t) {};
+    roles.SaveLayoutCommand = []() -> int16_t { return -1; };
+    roles.GetCustomFilesDirectory = []() { return std::string(); };
+    roles.GetLibraryComponentsDirectory = []() { return std::string(); };
+    roles.GetCustomComponentsDirectory = []() { return std::string(); };
+    roles.ShowHelpFile = [](const std::string&, const std::string&) {};
+    roles.EnableMainMenus = [](int16_t) {};
+    // Without a drawing window the editing tools have no tool bars, dialogs or mouse to ask.
+    roles.SetToolbarLayer = [](int16_t) {};
+    roles.GetSelectedTraceType = []() -> int16_t { return 0; };
+    roles.SelectTraceTypeInList = [](int16_t) {};
+    roles.GetToolbarFilledPlaneType = []() -> int16_t { return 1; };
+    roles.UpdateSelectedNet = [](int32_t) {};
+    roles.ClearNetHighlight = [] {};
+    roles.RestorePreviousTool = [] {};
+    roles.EditProperties = [](int16_t, int32_t) {};
+    roles.CaptureMouse = [](int16_t) {};
+    // Nor tool bars for the placing tools: no pad type, no text, no component chosen.
+    roles.GetSelectedPadChoice = []() -> int32_t { return 0; };
+    roles.GetToolbarRotation = []() -> int16_t { return 1; };
+    roles.SetToolbarRotation = [](int16_t) {};
+    roles.GetToolbarTextChoices = [](std::string* text, int32_t* height, int16_t* style) {
+        *text = "";
+        *height = 0;
+        *style = 1;
+    };
+    roles.GetToolbarArcChoices = [](int16_t* arcType, int32_t* radius, int32_t* width) {
+        *arcType = 0;
+        *radius = 0;
+        *width = 0;
+    };
+    roles.GetChosenComponentFile = []() { return std::string(); };
+    roles.RecomputePixelSizeTables = [] {};
+    return roles;
+}
+
+void InstallLayoutProgramRoles() {
+    SetProgramRoles(WindowlessProgramRoles());
 }

@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "layout_document/entry_index.h"
+
 namespace {
 
 constexpr int32_t kGrowth = 100;
@@ -11,7 +13,6 @@ std::vector<LayoutEntry> g_entries;
 int32_t g_firstFree = 1;
 int32_t g_capacity = 0;
 int32_t g_highestUsed = 0;
-int16_t g_legacyPrototypesBuilt = 0;
 LayoutDocumentState g_document;
 
 // What an index outside the table reads as; rewritten before every hand-out so that a caller that
@@ -54,12 +55,6 @@ int32_t LayoutCapacity() {
 int32_t LayoutHighestUsed() {
     return g_highestUsed;
 }
-int16_t LegacyPrototypesBuilt() {
-    return g_legacyPrototypesBuilt;
-}
-void SetLegacyPrototypesBuilt(int16_t flag) {
-    g_legacyPrototypesBuilt = flag;
-}
 
 const LayoutEntry& LayoutEntryAt(int32_t index) {
     if (!IsInRange(index)) return OutsideRow();
@@ -68,6 +63,7 @@ const LayoutEntry& LayoutEntryAt(int32_t index) {
 
 LayoutEntry& MutableLayoutEntry(int32_t index) {
     if (!IsInRange(index)) return OutsideRow();
+    MarkLayoutEntryChanged(index);
     return g_entries[index];
 }
 
@@ -81,13 +77,14 @@ void InitLayoutTable() {
     g_firstFree = 1;
     g_capacity = 0;
     g_highestUsed = 0;
-    g_legacyPrototypesBuilt = 0;
+    MarkAllLayoutEntriesChanged();
 }
 
 int32_t AddLayoutEntry(const LayoutEntry& entry) {
     if (g_firstFree > g_capacity) GrowTo(g_capacity + kGrowth);
     int32_t result = g_firstFree;
     g_entries[result] = entry;
+    MarkLayoutEntryChanged(result);
     if (result > g_highestUsed) g_highestUsed = result;
     // Every row below the one just used is in use, so the search starts above it.
     AdvanceFirstFree(result + 1);
@@ -100,6 +97,7 @@ void SetLayoutEntryAt(const LayoutEntry& entry, int32_t index) {
     // The smallest multiple of 100 above the index: one growth step always suffices.
     if (index > g_capacity) GrowTo((index / kGrowth + 1) * kGrowth);
     g_entries[index] = entry;
+    MarkLayoutEntryChanged(index);
     if (index > g_highestUsed) g_highestUsed = index;
     AdvanceFirstFree(g_firstFree);
     g_document.Modified = kTrue;
@@ -108,6 +106,7 @@ void SetLayoutEntryAt(const LayoutEntry& entry, int32_t index) {
 void FreeLayoutEntry(int32_t index) {
     if (!IsInRange(index)) return;
     g_entries[index].Kind = ItemKind::Free;
+    MarkLayoutEntryChanged(index);
     if (index < g_firstFree) g_firstFree = index;
     while (g_highestUsed > 0 && g_entries[g_highestUsed].Kind == ItemKind::Free) --g_highestUsed;
     g_document.Modified = kTrue;
@@ -115,6 +114,7 @@ void FreeLayoutEntry(int32_t index) {
 
 void FreeAllLayoutEntries() {
     for (int32_t i = 1; i <= g_capacity; ++i) g_entries[i].Kind = ItemKind::Free;
+    MarkAllLayoutEntriesChanged();
     g_firstFree = 1;
     g_highestUsed = 0;
 }

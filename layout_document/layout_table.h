@@ -31,8 +31,6 @@ LayoutDocumentState& Document();
 int32_t LayoutFirstFree();
 int32_t LayoutCapacity();
 int32_t LayoutHighestUsed();
-int16_t LegacyPrototypesBuilt();
-void SetLegacyPrototypesBuilt(int16_t flag);
 
 // The row at an index; an index outside 1..capacity reads as a free row.
 const LayoutEntry& LayoutEntryAt(int32_t index);

@@ -20,6 +20,7 @@ std::vector<LegacyPrototypePin> g_pins(1);
 std::vector<LegacyPrototypeGraphic> g_graphics(1);
 int32_t g_nextPin = 1;
 int32_t g_nextGraphic = 1;
+int16_t g_built = 0;
 
 int32_t Capacity(size_t size) {
     return static_cast<int32_t>(size) - 1;
@@ -39,6 +40,15 @@ void InitLegacyComponents() {
     g_nextPin = 1;
     g_nextGraphic = 1;
     SetLegacyComponentColors(0, 0);
+    g_built = 0;
+}
+
+int16_t LegacyPrototypesBuilt() {
+    return g_built;
+}
+
+void SetLegacyPrototypesBuilt(int16_t flag) {
+    g_built = flag;
 }
 
 bool DefineLegacyPrototype(int32_t type, const LegacyPrototype& prototype) {

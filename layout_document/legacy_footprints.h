@@ -47,8 +47,13 @@ struct LegacyPrototype {
     int16_t LabelSize = 100;  // label height, mils
 };
 
-// Start-up: all three stores empty, next pin and next graphic 1, the silkscreen colours reset.
+// Start-up: all three stores empty, next pin and next graphic 1, the silkscreen colours reset, and the
+// built flag clear.
 void InitLegacyComponents();
+// Whether the built-in footprints are in the store: the reader of old layouts builds them once, before
+// the first file that names them.
+int16_t LegacyPrototypesBuilt();
+void SetLegacyPrototypesBuilt(int16_t flag);
 
 // Stores the prototype under its type number (1 to 32767), growing the store by 100 as needed. A type
 // already defined shows "Component type N is multiply defined." and the new prototype wins. Returns

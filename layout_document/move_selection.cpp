@@ -1,7 +1,10 @@
 #include "layout_document/move_selection.h"
 
+#include <vector>
+
 #include "layout_document/dirty_rect.h"
 #include "layout_document/edit_operations.h"
+#include "layout_document/entry_index.h"
 #include "layout_document/layout_table.h"
 #include "layout_document/node_merging.h"
 #include "layout_document/plane_drawing.h"
@@ -325,36 +328,48 @@ void MoveSelectedItems(int32_t dx, int32_t dy, int16_t snapEach) {
 void MergeSelectionWithTouchingItems(int16_t silent) {
     const int16_t split = silent != 0 ? kTrue : kFalse;
     int16_t ask = silent != 0 ? kFalse : kTrue;  // one question for the whole move
+    std::vector<int32_t> near;
     for (int32_t slot = 1; slot < Selection().NextSlot; ++slot) {
         const int32_t moved = LiveEntryInSlot(slot);
         // Only a moved node or trace can take part in a merge.
         if (moved == 0) continue;
         const int16_t kind = LayoutEntryAt(moved).Kind;
         if (!IsNodeKind(kind) && kind != ItemKind::Trace) continue;
-        const Rect near = Grown(LayoutEntryAt(moved).ItemRect, 2);
-        for (int32_t other = 1; other <= LayoutHighestUsed(); ++other) {
+        const Rect area = Grown(LayoutEntryAt(moved).ItemRect, 2);
+        FindEntriesMeetingRect(area, &near);
+        for (size_t k = 0; k < near.size(); ++k) {
+            const int32_t other = near[k];
             // A moved node merged away has left the selection (and its entry may already hold a new
             // trace of a split): nothing of it is left to merge.
             if (LayoutEntryAt(moved).Selected == 0) break;
             const LayoutEntry& row = LayoutEntryAt(other);
             if (row.Selected != 0) continue;
             if (!IsNodeKind(row.Kind) && row.Kind != ItemKind::Trace) continue;
-            if (!Meets(row.ItemRect, near)) continue;
+            if (!Meets(row.ItemRect, area)) continue;
             if (MergeDroppedNode(moved, other, split, &ask) == 0) return;  // the user said No
+            // The merge changed the table: the rows still to look at are found again.
+            FindEntriesMeetingRectAfter(area, other, &near);
+            k = static_cast<size_t>(-1);
         }
     }
 }
 
 void MergeSelectedPadsAndCorners() {
+    std::vector<int32_t> near;
     for (int32_t slot = 1; slot < Selection().NextSlot; ++slot) {
         const int32_t moved = LiveEntryInSlot(slot);
         if (moved == 0 || !IsNodeKind(LayoutEntryAt(moved).Kind)) continue;
-        const Rect near = Grown(LayoutEntryAt(moved).ItemRect, 2);
-        for (int32_t other = 1; other <= LayoutHighestUsed(); ++other) {
+        const Rect area = Grown(LayoutEntryAt(moved).ItemRect, 2);
+        FindEntriesMeetingRect(area, &near);
+        for (size_t k = 0; k < near.size(); ++k) {
+            const int32_t other = near[k];
             if (LayoutEntryAt(moved).Selected == 0) break;
             const LayoutEntry& row = LayoutEntryAt(other);
             if (row.Selected != 0 || !IsNodeKind(row.Kind)) continue;
-            if (Meets(row.ItemRect, near)) MergeCoincidentNodes(moved, other);
+            if (!Meets(row.ItemRect, area)) continue;
+            MergeCoincidentNodes(moved, other);
+            FindEntriesMeetingRectAfter(area, other, &near);
+            k = static_cast<size_t>(-1);
         }
     }
 }

@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <vector>
 
 #include "layout_document/board_settings.h"
 #include "layout_document/delete_operations.h"
 #include "layout_document/dirty_rect.h"
 #include "layout_document/edit_operations.h"
+#include "layout_document/entry_index.h"
 #include "layout_document/geometry.h"
 #include "layout_document/item_dispatch.h"
 #include "layout_document/layout_table.h"
@@ -164,7 +166,9 @@ void ConnectNodeToItemUnderIt(int32_t node) {
 
     int32_t best = 0;
     int32_t bestDistance = kNoCandidateDistance;
-    for (int32_t i = 1; i <= LayoutHighestUsed(); ++i) {
+    std::vector<int32_t> near;
+    FindEntriesMeetingRect(search, &near);
+    for (const int32_t i : near) {
         if (i == node) continue;
         const LayoutEntry& row = LayoutEntryAt(i);
         if (row.Kind == ItemKind::Free || !RectsMeet(row.ItemRect, search)) continue;
@@ -199,6 +203,25 @@ int16_t MergeDroppedNode(int32_t entryA, int32_t entryB, int16_t splitAllowed, i
     if (!NodesMayMerge(source, target)) return -1;
     if (ArePointsNear(GetItemAPos(source), GetItemAPos(target)) == 0) return -1;
     return MergeItems(source, target, ask);
+}
+
+void ReplaceCornerWithVia(int32_t corner) {
+    const CornerRecord c = CornerOf(corner);
+    PadRecord via;
+    via.X = c.X;
+    via.Y = c.Y;
+    via.CanvasX = c.CanvasX;
+    via.CanvasY = c.CanvasY;
+    via.Size1 = via.Size2 = Board().ViaDiameter;
+    via.Shape = PadShape::Via;
+    via.Hole = Board().ViaHole;
+    via.Layer = Layer::AllCopper;
+    via.Orientation = 1;
+    via.Pin = 0;
+    via.PlaneConnections = 0;
+    DeleteCorner(corner);
+    InsertPadAt(via, corner, 0, 0, kTrue);
+    AddDirtyRect(LayoutEntryAt(corner).RepaintRect);
 }
 
 int16_t MergeCoincidentNodes(int32_t entryA, int32_t entryB) {
@@ -280,21 +303,7 @@ void SetNodeKindByTraceLayers(int32_t node) {
     if (isCorner) {
         const CornerRecord corner = CornerOf(node);
         if (top && bottom && !grouped) {
-            PadRecord via;
-            via.X = corner.X;
-            via.Y = corner.Y;
-            via.CanvasX = corner.CanvasX;
-            via.CanvasY = corner.CanvasY;
-            via.Size1 = via.Size2 = Board().ViaDiameter;
-            via.Shape = PadShape::Via;
-            via.Hole = Board().ViaHole;
-            via.Layer = Layer::AllCopper;
-            via.Orientation = 1;
-            via.Pin = 0;
-            via.PlaneConnections = 0;
-            DeleteCorner(node);
-            InsertPadAt(via, node, 0, 0, kTrue);
-            AddDirtyRect(LayoutEntryAt(node).RepaintRect);
+            ReplaceCornerWithVia(node);
             return;
         }
         if (!top && !bottom) return;
@@ -324,8 +333,9 @@ void InsertBoardEdgeIntoOutline(int32_t newMarker) {
     const Rect newRect = LayoutEntryAt(newMarker).ItemRect;
     const BoardEdgeRecord& placed = MarkerOf(newMarker);
     const Point position{placed.X, placed.Y};
-    const int32_t highest = LayoutHighestUsed();
-    for (int32_t i = 1; i <= highest; ++i) {
+    std::vector<int32_t> near;
+    FindEntriesMeetingRect(newRect, &near);
+    for (const int32_t i : near) {
         if (i == newMarker || KindOf(i) != ItemKind::BoardEdge) continue;
         if (!RectsMeet(LayoutEntryAt(i).ItemRect, newRect)) continue;
         if (IsPointOnOutlineSegment(LayoutEntryAt(i).RecordIndex, position, kOutlineEndMargin) != 0) {

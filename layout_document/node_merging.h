@@ -26,6 +26,9 @@ void SplitTraceAtNode(int32_t trace, int32_t node);
 // size, and an ungrouped via whose traces do not back into a corner; otherwise sets a corner's layer
 // to that of its traces.
 void SetNodeKindByTraceLayers(int32_t node);
+// Puts a via of the board's default size (no plane connections) in the corner's place, under the
+// same entry, so that the traces ending there end on the via; undo steps recorded, its area dirty.
+void ReplaceCornerWithVia(int32_t corner);
 // Splices a new edge marker into the outline segment it was placed on, if any.
 void InsertBoardEdgeIntoOutline(int32_t newMarker);
 // Links marker n into the ring right after marker m.

@@ -1,84 +1,195 @@
 #include "layout_document/program_roles.h"
 
+#include <cassert>
+#include <cstring>
+
 namespace {
+
 ProgramRoles g_roles;
+
+// The role, stopping a debug build where the program left it out.
+template <typename F>
+F Role(F role) {
+    assert(role != nullptr && "a program role is called that the running program did not install");
+    return role;
+}
+
 }  // namespace
 
-const ProgramRoles& Roles() { return g_roles; }
-void SetProgramRoles(const ProgramRoles& roles) { g_roles = roles; }
+const ProgramRoles& Roles() {
+    return g_roles;
+}
+
+void SetProgramRoles(const ProgramRoles& roles) {
+    g_roles = roles;
+}
+
+int32_t CountNullRoles(const ProgramRoles& roles) {
+    // Every field is a procedure pointer, so the table is read as a row of them; a role added later
+    // is counted without a list to keep.
+    static_assert(sizeof(ProgramRoles) % sizeof(void (*)()) == 0);
+    constexpr size_t kCount = sizeof(ProgramRoles) / sizeof(void (*)());
+    void (*slots[kCount])();
+    std::memcpy(slots, &roles, sizeof(ProgramRoles));
+    int32_t nulls = 0;
+    for (auto* slot : slots)
+        if (slot == nullptr) ++nulls;
+    return nulls;
+}
 
 void CallDeleteItem(int16_t kind, int32_t recordIndex) {
-    if (g_roles.DeleteItem) g_roles.DeleteItem(kind, recordIndex);
+    Role(g_roles.DeleteItem)(kind, recordIndex);
 }
+
 int32_t CallCopyItem(int16_t kind, int32_t recordIndex) {
-    return g_roles.CopyItem ? g_roles.CopyItem(kind, recordIndex) : 0;
+    return Role(g_roles.CopyItem)(kind, recordIndex);
 }
+
 void CallRepaintDirtyRect() {
-    if (g_roles.RepaintDirtyRect) g_roles.RepaintDirtyRect();
+    Role(g_roles.RepaintDirtyRect)();
 }
+
 void CallRedrawView() {
-    if (g_roles.RedrawView) g_roles.RedrawView();
+    Role(g_roles.RedrawView)();
 }
+
 void CallScaleItemsInLayout() {
-    if (g_roles.ScaleItemsInLayout) g_roles.ScaleItemsInLayout();
+    Role(g_roles.ScaleItemsInLayout)();
 }
+
 void CallSetMainWindowCaption(const std::string& path) {
-    if (g_roles.SetMainWindowCaption) g_roles.SetMainWindowCaption(path);
+    Role(g_roles.SetMainWindowCaption)(path);
 }
+
 void CallAddFileToRecentList(const std::string& path) {
-    if (g_roles.AddFileToRecentList) g_roles.AddFileToRecentList(path);
+    Role(g_roles.AddFileToRecentList)(path);
 }
+
 void CallUpdateRecentFileMenu() {
-    if (g_roles.UpdateRecentFileMenu) g_roles.UpdateRecentFileMenu();
+    Role(g_roles.UpdateRecentFileMenu)();
 }
+
 void CallZoomToPoint(float zoom, gdi::Point mils, int16_t repaint) {
-    if (g_roles.ZoomToPoint) g_roles.ZoomToPoint(zoom, mils, repaint);
+    Role(g_roles.ZoomToPoint)(zoom, mils, repaint);
 }
+
 void CallSetInfoLineNow(const std::string& text) {
-    if (g_roles.SetInfoLineNow) g_roles.SetInfoLineNow(text);
+    Role(g_roles.SetInfoLineNow)(text);
+}
+
+void CallSetBusyCursor(int16_t busy) {
+    Role(g_roles.SetBusyCursor)(busy);
+}
+
+void CallViewUpdate(gdi::Rect windowRect) {
+    Role(g_roles.ViewUpdate)(windowRect);
+}
+
+void CallViewWindowsChanged() {
+    Role(g_roles.ViewWindowsChanged)();
+}
+
+gdi::Point CallCursorPosition() {
+    return Role(g_roles.CursorPosition)();
+}
+
+void CallShowPanCursor(int16_t panning) {
+    Role(g_roles.ShowPanCursor)(panning);
+}
+
+void CallStatusBarChanged(int16_t repaintNow) {
+    Role(g_roles.StatusBarChanged)(repaintNow);
+}
+
+void CallShowPopupMenu(gdi::Point windowPoint, int16_t innerPlaneItems) {
+    Role(g_roles.ShowPopupMenu)(windowPoint, innerPlaneItems);
+}
+
+void CallSideToolbarHandler(int16_t tool) {
+    Role(g_roles.SideToolbarHandler)(tool);
+}
+
+void CallSetMouseCursorIcon(int16_t tool) {
+    Role(g_roles.SetMouseCursorIcon)(tool);
+}
+
+int16_t CallGetToolbarLayer() {
+    return Role(g_roles.GetToolbarLayer)();
+}
+
+void CallSaveSnapSettings() {
+    Role(g_roles.SaveSnapSettings)();
+}
+
+void CallPaintSideToolbarCheckBox(int16_t box) {
+    Role(g_roles.PaintSideToolbarCheckBox)(box);
+}
+
+int16_t CallSaveLayoutCommand() {
+    return Role(g_roles.SaveLayoutCommand)();
+}
+
+void CallGetSelectionScreenRect(gdi::Rect* rect) {
+    Role(g_roles.GetSelectionScreenRect)(rect);
 }
 std::string CallGetCustomFilesDirectory() {
-    return g_roles.GetCustomFilesDirectory ? g_roles.GetCustomFilesDirectory() : std::string();
+    return Role(g_roles.GetCustomFilesDirectory)();
 }
 std::string CallGetLibraryComponentsDirectory() {
-    return g_roles.GetLibraryComponentsDirectory ? g_roles.GetLibraryComponentsDirectory() : std::string();
+    return Role(g_roles.GetLibraryComponentsDirectory)();
 }
 std::string CallGetCustomComponentsDirectory() {
-    return g_roles.GetCustomComponentsDirectory ? g_roles.GetCustomComponentsDirectory() : std::string();
+    return Role(g_roles.GetCustomComponentsDirectory)();
 }
 void CallShowHelpFile(const std::string& helpFile, const std::string& topic) {
-    if (g_roles.ShowHelpFile) g_roles.ShowHelpFile(helpFile, topic);
+    Role(g_roles.ShowHelpFile)(helpFile, topic);
 }
+void CallEnableMainMenus(int16_t enabled) {
+    Role(g_roles.EnableMainMenus)(enabled);
+}
+void CallGetTextSize(const std::string& text, int32_t height, int16_t weight, int32_t* width, int32_t* textHeight) {
+    Role(g_roles.GetTextSize)(text, height, weight, width, textHeight);
+}
+int32_t CallAddTraceToLayout(int32_t recordIndex) {
+    return Role(g_roles.AddTraceToLayout)(recordIndex);
+}
+void CallDeleteTrace(int32_t entry) {
+    Role(g_roles.DeleteTrace)(entry);
+}
+void CallDeleteCorner(int32_t entry) {
+    Role(g_roles.DeleteCorner)(entry);
+}
+void CallDeleteLine(int32_t entry) {
+    Role(g_roles.DeleteLine)(entry);
+}
+void CallDeleteCornerIfUnused(int32_t entry) {
+    Role(g_roles.DeleteCornerIfUnused)(entry);
+}
+
 int32_t CallGetSelectedPadChoice() {
-    return g_roles.GetSelectedPadChoice ? g_roles.GetSelectedPadChoice() : 0;
+    return Role(g_roles.GetSelectedPadChoice)();
 }
+
 int16_t CallGetToolbarRotation() {
-    return g_roles.GetToolbarRotation ? g_roles.GetToolbarRotation() : 1;
+    return Role(g_roles.GetToolbarRotation)();
 }
+
 void CallSetToolbarRotation(int16_t rotation) {
-    if (g_roles.SetToolbarRotation) g_roles.SetToolbarRotation(rotation);
+    Role(g_roles.SetToolbarRotation)(rotation);
 }
-void CallSetToolbarLayer(int16_t layer) {
-    if (g_roles.SetToolbarLayer) g_roles.SetToolbarLayer(layer);
-}
+
 void CallGetToolbarTextChoices(std::string* text, int32_t* height, int16_t* style) {
-    *text = "";
-    *height = 0;
-    *style = 1;
-    if (g_roles.GetToolbarTextChoices) g_roles.GetToolbarTextChoices(text, height, style);
+    Role(g_roles.GetToolbarTextChoices)(text, height, style);
 }
+
 void CallGetToolbarArcChoices(int16_t* arcType, int32_t* radius, int32_t* width) {
-    *arcType = 0;
-    *radius = 0;
-    *width = 0;
-    if (g_roles.GetToolbarArcChoices) g_roles.GetToolbarArcChoices(arcType, radius, width);
+    Role(g_roles.GetToolbarArcChoices)(arcType, radius, width);
 }
+
 std::string CallGetChosenComponentFile() {
-    return g_roles.GetChosenComponentFile ? g_roles.GetChosenComponentFile() : std::string();
+    return Role(g_roles.GetChosenComponentFile)();
 }
-void CallUpdateSelectedNet(int32_t entry) {
-    if (g_roles.UpdateSelectedNet) g_roles.UpdateSelectedNet(entry);
-}
+
 void CallRecomputePixelSizeTables() {
-    if (g_roles.RecomputePixelSizeTables) g_roles.RecomputePixelSizeTables();
+    Role(g_roles.RecomputePixelSizeTables)();
 }

@@ -39,35 +39,110 @@ struct ProgramRoles {
     // Shows a text on the status bar's info line at once, for progress within a long loop.
     void (*SetInfoLineNow)(const std::string& text) = nullptr;
 
+    // --- The pointer and the windows on screen ---
+    // Shows the busy pointer over the whole program (busy true) or takes it away; calls nest.
+    void (*SetBusyCursor)(int16_t busy) = nullptr;
+    // The drawing window's picture changed in this window area: the widget repaints it.
+    void (*ViewUpdate)(gdi::Rect windowRect) = nullptr;
+    // The drawing window's or its scroll bars' placement or ranges changed.
+    void (*ViewWindowsChanged)() = nullptr;
+    // The pointer's position in drawing-window pixels.
+    gdi::Point (*CursorPosition)() = nullptr;
+    // The hand pointer while panning (panning true), the tool's pointer after it.
+    void (*ShowPanCursor)(int16_t panning) = nullptr;
+    // The status bar's texts or fields changed; repaintNow asks for the repaint before returning.
+    void (*StatusBarChanged)(int16_t repaintNow) = nullptr;
+    // Prepares the right-button menu (innerPlaneItems: the power and ground submenus are shown) and
+    // shows it at the drawing-window point.
+    void (*ShowPopupMenu)(gdi::Point windowPoint, int16_t innerPlaneItems) = nullptr;
+
+    // --- The shell's tool bars and commands ---
+    // Presses the tool's side tool bar button, clears the info line, shows the tool's context tool bar
+    // and sets its pointer.
+    void (*SideToolbarHandler)(int16_t tool) = nullptr;
+    // The drawing window's pointer for a tool.
+    void (*SetMouseCursorIcon)(int16_t tool) = nullptr;
+    // The layer button pressed on the current context tool bar: 10, 20, 2, or -2 for none.
+    int16_t (*GetToolbarLayer)() = nullptr;
+    // Writes "SnapToGrid" and "SnapSpacing" to the settings store.
+    void (*SaveSnapSettings)() = nullptr;
+    // Repaints side tool bar check box n (5 is the snap box).
+    void (*PaintSideToolbarCheckBox)(int16_t box) = nullptr;
+    // The save command the close prompt runs on Yes: 0 when the layout is on disk with its modified
+    // flag clear, anything else keeps the program open.
+    int16_t (*SaveLayoutCommand)() = nullptr;
+
+    // --- The selection ---
+    // The canvas rectangle that stands for the selection while it is dragged.
+    void (*GetSelectionScreenRect)(gdi::Rect* rect) = nullptr;
+
+    // --- The editing tools ---
+    // Presses the layer button (10, 20 or 2) on the current context tool bar.
+    void (*SetToolbarLayer)(int16_t layer) = nullptr;
+    // The trace width row chosen in the trace list (0 none) and selecting a row there.
+    int16_t (*GetSelectedTraceType)() = nullptr;
+    void (*SelectTraceTypeInList)(int16_t row) = nullptr;
+    // 1 filled plane, 2 keep-out; 3 and 4 instead while an inner layer is shown.
+    int16_t (*GetToolbarFilledPlaneType)() = nullptr;
+    // Highlights the net of the pad entry (0: clears the highlight) and describes it on the info line.
+    void (*UpdateSelectedNet)(int32_t entry) = nullptr;
+    void (*ClearNetHighlight)() = nullptr;
+    // Makes the tool in use before the set-origin mode current again.
+    void (*RestorePreviousTool)() = nullptr;
+    // Opens the property dialog (the drawing window's PropertiesDialog code) of the item entry and
+    // applies it with an undo step.
+    void (*EditProperties)(int16_t dialog, int32_t entry) = nullptr;
+    // Keeps (true) or lets go of (false) the mouse, so that moves outside the drawing window keep
+    // arriving between the clicks of a run.
+    void (*CaptureMouse)(int16_t capture) = nullptr;
+
+    // --- Folders, help and menus ---
     // Components and pads: the folders the component and pad files live in (each ending in "/"),
     // and the shell's help launcher.
     std::string (*GetCustomFilesDirectory)() = nullptr;
     std::string (*GetLibraryComponentsDirectory)() = nullptr;
     std::string (*GetCustomComponentsDirectory)() = nullptr;
     void (*ShowHelpFile)(const std::string& helpFile, const std::string& topic) = nullptr;
+    // Board ordering: the main menus switched off and on around an exchange with the server.
+    void (*EnableMainMenus)(int16_t enabled) = nullptr;
 
-    // Placing tools: what the context tool bar shown holds. The pad list's pad library index (0 none
-    // or a heading); the rotation (1 to 4), set on the bar shown; the layer set on the bar shown; the
-    // text box trimmed with the height list's mils and the style; the arc type, radius and line width;
-    // the chosen component's file ("" none).
+    // --- Text metrics and the wire and line runs, whose records differ per program ---
+    // Width and height in mils of a string of the program's stroke text.
+    void (*GetTextSize)(const std::string& text, int32_t height, int16_t weight, int32_t* width,
+                        int32_t* textHeight) = nullptr;
+    // Adds an entry for a copy of the trace (wire) record at the index, a record no entry names yet
+    // (such as a tool's saved trace); returns the new entry.
+    int32_t (*AddTraceToLayout)(int32_t recordIndex) = nullptr;
+    // Plain deletions of an entry, recorded for undo.
+    void (*DeleteTrace)(int32_t entry) = nullptr;
+    void (*DeleteCorner)(int32_t entry) = nullptr;
+    void (*DeleteLine)(int32_t entry) = nullptr;
+    // Deletes a corner entry that no trace ends on; anything else is left alone.
+    void (*DeleteCornerIfUnused)(int32_t entry) = nullptr;
+
+    // --- Placing tools and component previews ---
+    // What the context tool bar shown holds: the pad list's pad library index (0 none or a heading);
+    // the rotation (1 to 4) and setting it on the bar shown; the text box trimmed with the height
+    // list's mils and the style; the arc type, radius and line width; the chosen component's file
+    // ("" none).
     int32_t (*GetSelectedPadChoice)() = nullptr;
     int16_t (*GetToolbarRotation)() = nullptr;
     void (*SetToolbarRotation)(int16_t rotation) = nullptr;
-    void (*SetToolbarLayer)(int16_t layer) = nullptr;
     void (*GetToolbarTextChoices)(std::string* text, int32_t* height, int16_t* style) = nullptr;
     void (*GetToolbarArcChoices)(int16_t* arcType, int32_t* radius, int32_t* width) = nullptr;
     std::string (*GetChosenComponentFile)() = nullptr;
-    // Net highlight: highlights the net of the pad at the entry (0: clears it) and writes the info line.
-    void (*UpdateSelectedNet)(int32_t entry) = nullptr;
-    // Component previews: the view's zoom-dependent sizes and pens after the zoom was borrowed.
+    // The view's zoom-dependent sizes and pens after a preview borrowed the zoom.
     void (*RecomputePixelSizeTables)() = nullptr;
 };
 
-// The installed roles; procedures left null do nothing when called through the helpers below.
+// The installed roles. Every role must be installed: calling one that is null is a programming error
+// that stops a debug build.
 const ProgramRoles& Roles();
 void SetProgramRoles(const ProgramRoles& roles);
+// How many roles of the table are null (start-up and the tests' table leave none).
+int32_t CountNullRoles(const ProgramRoles& roles);
 
-// Calls through the table, doing nothing where the running program supplies no procedure.
+// Calls through the table.
 void CallDeleteItem(int16_t kind, int32_t recordIndex);
 int32_t CallCopyItem(int16_t kind, int32_t recordIndex);
 void CallRepaintDirtyRect();
@@ -78,18 +153,43 @@ void CallAddFileToRecentList(const std::string& path);
 void CallUpdateRecentFileMenu();
 void CallZoomToPoint(float zoom, gdi::Point mils, int16_t repaint);
 void CallSetInfoLineNow(const std::string& text);
-// Without a program: "" for the folders, nothing for help.
+
+void CallSetBusyCursor(int16_t busy);
+// The busy pointer around long operations (true shows it, false takes it away), through the role.
+inline void SetBusyCursor(int16_t busy) {
+    CallSetBusyCursor(busy);
+}
+void CallViewUpdate(gdi::Rect windowRect);
+void CallViewWindowsChanged();
+gdi::Point CallCursorPosition();
+void CallShowPanCursor(int16_t panning);
+void CallStatusBarChanged(int16_t repaintNow);
+void CallShowPopupMenu(gdi::Point windowPoint, int16_t innerPlaneItems);
+
+void CallSideToolbarHandler(int16_t tool);
+void CallSetMouseCursorIcon(int16_t tool);
+int16_t CallGetToolbarLayer();
+void CallSaveSnapSettings();
+void CallPaintSideToolbarCheckBox(int16_t box);
+int16_t CallSaveLayoutCommand();
+
+void CallGetSelectionScreenRect(gdi::Rect* rect);
+
 std::string CallGetCustomFilesDirectory();
 std::string CallGetLibraryComponentsDirectory();
 std::string CallGetCustomComponentsDirectory();
 void CallShowHelpFile(const std::string& helpFile, const std::string& topic);
-// Without a program: no pad, rotation 1, nothing set, an empty text, no arc type and no component.
+void CallEnableMainMenus(int16_t enabled);
+void CallGetTextSize(const std::string& text, int32_t height, int16_t weight, int32_t* width, int32_t* textHeight);
+int32_t CallAddTraceToLayout(int32_t recordIndex);
+void CallDeleteTrace(int32_t entry);
+void CallDeleteCorner(int32_t entry);
+void CallDeleteLine(int32_t entry);
+void CallDeleteCornerIfUnused(int32_t entry);
 int32_t CallGetSelectedPadChoice();
 int16_t CallGetToolbarRotation();
 void CallSetToolbarRotation(int16_t rotation);
-void CallSetToolbarLayer(int16_t layer);
 void CallGetToolbarTextChoices(std::string* text, int32_t* height, int16_t* style);
 void CallGetToolbarArcChoices(int16_t* arcType, int32_t* radius, int32_t* width);
 std::string CallGetChosenComponentFile();
-void CallUpdateSelectedNet(int32_t entry);
 void CallRecomputePixelSizeTables();

@@ -26,7 +26,9 @@ class RecordArray {
         while (i <= Capacity() && !Traits::IsFree(slots_[i])) ++i;
         if (i > Capacity()) Grow(Capacity() + kGrowth);
         slots_[i] = record;
+        // The hint ends on the first free slot above the new record, or one past the end.
         firstFree_ = i + 1;
+        while (firstFree_ <= Capacity() && !Traits::IsFree(slots_[firstFree_])) ++firstFree_;
         return i;
     }
 

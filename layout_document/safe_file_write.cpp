@@ -102,7 +102,7 @@ int16_t WriteFileSafely(const std::string& path, const std::function<int16_t(Bin
         return FileError::CannotOpen;
     }
     int16_t code = body(file);
-    if (code == FileError::Ok && (std::fflush(file.handle) != 0 || ::fsync(::fileno(file.handle)) != 0))
+    if (code == FileError::Ok && (FlushBinaryFile(file) != FileError::Ok || ::fsync(::fileno(file.handle)) != 0))
         code = FileError::WriteFailed;
     const int16_t closeCode = CloseBinaryFile(&file);
     if (code == FileError::Ok) code = closeCode;

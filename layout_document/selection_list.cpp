@@ -14,13 +14,7 @@ constexpr int32_t kGrowth = 100;
 SelectionList g_selection;
 
 void Append(int32_t entry) {
-    if (g_selection.NextSlot > g_selection.Capacity) {
-        g_selection.Capacity += kGrowth;
-        g_selection.Slots.resize(static_cast<size_t>(g_selection.Capacity) + 1, kRemovedSelectionSlot);
-    }
-    g_selection.Slots[g_selection.NextSlot] = entry;
-    g_selection.NextSlot += 1;
-    g_selection.LiveCount += 1;
+    AppendSelectionRow(&g_selection, entry);
 }
 
 // A selected plane's vertex handles belong to the plane's own editing; they start clear whenever the
@@ -38,6 +32,16 @@ bool IsOriginMarker(const LayoutEntry& row) {
 }
 
 }  // namespace
+
+void AppendSelectionRow(SelectionList* list, int32_t entry) {
+    if (list->NextSlot > list->Capacity) {
+        list->Capacity += kGrowth;
+        list->Slots.resize(static_cast<size_t>(list->Capacity) + 1, kRemovedSelectionSlot);
+    }
+    list->Slots[list->NextSlot] = entry;
+    list->NextSlot += 1;
+    list->LiveCount += 1;
+}
 
 const SelectionList& Selection() {
     return g_selection;

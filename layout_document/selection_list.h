@@ -19,6 +19,10 @@ struct SelectionList {
 
 const SelectionList& Selection();
 
+// The list storage both programs' selections share: appends an entry in the next row, growing the list
+// by 100 rows when full, and counts it live.
+void AppendSelectionRow(SelectionList* list, int32_t entry);
+
 // Start-up: an empty list without storage. The internal clipboard is emptied by its own init.
 void InitSelection();
 

@@ -151,3 +151,23 @@ void DrawStrokeString(gdi::HDC dc, const std::string& text, int32_t x0, int32_t 
         }
     }
 }
+
+void DrawStrokeTextBox(gdi::HDC dc, int32_t x0, int32_t y0, int32_t span, double heightPixels,
+                       int16_t orientation) {
+    switch (orientation) {
+        case 1:
+            gdi::Rectangle(dc, x0, y0, x0 + span, RoundHalfEven(y0 + heightPixels));
+            break;
+        case 2:
+            gdi::Rectangle(dc, x0, y0 - span, RoundHalfEven(x0 + heightPixels), y0);
+            break;
+        case 3:
+            gdi::Rectangle(dc, x0 - span, RoundHalfEven(y0 - heightPixels), x0, y0);
+            break;
+        case 4:
+            gdi::Rectangle(dc, RoundHalfEven(x0 - heightPixels), y0, x0, y0 + span);
+            break;
+        default:
+            break;
+    }
+}

@@ -60,3 +60,9 @@ bool GetGlyphRecordRange(int32_t code, int32_t* first, int32_t* last);
 // one character code per byte; codes without a glyph take their cell and draw nothing.
 void DrawStrokeString(gdi::HDC dc, const std::string& text, int32_t x0, int32_t y0, float unitPixels,
                       int16_t orientation, bool mirrored);
+
+// What stands for a string too small for its strokes: the box of its cells drawn with the device
+// context's pen and brush, from the anchor (device pixels) `span` pixels along the reading direction
+// and `heightPixels` across it. An orientation outside 1 to 4 draws nothing.
+void DrawStrokeTextBox(gdi::HDC dc, int32_t x0, int32_t y0, int32_t span, double heightPixels,
+                       int16_t orientation);

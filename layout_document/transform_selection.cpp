@@ -6,6 +6,7 @@
 #include "layout_document/item_dispatch.h"
 #include "layout_document/layout_table.h"
 #include "layout_document/node_merging.h"
+#include "layout_document/program_roles.h"
 #include "layout_document/selection_list.h"
 
 namespace {
@@ -373,7 +374,7 @@ Point GetLabelPosAfterRotation(const std::string& text, Point point, int16_t ori
                                int16_t style) {
     int32_t w = 0;
     int32_t h = 0;
-    GetTextSize(text, height, style, &w, &h);
+    CallGetTextSize(text, height, style, &w, &h);
     const double x = point.x;
     const double y = point.y;
     const double hw = w / 2.0;
@@ -396,7 +397,7 @@ int32_t GetLabelPosAfterFlip(const std::string& text, int32_t x, int32_t centreX
                              int32_t height, int16_t style) {
     int32_t w = 0;
     int32_t h = 0;
-    GetTextSize(text, height, style, &w, &h);
+    CallGetTextSize(text, height, style, &w, &h);
     switch (orientation) {
         case 1:
             return 2 * centreX - x - w;

@@ -171,8 +171,7 @@ std::vector<UndoRecord> TakeUndoRecords() {
     return steps;
 }
 
-void RecordUndoOperation(int32_t entry, int16_t op) {
-    const LayoutEntry& row = LayoutEntryAt(entry);
+void AppendUndoStep(int32_t entry, int16_t op, const UndoRecord& row, int32_t (*copyRecord)(int16_t, int32_t)) {
     UndoRecord step;
     step.Op = op;
     step.Entry = entry;
@@ -190,7 +189,7 @@ void RecordUndoOperation(int32_t entry, int16_t op) {
             step.Parent = row.Parent;
             step.NextMember = row.NextMember;
             step.Selected = row.Selected;
-            step.SavedCopy = CopyItem(row.Kind, row.RecordIndex);
+            step.SavedCopy = copyRecord(row.Kind, row.RecordIndex);
             break;
         case UndoOp::LinksChanged:
             step.Parent = row.Parent;
@@ -201,6 +200,12 @@ void RecordUndoOperation(int32_t entry, int16_t op) {
             return;
     }
     AppendUndoRecord(step);
+}
+
+void RecordUndoOperation(int32_t entry, int16_t op) {
+    const LayoutEntry& row = LayoutEntryAt(entry);
+    AppendUndoStep(entry, op, UndoRecord{op, entry, row.Kind, row.RecordIndex, row.Parent, row.NextMember, row.Selected, 0},
+                   &CopyItem);
 }
 
 int16_t Undo() {

@@ -42,6 +42,11 @@ void AppendUndoRecord(const UndoRecord& record);
 // Hands out the steps 1..NextSlot - 1 in order and empties the list without freeing the saved copies,
 // which now belong to the caller: the start of a replay.
 std::vector<UndoRecord> TakeUndoRecords();
+// Appends the step of an op for an entry whose kind, record index, links and selected flag stand in
+// `row` (its other fields are not read): op 1 added, 2 deleted and 3 changed (these two with a saved
+// copy made by copyRecord), 4 links changed. Another op shows the internal-error box and appends
+// nothing. Each program's RecordUndoOperation reads its own table and calls this.
+void AppendUndoStep(int32_t entry, int16_t op, const UndoRecord& row, int32_t (*copyRecord)(int16_t, int32_t));
 
 // The layout program's steps and replay.
 // Appends one step for a row in use: op 1 after the row was added; 2, 3 and 4 before it is deleted,

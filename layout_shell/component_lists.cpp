@@ -11,8 +11,6 @@
 #include "layout_document/editor_settings.h"
 #include "layout_document/program_roles.h"
 #include "layout_shell/context_toolbars.h"
-#include "layout_shell/folders.h"
-#include "layout_shell/help.h"
 #include "layout_shell/toolbar_choices.h"
 
 namespace {
@@ -44,8 +42,10 @@ void FillPadList(int32_t padIndex) {
     if (list == nullptr) return;
     int32_t current = -1;
     const int16_t smallDrills = Board().CopperLayers > 2 ? kTrue : kFalse;
+    // The tool bar's list leaves the hole tolerance out, so that every row fits the bar on a small
+    // screen; the pad information window shows it.
     const std::vector<PadListRow> rows = BuildPadNameRows(Settings().DisplayUnits, kTrue, kTrue, kTrue, kTrue, kFalse,
-                                                          smallDrills, padIndex, kTrue, &current);
+                                                          smallDrills, padIndex, kTrue, &current, kFalse);
     const QSignalBlocker block(list);
     list->clear();
     for (const PadListRow& row : rows) list->addItem(QString::fromStdString(row.Text), row.ItemData);
@@ -78,19 +78,12 @@ void FillComponentList(const std::string& name, int16_t source) {
     list->setCurrentIndex(current < 0 ? 0 : current);
 }
 
-void InstallComponentRoles() {
-    ProgramRoles roles = Roles();
-    roles.GetCustomFilesDirectory = GetCustomFilesDirectory;
-    roles.GetLibraryComponentsDirectory = GetLibraryComponentsDirectory;
-    roles.GetCustomComponentsDirectory = GetCustomComponentsDirectory;
-    roles.ShowHelpFile = ShowHelpFile;
+void AddComponentRoles(ProgramRoles& roles) {
     roles.GetSelectedPadChoice = GetSelectedPadChoice;
     roles.GetToolbarRotation = GetToolbarRotation;
     roles.SetToolbarRotation = [](int16_t rotation) { SetToolbarRotation(Editor().CurrentToolbar, rotation); };
-    roles.SetToolbarLayer = [](int16_t layer) { SetToolbarLayer(Editor().CurrentToolbar, layer); };
     roles.GetToolbarTextChoices = GetTextChoices;
     roles.GetToolbarArcChoices = GetArcChoices;
     roles.GetChosenComponentFile = GetChosenComponentFile;
     roles.RecomputePixelSizeTables = RecomputePixelSizeTables;
-    SetProgramRoles(roles);
 }

@@ -22,6 +22,7 @@
 #include "layout_document/view_transform.h"
 #include "layout_shell/context_toolbars_internal.h"
 #include "layout_shell/side_toolbar.h"
+#include "platform/qt/form_scale_qt.h"
 
 namespace {
 
@@ -95,25 +96,46 @@ void PressGroupButton(int16_t bar, int index) {
 
 void LayoutToolbar(int16_t bar) {
     if (!IsBar(bar)) return;
-    int32_t x = 2;
+    using platform::ScalePicture;
+    const int32_t barHeight = platform::ScaleY(kToolbarHeight);
+    const int32_t buttonHeight = ScalePicture(kToolbarButtonSize);
+    int32_t x = ScalePicture(2);
     for (ToolbarButton& button : g_bars[bar].Buttons) {
+        if (button.DesignWidth > 0)
+            button.Width = button.Style == ToolbarStyle::Placeholder ? platform::ScaleX(button.DesignWidth)
+                                                                     : ScalePicture(button.DesignWidth);
         button.Left = x;
         if (button.Frame != nullptr) button.Frame->setVisible(button.Visible);
         if (!button.Visible) continue;
         if (button.Style == ToolbarStyle::Separator) {
-            button.Frame->setGeometry(x + 3, 4, 2, kToolbarHeight - 8);
+            button.Frame->setGeometry(x + ScalePicture(3), ScalePicture(4), ScalePicture(2),
+                                      barHeight - ScalePicture(8));
         } else if (button.Frame != nullptr) {
-            button.Frame->setGeometry(x, (kToolbarHeight - kToolbarButtonSize) / 2, button.Width,
-                                      kToolbarButtonSize);
+            button.Frame->setGeometry(x, (barHeight - buttonHeight) / 2, button.Width, buttonHeight);
         }
         x += button.Width;
     }
 }
 
+// The right end of a bar's last shown slot.
+int32_t ButtonsEnd(int16_t bar) {
+    int32_t end = 0;
+    for (const ToolbarButton& button : g_bars[bar].Buttons)
+        if (button.Visible) end = button.Left + button.Width;
+    return end;
+}
+
+// A control over a bar at (left, design top), width pixels wide, its height scaled from the design.
 void PlaceControl(QWidget* control, int32_t left, int32_t top, int32_t width, int32_t height) {
     if (control == nullptr) return;
-    control->setGeometry(left, top, width, height);
+    const int32_t y = platform::ScaleY(top);
+    control->setGeometry(left, y, width, platform::ScaleY(top + height) - y);
     control->raise();
+}
+
+// Lays the bars out again for their present width (a list refilled, a caption changed).
+void RearrangeToolbars() {
+    if (IsBar(0)) ArrangeToolbars(g_bars[0].Widget->width());
 }
 
 // The focus rule for the lists and option buttons of the bars.
@@ -137,7 +159,8 @@ void CreateContextToolbars(QWidget* parent) {
         widget->setObjectName(QString("Toolbar%1").arg(bar));
         widget->setFrameShape(QFrame::NoFrame);
         widget->setAutoFillBackground(true);
-        widget->setGeometry(0, 0, parent != nullptr ? parent->width() : 600, kToolbarHeight);
+        widget->setGeometry(0, 0, parent != nullptr ? parent->width() : 600,
+                            platform::ScaleY(kToolbarHeight));
         widget->hide();
         g_bars[bar].Widget = widget;
     }
@@ -161,8 +184,6 @@ void CreateContextToolbars(QWidget* parent) {
     c.RadiusTB->setToolTip(" Arc radius  ");
     c.FilledPlaneTypeRB[0] = new QRadioButton("Draw filled plane", g_bars[10].Widget);
     c.FilledPlaneTypeRB[1] = new QRadioButton("Draw \"keep out\" area in filled plane", g_bars[10].Widget);
-    c.FilledPlaneTypeRB[0]->setGeometry(393, 8, 110, 16);
-    c.FilledPlaneTypeRB[1]->setGeometry(506, 8, 208, 16);
     c.FilledPlaneTypeRB[0]->setChecked(true);
     for (QRadioButton* option : c.FilledPlaneTypeRB)
         QObject::connect(option, &QRadioButton::clicked, [] { FocusBackAfterClick(); });
@@ -198,14 +219,15 @@ void AddToolbarButton(int16_t bar, const std::string& key) {
     button.Style = def->Style;
     button.ToolTip = def->ToolTip;
     if (def->Style == ToolbarStyle::Placeholder) {
-        button.Width = ToolbarPlaceholderStartWidth(key);
+        button.DesignWidth = ToolbarPlaceholderStartWidth(key);
     } else {
         auto* control = new QToolButton(g_bars[bar].Widget);
         control->setObjectName(QString::fromStdString(key));
         control->setAutoRaise(true);
         control->setFocusPolicy(Qt::NoFocus);
         control->setIcon(ToolbarImage(def->Image));
-        control->setIconSize(QSize(kToolbarIconSize, kToolbarIconSize));
+        control->setIconSize(
+            QSize(platform::ScalePicture(kToolbarIconSize), platform::ScalePicture(kToolbarIconSize)));
         control->setToolTip(QString::fromUtf8(def->ToolTip));
         control->setCheckable(def->Style == ToolbarStyle::ButtonGroup);
         const int index = static_cast<int>(g_bars[bar].Buttons.size());
@@ -217,7 +239,7 @@ void AddToolbarButton(int16_t bar, const std::string& key) {
         });
         button.Control = control;
         button.Frame = control;
-        button.Width = kToolbarButtonSize;
+        button.DesignWidth = kToolbarButtonSize;
     }
     g_bars[bar].Buttons.push_back(button);
 }
@@ -230,7 +252,7 @@ void AddToolbarSeparator(int16_t bar) {
     line->setFrameShape(QFrame::VLine);
     line->setFrameShadow(QFrame::Sunken);
     button.Frame = line;
-    button.Width = kToolbarSeparatorWidth;
+    button.DesignWidth = kToolbarSeparatorWidth;
     g_bars[bar].Buttons.push_back(button);
 }
 
@@ -241,41 +263,65 @@ void FinishToolbar(int16_t bar) {
 }
 
 void ArrangeToolbars(int32_t width) {
-    for (int16_t bar = 0; bar < kToolbarCount; ++bar)
-        if (IsBar(bar)) g_bars[bar].Widget->setGeometry(0, 0, width, kToolbarHeight);
+    using platform::FittedWidth;
+    using platform::ScaleX;
+    for (int16_t bar = 0; bar < kToolbarCount; ++bar) {
+        if (!IsBar(bar)) continue;
+        g_bars[bar].Widget->setGeometry(0, 0, width, platform::ScaleY(kToolbarHeight));
+        LayoutToolbar(bar);
+    }
     const ToolbarControlSet& c = g_controls;
-    const int32_t top = 0;
     if (IsBar(2)) {
         const int32_t slot = ToolbarButtonLeft(2, "PadsLB");
-        const int32_t w = std::min(std::max(width - slot - 131, 200), 400);
-        PlaceControl(c.PadTypesLB, slot, top + 2, w, 20);
-        PlaceControl(c.CreateNewPadBtn, slot + w + 16, 2, 105, 26);
+        const int32_t buttonWidth = FittedWidth(c.CreateNewPadBtn, 105);
+        const int32_t gap = ScaleX(16);
+        const int32_t w =
+            std::min(std::max(width - slot - gap - buttonWidth - ScaleX(10), ScaleX(200)), ScaleX(400));
+        PlaceControl(c.PadTypesLB, slot, 2, w, 20);
+        PlaceControl(c.CreateNewPadBtn, slot + w + gap, 2, buttonWidth, 26);
     }
     if (IsBar(4)) {
         const int32_t slot = ToolbarButtonLeft(4, "TracesLB");
-        PlaceControl(c.TraceTypesLB, slot, top + 2, 100, 20);
+        const int32_t listWidth = FittedWidth(c.TraceTypesLB, 100);
+        PlaceControl(c.TraceTypesLB, slot, 2, listWidth, 20);
         SetToolbarButtonWidth(4, "TracesLB",
-                              std::max(width - 4 * ToolbarButtonWidth(4, "NetlistFirst") - 22 - slot, 108));
+                              std::max(width - 4 * ToolbarButtonWidth(4, "NetlistFirst") - ScaleX(22) - slot,
+                                       std::max(ScaleX(108), listWidth + ScaleX(8))));
     }
     if (IsBar(3)) {
         const int32_t slot = ToolbarButtonLeft(3, "CompsLB");
-        PlaceControl(c.CompTypesLB, slot, top + 2, std::min(std::max(width - slot - 10, 40), 450), 20);
+        PlaceControl(c.CompTypesLB, slot, 2,
+                     std::min(std::max(width - slot - ScaleX(10), ScaleX(40)), ScaleX(450)), 20);
     }
     if (IsBar(6)) {
         const int32_t slot = ToolbarButtonLeft(6, "TextHeightLB");
-        PlaceControl(c.TextHeightLB, slot, top + 2, 72, 20);
-        PlaceControl(c.TextTB, slot + 80, top + 2, std::max(width - (slot + 80) - 10, 40), 20);
+        const int32_t listWidth = FittedWidth(c.TextHeightLB, 72);
+        const int32_t boxLeft = slot + listWidth + ScaleX(8);
+        PlaceControl(c.TextHeightLB, slot, 2, listWidth, 20);
+        PlaceControl(c.TextTB, boxLeft, 2, std::max(width - boxLeft - ScaleX(10), ScaleX(40)), 20);
     }
     if (IsBar(8)) {
         const int32_t slot = ToolbarButtonLeft(8, "LineWidthLB");
-        PlaceControl(c.RadiusTxtTB, slot, top + 5, 40, 20);
-        PlaceControl(c.RadiusTB, slot + 40, top + 2, 40, 20);
-        PlaceControl(c.LineWidthLB, slot + 89, top + 2, 87, 20);
+        const int32_t labelWidth = FittedWidth(c.RadiusTxtTB, 40);
+        const int32_t boxWidth = FittedWidth(c.RadiusTB, 40);
+        PlaceControl(c.RadiusTxtTB, slot, 5, labelWidth, 20);
+        PlaceControl(c.RadiusTB, slot + labelWidth, 2, boxWidth, 20);
+        PlaceControl(c.LineWidthLB, slot + labelWidth + boxWidth + ScaleX(9), 2,
+                     FittedWidth(c.LineWidthLB, 87), 20);
     }
     if (IsBar(9)) {
         const int32_t slot = ToolbarButtonLeft(9, "SpacerBeforeNetButtons");
         SetToolbarButtonWidth(9, "SpacerBeforeNetButtons",
-                              std::max(width - 4 * ToolbarButtonWidth(9, "NetlistFirst") - 22 - slot, 8));
+                              std::max(width - 4 * ToolbarButtonWidth(9, "NetlistFirst") - ScaleX(22) - slot,
+                                       platform::ScalePicture(8)));
+    }
+    if (IsBar(10) && c.FilledPlaneTypeRB[0] != nullptr) {
+        // The two options follow the bar's buttons, one after the other.
+        const int32_t first = ButtonsEnd(10) + ScaleX(7);
+        const int32_t firstWidth = FittedWidth(c.FilledPlaneTypeRB[0], 110);
+        PlaceControl(c.FilledPlaneTypeRB[0], first, 8, firstWidth, 16);
+        PlaceControl(c.FilledPlaneTypeRB[1], first + firstWidth + ScaleX(3), 8,
+                     FittedWidth(c.FilledPlaneTypeRB[1], 208), 16);
     }
 }
 
@@ -345,6 +391,7 @@ void SetFilledPlaneTypeCaptions(int16_t bar) {
         g_controls.FilledPlaneTypeRB[0]->setText("Draw filled plane");
         g_controls.FilledPlaneTypeRB[1]->setText("Draw \"keep out\" area in filled plane");
     }
+    RearrangeToolbars();
 }
 
 bool IsToolbarButtonPressed(int16_t bar, const std::string& key) {
@@ -398,6 +445,7 @@ void SetToolbarButtonWidth(int16_t bar, const std::string& key, int32_t width) {
     ToolbarButton* button = FindButton(bar, key);
     if (button == nullptr || button->Style != ToolbarStyle::Placeholder) return;
     button->Width = std::max(width, 0);
+    button->DesignWidth = 0;
     LayoutToolbar(bar);
 }
 
@@ -413,6 +461,7 @@ void FillTextHeightList(QComboBox* list, int16_t units, int32_t height) {
     list->clear();
     for (double inches : kHeights) AddTextHeightListEntry(list, inches, units);
     list->setCurrentIndex(list->findData(height));
+    if (list == g_controls.TextHeightLB) RearrangeToolbars();
 }
 
 void FillLineWidthList(QComboBox* list, int16_t units, int32_t width) {
@@ -426,6 +475,7 @@ void FillLineWidthList(QComboBox* list, int16_t units, int32_t width) {
     }
     // A list takes its first entry as it fills; only a matching width may stay selected.
     list->setCurrentIndex(selected);
+    if (list == g_controls.LineWidthLB) RearrangeToolbars();
 }
 
 void ShowTraceTypesList() {
@@ -437,4 +487,5 @@ void ShowTraceTypesList() {
     for (size_t i = 0; i < model.Items.size() && i < model.ItemData.size(); ++i)
         list->addItem(QString::fromStdString(model.Items[i]), model.ItemData[i]);
     list->setCurrentIndex(model.ListIndex < list->count() ? model.ListIndex : -1);
+    RearrangeToolbars();
 }

@@ -30,7 +30,9 @@ constexpr int16_t Separator = 3;
 constexpr int16_t Placeholder = 4;  // an empty slot that positions a control drawn over the bar
 }  // namespace ToolbarStyle
 
-// Button size, separator width and bar height in pixels.
+// Button size, separator width and bar height in design pixels: the picture buttons and separators
+// grow with the DPI, the bar's height and the controls over the placeholders with the dialog font
+// (platform/form_scale.h).
 constexpr int32_t kToolbarButtonSize = 28;
 constexpr int32_t kToolbarSeparatorWidth = 8;
 constexpr int32_t kToolbarHeight = 32;
@@ -40,9 +42,10 @@ struct ToolbarButton {
     std::string Key;    // the identity used in code
     int16_t Image = 0;  // index into the tool bar image list, 0 none
     int16_t Style = ToolbarStyle::Plain;
-    std::string ToolTip;  // one blank before and after the words
-    int32_t Left = 0;     // pixels from the bar's left edge (kept by the bar's layout)
-    int32_t Width = 0;
+    std::string ToolTip;      // one blank before and after the words
+    int32_t Left = 0;         // pixels from the bar's left edge (kept by the bar's layout)
+    int32_t Width = 0;        // pixels
+    int32_t DesignWidth = 0;  // design pixels the layout scales; 0 once the width is set in pixels
     bool Visible = true;
     QAbstractButton* Control = nullptr;  // plain and group buttons
     QWidget* Frame = nullptr;            // what shows the slot: the button, a separator line or nothing
@@ -88,7 +91,8 @@ void AddLayerToolbarButtons(int16_t bar);
 void AddRotationToolbarButtons(int16_t bar);
 void AddNetlistToolbarButtons(int16_t bar);
 
-// Lays the bars and their controls out for a client area of this width.
+// Lays the bars and their controls out for a client area of this width; the bars' height follows the
+// dialog font, and a control over a placeholder widens to show its text (what follows moves along).
 void ArrangeToolbars(int32_t width);
 
 // A click on a bar's button; nothing unless the UI-idle flag is set.

@@ -42,7 +42,9 @@ class CheckBoxWindow : public QWidget {
    protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
-        painter.drawImage(0, 0, SideToolbarCheckBoxPicture(box_));
+        // The picture fills the box, which grows with the DPI.
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawImage(rect(), SideToolbarCheckBoxPicture(box_));
     }
     void mousePressEvent(QMouseEvent* event) override {
         GiveFocusToViewWindow();

@@ -29,6 +29,7 @@
 #include "layout_shell/startup.h"
 #include "platform/app_identity.h"
 #include "platform/events.h"
+#include "platform/form_scale.h"
 #include "platform/gdi.h"
 #include "platform/qt/gdi_qt.h"
 
@@ -36,24 +37,53 @@ namespace {
 
 MainFrm* g_mainFrm = nullptr;
 MainWindowAreas g_areas;
+QSize g_arrangedClient;  // the client size of the last arrangement
 
+// Design pixels of the areas; the side column holds pictures only and grows with the DPI, the status
+// bar holds text and grows with the dialog font (platform/form_scale.h).
 constexpr int32_t kSideColumnWidth = 36;
 constexpr int32_t kStatusBarHeight = 23;
 constexpr int32_t kSideButtonPitch = 32;
 constexpr int32_t kCheckBoxPitch = 23;
+constexpr int32_t kDefaultWidth = 1000;
+constexpr int32_t kDefaultHeight = 700;
 
-// The popup menu: the drawing window's popup code asks for it after it chose the item under the click.
-void ShowPopupMenu(Point windowPoint, int16_t innerPlaneItems) {
-    MainFrm* frame = MainWindow();
-    if (frame == nullptr) return;
-    for (const char* name : {"PopupPowerLayerPadMnu", "PopupGroundLayerPadMnu"}) {
-        if (QAction* item = frame->MenuItem(name)) item->setVisible(innerPlaneItems != 0);
-    }
-    QWidget* view = SideToolbarViewWindow();
-    const QPoint at =
-        view != nullptr ? view->mapToGlobal(QPoint(windowPoint.x, windowPoint.y)) : QCursor::pos();
-    frame->Menu("PopupMnu")->exec(at);
+// How the side column holds its controls: one column of buttons with the check boxes below as
+// designed, or, where the client is too short for that, the same in rows of two, so that every button
+// and check box stays within reach.
+struct SideColumnLayout {
+    int16_t Columns = 1;
+    int32_t Width = 0;     // pixels
+    int32_t BoxesTop = 0;  // the first check box row's top less the design's 2 pixels (d)
+};
+
+int32_t Rows(int32_t count, int16_t columns) {
+    return (count + columns - 1) / columns;
 }
+
+int32_t ButtonsBottom(int32_t strip, int16_t columns) {
+    return strip + platform::ScalePicture(2 + kSideButtonPitch * Rows(kSideToolbarButtonCount, columns));
+}
+
+// The check boxes end one pixel above the status bar's top.
+int32_t BoxesTop(int32_t columnBottom, int32_t visibleBoxes, int16_t columns) {
+    return columnBottom - platform::ScaleY(kStatusBarHeight) - platform::ScalePicture(1) -
+           platform::ScalePicture(kCheckBoxPitch * Rows(visibleBoxes, columns));
+}
+
+SideColumnLayout ChooseSideColumn(int32_t strip, int32_t columnBottom, int32_t visibleBoxes) {
+    SideColumnLayout layout;
+    for (int16_t columns : {1, 2}) {
+        layout.Columns = columns;
+        layout.BoxesTop = BoxesTop(columnBottom, visibleBoxes, columns);
+        if (layout.BoxesTop >= ButtonsBottom(strip, columns)) break;
+    }
+    const int32_t below = ButtonsBottom(strip, layout.Columns);
+    if (layout.BoxesTop < below) layout.BoxesTop = below + platform::ScalePicture(3);
+    layout.Width = platform::ScalePicture(kSideColumnWidth + kSideToolbarButtonSize * (layout.Columns - 1));
+    return layout;
+}
+
 
 }  // namespace
 
@@ -70,13 +100,12 @@ MainFrm::MainFrm(QWidget* parent) : QMainWindow(parent) {
     CreateSideToolbar(client_);
     SetSideToolbarViewWindow(viewArea_->viewWnd());
     CreateLayerCheckBoxes(client_);
-    SetPopupMenuHandler(ShowPopupMenu);
-    resize(1000, 700);
+    client_->setMinimumSize(MainWindowClientMinimumSize());
+    resize(kDefaultWidth, kDefaultHeight);
 }
 
 MainFrm::~MainFrm() {
     if (!unloaded_) ShutdownApplication();
-    SetPopupMenuHandler(nullptr);
     ReleaseContextToolbars();
     ReleaseSideToolbar();
     ReleaseLayerCheckBoxes();
@@ -134,6 +163,14 @@ void MainFrm::resizeEvent(QResizeEvent* event) {
     if (Editor().FormReady != kFalse) ArrangeMainWindow(kTrue);
 }
 
+// A new application font changes the scaled sizes: the least size and the layout follow it.
+void MainFrm::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    if (event->type() != QEvent::FontChange && event->type() != QEvent::ApplicationFontChange) return;
+    client_->setMinimumSize(MainWindowClientMinimumSize());
+    if (Editor().FormReady != kFalse) ArrangeMainWindow(kTrue);
+}
+
 void MainFrm::keyPressEvent(QKeyEvent* event) {
     const QString text = event->text();
     if (text.size() == 1 && text[0].unicode() < 128 && text[0].unicode() > 0) {
@@ -148,6 +185,11 @@ bool MainFrm::eventFilter(QObject* watched, QEvent* event) {
         PaintClient();
         return true;
     }
+    // The client area also changes size without the window doing so (a taller menu bar after a font
+    // change); the layout follows it.
+    if (watched == client_ && event->type() == QEvent::Resize && Editor().FormReady != kFalse &&
+        client_->size() != g_arrangedClient)
+        ArrangeMainWindow(kTrue);
     return QMainWindow::eventFilter(watched, event);
 }
 
@@ -182,45 +224,64 @@ const MainWindowAreas& MainAreas() {
     return g_areas;
 }
 
+QSize MainWindowClientMinimumSize() {
+    const int32_t strip = platform::ScaleY(kToolbarHeight);
+    // Rows of two, every check box shown: the buttons, the boxes below them and the status bar's field.
+    const int32_t height = ButtonsBottom(strip, 2) - BoxesTop(0, kLayerCheckBoxCount, 2);
+    const int32_t width =
+        platform::ScalePicture(kSideColumnWidth + kSideToolbarButtonSize) + StatusBarMinimumWidth();
+    return QSize(width, height);
+}
+
 void ArrangeMainWindow(int16_t refresh) {
     MainFrm* frame = MainWindow();
     if (frame == nullptr) return;
     QWidget* client = frame->Client();
     const int32_t clientRight = client->width();
     const int32_t clientBottom = client->height();
+    g_arrangedClient = client->size();
     ArrangeToolbars(clientRight);
 
     const int32_t strip = Toolbar(0) != nullptr ? Toolbar(0)->height() : 0;
+    const int32_t statusHeight = platform::ScaleY(kStatusBarHeight);
     g_areas.StripHeight = strip;
-    Rect& side = g_areas.SideToolbar;
-    side = Rect{0, strip, kSideColumnWidth, std::max(clientBottom, strip + 10)};
-    Rect& drawing = g_areas.Drawing;
-    drawing = Rect{kSideColumnWidth, strip, std::max(clientRight, kSideColumnWidth + 20),
-                   std::max(clientBottom - kStatusBarHeight, strip + 20)};
-
-    for (int16_t i = 0; i < kSideToolbarButtonCount; ++i) {
-        if (QAbstractButton* button = SideToolbarRB(i))
-            button->setGeometry(side.left + 2, strip + 2 + kSideButtonPitch * i, kSideToolbarButtonSize,
-                                kSideToolbarButtonSize);
-    }
     int32_t visible = 0;
     for (int16_t i = 0; i < kLayerCheckBoxCount; ++i) {
         if (QWidget* box = SideToolbarCBWnd(i); box != nullptr && !box->isHidden()) ++visible;
     }
-    int32_t d = side.bottom - 24 - kCheckBoxPitch * visible;
-    const int32_t belowButtons = strip + 2 + kSideToolbarButtonCount * kSideButtonPitch;
-    if (d < belowButtons) d = belowButtons + 3;
-    int32_t top = d + 2;
+    const int32_t columnBottom = std::max(clientBottom, strip + 10);
+    const SideColumnLayout column = ChooseSideColumn(strip, columnBottom, visible);
+    Rect& side = g_areas.SideToolbar;
+    side = Rect{0, strip, column.Width, columnBottom};
+    Rect& drawing = g_areas.Drawing;
+    drawing = Rect{column.Width, strip, std::max(clientRight, column.Width + 20),
+                   std::max(clientBottom - statusHeight, strip + 20)};
+
+    using platform::ScalePicture;
+    for (int16_t i = 0; i < kSideToolbarButtonCount; ++i) {
+        QAbstractButton* button = SideToolbarRB(i);
+        if (button == nullptr) continue;
+        const int32_t left = 2 + kSideToolbarButtonSize * (i % column.Columns);
+        const int32_t top = 2 + kSideButtonPitch * (i / column.Columns);
+        button->setGeometry(side.left + ScalePicture(left), strip + ScalePicture(top),
+                            ScalePicture(left + kSideToolbarButtonSize) - ScalePicture(left),
+                            ScalePicture(top + kSideToolbarButtonSize) - ScalePicture(top));
+    }
+    int32_t shown = 0;
     for (int16_t i = 0; i < kLayerCheckBoxCount; ++i) {
         QWidget* box = SideToolbarCBWnd(i);
         if (box == nullptr || box->isHidden()) continue;
-        box->setGeometry(side.left + 2, top, kLayerCheckBoxWidth, kLayerCheckBoxHeight);
-        top += kCheckBoxPitch;
+        const int32_t left = 2 + kSideToolbarButtonSize * (shown % column.Columns);
+        const int32_t top = 2 + kCheckBoxPitch * (shown / column.Columns);
+        box->setGeometry(side.left + ScalePicture(left), column.BoxesTop + ScalePicture(top),
+                         ScalePicture(left + kLayerCheckBoxWidth) - ScalePicture(left),
+                         ScalePicture(top + kLayerCheckBoxHeight) - ScalePicture(top));
+        ++shown;
     }
 
     // The status bar's host takes its strip; the fields are laid out (and framed) within it.
-    const QRect bar(kSideColumnWidth, clientBottom - kStatusBarHeight,
-                    std::max(clientRight - kSideColumnWidth, 20), kStatusBarHeight);
+    const QRect bar(column.Width, clientBottom - statusHeight, std::max(clientRight - column.Width, 20),
+                    statusHeight);
     frame->StatusBarArea()->setGeometry(bar);
     ArrangeStatusBar(0, 0, bar.width(), bar.height());
     ShowCoordinateFields(kTrue);
@@ -255,4 +316,27 @@ int RunLayoutProgram(int argc, char** argv) {
         result = app.exec();
     }
     return result;
+}
+
+void ShowPopupMenu(Point windowPoint, int16_t innerPlaneItems) {
+    MainFrm* frame = MainWindow();
+    if (frame == nullptr) return;
+    for (const char* name : {"PopupPowerLayerPadMnu", "PopupGroundLayerPadMnu"}) {
+        if (QAction* item = frame->MenuItem(name)) item->setVisible(innerPlaneItems != 0);
+    }
+    QWidget* view = SideToolbarViewWindow();
+    const QPoint at =
+        view != nullptr ? view->mapToGlobal(QPoint(windowPoint.x, windowPoint.y)) : QCursor::pos();
+    frame->Menu("PopupMnu")->exec(at);
+}
+
+void ShowBusyCursor(int16_t busy) {
+    static bool shown = false;
+    if ((busy != 0) == shown) return;
+    shown = busy != 0;
+    if (shown) {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    } else {
+        QApplication::restoreOverrideCursor();
+    }
 }

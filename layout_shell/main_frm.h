@@ -46,6 +46,7 @@ class MainFrm : public QMainWindow {
    protected:
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -72,8 +73,13 @@ struct MainWindowAreas {
 const MainWindowAreas& MainAreas();
 
 // Lays out the client area: tool bars, side tool bar, layer check boxes, status bar and the drawing
-// window; with refresh set the window is repainted after pending events have run.
+// window; with refresh set the window is repainted after pending events have run. The design's sizes
+// go through the form scaling rule; a client too short for one column of side controls gets them in
+// rows of two.
 void ArrangeMainWindow(int16_t refresh);
+// The least client size at which every side tool button, every layer check box and every status bar
+// field is within reach (the window's least size adds its menu bar).
+QSize MainWindowClientMinimumSize();
 
 // The menu bar and popup menu of the main window (main_menus.cpp); every item reaches its command,
 // and the items whose commands this program does not have yet stay visible but disabled.
@@ -94,3 +100,9 @@ void ForwardViewKeyPress(int16_t keyCode);
 // Makes the main form, runs the start-up with the command-line file, shows it and runs the event loop
 // until it closes.
 int RunLayoutProgram(int argc, char** argv);
+
+// The popup menu at a drawing-window point, after the drawing window chose the item under the click;
+// innerPlaneItems shows the power and ground submenus. Nothing without a main window.
+void ShowPopupMenu(Point windowPoint, int16_t innerPlaneItems);
+// The busy pointer over every window of the program (busy true) or the normal pointers again.
+void ShowBusyCursor(int16_t busy);

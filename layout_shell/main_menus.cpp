@@ -7,9 +7,12 @@
 #include <QMenu>
 #include <QMenuBar>
 
+#include "drawing_window/editing_tools.h"
+#include "drawing_window/editor_state.h"
 #include "layout_document/editor_settings.h"
 #include "layout_shell/help.h"
 #include "layout_shell/main_frm.h"
+#include "layout_shell/side_toolbar.h"
 
 namespace {
 
@@ -23,6 +26,12 @@ struct MenuRow {
     const char* shortcut;
     void (*run)();
 };
+
+// The next drag in the drawing window places the user origin; an open gesture ends first.
+void SetOriginWithMouse() {
+    EndOpenGesture();
+    SetSpecialViewWndMode(ToolType::SetOrigin);
+}
 
 void ShowManual() {
     ShowHelpFile(kHelpManual, "");
@@ -113,7 +122,7 @@ const MenuRow kMenuTable[] = {
     I("ViewZoomToFitMnu", "Zoom To &Fit"),
     I("ViewZoomPreviousMnu", "Zoom To &Previous"),
     Sep("ViewSep2Mnu"),
-    I("ViewSetOriginWithMouseMnu", "Set origin with &mouse"),
+    I("ViewSetOriginWithMouseMnu", "Set origin with &mouse", SetOriginWithMouse),
     I("ViewSetOriginCoordsMnu", "Set origin with &coordinates..."),
     I("ViewShiftOriginMnu", "&Shift origin..."),
     I("ViewResetOriginMnu", "&Reset origin to upper left"),

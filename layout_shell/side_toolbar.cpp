@@ -5,11 +5,13 @@
 #include <QToolButton>
 #include <QWidget>
 
+#include "drawing_window/editing_tools.h"
 #include "drawing_window/editor_state.h"
 #include "drawing_window/status_bar.h"
 #include "drawing_window/view_events.h"
 #include "layout_shell/context_toolbars.h"
 #include "layout_shell/toolbar_choices.h"
+#include "platform/form_scale.h"
 #include "platform/message_box.h"
 
 namespace {
@@ -80,10 +82,14 @@ void CreateSideToolbar(QWidget* parent) {
         button->setFocusPolicy(Qt::NoFocus);
         button->setToolTip(QString::fromUtf8(kTools[tool].ToolTip));
         button->setIcon(ShellIcon(kTools[tool].Picture, ""));
-        button->setIconSize(QSize(24, 24));
+        const int32_t icon = platform::ScalePicture(24);
+        button->setIconSize(QSize(icon, icon));
         button->setGeometry(2, 2 + kSideToolbarButtonSize * tool, kSideToolbarButtonSize,
                             kSideToolbarButtonSize);
-        QObject::connect(button, &QToolButton::clicked, [tool] { SideToolbarHandler(tool); });
+        QObject::connect(button, &QToolButton::clicked, [tool] {
+            EndOpenGesture();
+            SideToolbarHandler(tool);
+        });
         g_buttons[tool] = button;
         ApplyButtonEnabled(tool);
     }

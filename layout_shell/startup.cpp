@@ -1,9 +1,12 @@
 #include "layout_shell/startup.h"
 
+#include "drawing_window/editing_tools.h"
 #include "drawing_window/editor_state.h"
 #include "drawing_window/layer_colors.h"
 #include "drawing_window/repaint.h"
+#include "drawing_window/scroll_wheel.h"
 #include "drawing_window/status_bar.h"
+#include "drawing_window/tool_services.h"
 #include "drawing_window/view.h"
 #include "drawing_window/view_events.h"
 #include "layout_document/document_tables.h"
@@ -44,6 +47,7 @@
 #include "layout_shell/context_toolbars.h"
 #include "layout_shell/dialog_memory.h"
 #include "layout_shell/folders.h"
+#include "layout_shell/help.h"
 #include "layout_shell/interface_gating.h"
 #include "layout_shell/layer_toggles.h"
 #include "layout_shell/main_frm.h"
@@ -61,7 +65,6 @@ constexpr int32_t kWelcomeDelayMs = 500;
 
 int32_t g_welcomeTimer = 0;
 bool g_shutDown = false;
-int16_t (*g_saveLayoutCommand)() = nullptr;
 
 std::string TrimBlanks(const std::string& text) {
     const size_t first = text.find_first_not_of(' ');
@@ -79,8 +82,8 @@ void OpenCommandLineFile(const std::string& path) {
     }
 }
 
-// Without the File menu's save command: what it does for a layout that has a path. An untitled
-// layout would need the Save As dialog; closing is refused instead, so nothing is lost.
+// The save command until the File menu brings its own: a layout that has a path is saved to it. An
+// untitled layout would need the Save As dialog; closing is refused instead, so nothing is lost.
 int16_t SaveToDocumentPath() {
     const std::string path = Document().FilePath;
     if (path.empty()) return -1;
@@ -161,25 +164,40 @@ void SetMainWindowCaption(const std::string& path) {
         frame->setWindowTitle(QString::fromStdString(GetMainWindowCaption(path)));
 }
 
-void InstallShellProgramRoles() {
-    InstallLayoutProgramRoles();
-    InstallDrawingWindowRoles();
-    ProgramRoles roles = Roles();
+ProgramRoles ShellProgramRoles() {
+    ProgramRoles roles;
+    AddLayoutDocumentRoles(roles);
+    AddDrawingWindowRoles(roles);
     roles.SetMainWindowCaption = SetMainWindowCaption;
     roles.AddFileToRecentList = AddFileToRecentList;
     roles.UpdateRecentFileMenu = UpdateRecentFileMenu;
-    roles.ZoomToPoint = ZoomToPoint;
-    roles.SetInfoLineNow = SetInfoLineNow;
-    SetProgramRoles(roles);
-    InstallComponentRoles();
+    roles.SetBusyCursor = ShowBusyCursor;
+    roles.ShowPopupMenu = ShowPopupMenu;
+    roles.SideToolbarHandler = SideToolbarHandler;
+    roles.SetMouseCursorIcon = SetMouseCursorIcon;
+    roles.GetToolbarLayer = GetToolbarLayer;
+    roles.SaveSnapSettings = SaveSnapSettings;
+    roles.PaintSideToolbarCheckBox = PaintSideToolbarCheckBox;
+    roles.SaveLayoutCommand = SaveToDocumentPath;
+    roles.GetCustomFilesDirectory = GetCustomFilesDirectory;
+    roles.GetLibraryComponentsDirectory = GetLibraryComponentsDirectory;
+    roles.GetCustomComponentsDirectory = GetCustomComponentsDirectory;
+    roles.ShowHelpFile = ShowHelpFile;
+    roles.EnableMainMenus = EnableMainMenus;
+    // The editing tools' choices on the context tool bars. The net highlight and the property dialogs
+    // are not part of this program yet: those roles keep the drawing window's defaults, which open
+    // nothing and highlight nothing.
+    roles.SetToolbarLayer = [](int16_t layer) { SetToolbarLayer(Editor().CurrentToolbar, layer); };
+    roles.GetSelectedTraceType = GetSelectedTraceType;
+    roles.SelectTraceTypeInList = SelectTraceTypeInList;
+    roles.GetToolbarFilledPlaneType = GetToolbarFilledPlaneType;
+    roles.RestorePreviousTool = RestorePreviousTool;
+    AddComponentRoles(roles);
+    return roles;
+}
 
-    ShellServices services = Shell();
-    services.SideToolbarHandler = SideToolbarHandler;
-    services.SetMouseCursorIcon = SetMouseCursorIcon;
-    services.GetToolbarLayer = GetToolbarLayer;
-    services.SaveSnapSettings = SaveSnapSettings;
-    services.PaintSideToolbarCheckBox = PaintSideToolbarCheckBox;
-    SetShellServices(services);
+void InstallShellProgramRoles() {
+    SetProgramRoles(ShellProgramRoles());
 }
 
 void InitApplication(const std::string& commandLinePath) {
@@ -189,13 +207,15 @@ void InitApplication(const std::string& commandLinePath) {
     NetHighlight().HighlightedNet = 0;
     InitView(Settings().RgbBackground);
     InitViewEventHandlers();
+    InstallEditingTools();
     BuildLegacyPadTypes();
     BuildPadLibrary();
 
     InitLayoutDocumentTables();
     InitComponentLists();
     ResetComponentManagerState();
-    // The wheel reaches the drawing window through its widget's wheel event: there is no hook to install.
+    InitScrollWheel();
+    HookScrollWheel();
 
     InstallShellProgramRoles();
     InstallPlaceToolHandlers();
@@ -272,6 +292,7 @@ bool QueryUnload() {
 void ShutdownApplication() {
     if (g_shutDown) return;
     g_shutDown = true;
+    UnhookScrollWheel();
     if (g_welcomeTimer != 0) {
         platform::StopTimer(g_welcomeTimer);
         g_welcomeTimer = 0;
@@ -280,12 +301,4 @@ void ShutdownApplication() {
     DeleteCornerBrushes();
     DeleteTracePens();
     SaveFileHistory();
-}
-
-void SetSaveLayoutCommand(int16_t (*command)()) {
-    g_saveLayoutCommand = command;
-}
-
-int16_t CallSaveLayoutCommand() {
-    return g_saveLayoutCommand != nullptr ? g_saveLayoutCommand() : SaveToDocumentPath();
 }

@@ -8,13 +8,17 @@
 #include <string>
 #include <vector>
 
+#include "layout_document/program_roles.h"
+
 // The path named on the command line: the arguments joined with blanks (the system hands them over
 // split), trimmed of blanks, without one leading and one trailing double quote. "" when none.
 std::string GetCommandLinePath(const std::vector<std::string>& arguments);
 
 // The body of the start-up, run by the main form's load event; commandLinePath "" opens no file.
 void InitApplication(const std::string& commandLinePath);
-// Installs the layout program's roles: the document's, the drawing window's and the shell's.
+// The layout program's roles: the document's, the drawing window's and the shell's, every one set.
+ProgramRoles ShellProgramRoles();
+// Installs ShellProgramRoles(); the start-up's one installation of the roles.
 void InstallShellProgramRoles();
 
 // "Tracemill - path", or "Tracemill - (Untitled)" for "".
@@ -34,9 +38,6 @@ bool QueryUnload();
 // Frees the cached drawing objects and saves the recent-files list. Runs once; later calls do nothing.
 void ShutdownApplication();
 
-// The save command the close prompt runs on Yes: 0 when the layout is on disk with its modified flag
-// clear, anything else keeps the program open. The File menu installs its save command here; until
-// then a titled layout is saved to its path and an untitled one keeps the program open (-1), since
-// there is no file dialog to name it.
-void SetSaveLayoutCommand(int16_t (*command)());
-int16_t CallSaveLayoutCommand();
+// The close prompt runs the SaveLayoutCommand role on Yes. Until the File menu brings its save
+// command, a titled layout is saved to its path and an untitled one keeps the program open (-1),
+// since there is no file dialog to name it.

@@ -7,7 +7,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 seconds="${1:-${FUZZ_SECONDS:-60}}"
-targets=(layout_file component_file custom_pads favorites)
+# Every folder of fuzz/corpus/ names a target (fuzz_<name>) and holds its seeds.
+targets=()
+for dir in fuzz/corpus/*/; do targets+=("$(basename "$dir")"); done
 
 bash scripts/install-deps.sh
 sanitize="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer"

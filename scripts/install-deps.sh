@@ -8,7 +8,7 @@ packages=(
   qt6-base-dev qt6-svg-dev libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
-  python3 python3-pyftpdlib
+  python3 python3-pyftpdlib python3-openssl openssl
   xvfb xauth
   fonts-dejavu-core
 )

@@ -7,15 +7,15 @@ namespace {
 
 StatusBarWidget* g_activeBar = nullptr;
 
-void StatusBarChanged(int16_t repaintNow) {
-    if (g_activeBar != nullptr) g_activeBar->syncFromState(repaintNow != kFalse);
-}
-
 void Place(QWidget* widget, const StatusFrame& f) {
     widget->setGeometry(f.Left, f.Top, f.Width, f.Height);
 }
 
 }  // namespace
+
+void StatusBarChanged(int16_t repaintNow) {
+    if (g_activeBar != nullptr) g_activeBar->syncFromState(repaintNow != kFalse);
+}
 
 StatusBarWidget::StatusBarWidget(QWidget* parent) : QWidget(parent) {
     for (QFrame* frame : {&coordinatesFrame_, &infoFrame_}) {
@@ -29,7 +29,6 @@ StatusBarWidget::StatusBarWidget(QWidget* parent) : QWidget(parent) {
     infoLineTxt_.setObjectName("InfoLineTxt");
     snapLB_.setFocusPolicy(Qt::NoFocus);
     g_activeBar = this;
-    SetStatusBarChangedHandler(StatusBarChanged);
     connect(&snapLB_, &QComboBox::activated, this, [this](int index) {
         if (!syncing_) SnapListClick(index);
     });
@@ -39,7 +38,6 @@ StatusBarWidget::StatusBarWidget(QWidget* parent) : QWidget(parent) {
 StatusBarWidget::~StatusBarWidget() {
     if (g_activeBar != this) return;
     g_activeBar = nullptr;
-    SetStatusBarChangedHandler(nullptr);
 }
 
 void StatusBarWidget::syncFromState(bool repaintNow) {
@@ -50,7 +48,7 @@ void StatusBarWidget::syncFromState(bool repaintNow) {
     Place(&xCoordTxt_, s.XCoordTxt);
     Place(&yCoordTxt_, s.YCoordTxt);
     Place(&infoLineTxt_, s.InfoLineTxt);
-    snapLB_.setGeometry(s.SnapLB.Left, s.SnapLB.Top, s.SnapLB.Width, snapLB_.sizeHint().height());
+    Place(&snapLB_, s.SnapLB);
     snapLB_.setMaxVisibleItems(s.SnapDropDownRows);
 
     xCoordTxt_.setText(QString::fromStdString(s.XCoordText));

@@ -8,6 +8,8 @@
 #include <cmath>
 
 #include "drawing_window/repaint.h"
+#include "drawing_window/scroll_wheel.h"
+#include "drawing_window/tool_services.h"
 #include "drawing_window/view.h"
 #include "drawing_window/view_drag.h"
 #include "drawing_window/view_events.h"
@@ -44,32 +46,6 @@ Point WindowPoint(const QPointF& position) {
     g_lastPointer = p;
     g_pointerSeen = true;
     return {p.x(), p.y()};
-}
-
-void ViewWindowsChanged() {
-    if (g_activeArea != nullptr) g_activeArea->syncFromView();
-}
-
-void ViewAreaUpdated(gdi::Rect r) {
-    if (g_activeArea == nullptr) return;
-    g_activeArea->viewWnd()->update(QRect(r.left, r.top, r.right - r.left, r.bottom - r.top));
-}
-
-gdi::Point PointerInWindow() {
-    if (g_activeArea != nullptr && !g_pointerSeen) {
-        const QPoint p = g_activeArea->viewWnd()->mapFromGlobal(QCursor::pos());
-        return {p.x(), p.y()};
-    }
-    return {g_lastPointer.x(), g_lastPointer.y()};
-}
-
-void ShowPanCursor(int16_t panning) {
-    if (g_activeArea == nullptr) return;
-    if (panning != kFalse) {
-        g_activeArea->viewWnd()->setCursor(Qt::ClosedHandCursor);
-    } else {
-        g_activeArea->viewWnd()->unsetCursor();
-    }
 }
 
 // Keys that type nothing, as the drawing window's key-down event codes them; 0 for other keys.
@@ -147,9 +123,8 @@ void ViewWndWidget::keyPressEvent(QKeyEvent* event) {
 }
 
 void ViewWndWidget::wheelEvent(QWheelEvent* event) {
-    const int16_t notches = static_cast<int16_t>(std::nearbyint(event->angleDelta().y() / 120.0));
-    ViewWndScrollWheelHandler(ButtonBits(event->buttons()), ShiftBits(event->modifiers()),
-                              WindowPoint(event->position()), notches);
+    ScrollWheelWindowProc(ButtonBits(event->buttons()), ShiftBits(event->modifiers()),
+                          WindowPoint(event->position()), event->angleDelta().y());
     event->accept();
 }
 
@@ -158,13 +133,47 @@ bool ViewWndWidget::focusNextPrevChild(bool) {
     return false;
 }
 
+void ViewWindowsChanged() {
+    if (g_activeArea != nullptr) g_activeArea->syncFromView();
+}
+
+void ViewAreaUpdated(gdi::Rect r) {
+    if (g_activeArea == nullptr) return;
+    g_activeArea->viewWnd()->update(QRect(r.left, r.top, r.right - r.left, r.bottom - r.top));
+}
+
+gdi::Point PointerInWindow() {
+    if (g_activeArea == nullptr) return {View().ViewWidth / 2, View().ViewHeight / 2};
+    if (!g_pointerSeen) {
+        const QPoint p = g_activeArea->viewWnd()->mapFromGlobal(QCursor::pos());
+        return {p.x(), p.y()};
+    }
+    return {g_lastPointer.x(), g_lastPointer.y()};
+}
+
+void ShowPanCursor(int16_t panning) {
+    if (g_activeArea == nullptr) return;
+    if (panning != kFalse) {
+        g_activeArea->viewWnd()->setCursor(Qt::ClosedHandCursor);
+    } else {
+        g_activeArea->viewWnd()->unsetCursor();
+    }
+}
+
+// Between the clicks of a run the window keeps the mouse where the platform lets it (not on Wayland
+// or offscreen, where moves outside the window are not seen).
+void KeepViewMouse(int16_t capture) {
+    if (g_activeArea == nullptr) return;
+    ViewWndWidget* window = g_activeArea->viewWnd();
+    if (capture != kFalse)
+        window->grabMouse();
+    else if (QWidget::mouseGrabber() == window)
+        window->releaseMouse();
+}
+
 ViewAreaWidget::ViewAreaWidget(QWidget* parent) : QWidget(parent) {
     g_activeArea = this;
     g_pointerSeen = false;
-    SetViewWindowsChangedHandler(ViewWindowsChanged);
-    SetViewUpdateHandler(ViewAreaUpdated);
-    SetCursorPositionSource(PointerInWindow);
-    SetPanCursorHandler(ShowPanCursor);
     connect(&hScrollbar_, &QScrollBar::valueChanged, this, [this](int value) {
         if (!syncing_) HorizontalScrollbarMoved(value);
     });
@@ -177,10 +186,6 @@ ViewAreaWidget::ViewAreaWidget(QWidget* parent) : QWidget(parent) {
 ViewAreaWidget::~ViewAreaWidget() {
     if (g_activeArea != this) return;
     g_activeArea = nullptr;
-    SetViewWindowsChangedHandler(nullptr);
-    SetViewUpdateHandler(nullptr);
-    SetCursorPositionSource(nullptr);
-    SetPanCursorHandler(nullptr);
 }
 
 void ViewAreaWidget::syncFromView() {

@@ -1,12 +1,25 @@
 // The drawing window as a Qt widget: the window itself (ViewWndWidget), which shows the backing bitmap
 // of view_window.h and turns Qt's mouse, key and wheel events into the dispatchers' calls, and its host
 // (ViewAreaWidget), which lays the window and its two scroll bars out over the area it is given and
-// keeps the bars in step with the view's scroll state. One host is active at a time: it installs the
-// view's change, update and pointer handlers while it lives.
+// keeps the bars in step with the view's scroll state. One host is active at a time: the procedures
+// below, which the programs install as their window roles, reach it while it lives.
 #pragma once
 
 #include <QScrollBar>
 #include <QWidget>
+
+#include "platform/gdi.h"
+
+// The view's placement or bars changed: the active host copies them. Nothing without a host.
+void ViewWindowsChanged();
+// Repaints a window area (right and bottom exclusive) of the active host's window.
+void ViewAreaUpdated(gdi::Rect windowRect);
+// The pointer in the drawing window's pixels; the window's centre without a host.
+gdi::Point PointerInWindow();
+// The hand pointer while panning, the window's own pointer after it.
+void ShowPanCursor(int16_t panning);
+// Keeps (true) or lets go of (false) the mouse between the clicks of a run.
+void KeepViewMouse(int16_t capture);
 
 class ViewWndWidget : public QWidget {
     Q_OBJECT

@@ -113,6 +113,39 @@ void ReadSource(const Target& src, const Target& dst, const QRect& rect, int dx,
     }
 }
 
+// Applies op(dest, source) over a run of pixels with Apply's result form (opaque, 24 colour bits).
+template <typename Op>
+void CombineRun(uint32_t* out, const uint32_t* in, int count, Op op) {
+    for (int i = 0; i < count; ++i) out[i] = 0xFF000000u | (op(out[i] & 0xFFFFFFu, in[i] & 0xFFFFFFu) & 0xFFFFFFu);
+}
+
+// The common transfers without a conversion between mono and colour, from another bitmap: each run
+// straight from the source rows, with the raster op chosen once per run rather than per pixel. Gives
+// the pixels of the general path below. False when the transfer is not one of these.
+bool TransferDirect(const Target& dst, const Target& src, const QRect& rect, int dx, int dy, Rop3 rop) {
+    if (src.mono != dst.mono || src.bits == dst.bits) return false;
+    if (rop != Rop3::SrcCopy && rop != Rop3::SrcAnd && rop != Rop3::SrcPaint) return false;
+    for (int row = rect.top(); row <= rect.bottom(); ++row) {
+        uint32_t* out = dst.bits + static_cast<ptrdiff_t>(row) * dst.stride;
+        const uint32_t* in = src.bits + static_cast<ptrdiff_t>(row + dy) * src.stride + dx;
+        ForEachClipRun(dst, row, rect.left(), rect.right(), [&](int a, int b) {
+            const int count = b - a + 1;
+            switch (rop) {
+                case Rop3::SrcCopy:
+                    CombineRun(out + a, in + a, count, [](uint32_t, uint32_t s) { return s; });
+                    break;
+                case Rop3::SrcAnd:
+                    CombineRun(out + a, in + a, count, [](uint32_t d, uint32_t s) { return s & d; });
+                    break;
+                default:
+                    CombineRun(out + a, in + a, count, [](uint32_t d, uint32_t s) { return s | d; });
+                    break;
+            }
+        });
+    }
+    return true;
+}
+
 bool Transfer(HDC dest, int x, int y, int width, int height, HDC source, int sx, int sy, Rop3 rop) {
     Target dst;
     if (!MakeTarget(dest, &dst)) return FindDc(dest) != nullptr && (!UsesSource(rop) || FindDc(source));
@@ -125,9 +158,18 @@ bool Transfer(HDC dest, int x, int y, int width, int height, HDC source, int sx,
         // Pixels whose source lies outside the source bitmap are left alone.
         rect = rect.intersected(QRect(x - sx, y - sy, src.width, src.height));
         if (rect.isEmpty()) return true;
+        if (TransferDirect(dst, src, rect, sx - x, sy - y, rop)) return true;
         ReadSource(src, dst, rect, sx - x, sy - y, &rows);
     }
     if (rect.isEmpty()) return true;
+    if (rop == Rop3::Blackness || rop == Rop3::Whiteness) {
+        const uint32_t fill = rop == Rop3::Blackness ? 0xFF000000u : 0xFFFFFFFFu;
+        for (int row = rect.top(); row <= rect.bottom(); ++row) {
+            uint32_t* out = dst.bits + static_cast<ptrdiff_t>(row) * dst.stride;
+            ForEachClipRun(dst, row, rect.left(), rect.right(), [&](int a, int b) { std::fill(out + a, out + b + 1, fill); });
+        }
+        return true;
+    }
     const Pattern pattern = BrushPattern(dst);
     if (UsesPattern(rop) && !pattern.present) return true;
     for (int row = rect.top(); row <= rect.bottom(); ++row) {

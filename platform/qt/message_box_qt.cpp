@@ -1,8 +1,9 @@
+#include "platform/qt/message_box_qt.h"
+
 #include <QApplication>
-#include <QMessageBox>
 
 #include "platform/app_identity.h"
-#include "platform/message_box.h"
+#include "platform/qt/form_scale_qt.h"
 
 namespace platform {
 
@@ -68,26 +69,37 @@ Answer MessageBox(const std::string& text, const std::string& title, Buttons but
                   Answer defaultButton) {
     if (Sink()) return Sink()(MessageBoxCall{text, title, buttons, icon, defaultButton});
     if (QApplication::instance() == nullptr) return buttons == Buttons::Ok ? Answer::Ok : Answer::Cancel;
-    QMessageBox box(ToQt(icon), QString::fromStdString(title), QString::fromStdString(text), ToQt(buttons),
-                    QApplication::activeWindow());
-    switch (defaultButton) {
+    std::unique_ptr<QMessageBox> box =
+        CreateMessageBoxWindow(MessageBoxCall{text, title, buttons, icon, defaultButton});
+    return FromQt(box->exec(), buttons);
+}
+
+std::unique_ptr<QMessageBox> CreateMessageBoxWindow(const MessageBoxCall& call) {
+    auto box = std::make_unique<QMessageBox>(ToQt(call.icon), QString::fromStdString(call.title),
+                                             QString::fromStdString(call.text), ToQt(call.buttons),
+                                             QApplication::activeWindow());
+    // Texts are shown as typed: a message (one from a server, say) is never read as markup.
+    box->setTextFormat(Qt::PlainText);
+    switch (call.defaultButton) {
         case Answer::Ok:
-            box.setDefaultButton(QMessageBox::Ok);
+            box->setDefaultButton(QMessageBox::Ok);
             break;
         case Answer::Cancel:
-            box.setDefaultButton(QMessageBox::Cancel);
+            box->setDefaultButton(QMessageBox::Cancel);
             break;
         case Answer::Yes:
-            box.setDefaultButton(QMessageBox::Yes);
+            box->setDefaultButton(QMessageBox::Yes);
             break;
         case Answer::No:
-            box.setDefaultButton(QMessageBox::No);
+            box->setDefaultButton(QMessageBox::No);
             break;
         case Answer::Retry:
-            box.setDefaultButton(QMessageBox::Retry);
+            box->setDefaultButton(QMessageBox::Retry);
             break;
     }
-    return FromQt(box.exec(), buttons);
+    // The box sizes itself to its text and keeps that size.
+    MakeDialogWindow(box.get(), false);
+    return box;
 }
 
 void ShowInternalError(const std::string& text) {

@@ -1,3 +1,4 @@
+#include <QRandomGenerator>
 #include <chrono>
 #include <random>
 
@@ -15,6 +16,10 @@ int32_t RandomFromClock(int32_t low, int32_t high) {
     std::mt19937 gen(static_cast<uint32_t>(ticks ^ (ticks >> 32)));
     std::uniform_int_distribution<int32_t> dist(low, high);
     return dist(gen);
+}
+
+uint32_t SecureRandomBelow(uint32_t bound) {
+    return bound == 0 ? 0 : QRandomGenerator::system()->bounded(bound);
 }
 
 void SetFixedRandomForTests(int32_t value) { g_fixed = value; }

@@ -22,7 +22,9 @@ class RepaintTest : public ::testing::Test {
     void SetUp() override {
         ResetTestView();
         updates.clear();
-        SetViewUpdateHandler([](gdi::Rect r) { updates.push_back(r); });
+        ProgramRoles roles = Roles();
+        roles.ViewUpdate = [](gdi::Rect r) { updates.push_back(r); };
+        SetProgramRoles(roles);
         // Zoom 1: a window pixel is a mil, canvas = mils.
         SetZoom(1.0f, kFalse);
         View().ScrollX = 1000;
@@ -192,16 +194,6 @@ TEST_F(RepaintTest, LongScrollsAndResizedWindowsAreRedrawnWhole) {
     updates.clear();
     ScrollViewContents({});
     EXPECT_TRUE(updates.empty());
-}
-
-TEST_F(RepaintTest, InstallingTheRolesKeepsTheOthers) {
-    ProgramRoles roles;
-    roles.ScaleItemsInLayout = []() {};
-    SetProgramRoles(roles);
-    InstallDrawingWindowRoles();
-    EXPECT_EQ(Roles().RepaintDirtyRect, &RepaintDirtyRect);
-    EXPECT_EQ(Roles().RedrawView, &RedrawView);
-    EXPECT_NE(Roles().ScaleItemsInLayout, nullptr);
 }
 
 TEST_F(RepaintTest, RepaintsLeakNoDrawingObjects) {

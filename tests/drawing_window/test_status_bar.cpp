@@ -17,8 +17,11 @@
 #include "layout_document/layout_table.h"
 #include "layout_document/linked_netlist.h"
 #include "layout_document/view_transform.h"
+#include "platform/form_scale.h"
 #include "platform/locale_numbers.h"
+#include "tests/support/no_clipped_text.h"
 #include "view_fixture.h"
+#include "tests/support/test_roles.h"
 
 namespace {
 
@@ -28,14 +31,14 @@ class StatusBarTest : public ::testing::Test {
         ResetTestView();
         ResetEditorState();
         ResetStatusBar();
-        SetShellServices({});
+        InstallTestProgramRoles();
         RemoveAllToolHandlers();
         InitViewEventHandlers();
         platform::SetNumberLocale("en_US");
         InitStatusBar();
     }
     void TearDown() override {
-        SetShellServices({});
+        InstallTestProgramRoles();
         platform::SetNumberLocale("");
         ReleaseTestView();
     }
@@ -105,9 +108,9 @@ TEST_F(StatusBarTest, SnapSpacingsFindTheirEntryByItemDataOrAddOne) {
 TEST_F(StatusBarTest, SwitchingSnappingOffAndOnSelectsDisabledAndThenTheSpacing) {
     static int boxPaints = 0;
     boxPaints = 0;
-    ShellServices shell;
+    ProgramRoles shell = TestProgramRoles();
     shell.PaintSideToolbarCheckBox = [](int16_t box) { boxPaints += box == 5 ? 1 : 100; };
-    SetShellServices(shell);
+    SetProgramRoles(shell);
     SetSnapSpacing(50, kTrue);
     SetSnapEnabled(kFalse);
     EXPECT_EQ(SelectedSnapText(), " Snap:  Disabled");
@@ -124,9 +127,9 @@ TEST_F(StatusBarTest, SwitchingSnappingOffAndOnSelectsDisabledAndThenTheSpacing)
 TEST_F(StatusBarTest, TheSnapListClickSetsTheSpacingOrSwitchesSnappingOffAndSaves) {
     static int saves = 0;
     saves = 0;
-    ShellServices shell;
+    ProgramRoles shell = TestProgramRoles();
     shell.SaveSnapSettings = [] { ++saves; };
-    SetShellServices(shell);
+    SetProgramRoles(shell);
     SnapListClick(4);  // 0.65 mm
     EXPECT_DOUBLE_EQ(Settings().SnapSpacing, 25.59);
     EXPECT_EQ(Settings().SnapToGrid, kTrue);
@@ -144,35 +147,52 @@ TEST_F(StatusBarTest, TheSnapListClickSetsTheSpacingOrSwitchesSnappingOffAndSave
     EXPECT_EQ(saves, 3);
 }
 
+// The fields keep the design's order and gaps through the form scaling rule; the coordinate labels
+// hold the widest coordinate and the snap list its longest entry.
 TEST_F(StatusBarTest, ArrangeStatusBarPlacesTheThreeFields) {
+    using platform::ScaleX;
+    using platform::ScaleY;
     ArrangeStatusBar(36, 500, 700, 23);
     const StatusBarState& s = StatusBar();
-    struct Case {
-        const char* name;
-        StatusFrame actual;
-        StatusFrame expected;
-    };
-    const Case cases[] = {
-        {"coordinates frame", s.CoordinatesFrame, {38, 503, 148, 20}},
-        {"x label", s.XCoordTxt, {49, 506, 64, 16}},
-        {"y label", s.YCoordTxt, {121, 506, 64, 16}},
-        {"snap frame", s.SnapFrame, {192, 503, 120, 20}},
-        {"info frame", s.InfoFrame, {318, 503, 418, 20}},
-        {"info label", s.InfoLineTxt, {328, 506, 406, 16}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        EXPECT_EQ(c.actual.Left, c.expected.Left);
-        EXPECT_EQ(c.actual.Top, c.expected.Top);
-        EXPECT_EQ(c.actual.Width, c.expected.Width);
-        EXPECT_EQ(c.actual.Height, c.expected.Height);
+    const StatusFrame& coords = s.CoordinatesFrame;
+    EXPECT_EQ(coords.Left, 36 + ScaleX(2));
+    EXPECT_EQ(coords.Top, 500 + ScaleY(3));
+    EXPECT_EQ(coords.Height, 23 - ScaleY(3));
+    for (const StatusFrame* label : {&s.XCoordTxt, &s.YCoordTxt, &s.InfoLineTxt}) {
+        EXPECT_EQ(label->Top, 500 + ScaleY(6));
+        EXPECT_EQ(label->Height, 23 - ScaleY(7));
     }
-    EXPECT_EQ(s.SnapLB.Left, 192);
-    EXPECT_EQ(s.SnapLB.Width, 120);
+    EXPECT_EQ(s.XCoordTxt.Left, 36 + ScaleX(13));
+    EXPECT_GE(s.XCoordTxt.Width, ScaleX(64));
+    for (const char* widest : {"X: -8888.88", "Y: -888.888"})
+        EXPECT_GE(s.XCoordTxt.Width, platform::DialogTextWidth(widest));
+    EXPECT_EQ(s.YCoordTxt.Width, s.XCoordTxt.Width);
+    EXPECT_EQ(s.YCoordTxt.Left, s.XCoordTxt.Left + s.XCoordTxt.Width + ScaleX(85) - ScaleX(77));
+    EXPECT_GT(coords.Left + coords.Width, s.YCoordTxt.Left + s.YCoordTxt.Width - 1);
+
+    EXPECT_EQ(s.SnapFrame.Left, coords.Left + coords.Width + ScaleX(6));
+    EXPECT_EQ(s.SnapLB.Left, s.SnapFrame.Left);
+    EXPECT_EQ(s.SnapLB.Width, s.SnapFrame.Width);
+    EXPECT_GE(s.SnapLB.Width, ScaleX(120));
+    EXPECT_GE(s.SnapLB.Width, platform::DropDownListWidth(" Snap:  Disabled"));
     EXPECT_EQ(s.SnapDropDownRows, 15);
-    // A narrow bar keeps an info frame of at least 15 pixels.
+
+    EXPECT_EQ(s.InfoFrame.Left, s.SnapFrame.Left + s.SnapFrame.Width + ScaleX(6));
+    EXPECT_EQ(s.InfoFrame.Left + s.InfoFrame.Width, 36 + 700);
+    EXPECT_EQ(s.InfoLineTxt.Left, s.InfoFrame.Left + ScaleX(10));
+    EXPECT_EQ(s.InfoLineTxt.Width, s.InfoFrame.Width - ScaleX(12));
+
+    // A narrow bar keeps the info field's least width; the least bar width shows exactly that.
     ArrangeStatusBar(0, 0, 100, 23);
-    EXPECT_EQ(StatusBar().InfoFrame.Width, 15);
+    EXPECT_EQ(StatusBar().InfoFrame.Width, ScaleX(15));
+    EXPECT_EQ(StatusBarMinimumWidth(), StatusBar().InfoFrame.Left + ScaleX(15));
+    EXPECT_EQ(StatusBar().InfoFrame.Width, ScaleX(15));  // asking changed nothing
+
+    // A longer custom spacing widens the list at once and moves the info field along.
+    const int32_t infoLeft = StatusBar().InfoFrame.Left;
+    SelectOrAddSnapListItem("Snap:  0.00125\" (custom spacing)", 1250, kTrue);
+    EXPECT_GE(StatusBar().SnapLB.Width, platform::DropDownListWidth(" Snap:  0.00125\" (custom spacing)"));
+    EXPECT_GT(StatusBar().InfoFrame.Left, infoLeft);
 }
 
 TEST_F(StatusBarTest, CoordinatesAreShownRelativeToTheUserOriginInTheDisplayUnits) {
@@ -285,14 +305,25 @@ TEST_F(PinDescriptionTest, NoPinNumberOrNoPadGivesNoDescriptionAndAnEmptyInfoLin
 TEST_F(StatusBarTest, TheWidgetsMirrorTheStateAndTheSnapListTakesClicks) {
     static int saves = 0;
     saves = 0;
-    ShellServices shell;
+    ProgramRoles shell = TestProgramRoles();
     shell.SaveSnapSettings = [] { ++saves; };
-    SetShellServices(shell);
+    SetProgramRoles(shell);
     StatusBarWidget bar;
-    bar.resize(700, 23);
+    bar.resize(700, platform::ScaleY(23));
     bar.show();
-    EXPECT_EQ(bar.xCoordTxt()->geometry(), QRect(13, 6, 64, 16));
-    EXPECT_EQ(bar.infoLineTxt()->geometry(), QRect(292, 6, 406, 16));
+    const StatusBarState& s = StatusBar();
+    EXPECT_EQ(bar.xCoordTxt()->geometry(),
+              QRect(s.XCoordTxt.Left, s.XCoordTxt.Top, s.XCoordTxt.Width, s.XCoordTxt.Height));
+    EXPECT_EQ(bar.infoLineTxt()->geometry(),
+              QRect(s.InfoLineTxt.Left, s.InfoLineTxt.Top, s.InfoLineTxt.Width, s.InfoLineTxt.Height));
+    EXPECT_EQ(bar.snapLB()->geometry(), QRect(s.SnapLB.Left, s.SnapLB.Top, s.SnapLB.Width, s.SnapLB.Height));
+    // The widest coordinates and the longest snap entry show whole.
+    Settings().DisplayUnits = 1;
+    SetCoordinateLabels(-264524, 393700);
+    EXPECT_EQ(bar.xCoordTxt()->text(), "X: -6718.91");
+    bar.snapLB()->setCurrentIndex(0);
+    ExpectNoClippedText(&bar);
+    Settings().DisplayUnits = 0;
     ASSERT_EQ(bar.snapLB()->count(), 8);
     EXPECT_EQ(bar.snapLB()->itemText(1), " Snap:  0.025\"");
     EXPECT_EQ(bar.snapLB()->itemData(1).toInt(), 25000);

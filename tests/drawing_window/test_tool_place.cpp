@@ -67,10 +67,9 @@ class PlaceToolTest : public ::testing::Test {
             *width = 10;
         };
         roles.GetChosenComponentFile = [] { return g_componentFile; };
+        roles.GetToolbarLayer = [] { return g_layer; };
+        roles.SideToolbarHandler = [](int16_t tool) { Editor().CurrentTool = tool; };
         SetProgramRoles(roles);
-        ShellServices shell;
-        shell.GetToolbarLayer = [] { return g_layer; };
-        SetShellServices(shell);
         boxes_ = std::make_unique<MessageBoxRecorder>();
     }
     void TearDown() override {
@@ -78,7 +77,6 @@ class PlaceToolTest : public ::testing::Test {
         FreeViewBackground();
         ClearTempComponentList();
         RemoveAllToolHandlers();
-        SetShellServices(ShellServices{});
         ReleaseTestView();
     }
 

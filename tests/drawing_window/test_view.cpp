@@ -191,7 +191,9 @@ TEST_F(ViewTest, FittingAHugeLayoutKeepsTheScrollArithmeticFinite) {
 
 TEST_F(ViewTest, ZoomAboutThePointerKeepsTheMilPointUnderIt) {
     static gdi::Point pointer;
-    SetCursorPositionSource([]() { return pointer; });
+    ProgramRoles roles = Roles();
+    roles.CursorPosition = []() { return pointer; };
+    SetProgramRoles(roles);
     ZoomToPoint(0.2f, {4000, 3000}, kFalse);
     struct Case {
         const char* name;

@@ -22,9 +22,16 @@
 #include "layout_document/view_transform.h"
 #include "platform/timers.h"
 #include "tests/support/message_box_recorder.h"
+#include "tests/support/test_roles.h"
 #include "view_fixture.h"
 
 namespace {
+
+void SetPopupMenuRole(void (*show)(Point, int16_t)) {
+    ProgramRoles roles = Roles();
+    roles.ShowPopupMenu = show;
+    SetProgramRoles(roles);
+}
 
 double g_now = 1000;
 double FakeClock() {
@@ -100,10 +107,9 @@ class ViewEventsTest : public ::testing::Test {
         ResetTestView();
         ResetEditorState();
         ResetStatusBar();
-        SetShellServices({});
+        InstallTestProgramRoles();
         RemoveAllToolHandlers();
         InitViewEventHandlers();
-        SetPopupMenuHandler(nullptr);
         g_familyCalls.clear();
         g_now = 1000;
         platform::SetClockSourceForTests(FakeClock);
@@ -113,8 +119,7 @@ class ViewEventsTest : public ::testing::Test {
     }
     void TearDown() override {
         ResetBandTestTool();
-        SetShellServices({});
-        SetPopupMenuHandler(nullptr);
+        InstallTestProgramRoles();
         platform::SetClockSourceForTests(nullptr);
         ReleaseTestView();
     }
@@ -205,9 +210,9 @@ TEST_F(ViewEventsTest, TheTraceToolRoutesByTheDrawingLayer) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ShellServices shell;
+        ProgramRoles shell = TestProgramRoles();
         if (c.shell) shell.GetToolbarLayer = ToolbarLayer;
-        SetShellServices(shell);
+        SetProgramRoles(shell);
         g_toolbarLayer = c.toolbar;
         LayerDisplay().TopMask = c.topMask;
         LayerDisplay().BottomMask = c.bottomMask;
@@ -271,18 +276,14 @@ TEST_F(ViewEventsTest, TheShellSelectsToolsWhenItIsInstalled) {
     InstallAllRecorders();
     static std::vector<int16_t> selected;
     selected.clear();
-    ShellServices shell;
+    ProgramRoles shell = TestProgramRoles();
     shell.SideToolbarHandler = [](int16_t tool) { selected.push_back(tool); };
-    SetShellServices(shell);
+    SetProgramRoles(shell);
     SetInfoLine("old");
     for (char key : std::string("szpctidaq")) ViewWndShortcutKeyHandler(key);
     EXPECT_EQ(selected, (std::vector<int16_t>{0, 1, 2, 3, 4, 5, 6, 7}));
     EXPECT_EQ(StatusBar().InfoLineText, "old");  // the shell's handler owns the rest
 
-    SetShellServices({});
-    ViewWndShortcutKeyHandler('z');
-    EXPECT_EQ(Editor().CurrentTool, ToolType::Zoom);
-    EXPECT_EQ(StatusBar().InfoLineText, "");
 }
 
 TEST_F(ViewEventsTest, NSelectsTheNetToolOnlyWhileALinkExists) {
@@ -298,7 +299,7 @@ TEST_F(ViewEventsTest, EveryEventIsDroppedWhileTheInterfaceIsNotIdle) {
     InstallAllRecorders();
     static int popups = 0;
     popups = 0;
-    SetPopupMenuHandler([](Point, int16_t) { ++popups; });
+    SetPopupMenuRole([](Point, int16_t) { ++popups; });
     Editor().UIIdle = kFalse;
     const std::string x = StatusBar().XCoordText;
     ViewWndMouseDownHandler(MouseButton::Left, 0, {5, 6});
@@ -344,7 +345,7 @@ class PopupTest : public ViewEventsTest {
         ViewEventsTest::SetUp();
         InstallAllRecorders();
         popups.clear();
-        SetPopupMenuHandler([](Point p, int16_t inner) { popups.push_back({p, inner}); });
+        SetPopupMenuRole([](Point p, int16_t inner) { popups.push_back({p, inner}); });
         View().ScrollX = 1000;
         View().ScrollY = 2000;
         pad = PlacePad(1100, 2100, Layer::TopCopper, 40);  // window (100, 100)
@@ -643,6 +644,26 @@ TEST_F(ViewEventsTest, AWheelZoomDuringADragKeepsTheAnchorOnItsPointInMils) {
     EXPECT_EQ(Gesture().GestureState, GestureValue::Idle);
 }
 
+TEST_F(ViewEventsTest, AZoomDuringAMoveTakesTheSelectionRectangleFromTheSelectionsOwnRule) {
+    InstallBandTestTool();
+    const int32_t pad = PlacePad(100, 100, Layer::TopCopper, 40);
+    const int32_t corner = PlaceCorner(300, 100, Layer::TopCopper);
+    const int32_t trace = PlaceTrace(pad, corner, Layer::TopCopper, 10);
+    AddEntryToSelection(pad);
+    AddEntryToSelection(trace);
+    ViewWndMouseDownHandler(MouseButton::Left, 0, {100, 80});
+    Gesture().GestureState = GestureValue::SelectMoving;
+    ZoomWithWheelWhileDragging(1);
+    // The pad's repaint rectangle at the new zoom; the trace, whose rectangle reaches the corner, adds
+    // nothing while it moves with its ends.
+    EXPECT_FLOAT_EQ(View().Zoom, 1.2f);
+    EXPECT_EQ(Gesture().SelectionRect, LayoutEntryAt(pad).RepaintRect);
+    Rect expected;
+    CallGetSelectionScreenRect(&expected);
+    EXPECT_EQ(Gesture().SelectionRect, expected);
+    ViewWndKeyPressHandler(27);
+}
+
 TEST_F(ViewEventsTest, TheIdleKeysZoomScrollAndToggleSnapping) {
     InstallBandTestTool();
     const float start = View().Zoom;
@@ -664,9 +685,9 @@ TEST_F(ViewEventsTest, TheIdleKeysZoomScrollAndToggleSnapping) {
     const int16_t snap = Settings().SnapToGrid;
     static int saves = 0;
     saves = 0;
-    ShellServices shell;
+    ProgramRoles shell = TestProgramRoles();
     shell.SaveSnapSettings = [] { ++saves; };
-    SetShellServices(shell);
+    SetProgramRoles(shell);
     ViewWndKeyPressHandler('g');
     EXPECT_NE(Settings().SnapToGrid, snap);
     EXPECT_EQ(saves, 1);

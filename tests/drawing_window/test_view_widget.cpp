@@ -14,6 +14,7 @@
 #include "band_tool_fixture.h"
 #include "drawing_window/editor_state.h"
 #include "drawing_window/repaint.h"
+#include "drawing_window/scroll_wheel.h"
 #include "drawing_window/status_bar.h"
 #include "drawing_window/view.h"
 #include "drawing_window/view_drag.h"
@@ -23,6 +24,7 @@
 #include "layout_document/editor_settings.h"
 #include "layout_document/view_transform.h"
 #include "view_fixture.h"
+#include "tests/support/test_roles.h"
 
 namespace {
 
@@ -36,10 +38,12 @@ class ViewWidgetTest : public ::testing::Test {
         ResetTestView();
         ResetEditorState();
         ResetStatusBar();
-        SetShellServices({});
+        InstallTestProgramRoles();
         RemoveAllToolHandlers();
         InitViewEventHandlers();
         InstallBandTestTool();
+        InitScrollWheel();
+        HookScrollWheel();
         SetZoom(0.1f, kFalse);
         View().PreviousZoom = 0;
         // A board: an outline of 4000 by 2000 mils with a pad near each end.

@@ -13,6 +13,7 @@
 #include "layout_document/net_highlight.h"
 #include "layout_document/trace_widths.h"
 #include "layout_document/view_transform.h"
+#include "tests/support/test_roles.h"
 
 void ResetTestView() {
     ResetTestLayout();
@@ -31,10 +32,7 @@ void ResetTestView() {
     s.SnapToGrid = kFalse;
     InitNetList();
     InitNetHighlight();
-    InstallDrawingWindowRoles();
-    SetViewWindowsChangedHandler(nullptr);
-    SetCursorPositionSource(nullptr);
-    SetViewUpdateHandler(nullptr);
+    InstallTestProgramRoles();
     InitView(test_colours::kBackground);
     RecomputePixelSizeTables();
     UpdateCenterMarkSize();

@@ -74,20 +74,13 @@ class DesignChecksTest : public ::testing::Test {
         ProgramRoles roles = Roles();
         roles.ZoomToPoint = &RecordZoom;
         roles.SetInfoLineNow = &RecordInfoLine;
+        roles.SetBusyCursor = &RecordBusy;
         SetProgramRoles(roles);
-        SetBusyCursorHandler(&RecordBusy);
         g_zooms.clear();
         g_infoLines.clear();
         g_busy.clear();
     }
-    void TearDown() override {
-        SetBusyCursorHandler(nullptr);
-        ProgramRoles roles = Roles();
-        roles.ZoomToPoint = nullptr;
-        roles.SetInfoLineNow = nullptr;
-        SetProgramRoles(roles);
-        ResetTestLayout();
-    }
+    void TearDown() override { ResetTestLayout(); }
 
     // After a search that found the entry: it alone is selected, the undo list is empty and the view
     // was zoomed once, with repaint, onto it.

@@ -62,6 +62,13 @@ TEST(ScrambleGeneratorTest, NonzeroStatesRunThroughEveryNonzeroWordBeforeRepeati
     EXPECT_EQ(outputs, 65535);
 }
 
+TEST(ScrambleGeneratorTest, TheTableGivesTheStepByStepWordForEveryState) {
+    for (uint32_t state = 0; state < 65536; ++state) {
+        const auto s = static_cast<uint16_t>(state);
+        ASSERT_EQ(NextScrambleWord(s), StepScrambleGenerator(s)) << "state " << state;
+    }
+}
+
 TEST_F(FilePrimitivesTest, FieldsAreLittleEndianAndCutToTheirWidth) {
     struct Case {
         const char* name;
@@ -273,6 +280,41 @@ TEST_F(FilePrimitivesTest, ScrambledFieldsReadBackFromTheSameSeed) {
         EXPECT_EQ(text, "U1 74HC00");
         EXPECT_EQ(FileIO().BytesLeft, 0);
     }
+}
+
+// A file larger than what one read takes in: fields written past the first flush of gathered bytes
+// and read across the edge of the bytes held, forward and after a move back, come out as written.
+TEST_F(FilePrimitivesTest, FieldsCrossTheEdgeOfTheBytesHeldInMemory) {
+    const int32_t words = static_cast<int32_t>(kBinaryFileWindowBytes / 4) + 3;
+    const std::string path = folder_.File("large.bin");
+    BinaryFile out;
+    ASSERT_EQ(OpenBinaryFileForWriting(path, &out), 0);
+    WriteByteToFile(out, 0x5A, 0);  // every later word straddles the window's edge once
+    for (int32_t i = 0; i < words; ++i) ASSERT_EQ(WriteInt32ToFile(out, i * 7, 0), 0);
+    ASSERT_EQ(CloseBinaryFile(&out), 0);
+
+    BinaryFile& f = file_;
+    ASSERT_EQ(OpenBinaryFileForReading(path, &f), 0);
+    FileIO().BytesLeft = GetBinaryFileLength(f);
+    ASSERT_EQ(FileIO().BytesLeft, 1 + 4 * words);
+    int16_t first = 0;
+    ASSERT_EQ(ReadByteFromFile(f, &first, 0), 0);
+    EXPECT_EQ(first, 0x5A);
+    int32_t value = 0;
+    int32_t wrong = 0;
+    for (int32_t i = 0; i < words; ++i) {
+        ASSERT_EQ(ReadInt32FromFile(f, &value, 0), 0);
+        wrong += value != i * 7;
+    }
+    EXPECT_EQ(wrong, 0);
+    EXPECT_EQ(ReadByteFromFile(f, &first, 0), FileError::EndOfData);
+
+    ASSERT_TRUE(SetBinaryFilePosition(f, 1 + 4 * 5));
+    FileIO().BytesLeft = 8;
+    ASSERT_EQ(ReadInt32FromFile(f, &value, 0), 0);
+    EXPECT_EQ(value, 35);
+    EXPECT_EQ(GetBinaryFilePosition(f), 1 + 4 * 6);
+    std::remove(path.c_str());
 }
 
 TEST_F(FilePrimitivesTest, ReadingOneFieldWithTheWrongWidthShiftsTheLaterWords) {

@@ -292,17 +292,4 @@ TEST_F(Rects, DrawingLeavesNoPenOrBrushBehind) {
     EXPECT_EQ(after.brushes, before.brushes);
 }
 
-std::vector<int16_t> g_busyCalls;
-
-TEST_F(Rects, BusyCursorGoesToTheInstalledHandler) {
-    SetBusyCursorHandler(nullptr);
-    SetBusyCursor(kTrue);  // nothing installed: nothing happens
-    g_busyCalls.clear();
-    SetBusyCursorHandler([](int16_t busy) { g_busyCalls.push_back(busy); });
-    SetBusyCursor(kTrue);
-    SetBusyCursor(kFalse);
-    SetBusyCursorHandler(nullptr);
-    EXPECT_EQ(g_busyCalls, (std::vector<int16_t>{kTrue, kFalse}));
-}
-
 }  // namespace

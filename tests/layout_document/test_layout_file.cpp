@@ -113,7 +113,6 @@ class LayoutFileTest : public ::testing::Test {
     }
     void TearDown() override {
         platform::SetFixedRandomForTests(-1);
-        SetProgramRoles(ProgramRoles{});
     }
 
     // The layout left by a refused read: the new layout's outline and not one record besides.

@@ -27,12 +27,10 @@ class LayoutTableTest : public ::testing::Test {
 };
 
 TEST_F(LayoutTableTest, StartsEmptyWithoutRows) {
-    SetLegacyPrototypesBuilt(kTrue);
     InitLayoutTable();
     EXPECT_EQ(LayoutFirstFree(), 1);
     EXPECT_EQ(LayoutCapacity(), 0);
     EXPECT_EQ(LayoutHighestUsed(), 0);
-    EXPECT_EQ(LegacyPrototypesBuilt(), 0);
 }
 
 TEST_F(LayoutTableTest, GrowsByOneHundredRowsWhenFull) {

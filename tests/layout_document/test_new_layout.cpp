@@ -24,10 +24,7 @@ namespace {
 class NewLayoutTest : public ::testing::Test {
    protected:
     void SetUp() override { ResetTestLayout(); }
-    void TearDown() override {
-        SetProgramRoles(ProgramRoles{});
-        platform::SetFixedRandomForTests(-1);
-    }
+    void TearDown() override { platform::SetFixedRandomForTests(-1); }
 };
 
 TEST_F(NewLayoutTest, ReplacesABoardByTheDefaultOutline) {

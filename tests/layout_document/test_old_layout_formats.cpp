@@ -227,23 +227,16 @@ class OldLayoutFormatsTest : public ::testing::Test {
     void SetUp() override {
         ResetTestLayout();
         Document() = LayoutDocumentState{};
-        // The footprint store starts empty; the first old file builds it (the reset cleared the flag).
-        InitLegacyComponents();
         platform::SetSettingsFolder(folder_.Path());
         platform::SetFixedRandomForTests(2468);
     }
     void TearDown() override {
         platform::SetFixedRandomForTests(-1);
         platform::SetSettingsFolder("");
-        SetProgramRoles(ProgramRoles{});
     }
 
-    // Empties the layout; the footprint store and its built flag stay as they are, as in a run.
-    static void Reset() {
-        const int16_t built = LegacyPrototypesBuilt();
-        ResetTestLayout();
-        SetLegacyPrototypesBuilt(built);
-    }
+    // Empties the layout and the footprint store; the next old file builds the store again.
+    static void Reset() { ResetTestLayout(); }
 
     std::string WriteOld(const std::string& name, const OldLayoutHeader& header,
                          const std::function<void(OldLayoutWriter&)>& body) {

@@ -55,10 +55,7 @@ class UndoTest : public ::testing::Test {
         SetProgramRoles(roles);
         g_repaints = 0;
     }
-    void TearDown() override {
-        ResetTestLayout();
-        SetProgramRoles(ProgramRoles{});
-    }
+    void TearDown() override { ResetTestLayout(); }
 
     // A board with a bit of everything: a five-marker outline, pads joined by traces through corners,
     // a component group, a text, a rectangle, a line, an arc and a plane.
@@ -329,14 +326,6 @@ TEST_F(UndoTest, TheListGrowsByOneHundredAndClearingKeepsTheCapacity) {
     EXPECT_EQ(TheUndoList().NextSlot, 1);
     EXPECT_EQ(TheUndoList().Capacity, 200);
     EXPECT_EQ(CountRecordsInUse(), records);
-}
-
-TEST_F(UndoTest, LayoutRolesKeepTheRepaintRolesAlreadyInstalled) {
-    InstallLayoutProgramRoles();
-    EXPECT_EQ(Roles().RepaintDirtyRect, &CountRepaint);
-    EXPECT_NE(Roles().DeleteItem, nullptr);
-    EXPECT_NE(Roles().CopyItem, nullptr);
-    EXPECT_EQ(Roles().ScaleItemsInLayout, &ScaleItemsInLayout);
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include "layout_shell/interface_gating.h"
 #include "layout_shell/startup.h"
 #include "tests/layout_shell/shell_fixture.h"
+#include "tests/support/no_clipped_text.h"
 
 namespace {
 
@@ -252,14 +253,16 @@ TEST_F(MainFrmTest, CustomFoldersAreMadeOnDemandAndAFailureIsToldEachTime) {
     EXPECT_EQ(GetLibraryComponentsDirectory(), GetProgramDirectory() + "PCBComponents_Library/");
 }
 
-// The window with a board, as a person sees it; SAVE_SCREENSHOT names the file to keep it in.
+// The window with a board on a 1024 by 600 screen, as a person sees it, nothing clipped;
+// SAVE_SCREENSHOT names the file to keep the picture in.
 TEST_F(MainFrmTest, ShowsTheBoardInTheWindow) {
     const std::string path = folder_.File("board.pcb");
     WriteBoardFile(path);
     MainFrm& frame = Start(path);
-    frame.resize(1000, 700);
+    frame.resize(1024, 600);
     frame.show();
     QApplication::processEvents();
+    ExpectNoClippedText(&frame);
     const QImage picture = frame.grab().toImage();
     ASSERT_FALSE(picture.isNull());
     // The drawing window shows the board: pixels of more than one colour inside it.

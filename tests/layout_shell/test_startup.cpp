@@ -13,9 +13,13 @@
 #include "layout_document/item_dispatch.h"
 #include "layout_document/layout_table.h"
 #include "layout_document/view_transform.h"
+#include "layout_document/layout_file.h"
+#include "layout_document/program_roles.h"
 #include "layout_shell/startup.h"
 #include "platform/timers.h"
 #include "tests/layout_shell/shell_fixture.h"
+#include "tests/support/board_builder.h"
+#include "tests/support/test_roles.h"
 
 namespace {
 
@@ -215,6 +219,38 @@ TEST_F(StartupTest, ShutDownSavesTheRecentFiles) {
     frame.show();
     EXPECT_TRUE(frame.close());
     EXPECT_EQ(Stored("FileHistory1"), path);
+}
+
+TEST_F(StartupTest, LeavesNoRoleOutAndTheTestsStartWithTheSameTable) {
+    ASSERT_GT(CountNullRoles(ProgramRoles{}), 20);
+    Start();
+    EXPECT_EQ(CountNullRoles(Roles()), 0);
+    EXPECT_EQ(CountNullRoles(TestProgramRoles()), 0);
+}
+
+TEST_F(StartupTest, TheBusyPointerShowsWhileALayoutLoadsAndGoesAfterwards) {
+    Start();
+    for (int32_t i = 0; i < 3000; ++i) PlacePad(1000 + (i % 60) * 100, 1000 + (i / 60) * 100, Layer::AllCopper, 60, 30);
+    const std::string path = folder_.File("large.pcb");
+    ASSERT_EQ(SaveLayoutFile(path), 0);
+    const std::string damaged = folder_.File("damaged.pcb");
+    std::ofstream(damaged, std::ios::binary) << ReadBytes(path).substr(0, 5000);
+    ASSERT_EQ(QApplication::overrideCursor(), nullptr);
+
+    // The caption is set once the entries are read, before the read finishes.
+    static std::vector<int> shapes;
+    shapes.clear();
+    ProgramRoles roles = Roles();
+    roles.SetMainWindowCaption = [](const std::string&) {
+        const QCursor* cursor = QApplication::overrideCursor();
+        shapes.push_back(cursor != nullptr ? cursor->shape() : -1);
+    };
+    SetProgramRoles(roles);
+    ASSERT_EQ(ReadLayoutFile(path), 0);
+    EXPECT_EQ(shapes, (std::vector<int>{Qt::WaitCursor}));
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_NE(ReadLayoutFile(damaged), 0);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include "layout_shell/side_toolbar.h"
 #include "layout_shell/toolbar_choices.h"
 #include "platform/locale_numbers.h"
+#include "platform/qt/form_scale_qt.h"
 #include "tests/layout_shell/shell_fixture.h"
 
 namespace {
@@ -219,29 +220,48 @@ TEST_F(ToolbarTest, GroupButtonsActAsOptionButtons) {
     EXPECT_EQ(GetToolbarLayer(), Layer::TopCopper);
 }
 
+// The design's pixels go through the form scaling rule; a control widens where its text needs it and
+// what follows it moves along.
 TEST_F(ToolbarTest, ControlsOverThePlaceholdersFollowTheWidth) {
+    using platform::ScaleX;
+    using platform::ScaleY;
     const ToolbarControlSet& c = ToolbarControls();
     ArrangeToolbars(300);
-    EXPECT_EQ(c.PadTypesLB->width(), 200);
-    EXPECT_EQ(c.PadTypesLB->x(), ToolbarButtonLeft(2, "PadsLB"));
-    EXPECT_EQ(c.CreateNewPadBtn->geometry(), QRect(ToolbarButtonLeft(2, "PadsLB") + 216, 2, 105, 26));
-    EXPECT_EQ(c.TextTB->width(), 40);
-    EXPECT_EQ(ToolbarButtonWidth(4, "TracesLB"), 108);
-    EXPECT_EQ(c.CompTypesLB->width(), 40);
+    const int32_t padSlot = ToolbarButtonLeft(2, "PadsLB");
+    EXPECT_EQ(c.PadTypesLB->width(), ScaleX(200));
+    EXPECT_EQ(c.PadTypesLB->x(), padSlot);
+    EXPECT_EQ(c.PadTypesLB->y(), ScaleY(2));
+    EXPECT_EQ(c.CreateNewPadBtn->x(), padSlot + ScaleX(200) + ScaleX(16));
+    EXPECT_EQ(c.CreateNewPadBtn->width(),
+              std::max(ScaleX(105), platform::ControlTextWidth(c.CreateNewPadBtn)));
+    EXPECT_EQ(c.CreateNewPadBtn->height(), ScaleY(28) - ScaleY(2));
+    EXPECT_EQ(c.TextTB->width(), ScaleX(40));
+    EXPECT_GE(ToolbarButtonWidth(4, "TracesLB"), ScaleX(108));
+    EXPECT_GE(ToolbarButtonWidth(4, "TracesLB"), c.TraceTypesLB->width());
+    EXPECT_EQ(c.CompTypesLB->width(), ScaleX(40));
     EXPECT_EQ(Toolbar(3)->width(), 300);
+    EXPECT_EQ(Toolbar(3)->height(), ScaleY(kToolbarHeight));
 
     ArrangeToolbars(1400);
-    EXPECT_EQ(c.PadTypesLB->width(), 400);
-    EXPECT_EQ(c.CompTypesLB->width(), 450);
-    // The net buttons end 22 pixels before the right edge.
+    EXPECT_EQ(c.CompTypesLB->width(), ScaleX(450));
+    EXPECT_EQ(c.PadTypesLB->width(), ScaleX(400));
+    // The net buttons end 22 design pixels before the right edge.
     for (int16_t bar : {4, 9})
-        EXPECT_EQ(ToolbarButtonLeft(bar, "NetlistLast") + ToolbarButtonWidth(bar, "NetlistLast"), 1400 - 22);
+        EXPECT_EQ(ToolbarButtonLeft(bar, "NetlistLast") + ToolbarButtonWidth(bar, "NetlistLast"),
+                  1400 - ScaleX(22));
+    // The arc bar: label, radius box and list left to right, each wide enough for its text.
     const int32_t slot = ToolbarButtonLeft(8, "LineWidthLB");
-    EXPECT_EQ(c.RadiusTxtTB->geometry(), QRect(slot, 5, 40, 20));
-    EXPECT_EQ(c.RadiusTB->geometry(), QRect(slot + 40, 2, 40, 20));
-    EXPECT_EQ(c.LineWidthLB->geometry(), QRect(slot + 89, 2, 87, 20));
-    // The filled-plane options lie clear of the buttons.
-    EXPECT_LT(ToolbarButtonLeft(10, "BottomLayer") + kToolbarButtonSize, 393);
+    EXPECT_EQ(c.RadiusTxtTB->x(), slot);
+    EXPECT_EQ(c.RadiusTB->x(), c.RadiusTxtTB->x() + c.RadiusTxtTB->width());
+    EXPECT_EQ(c.LineWidthLB->x(), c.RadiusTB->x() + c.RadiusTB->width() + ScaleX(9));
+    EXPECT_GE(c.RadiusTxtTB->width(), ScaleX(40));
+    EXPECT_GE(c.LineWidthLB->width(), ScaleX(87));
+    EXPECT_EQ(c.RadiusTxtTB->y(), ScaleY(5));
+    EXPECT_EQ(c.RadiusTB->y(), ScaleY(2));
+    // The filled-plane options lie clear of the buttons and of each other.
+    const int32_t buttonsEnd = ToolbarButtonLeft(10, "BottomLayer") + ToolbarButtonWidth(10, "BottomLayer");
+    EXPECT_GT(c.FilledPlaneTypeRB[0]->x(), buttonsEnd);
+    EXPECT_GT(c.FilledPlaneTypeRB[1]->x(), c.FilledPlaneTypeRB[0]->x() + c.FilledPlaneTypeRB[0]->width());
 }
 
 TEST_F(ToolbarTest, TextHeightAndLineWidthLists) {

@@ -2,6 +2,7 @@
 
 #include <sstream>
 
+#include "layout_document/document_tables.h"
 #include "layout_document/board_settings.h"
 #include "layout_document/dirty_rect.h"
 #include "layout_document/edit_operations.h"
@@ -114,24 +115,9 @@ void ResetTestLayout() {
     ResetViewTransform();
     ResetEditorSettings();
     Board() = BoardSettings{};
-    // Not InitLayoutDocumentTables: the footprint store stays built across resets, as it does across
-    // the files of one run.
-    InitLayoutTable();
-    InitGroups();
-    InitBoardEdges();
-    InitPads();
-    InitCorners();
-    InitTraces();
-    InitTexts();
-    InitRects();
-    InitLines();
-    InitArcs();
-    InitPlanes();
+    InitLayoutDocumentTables();
     UpdateCornerMarkerSize();
     UpdateEdgeHandleSize();
-    ClearSelection();
-    InitUndoList();
-    InstallLayoutProgramRoles();
     ClearDirtyRect();
     Document().Modified = kFalse;
 }

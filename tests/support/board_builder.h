@@ -12,9 +12,9 @@
 #include "layout_document/item_plane.h"
 #include "layout_document/layout_types.h"
 
-// Empties every record array, the table, the selection, the undo list and the dirty rectangle (the
-// footprint store stays); resets view, settings and board settings to their defaults and installs the
-// layout program's roles. The modified flag ends cleared.
+// Empties every table of the document as start-up does (InitLayoutDocumentTables) and the dirty
+// rectangle; resets view, settings and board settings to their defaults. The modified flag ends
+// cleared.
 void ResetTestLayout();
 
 // Through the entry-level operations; each returns the new entry.

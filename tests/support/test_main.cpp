@@ -1,16 +1,34 @@
 // The main of every test executable: a QApplication on the offscreen platform, so that widget tests
-// and the drawing backend run without a display.
+// and the drawing backend run without a display; a settings folder of its own, so that no test reads
+// or writes the user's settings; and the test program roles installed before each test.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <cstdlib>
+
+#include "platform/settings_store.h"
+#include "tests/support/temp_folder.h"
+#include "tests/support/test_roles.h"
+
+namespace {
+
+class InstallRolesBeforeEachTest : public ::testing::EmptyTestEventListener {
+    void OnTestStart(const ::testing::TestInfo&) override { InstallTestProgramRoles(); }
+};
+
+}  // namespace
 
 int main(int argc, char** argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     // Numbers are formatted in the user's locale: the tests start from a fixed one and switch locales
     // themselves where that is what they test.
     setenv("LC_ALL", "C.UTF-8", 1);
+    // The settings store falls back to $XDG_CONFIG_HOME whenever a test hands its own folder back.
+    const TempFolder configHome;
+    setenv("XDG_CONFIG_HOME", configHome.Path().c_str(), 1);
+    platform::SetSettingsFolder("");
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
+    ::testing::UnitTest::GetInstance()->listeners().Append(new InstallRolesBeforeEachTest);
     return RUN_ALL_TESTS();
 }

@@ -1,0 +1,59 @@
+// Small steps every editing tool of the drawing window shares: the point conversions of a mouse event,
+// the press threshold, the layers the hit tests look at, the end of a gesture and the layer message.
+#pragma once
+
+#include <cstdint>
+
+#include "layout_document/hit_testing.h"
+#include "layout_document/layout_types.h"
+
+// The window point as canvas pixels, in mils (nearest, halves to even) and snapped when snapping is on.
+Point CanvasPointOf(Point window);
+Point MilsPointOf(Point window);
+Point SnappedPointOf(Point window);
+// A canvas rectangle in window pixels.
+Rect CanvasToWindowRect(const Rect& canvas);
+// The seconds of the clock that paces auto-scroll.
+double NowSeconds();
+// The pointer has left the anchor by 5 canvas pixels along x or y.
+bool PassedPressThreshold(Point window);
+// The layers the display flags show, and the planes mode of the hit test: 1 while the planes are
+// hidden, else 2 while they are locked, else 0.
+ShownLayers ShownLayersNow();
+int16_t HitPlaneModeNow();
+// The copper layers both shown: the "l" key may switch between them.
+bool BothCopperLayersShown();
+// 10 becomes 20, anything else 10.
+int16_t OtherCopperLayer(int16_t layer);
+// The end of a gesture: auto-scroll off and the idle state.
+void EndGestureState();
+// "Before clicking on the board, select a layer from the top toolbar."
+void ShowChooseLayerMessage();
+
+// Letters compared in lower case.
+int16_t LowerCaseKeyCode(int16_t keyCode);
+// The start every tool's press shares: the middle button pans and the press goes no further, and
+// nothing reaches a tool while a pan runs. False when the press is used up.
+bool PressReachesTool(int16_t buttons, int16_t shift, Point point);
+// A right press in the idle state enters the tool's right-held state. False for other presses.
+bool EnterRightHeld(int16_t buttons, int16_t rightHeldState);
+// In the right-held state a move with the right button scrolls at the window's edges. True when the
+// gesture is in that state (the move is used up).
+bool RightHeldMove(int16_t rightHeldState, int16_t buttons, int16_t shift, Point point);
+// The release of the click-by-click tools (trace, line, plane): while drawing the window keeps the
+// mouse again; the right release ends the right-held state.
+void RunMouseUp(int16_t buttons, int16_t shift, Point point, int16_t drawingState, int16_t rightHeldState);
+// The wheel of a tool: during a drag the gesture follows the zoom.
+void RunScrollWheel(int16_t notches, bool dragging);
+// The key of the idle state for the tools that take "l": the tool bar layer switches between the
+// copper layers while both are shown; every other key is a view shortcut.
+void IdleKeyWithLayerSwitch(int16_t keyCode);
+// "l" during a run: the layer of what is being drawn switches between the copper layers while both
+// are shown, the tool bar follows and the outline is drawn again.
+void SwitchRunLayer(int16_t* layer);
+// Esc during a left drag: the outline erased, the background freed, the idle state.
+void CancelDrag();
+// Shift or Ctrl with an arrow key nudges the selection by about one screen pixel; false for other keys.
+bool NudgeKey(int16_t keyCode);
+// The dotted band from the anchor to the pointer (window pixels), with auto-scroll first.
+void DragDottedBand(int16_t buttons, int16_t shift, Point point);

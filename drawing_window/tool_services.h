@@ -1,0 +1,28 @@
+// What the editing tools of the drawing window ask of the program shell beyond the tool selection of
+// editor_state.h: the trace and plane choices of the context tool bars, the net highlight, the return
+// from the set-origin mode, the item property dialogs and the mouse capture between the clicks of a
+// run. Every call goes through the program's roles; AddEditingToolRoles gives the drawing window's own
+// answers, which a program without those tool bars or dialogs keeps (nothing pretends to do the work).
+#pragma once
+
+#include <cstdint>
+
+struct ProgramRoles;
+
+// The property dialogs a double click with the select tool opens.
+enum class PropertiesDialog { Group, BoardEdge, Pad, Corner, Trace, Text, Rect, Line, Arc };
+
+// The drawing window's answers: no layer button; the trace row of the document's trace width list
+// (TraceTypesLB); 1 (filled plane); the info line emptied and no net highlighted; the previous tool of
+// EditorState made current through the tool selection; no dialog opens; no mouse capture.
+void AddEditingToolRoles(ProgramRoles& roles);
+
+void CallSetToolbarLayer(int16_t layer);
+int16_t CallGetSelectedTraceType();
+void CallSelectTraceTypeInList(int16_t row);
+int16_t CallGetToolbarFilledPlaneType();
+void CallUpdateSelectedNet(int32_t entry);
+void CallClearNetHighlight();
+void CallRestorePreviousTool();
+void CallEditProperties(PropertiesDialog dialog, int32_t entry);
+void CallCaptureMouse(int16_t capture);

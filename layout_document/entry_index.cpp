@@ -1,0 +1,408 @@
+#include "layout_document/entry_index.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+#include "layout_document/dirty_rect.h"
+#include "layout_document/item_pad.h"
+#include "layout_document/layout_table.h"
+
+namespace {
+
+// A row spanning more cells than this (a plane, the outline's handles, a long line at a high zoom)
+// is kept in the list every search looks at instead.
+constexpr int64_t kMaxCellsPerRow = 16;
+// The cell side of the pad grid, in mils (a power of two).
+constexpr int kPadCellShift = 6;
+// Past this share of the rows marked (or moved out of the packed grids), and this many more, one
+// rebuild costs less than the updates.
+constexpr size_t kRebuildShareDivisor = 2;
+constexpr size_t kRebuildMinimumRows = 64;
+
+enum class Place : uint8_t { None, Grid, Spanning };
+
+struct IndexedRow {
+    Rect ItemRect;
+    Place At = Place::None;
+    bool IsPad = false;
+    Point PadAt;
+    int32_t SpanningSlot = -1;
+    bool Packed = false;     // its rectangle is in the packed grid (else in the changeable one)
+    bool PadPacked = false;  // the same for its pad position
+};
+
+// A row listed in a cell with its rectangle, so that a search reads the rows' rectangles from the
+// cells it visits rather than from the table.
+struct CellRow {
+    int32_t Entry;
+    Rect Extent;
+};
+
+// Cells of 2^shift units, each listing the rows that reach into it, in no order.
+struct Grid {
+    int Shift = 4;
+    std::unordered_map<uint64_t, std::vector<CellRow>> Cells;
+
+    static uint64_t Key(int32_t cx, int32_t cy) {
+        return (static_cast<uint64_t>(static_cast<uint32_t>(cx)) << 32) | static_cast<uint32_t>(cy);
+    }
+    // The cells a non-empty rectangle reaches (right and bottom edges outside).
+    void Range(const Rect& r, int32_t* cx0, int32_t* cy0, int32_t* cx1, int32_t* cy1) const {
+        *cx0 = r.left >> Shift;
+        *cy0 = r.top >> Shift;
+        *cx1 = (r.right - 1) >> Shift;
+        *cy1 = (r.bottom - 1) >> Shift;
+    }
+    int64_t CellCount(const Rect& r) const {
+        int32_t cx0, cy0, cx1, cy1;
+        Range(r, &cx0, &cy0, &cx1, &cy1);
+        return (static_cast<int64_t>(cx1) - cx0 + 1) * (static_cast<int64_t>(cy1) - cy0 + 1);
+    }
+    void Add(int32_t entry, const Rect& r) {
+        int32_t cx0, cy0, cx1, cy1;
+        Range(r, &cx0, &cy0, &cx1, &cy1);
+        for (int32_t cy = cy0; cy <= cy1; ++cy)
+            for (int32_t cx = cx0; cx <= cx1; ++cx) Cells[Key(cx, cy)].push_back(CellRow{entry, r});
+    }
+    void Remove(int32_t entry, const Rect& r) {
+        int32_t cx0, cy0, cx1, cy1;
+        Range(r, &cx0, &cy0, &cx1, &cy1);
+        for (int32_t cy = cy0; cy <= cy1; ++cy) {
+            for (int32_t cx = cx0; cx <= cx1; ++cx) {
+                const auto cell = Cells.find(Key(cx, cy));
+                if (cell == Cells.end()) continue;
+                std::vector<CellRow>& rows = cell->second;
+                const auto at =
+                    std::find_if(rows.begin(), rows.end(), [&](const CellRow& row) { return row.Entry == entry; });
+                if (at != rows.end()) {
+                    *at = rows.back();
+                    rows.pop_back();
+                }
+                if (rows.empty()) Cells.erase(cell);
+            }
+        }
+    }
+    // Calls visit(entry, extent) for every row listed in a cell the rectangle reaches; a row may come
+    // more than once.
+    template <typename Visit>
+    void ForEachNear(const Rect& r, Visit visit) const {
+        int32_t cx0, cy0, cx1, cy1;
+        Range(r, &cx0, &cy0, &cx1, &cy1);
+        const int64_t span = (static_cast<int64_t>(cx1) - cx0 + 1) * (static_cast<int64_t>(cy1) - cy0 + 1);
+        if (span > static_cast<int64_t>(Cells.size())) {
+            for (const auto& [key, rows] : Cells) {
+                const auto cx = static_cast<int32_t>(static_cast<uint32_t>(key >> 32));
+                const auto cy = static_cast<int32_t>(static_cast<uint32_t>(key));
+                if (cx < cx0 || cx > cx1 || cy < cy0 || cy > cy1) continue;
+                for (const CellRow& row : rows) visit(row.Entry, row.Extent);
+            }
+            return;
+        }
+        for (int32_t cy = cy0; cy <= cy1; ++cy) {
+            for (int32_t cx = cx0; cx <= cx1; ++cx) {
+                const auto cell = Cells.find(Key(cx, cy));
+                if (cell == Cells.end()) continue;
+                for (const CellRow& row : cell->second) visit(row.Entry, row.Extent);
+            }
+        }
+    }
+    void Clear(int shift) {
+        Shift = shift;
+        Cells.clear();
+    }
+};
+
+// The rows as the last rebuild found them, packed by cell into one array: a table of hashed cell
+// buckets built in two passes, with no store of its own for any cell. A row changed since stays in
+// it but is skipped there (it has moved to the changeable grid); cells sharing a bucket only add rows
+// that the caller's test of the rectangle drops.
+struct PackedGrid {
+    int Shift = 4;
+    uint32_t BucketMask = 0;
+    std::vector<uint32_t> Start;  // the rows of bucket b: Rows[Start[b]] to Rows[Start[b + 1] - 1]
+    std::vector<CellRow> Rows;
+
+    uint32_t Bucket(int32_t cx, int32_t cy) const {
+        const uint32_t h = static_cast<uint32_t>(cx) * 0x9E3779B1u ^ static_cast<uint32_t>(cy) * 0x85EBCA77u;
+        return (h ^ (h >> 15)) & BucketMask;
+    }
+    template <typename Each>
+    void ForEachCell(const Rect& r, Each each) const {
+        const int32_t cx0 = r.left >> Shift, cy0 = r.top >> Shift;
+        const int32_t cx1 = (r.right - 1) >> Shift, cy1 = (r.bottom - 1) >> Shift;
+        for (int32_t cy = cy0; cy <= cy1; ++cy)
+            for (int32_t cx = cx0; cx <= cx1; ++cx) each(Bucket(cx, cy));
+    }
+    void Build(int shift, const std::vector<CellRow>& rows) {
+        Shift = shift;
+        uint32_t buckets = 16;
+        while (buckets < 2 * rows.size()) buckets *= 2;
+        BucketMask = buckets - 1;
+        Start.assign(static_cast<size_t>(buckets) + 1, 0);
+        for (const CellRow& row : rows) ForEachCell(row.Extent, [&](uint32_t b) { ++Start[b + 1]; });
+        for (uint32_t b = 0; b < buckets; ++b) Start[b + 1] += Start[b];
+        Rows.resize(Start[buckets]);
+        std::vector<uint32_t> next(Start.begin(), Start.end() - 1);
+        for (const CellRow& row : rows) ForEachCell(row.Extent, [&](uint32_t b) { Rows[next[b]++] = row; });
+    }
+    // Calls visit(entry, extent) for every row in a bucket of a cell the rectangle reaches; a row may
+    // come more than once.
+    template <typename Visit>
+    void ForEachNear(const Rect& r, Visit visit) const {
+        if (Rows.empty()) return;
+        const int64_t span = (static_cast<int64_t>((r.right - 1) >> Shift) - (r.left >> Shift) + 1) *
+                             (static_cast<int64_t>((r.bottom - 1) >> Shift) - (r.top >> Shift) + 1);
+        if (span > static_cast<int64_t>(BucketMask)) {
+            for (const CellRow& row : Rows) visit(row.Entry, row.Extent);
+            return;
+        }
+        ForEachCell(r, [&](uint32_t b) {
+            for (uint32_t i = Start[b]; i < Start[b + 1]; ++i) visit(Rows[i].Entry, Rows[i].Extent);
+        });
+    }
+};
+
+struct EntryIndex {
+    std::vector<IndexedRow> Rows;  // by row index
+    PackedGrid PackedRects;
+    PackedGrid PackedPads;
+    size_t Unpacked = 0;  // rows moved out of the packed grids since the rebuild
+    size_t PackedCount = 0;
+    Grid Rects;
+    Grid Pads;
+    std::vector<int32_t> Spanning;  // rows every rectangle search looks at
+    std::vector<uint8_t> Marked;
+    std::vector<int32_t> MarkedList;
+    bool AllMarked = true;
+    bool Bypassed = false;
+};
+
+EntryIndex g_index;
+
+bool Meets(const Rect& a, const Rect& b) {
+    return !IsRectEmpty(IntersectRects(a, b));
+}
+
+// A cell about twice the size of a typical row, from a sample of the rows in use.
+int ChooseCellShift() {
+    std::vector<int32_t> sizes;
+    const int32_t highest = LayoutHighestUsed();
+    const int32_t step = std::max(1, highest / 4096);
+    for (int32_t i = 1; i <= highest; i += step) {
+        const LayoutEntry& row = LayoutEntryAt(i);
+        if (row.Kind == ItemKind::Free || IsRectEmpty(row.ItemRect)) continue;
+        sizes.push_back(std::max(row.ItemRect.right - row.ItemRect.left, row.ItemRect.bottom - row.ItemRect.top));
+    }
+    if (sizes.empty()) return 4;
+    const auto middle = sizes.begin() + static_cast<std::ptrdiff_t>(sizes.size() / 2);
+    std::nth_element(sizes.begin(), middle, sizes.end());
+    int shift = 3;
+    while (shift < 24 && (1 << shift) < 2 * static_cast<int64_t>(*middle)) ++shift;
+    return shift;
+}
+
+void RemoveSpanning(IndexedRow& indexed) {
+    const int32_t slot = indexed.SpanningSlot;
+    const int32_t last = g_index.Spanning.back();
+    g_index.Spanning[static_cast<size_t>(slot)] = last;
+    g_index.Rows[static_cast<size_t>(last)].SpanningSlot = slot;
+    g_index.Spanning.pop_back();
+    indexed.SpanningSlot = -1;
+}
+
+// Where the index keeps a row, from the table.
+Place PlaceOf(const LayoutEntry& row) {
+    if (row.Kind == ItemKind::Free) return Place::None;
+    if (row.Kind == ItemKind::BoardEdge) return Place::Spanning;
+    if (IsRectEmpty(row.ItemRect)) return Place::None;
+    return g_index.Rects.CellCount(row.ItemRect) > kMaxCellsPerRow ? Place::Spanning : Place::Grid;
+}
+
+// The position of a pad row in mils; false for any other row.
+bool PadPositionOf(const LayoutEntry& row, Point* at) {
+    if (row.Kind != ItemKind::Pad || !IsPadRecordInUse(row.RecordIndex)) return false;
+    *at = Point{PadRecordAt(row.RecordIndex).X, PadRecordAt(row.RecordIndex).Y};
+    return true;
+}
+
+Rect PointCell(Point p) {
+    return Rect{p.x, p.y, p.x + 1, p.y + 1};
+}
+
+void Unpack(bool* packed) {
+    *packed = false;
+    ++g_index.Unpacked;
+}
+
+// Brings one row of the index up to the table.
+void Refresh(int32_t entry) {
+    if (static_cast<size_t>(entry) >= g_index.Rows.size()) g_index.Rows.resize(static_cast<size_t>(entry) + 1);
+    IndexedRow& indexed = g_index.Rows[static_cast<size_t>(entry)];
+    const LayoutEntry& row = LayoutEntryAt(entry);
+
+    const Place at = PlaceOf(row);
+    const bool sameRect = indexed.ItemRect.left == row.ItemRect.left && indexed.ItemRect.top == row.ItemRect.top &&
+                          indexed.ItemRect.right == row.ItemRect.right &&
+                          indexed.ItemRect.bottom == row.ItemRect.bottom;
+    if (at != indexed.At || (at != Place::None && !sameRect)) {
+        if (indexed.At == Place::Grid && indexed.Packed) {
+            Unpack(&indexed.Packed);
+        } else if (indexed.At == Place::Grid) {
+            g_index.Rects.Remove(entry, indexed.ItemRect);
+        }
+        if (indexed.At == Place::Spanning) RemoveSpanning(indexed);
+        if (at == Place::Grid) g_index.Rects.Add(entry, row.ItemRect);
+        if (at == Place::Spanning) {
+            indexed.SpanningSlot = static_cast<int32_t>(g_index.Spanning.size());
+            g_index.Spanning.push_back(entry);
+        }
+        indexed.At = at;
+    }
+    indexed.ItemRect = row.ItemRect;
+
+    Point padAt;
+    const bool isPad = PadPositionOf(row, &padAt);
+    if (isPad != indexed.IsPad || (isPad && !(padAt == indexed.PadAt))) {
+        if (indexed.IsPad && indexed.PadPacked) {
+            Unpack(&indexed.PadPacked);
+        } else if (indexed.IsPad) {
+            g_index.Pads.Remove(entry, PointCell(indexed.PadAt));
+        }
+        if (isPad) g_index.Pads.Add(entry, PointCell(padAt));
+        indexed.IsPad = isPad;
+        indexed.PadAt = padAt;
+    }
+}
+
+// Every row again: the grid rows and pads packed, the changeable grids empty.
+void Rebuild() {
+    const int32_t highest = LayoutHighestUsed();
+    g_index.Rows.assign(static_cast<size_t>(highest) + 1, IndexedRow{});
+    g_index.Rects.Clear(ChooseCellShift());
+    g_index.Pads.Clear(kPadCellShift);
+    g_index.Spanning.clear();
+    std::vector<CellRow> gridRows;
+    std::vector<CellRow> padRows;
+    for (int32_t i = 1; i <= highest; ++i) {
+        IndexedRow& indexed = g_index.Rows[static_cast<size_t>(i)];
+        const LayoutEntry& row = LayoutEntryAt(i);
+        indexed.At = PlaceOf(row);
+        indexed.ItemRect = row.ItemRect;
+        if (indexed.At == Place::Grid) {
+            indexed.Packed = true;
+            gridRows.push_back(CellRow{i, row.ItemRect});
+        } else if (indexed.At == Place::Spanning) {
+            indexed.SpanningSlot = static_cast<int32_t>(g_index.Spanning.size());
+            g_index.Spanning.push_back(i);
+        }
+        indexed.IsPad = PadPositionOf(row, &indexed.PadAt);
+        if (indexed.IsPad) {
+            indexed.PadPacked = true;
+            padRows.push_back(CellRow{i, PointCell(indexed.PadAt)});
+        }
+    }
+    g_index.PackedRects.Build(g_index.Rects.Shift, gridRows);
+    g_index.PackedPads.Build(kPadCellShift, padRows);
+    g_index.Unpacked = 0;
+    g_index.PackedCount = gridRows.size() + padRows.size();
+}
+
+void BringUpToDate() {
+    if (g_index.AllMarked) {
+        Rebuild();
+    } else {
+        for (int32_t entry : g_index.MarkedList) {
+            g_index.Marked[static_cast<size_t>(entry)] = 0;
+            Refresh(entry);
+        }
+        // Once most rows have left the packed grids, packing them again is cheaper to search.
+        if (g_index.Unpacked > g_index.PackedCount / kRebuildShareDivisor + kRebuildMinimumRows) Rebuild();
+    }
+    g_index.AllMarked = false;
+    g_index.MarkedList.clear();
+}
+
+void EveryRow(std::vector<int32_t>* entries) {
+    entries->clear();
+    const int32_t highest = LayoutHighestUsed();
+    for (int32_t i = 1; i <= highest; ++i) entries->push_back(i);
+}
+
+void SortUnique(std::vector<int32_t>* entries) {
+    std::sort(entries->begin(), entries->end());
+    entries->erase(std::unique(entries->begin(), entries->end()), entries->end());
+}
+
+}  // namespace
+
+void MarkLayoutEntryChanged(int32_t index) {
+    if (g_index.AllMarked || index < 1) return;
+    const auto at = static_cast<size_t>(index);
+    if (at >= g_index.Marked.size()) g_index.Marked.resize(std::max(at + 1, g_index.Marked.size() * 2), 0);
+    if (g_index.Marked[at] != 0) return;
+    g_index.Marked[at] = 1;
+    g_index.MarkedList.push_back(index);
+    if (g_index.MarkedList.size() > g_index.Rows.size() / kRebuildShareDivisor + kRebuildMinimumRows)
+        MarkAllLayoutEntriesChanged();
+}
+
+void MarkAllLayoutEntriesChanged() {
+    if (g_index.AllMarked) return;
+    g_index.AllMarked = true;
+    g_index.MarkedList.clear();
+    std::fill(g_index.Marked.begin(), g_index.Marked.end(), uint8_t{0});
+}
+
+void FindEntriesMeetingRect(const Rect& rect, std::vector<int32_t>* entries) {
+    if (g_index.Bypassed) return EveryRow(entries);
+    BringUpToDate();
+    entries->clear();
+    if (!IsRectEmpty(rect)) {
+        g_index.PackedRects.ForEachNear(rect, [&](int32_t entry, const Rect& extent) {
+            if (Meets(extent, rect) && g_index.Rows[static_cast<size_t>(entry)].Packed) entries->push_back(entry);
+        });
+        g_index.Rects.ForEachNear(rect, [&](int32_t entry, const Rect& extent) {
+            if (Meets(extent, rect)) entries->push_back(entry);
+        });
+    }
+    for (int32_t entry : g_index.Spanning) {
+        const IndexedRow& indexed = g_index.Rows[static_cast<size_t>(entry)];
+        if (LayoutEntryAt(entry).Kind == ItemKind::BoardEdge || Meets(indexed.ItemRect, rect))
+            entries->push_back(entry);
+    }
+    SortUnique(entries);
+}
+
+void FindEntriesMeetingRectAfter(const Rect& rect, int32_t after, std::vector<int32_t>* entries) {
+    FindEntriesMeetingRect(rect, entries);
+    entries->erase(entries->begin(), std::upper_bound(entries->begin(), entries->end(), after));
+}
+
+void FindEntriesAtPoint(Point point, std::vector<int32_t>* entries) {
+    FindEntriesMeetingRect(Rect{point.x, point.y, point.x + 1, point.y + 1}, entries);
+}
+
+void FindPadEntriesNear(Point pointMils, int32_t reach, std::vector<int32_t>* entries) {
+    if (g_index.Bypassed) return EveryRow(entries);
+    BringUpToDate();
+    entries->clear();
+    const Rect around{pointMils.x - reach, pointMils.y - reach, pointMils.x + reach + 1, pointMils.y + reach + 1};
+    const auto within = [&](const Rect& at) {
+        return at.left >= around.left && at.left < around.right && at.top >= around.top && at.top < around.bottom;
+    };
+    g_index.PackedPads.ForEachNear(around, [&](int32_t entry, const Rect& at) {
+        if (within(at) && g_index.Rows[static_cast<size_t>(entry)].PadPacked) entries->push_back(entry);
+    });
+    g_index.Pads.ForEachNear(around, [&](int32_t entry, const Rect& at) {
+        if (within(at)) entries->push_back(entry);
+    });
+    SortUnique(entries);
+}
+
+void SetEntryIndexBypassed(bool bypassed) {
+    g_index.Bypassed = bypassed;
+}
+
+bool IsEntryIndexBypassed() {
+    return g_index.Bypassed;
+}

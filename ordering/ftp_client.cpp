@@ -1,0 +1,533 @@
+#include "ordering/ftp_client.h"
+
+#include <cmath>
+#include <cstdio>
+#include <functional>
+
+#include "layout_document/disk_helpers.h"
+#include "layout_document/program_roles.h"
+#include "ordering/dialogs/transfer_window.h"
+#include "ordering/ftp_replies.h"
+#include "ordering/ordering_settings.h"
+#include "platform/async_socket.h"
+#include "platform/events.h"
+#include "platform/locale_numbers.h"
+#include "platform/timers.h"
+
+namespace {
+
+FTPSessionState g;
+int32_t g_control = 0;
+int32_t g_data = 0;
+FtpReplyReader g_reader;
+OrderingSettings g_settings;
+bool g_tls = false;
+bool g_dataSeen = false;  // the data connection of the current transfer came up
+std::FILE* g_download = nullptr;
+int64_t g_downloadLimit = 0;
+
+constexpr int32_t kWaitSliceMs = 20;
+
+double Now() {
+    return platform::MonotonicSeconds();
+}
+
+void Touch() {
+    g.LastActivity = Now();
+}
+
+void YieldOnce() {
+    platform::DoEvents();
+}
+
+platform::SocketTls DataTls() {
+    platform::SocketTls tls;
+    tls.enabled = g_tls;
+    tls.peerName = g.DisplayHost;
+    tls.extraCaFile = g_settings.OrderServerTrustedCertificateFile;
+    return tls;
+}
+
+// Sends one command line; an argument may never carry a line end (it would start another command).
+void SendFTPCommand(const std::string& text) {
+    if (text.find_first_of("\r\n") != std::string::npos ||
+        platform::AsyncSocketState(g_control) != platform::kSocketConnected ||
+        !platform::SendAsyncSocketData(g_control, text + "\r\n"))
+        g.ErrorCode = FtpCode::HostError;
+}
+
+int16_t SendFTPData(const std::string& bytes) {
+    if (platform::AsyncSocketState(g_data) != platform::kSocketConnected) return FtpCode::HostError;
+    return platform::SendAsyncSocketData(g_data, bytes) ? 0 : FtpCode::HostError;
+}
+
+void ShowProgress(const char* head, int64_t bytes) {
+    SetTransferStatusText(head + platform::FormatDecimal(static_cast<double>(bytes) / 1000.0, 1) + "K");
+}
+
+void ShowUploadProgress(int64_t bytes) {
+    ShowProgress("Transmitting data to server: ", bytes);
+}
+
+void ShowDownloadProgress(int64_t bytes) {
+    ShowProgress("Receiving data from server: ", bytes);
+}
+
+void OnPassiveReply(const std::string& text) {
+    std::string address;
+    int32_t port = 0;
+    const std::string peer = platform::AsyncSocketPeerAddress(g_control);
+    // The data connection goes to the server already connected to: the reply's address is read (it
+    // must parse) but never followed, so a reply cannot send the data elsewhere.
+    if (!ParsePassiveReply(text, &address, &port) || peer.empty()) {
+        g.ErrorCode = FtpCode::HostError;
+        return;
+    }
+    platform::CloseAsyncSocket(g_data);
+    g_dataSeen = false;
+    if (!platform::ConnectAsyncSocket(g_data, peer, port, DataTls())) {
+        g.ErrorCode = FtpCode::HostError;
+        return;
+    }
+    g.PassiveReady = -1;
+}
+
+// Acts on one reply; false stops the reading of this arrival.
+bool ActOnReply(const FtpReplyLine& reply) {
+    const int32_t code = reply.code;
+    if (code == 0) return true;
+    if (g.CommandWord == "AUTH") {
+        if (code != 234) {
+            g.ErrorCode = FtpCode::NotVerified;
+            return false;
+        }
+        platform::SocketTls tls = DataTls();
+        if (!platform::StartAsyncSocketTls(g_control, tls)) g.ErrorCode = FtpCode::NotVerified;
+        g.CommandWord = "TLS";
+        // Nothing that came before the handshake may be read as coming from the verified server.
+        g_reader = FtpReplyReader{};
+        return false;
+    }
+    if ((g.CommandWord == "PBSZ" || g.CommandWord == "PROT") && code >= 300) {
+        g.ErrorCode = FtpCode::NotVerified;
+        return false;
+    }
+    switch (code) {
+        case 125:
+        case 150:
+            if (g.CommandWord == "STOR") g.UploadReady = -1;
+            return true;
+        case 200:
+            if (g.CommandWord == "TYPE") {
+                g.CommandDone = -1;
+            } else if (g.CommandWord == "PBSZ") {
+                g.CommandWord = "PROT";
+                SendFTPCommand("PROT P");
+            } else if (g.CommandWord == "PROT") {
+                SetTransferStatusText("Connected to: " + g.DisplayHost);
+                g.LoggedIn = -1;
+            }
+            return true;
+        case 220:
+            if (!g.CommandWord.empty()) return true;  // only the greeting starts the login
+            if (g_tls) {
+                g.CommandWord = "AUTH";
+                SendFTPCommand("AUTH TLS");
+            } else {
+                SetTransferStatusText("Logging in to: " + g.DisplayHost);
+                g.CommandWord = "USER";
+                SendFTPCommand("USER " + g.UserName);
+            }
+            return true;
+        case 221:
+            g.LoggedIn = 0;
+            return true;
+        case 226:
+        case 250:
+            g.CommandDone = -1;
+            return true;
+        case 227:
+            OnPassiveReply(reply.text);
+            return g.ErrorCode == 0;
+        case 230:
+            if (g_tls) {
+                g.CommandWord = "PBSZ";
+                SendFTPCommand("PBSZ 0");
+            } else {
+                SetTransferStatusText("Connected to: " + g.DisplayHost);
+                g.LoggedIn = -1;
+            }
+            return true;
+        case 331:
+            g.CommandWord = "PASS";
+            SendFTPCommand("PASS " + g.Password);
+            return true;
+        case 450:
+            g.ErrorCode = FtpCode::FileBusy;
+            return true;
+        case 500:
+        case 501:
+        case 502:
+            g.ErrorCode = FtpCode::BadSyntax;
+            return true;
+        case 530:
+            g.ErrorCode = FtpCode::LoginFailed;
+            return true;
+        case 550:
+            g.ErrorCode = FtpCode::NoSuchFile;
+            return true;
+        default:
+            if (code >= 400) {
+                g.ErrorCode = FtpCode::HostError;
+                return false;
+            }
+            return true;
+    }
+}
+
+void ParseServerReplies() {
+    for (const FtpReplyLine& reply : TakeReplyLines(&g_reader, platform::GetAsyncSocketData(g_control)))
+        if (!ActOnReply(reply)) break;
+}
+
+void OnControlEncrypted() {
+    if (g.CommandWord != "TLS") return;
+    SetTransferStatusText("Logging in to: " + g.DisplayHost);
+    g.CommandWord = "USER";
+    SendFTPCommand("USER " + g.UserName);
+}
+
+void OnControlSocketError(int32_t number) {
+    switch (number) {
+        case platform::kSocketErrorTimedOut:
+            g.ErrorCode = FtpCode::TimedOut;
+            break;
+        case platform::kSocketErrorRefused:
+        case platform::kSocketErrorHostNotFound:
+            g.ErrorCode = FtpCode::HostNotFound;
+            break;
+        case platform::kSocketErrorNoData:
+            g.ErrorCode = FtpCode::NotResponding;
+            break;
+        case platform::kSocketErrorNotVerified:
+            g.ErrorCode = FtpCode::NotVerified;
+            break;
+        default:
+            g.ErrorCode = FtpCode::SocketError;
+    }
+}
+
+void OnDataArrival() {
+    const std::string data = platform::GetAsyncSocketData(g_data);
+    if (g.CommandWord != "RETR" || g_download == nullptr || g.ErrorCode != 0) return;
+    if (g.ByteCount + static_cast<int64_t>(data.size()) > g_downloadLimit) {
+        g.ErrorCode = FtpCode::HostError;
+        return;
+    }
+    if (!data.empty() && std::fwrite(data.data(), 1, data.size(), g_download) != data.size()) {
+        g.ErrorCode = FtpCode::HostError;
+        return;
+    }
+    g.ByteCount += static_cast<int64_t>(data.size());
+    ShowDownloadProgress(g.ByteCount);
+    Touch();
+}
+
+void CreateSockets() {
+    platform::AsyncSocketEvents control;
+    control.DataArrival = [](int32_t) { ParseServerReplies(); };
+    control.Error = [](int32_t number, const std::string&) { OnControlSocketError(number); };
+    control.Encrypted = OnControlEncrypted;
+    g_control = platform::CreateAsyncSocket(control);
+
+    platform::AsyncSocketEvents data;
+    data.Connect = [] {
+        g.DataConnected = -1;
+        g_dataSeen = true;
+    };
+    data.Close = [] { g.DataConnected = 0; };
+    data.DataArrival = [](int32_t) { OnDataArrival(); };
+    data.SendComplete = [] { ++g.ChunksSent; };
+    data.SendProgress = [](int64_t sent, int64_t) {
+        if (g.CommandWord != "STOR") return;
+        ShowUploadProgress(g.ByteCount + sent);
+        Touch();
+    };
+    // A data connection whose server is not verified carries nothing; other errors end in the time-out.
+    data.Error = [](int32_t number, const std::string&) {
+        if (number == platform::kSocketErrorNotVerified && g_tls) g.ErrorCode = FtpCode::NotVerified;
+    };
+    g_data = platform::CreateAsyncSocket(data);
+}
+
+void ShowTransferWindow(bool show) {
+    if (show) {
+        CallEnableMainMenus(0);
+        CreateSockets();
+        LoadTransferWindow();
+        YieldOnce();
+    } else {
+        platform::DestroyAsyncSocket(g_control);
+        platform::DestroyAsyncSocket(g_data);
+        g_control = g_data = 0;
+        UnloadTransferWindow();
+        CallEnableMainMenus(-1);
+        YieldOnce();
+    }
+}
+
+void CloseBothSockets() {
+    platform::CloseAsyncSocket(g_control);
+    platform::CloseAsyncSocket(g_data);
+}
+
+// Lets events run until the configured pause has passed since the last activity.
+void Pause() {
+    while (Now() - g.LastActivity < g_settings.OrderServerPauseSeconds) platform::WaitForEvents(50);
+}
+
+void CloseFTPConnection() {
+    Touch();
+    Pause();
+    CloseBothSockets();
+    Touch();
+    Pause();
+    ShowTransferWindow(false);
+}
+
+void AbortFTPConnection() {
+    YieldOnce();
+    CloseBothSockets();
+    CloseFTPConnection();
+}
+
+int16_t FTPWaitStep(int32_t timeout) {
+    if (std::floor(Now() - g.LastActivity) > timeout) return FtpCode::TimedOut;
+    if (g.ErrorCode != 0) return static_cast<int16_t>(g.ErrorCode);
+    if (g.CancelRequested != 0) return FtpCode::Cancelled;
+    platform::WaitForEvents(kWaitSliceMs);
+    return 0;
+}
+
+int16_t WaitUntil(const std::function<bool()>& done, int32_t timeout) {
+    for (;;) {
+        if (done()) return 0;
+        if (int16_t code = FTPWaitStep(timeout)) return code;
+    }
+}
+
+// Ends the connection after a failed step and hands its code back.
+int16_t EndConnection(int16_t code) {
+    if (code == FtpCode::Cancelled)
+        AbortFTPConnection();
+    else
+        CloseFTPConnection();
+    return code;
+}
+
+int16_t FTPSetTransferType(int32_t timeout) {
+    if (g.TransferType == 1) return 0;
+    g.CommandDone = 0;
+    g.ErrorCode = 0;
+    g.CommandWord = "TYPE";
+    SetTransferStatusText("Setting data type to binary...");
+    SendFTPCommand("TYPE I");
+    Touch();
+    if (int16_t code = WaitUntil([] { return g.CommandDone != 0; }, timeout)) return code;
+    g.TransferType = 1;
+    return 0;
+}
+
+int16_t FTPEnterPassiveMode(int32_t timeout) {
+    SetTransferStatusText("Setting protocol for data transfer...");
+    g.PassiveReady = 0;
+    g.ErrorCode = 0;
+    g.CommandWord = "PASV";
+    SendFTPCommand("PASV");
+    g.DataConnected = 0;
+    Touch();
+    return WaitUntil([] { return g.PassiveReady != 0; }, timeout);
+}
+
+void Done() {
+    SetTransferOperationText("");
+    SetTransferStatusText("Done.");
+    YieldOnce();
+}
+
+void CloseDownload(bool keep, const std::string& path) {
+    if (g_download != nullptr) {
+        const bool written = std::fclose(g_download) == 0;
+        g_download = nullptr;
+        if (!written && keep) g.ErrorCode = FtpCode::HostError;
+    }
+    if (!keep) DeleteFileQuietly(path);
+}
+
+}  // namespace
+
+const FTPSessionState& FtpSession() {
+    return g;
+}
+
+void RequestTransferCancel() {
+    g.CancelRequested = -1;
+    YieldOnce();
+}
+
+void HideTransferWindow(bool hide) {
+    SetTransferWindowHidden(hide);
+    YieldOnce();
+}
+
+std::string GetFTPErrorText(int32_t code) {
+    switch (code) {
+        case FtpCode::Ok:
+        case FtpCode::Cancelled:
+            return "";
+        case FtpCode::NotResponding:
+            return "Your connection to the Internet is not working, or the remote server is not responding.";
+        case FtpCode::TimedOut:
+            return "Communication with the remote server timed out.";
+        case FtpCode::LoginFailed:
+            return "Logging on to the remote server failed.";
+        case FtpCode::HostNotFound:
+            return "Host server not found.";
+        case FtpCode::HostError:
+            return "Error communicating with the host.";
+        case FtpCode::NoSuchFile:
+            return "No such file or directory on host.";
+        case FtpCode::FileBusy:
+            return "File is unavailable or busy on host.";
+        case FtpCode::BadSyntax:
+            return "Command with invalid syntax sent to host.";
+        case FtpCode::NoConnection:
+            return "Your connection to your Internet service provider is not working.";
+        case FtpCode::NotVerified:
+            return "The server could not be verified as the Tracemill server, so nothing was sent to it.";
+        default:
+            return "Unable to communicate with the remote server.";
+    }
+}
+
+int16_t FTPConnect(const std::string& host, const std::string& user, const std::string& password, int32_t timeout,
+                   const std::string& caption) {
+    g_settings = GetOrderingSettings();
+    g_tls = g_settings.OrderServerRequireTls != 0;
+    g = FTPSessionState{};
+    g_reader = FtpReplyReader{};
+    g.DisplayHost = host;
+    g.UserName = user;
+    g.Password = password;
+    ShowTransferWindow(true);
+    SetTransferOperationText(caption);
+    SetTransferStatusText("Connecting to:  " + host);
+    YieldOnce();
+
+    CloseBothSockets();
+    Touch();
+    Pause();
+    if (!platform::ConnectAsyncSocket(g_control, host, g_settings.OrderServerPort)) {
+        CloseFTPConnection();
+        return FtpCode::NoConnection;
+    }
+    SetTransferStatusText("Waiting for response from:  " + host);
+    Touch();
+    int16_t code = WaitUntil([] { return g.LoggedIn != 0; }, timeout);
+    if (code == FtpCode::TimedOut) code = FtpCode::NotResponding;
+    if (code != 0) return EndConnection(code);
+    SetTransferStatusText("Connected.");
+    return 0;
+}
+
+int16_t FTPUploadFile(const std::string& caption, const std::string& localPath, const std::string& remoteName,
+                      int32_t timeout) {
+    SetTransferOperationText(caption);
+    YieldOnce();
+    std::FILE* file = std::fopen(localPath.c_str(), "rb");
+    if (file == nullptr) return EndConnection(FtpCode::HostError);
+    const auto fail = [&](int16_t code) {
+        std::fclose(file);
+        return EndConnection(code);
+    };
+    if (int16_t code = FTPSetTransferType(timeout)) return fail(code);
+    if (int16_t code = FTPEnterPassiveMode(timeout)) return fail(code);
+
+    g.UploadReady = 0;
+    g.ChunksSent = 0;
+    g.ByteCount = 0;
+    g.CommandDone = 0;
+    g.ErrorCode = 0;
+    ShowUploadProgress(0);
+    g.CommandWord = "STOR";
+    SendFTPCommand("STOR " + remoteName);
+    Touch();
+    // The first chunk goes once the server is ready and the data connection (verified, with TLS) is up.
+    if (int16_t code = WaitUntil([] { return g.UploadReady != 0 && g.DataConnected != 0; }, timeout))
+        return fail(code);
+
+    std::string chunk(kUploadChunkBytes, '\0');
+    int32_t chunks = 0;
+    for (;;) {
+        const size_t n = std::fread(chunk.data(), 1, chunk.size(), file);
+        if (n == 0) break;
+        if (int16_t code = SendFTPData(chunk.substr(0, n))) return fail(code);
+        ++chunks;
+        Touch();
+        if (int16_t code = WaitUntil([chunks] { return g.ChunksSent >= chunks; }, timeout)) return fail(code);
+        g.ByteCount += static_cast<int64_t>(n);
+        ShowUploadProgress(g.ByteCount);
+    }
+    const bool readFailed = std::ferror(file) != 0;
+    std::fclose(file);
+    if (readFailed) return EndConnection(FtpCode::HostError);
+    platform::CloseAsyncSocket(g_data);
+    Touch();
+    if (int16_t code = WaitUntil([] { return g.CommandDone != 0; }, timeout)) return EndConnection(code);
+    Done();
+    return 0;
+}
+
+int16_t FTPDownloadFile(const std::string& caption, const std::string& remoteName, const std::string& localPath,
+                        int32_t timeout, int64_t maxBytes) {
+    SetTransferOperationText(caption);
+    YieldOnce();
+    DeleteFileQuietly(localPath);
+    g_download = std::fopen(localPath.c_str(), "wb");
+    if (g_download == nullptr) return EndConnection(FtpCode::HostError);
+    g_downloadLimit = maxBytes;
+    const auto fail = [&](int16_t code) {
+        CloseDownload(false, localPath);
+        return EndConnection(code);
+    };
+    if (int16_t code = FTPSetTransferType(timeout)) return fail(code);
+    if (int16_t code = FTPEnterPassiveMode(timeout)) return fail(code);
+
+    g.ByteCount = 0;
+    ShowDownloadProgress(0);
+    g.CommandDone = 0;
+    g.ErrorCode = 0;
+    g.CommandWord = "RETR";
+    SendFTPCommand("RETR " + remoteName);
+    Touch();
+    if (int16_t code = WaitUntil([] { return g_dataSeen && g.DataConnected == 0 && g.CommandDone != 0; }, timeout))
+        return fail(code);
+    Done();
+    CloseDownload(true, localPath);
+    platform::CloseAsyncSocket(g_data);
+    if (g.ErrorCode != 0) return fail(static_cast<int16_t>(g.ErrorCode));
+    return 0;
+}
+
+int16_t FTPLogOff(const std::string& caption, int32_t timeout) {
+    SetTransferOperationText(caption);
+    SetTransferStatusText("Logging off server...");
+    YieldOnce();
+    g.ErrorCode = 0;
+    g.CommandWord = "QUIT";
+    SendFTPCommand("QUIT");
+    Touch();
+    if (int16_t code = WaitUntil([] { return g.LoggedIn == 0; }, timeout)) return EndConnection(code);
+    CloseFTPConnection();
+    return 0;
+}

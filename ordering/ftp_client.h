@@ -1,0 +1,61 @@
+// The file-transfer client: logs in to the maker's server, uploads and downloads files in image type
+// over passive-mode data connections, and logs off. Speaks explicit TLS (AUTH TLS, then PBSZ 0 and
+// PROT P) with the server's certificate checked on the control and every data connection, unless the
+// setting turns TLS off on purpose. Replies and socket events only set flags of FTPSessionState; the
+// steps wait for them while events run, each wait bounded by a time-out from the last activity. Owns
+// the session state and the two sockets, which live as long as the transfer window.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace FtpCode {
+constexpr int16_t Ok = 0;
+constexpr int16_t Cancelled = 200;
+constexpr int16_t SocketError = 201;
+constexpr int16_t NotResponding = 202;
+constexpr int16_t TimedOut = 203;
+constexpr int16_t LoginFailed = 204;
+constexpr int16_t HostNotFound = 205;
+constexpr int16_t HostError = 206;
+constexpr int16_t NoSuchFile = 207;
+constexpr int16_t FileBusy = 208;
+constexpr int16_t BadSyntax = 209;
+constexpr int16_t NoConnection = 210;
+constexpr int16_t NotVerified = 211;  // TLS refused or the server's certificate failed; nothing sent
+}  // namespace FtpCode
+
+struct FTPSessionState {
+    int16_t CancelRequested = 0;
+    std::string DisplayHost;
+    std::string UserName;
+    std::string Password;
+    int32_t ErrorCode = 0;
+    std::string CommandWord;  // the last command sent
+    int16_t LoggedIn = 0;
+    int16_t PassiveReady = 0;
+    int16_t CommandDone = 0;
+    int16_t DataConnected = 0;
+    int16_t TransferType = 3;  // 3 none yet, 1 image
+    int16_t UploadReady = 0;
+    int32_t ChunksSent = 0;
+    int64_t ByteCount = 0;
+    double LastActivity = 0;  // monotonic seconds
+};
+
+const FTPSessionState& FtpSession();
+
+constexpr int32_t kUploadChunkBytes = 16384;
+
+int16_t FTPConnect(const std::string& host, const std::string& user, const std::string& password, int32_t timeout,
+                   const std::string& caption);
+int16_t FTPUploadFile(const std::string& caption, const std::string& localPath, const std::string& remoteName,
+                      int32_t timeout);
+// Stops with 206 (and removes what arrived) once more than maxBytes arrive.
+int16_t FTPDownloadFile(const std::string& caption, const std::string& remoteName, const std::string& localPath,
+                        int32_t timeout, int64_t maxBytes);
+int16_t FTPLogOff(const std::string& caption, int32_t timeout);
+void HideTransferWindow(bool hide);
+std::string GetFTPErrorText(int32_t code);
+// The transfer window's Cancel: the next wait step returns 200.
+void RequestTransferCancel();

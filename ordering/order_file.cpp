@@ -1,0 +1,189 @@
+#include "ordering/order_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cstdlib>
+#include <filesystem>
+#include <vector>
+
+#include "layout_document/board_settings.h"
+#include "layout_document/disk_helpers.h"
+#include "layout_document/file_errors.h"
+#include "layout_document/geometry.h"
+#include "layout_document/item_rect.h"
+#include "layout_document/layout_file.h"
+#include "layout_document/program_roles.h"
+#include "platform/random.h"
+
+namespace {
+
+const char* const kUploadFolderPrefix = "tracemill-order-";
+
+// Creates the file anew (never through an existing name or link), readable and writable by its owner
+// only from the first moment.
+int16_t CreatePrivateFile(const std::string& path, BinaryFile* file) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, S_IRUSR | S_IWUSR);
+    if (fd < 0) return FileError::CannotOpen;
+    std::FILE* handle = ::fdopen(fd, "wb");
+    if (handle == nullptr) {
+        ::close(fd);
+        ::unlink(path.c_str());
+        return FileError::CannotOpen;
+    }
+    file->handle = handle;
+    return FileError::Ok;
+}
+
+int16_t WriteStrings(BinaryFile& file, std::initializer_list<const std::string*> texts) {
+    for (const std::string* t : texts)
+        if (int16_t code = WriteStringToFile(file, *t, 1)) return code;
+    return 0;
+}
+
+int16_t Write16(BinaryFile& file, std::initializer_list<int32_t> values) {
+    for (int32_t v : values)
+        if (int16_t code = WriteInt16ToFile(file, v, 1)) return code;
+    return 0;
+}
+
+int16_t Write32(BinaryFile& file, std::initializer_list<int32_t> values) {
+    for (int32_t v : values)
+        if (int16_t code = WriteInt32ToFile(file, v, 1)) return code;
+    return 0;
+}
+
+std::string UpperCase(std::string text) {
+    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return text;
+}
+
+}  // namespace
+
+std::string GetPlotFilePath(const std::string& path) {
+    const std::string folder = GetDirectoryOfPath(path);
+    std::string name = GetFileNameOfPath(path);
+    name = RemoveFileExtension(name);
+    return folder + UpperCase(name) + ".PLT";
+}
+
+int16_t WritePlotFileHeader(BinaryFile& file) {
+    const int32_t version = GetProgramVersionNumber();
+    if (int16_t code = WriteInt32ToFile(file, kOrderFileMagic, 0)) return code;
+    if (int16_t code = WriteInt32ToFile(file, 0, 0)) return code;
+    for (int32_t v : {version / 1000000, version / 1000 % 1000, version % 1000, int32_t{kOrderFileFormat}})
+        if (int16_t code = WriteInt16ToFile(file, v, 0)) return code;
+    const int32_t seed = platform::RandomFromClock(1, 32000);
+    FileIO().ScrambleState = static_cast<uint16_t>(seed);
+    if (int16_t code = WriteInt16ToFile(file, seed, 0)) return code;
+    FileIO().ScrambleState ^= kOrderFileScrambleMix;
+
+    const BoardSettings& board = Board();
+    if (int16_t code = WritePointToFile(file, board.UserOrigin, 1)) return code;
+    if (int16_t code = Write16(file, {board.CopperLayers, board.TraceClearance, board.PadClearance, board.ViaDiameter,
+                                      board.ViaHole, board.PlanesLocked != 0 ? 1 : 0}))
+        return code;
+    for (int i = 0; i < 8; ++i)
+        if (int16_t code = WriteInt16ToFile(file, 0, 1)) return code;
+    for (int i = 0; i < 8; ++i)
+        if (int16_t code = WriteInt16ToFile(file, -1, 1)) return code;
+    for (int i = 0; i < 6; ++i)
+        if (int16_t code = WriteStringToFile(file, "", 1)) return code;
+    return 0;
+}
+
+int16_t WriteOrderInfoToPlotFile(BinaryFile& file, const OrderRecord& o) {
+    const std::string empty;
+    const OrderCostRecord& c = o.Costs;
+    const std::string& resale = o.TaxStatus == 4 || o.TaxStatus == 3 ? o.ResaleNumber : empty;
+    const int32_t link = o.LinkState == 0 ? 0 : (o.LinkState == -1 ? 1 : 2);
+    // Held within 32 bits for any field values (the query gives small ones).
+    const int32_t windows = static_cast<int32_t>(static_cast<uint32_t>(
+        static_cast<int64_t>(o.WindowsPlatform) * 1000000 + o.WindowsMajor * 1000 + o.WindowsMinor));
+    int16_t code = WriteStrings(file, {&o.FirstName, &o.LastName, &o.BusinessName, &o.ShippingAddressLine1,
+                                       &o.ShippingAddressLine2, &o.ShippingCity, &o.ShippingState, &o.ShippingZip,
+                                       &o.ShippingCountry, &o.OrderDate, &o.OrderTime, &o.PhoneNumber, &resale,
+                                       &o.EMailAddress, &o.NameAsOnCreditCard, &o.CreditCardNumber,
+                                       &o.CreditCardExpiration});
+    if (code == 0) code = Write16(file, {o.CreditCardType});
+    if (code == 0)
+        code = WriteStrings(file, {&o.BillingAddressLine1, &o.BillingCity, &o.BillingState, &o.BillingZip,
+                                   &o.BillingCountry, &o.ReservedText1});
+    if (code == 0)
+        code = Write16(file, {o.Quantity, o.ServiceType, o.SilkScreenOption, o.SolderMaskOption, o.TaxStatus,
+                              o.ShippingService});
+    if (code == 0) code = WriteStrings(file, {&o.FedExAccountNumber, &o.ReservedText2, &o.OrderID});
+    if (code == 0)
+        code = Write32(file, {c.ManSetupCost, c.ManPerBoardCost, c.ManAreaCost, c.ManDrillCost, c.ManHandlingCost,
+                              c.ReservedCost, c.TrmSetupCost, c.TrmPerBoardCost, c.TrmAreaCost, c.TrmDrillCost,
+                              c.TrmHandlingCost, c.ShippingCost});
+    if (code == 0) code = Write16(file, {c.BusinessDays, c.ShippingWeight, c.PackageType, c.ShippingMethod});
+    if (code == 0) code = Write32(file, {c.ManSubtotal, c.SalesTax, c.TotalCost});
+    if (code == 0) code = WriteStrings(file, {&o.LayoutFileName, &empty, &empty, &empty});
+    if (code == 0) code = Write16(file, {o.ProgramMajor, o.ProgramMinor, o.ProgramRevision, o.LayoutFormatVersion});
+    if (code == 0)
+        code = Write32(file, {c.ExtraHoles, c.LongSide, c.ShortSide, c.CardFee, c.ManDiscount, c.CustomerDiscount,
+                              link, windows, 0, 0});
+    return code;
+}
+
+int16_t PatchPlotFileLength(BinaryFile& file) {
+    if (file.handle == nullptr || std::fflush(file.handle) != 0) return FileError::WriteFailed;
+    const int32_t length = GetBinaryFileLength(file);
+    if (length < 0 || !SetBinaryFilePosition(file, 4)) return FileError::WriteFailed;
+    return WriteInt32ToFile(file, length, 0);
+}
+
+int16_t WritePlotFileBody(const std::string& path, const OrderRecord& order) {
+    BinaryFile file;
+    if (CreatePrivateFile(path, &file) != 0) return FileError::CannotOpen;
+    int16_t code = WritePlotFileHeader(file);
+    if (code == 0) code = WriteOrderInfoToPlotFile(file, order);
+    if (code == 0) code = WriteLayoutEntries(file);
+    if (code == 0) code = PatchPlotFileLength(file);
+    if (code == 0 && ::fsync(::fileno(file.handle)) != 0) code = FileError::WriteFailed;
+    const int16_t closeCode = CloseBinaryFile(&file);
+    if (code == 0) code = closeCode;
+    // The file holds the card: a broken one is never left behind.
+    if (code != 0) DeleteFileQuietly(path);
+    return code;
+}
+
+int16_t WritePlotFile(const std::string& path, const OrderRecord& order) {
+    SetBusyCursor(-1);
+    CallSetInfoLineNow("Generating the board layout...");
+    const std::string target = GetPlotFilePath(path);
+    DeleteFileQuietly(target);
+    const int16_t code = WritePlotFileBody(target, order);
+    SetBusyCursor(0);
+    CallSetInfoLineNow("");
+    return code;
+}
+
+int16_t WritePlotFileForUpload(const OrderRecord& order, std::string* path) {
+    std::error_code ec;
+    std::string pattern = (std::filesystem::temp_directory_path(ec) / kUploadFolderPrefix).string() + "XXXXXX";
+    if (ec) pattern = std::string("/tmp/") + kUploadFolderPrefix + "XXXXXX";
+    std::vector<char> buffer(pattern.begin(), pattern.end());
+    buffer.push_back('\0');
+    if (::mkdtemp(buffer.data()) == nullptr) return FileError::CannotOpen;  // made with mode 0700
+    const std::string folder = buffer.data();
+    const std::string name = order.OrderID.empty() ? "ORDER" : order.OrderID;
+    const std::string target = GetPlotFilePath(folder + "/" + name);
+    const int16_t code = WritePlotFile(target, order);
+    if (code != 0) {
+        ::rmdir(folder.c_str());
+        return code;
+    }
+    *path = target;
+    return 0;
+}
+
+void RemovePlotFile(const std::string& path) {
+    DeleteFileQuietly(path);
+    std::string folder = GetDirectoryOfPath(path);
+    while (!folder.empty() && folder.back() == '/') folder.pop_back();
+    if (GetFileNameOfPath(folder).rfind(kUploadFolderPrefix, 0) == 0) ::rmdir(folder.c_str());
+}

@@ -1,0 +1,254 @@
+#include "ordering/server_exchanges.h"
+
+#include <cctype>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include "layout_document/disk_helpers.h"
+#include "layout_document/file_errors.h"
+#include "layout_document/geometry.h"
+#include "layout_document/program_roles.h"
+#include "ordering/cost_rules.h"
+#include "ordering/ftp_client.h"
+#include "ordering/order_clock.h"
+#include "ordering/order_file.h"
+#include "ordering/ordering_settings.h"
+#include "ordering/pricing_file.h"
+#include "platform/app_identity.h"
+#include "platform/events.h"
+#include "platform/message_box.h"
+
+namespace {
+
+const char* const kScriptRemote = "/INFO/MessagesFromServer.txt";
+const char* const kScriptLocal = "MessagesFromServer.txt";
+const char* const kPricingRemote = "/INFO/Pricing.dat";
+
+platform::Answer Box(const std::string& text, platform::Buttons buttons, platform::Icon icon) {
+    return platform::MessageBox(text, platform::ProgramName(), buttons, icon);
+}
+
+std::string Trim(const std::string& text) {
+    size_t first = text.find_first_not_of(" \t\r\n");
+    if (first == std::string::npos) return "";
+    return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
+}
+
+// The first word (up to the first blank) and the trimmed rest.
+void SplitFirstWord(const std::string& text, std::string* word, std::string* rest) {
+    const size_t blank = text.find(' ');
+    *word = text.substr(0, blank);
+    *rest = blank == std::string::npos ? "" : Trim(text.substr(blank + 1));
+}
+
+int16_t Connect(const std::string& hint) {
+    const OrderingSettings s = GetOrderingSettings();
+    const int16_t code = FTPConnect(s.OrderServerHost, s.OrderServerUser, s.OrderServerPassword,
+                                    s.OrderServerConnectTimeout, "Connecting to the Tracemill server.");
+    if (code != 0 && code != FtpCode::Cancelled) ShowServerConnectFailure(code, hint);
+    return code;
+}
+
+int16_t LogOff() {
+    return FTPLogOff("Closing connection to Tracemill server.", GetOrderingSettings().OrderServerConnectTimeout);
+}
+
+int32_t TransferTimeout() {
+    return GetOrderingSettings().OrderServerTransferTimeout;
+}
+
+std::string UpperCase(std::string text) {
+    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return text;
+}
+
+}  // namespace
+
+std::string UnescapeServerMessage(const std::string& text) {
+    std::string out;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '\\') {
+            out += text[i];
+            continue;
+        }
+        if (i + 1 >= text.size()) break;
+        const char next = text[++i];
+        if (next == 'n') out += '\n';
+        if (next == '\\') out += '\\';
+    }
+    // A message is plain text of bounded length: no control characters besides the line break.
+    std::string clean;
+    for (char c : out) {
+        const unsigned char u = static_cast<unsigned char>(c);
+        if ((u < 32 && c != '\n') || u == 127) continue;
+        clean += c;
+    }
+    if (clean.size() > kMaxServerMessageLength) {
+        size_t cut = kMaxServerMessageLength;
+        while (cut > 0 && (static_cast<unsigned char>(clean[cut]) & 0xC0) == 0x80) --cut;  // not inside a character
+        clean.resize(cut);
+    }
+    return clean;
+}
+
+bool RunServerMessageScript(const std::string& script) {
+    std::istringstream in(script);
+    std::string line;
+    const std::string today = FormatOrderDate(OrderNow());
+    const std::string version = ProgramVersionDigits();
+    while (std::getline(in, line)) {
+        std::string command, argument;
+        SplitFirstWord(Trim(line), &command, &argument);
+        if (command == "ShowMsgOk" || command == "ShowMsgCancel" || command == "ShowMsgOkCancel") {
+            const std::string message = UnescapeServerMessage(argument);
+            HideTransferWindow(true);
+            if (command == "ShowMsgOk") {
+                Box(message, platform::Buttons::Ok, platform::Icon::Information);
+            } else if (command == "ShowMsgCancel") {
+                Box(message, platform::Buttons::Ok, platform::Icon::Warning);
+                return true;
+            } else if (Box(message, platform::Buttons::OkCancel, platform::Icon::Question) != platform::Answer::Ok) {
+                return true;
+            }
+        } else if (command == "IfDateBetween" || command == "IfVersionBetween") {
+            std::string first, rest, last, ignored;
+            SplitFirstWord(argument, &first, &rest);
+            SplitFirstWord(rest, &last, &ignored);
+            const std::string& value = command == "IfDateBetween" ? today : version;
+            if (!(first <= value && value <= last) && !std::getline(in, line)) break;
+        }
+    }
+    return false;
+}
+
+int16_t ProcessServerMessages() {
+    const std::string local = CallGetCustomFilesDirectory() + kScriptLocal;
+    const int16_t code =
+        FTPDownloadFile("Retrieving status from Tracemill.", kScriptRemote, local, TransferTimeout(), kMaxMessageScriptBytes);
+    if (code == FtpCode::Cancelled) return code;
+    if (code != 0) {
+        ShowServerCommunicationFailure(code);
+        return code;
+    }
+    std::ifstream in(local, std::ios::binary);
+    if (!in) return 0;
+    std::ostringstream text;
+    text << in.rdbuf();
+    in.close();
+    const bool ended = RunServerMessageScript(text.str());
+    HideTransferWindow(false);
+    platform::DoEvents();
+    DeleteFileQuietly(local);
+    if (ended) return LogOff() == FtpCode::Cancelled ? FtpCode::Cancelled : -1;
+    return 0;
+}
+
+int16_t DownloadPricingFile(bool reportInvalid) {
+    const std::string folder = CallGetCustomFilesDirectory();
+    const std::string target = folder + "Pricing.dat";
+    const std::string temporary = folder + "Pricing.tmp";
+    DeleteFileQuietly(temporary);
+    const int16_t code = FTPDownloadFile("Downloading the current pricing file from Tracemill.", kPricingRemote,
+                                         temporary, TransferTimeout(), kMaxPricingFileBytes);
+    if (code == FtpCode::Cancelled) return code;
+    if (code != 0) {
+        ShowServerCommunicationFailure(code);
+        return code;
+    }
+    if (IsPricingFileValid(temporary) != 0) {
+        // One step replaces the old file, so a failure leaves it whole.
+        if (std::rename(temporary.c_str(), target.c_str()) == 0) return 0;
+        DeleteFileQuietly(temporary);
+        if (!reportInvalid) return 0;
+        ShowFileErrorMessage(FileError::RenameFailed, target);
+        return FileError::RenameFailed;
+    }
+    if (!reportInvalid) return 0;
+    Box("The pricing file downloaded is not valid.  Try again later.", platform::Buttons::Ok, platform::Icon::None);
+    return -1;
+}
+
+int16_t SubmitOrderToServer(const std::string& orderFilePath, const std::string& orderID) {
+    // The order file holds the card: it is removed on every way out of the exchange.
+    struct Remover {
+        const std::string& path;
+        ~Remover() { RemovePlotFile(path); }
+    } remover{orderFilePath};
+    if (int16_t code = Connect(UploadHint())) return code;
+    if (int16_t code = ProcessServerMessages()) return code;
+    if (int16_t code = DownloadPricingFile(false)) return code;
+    const int16_t code = FTPUploadFile("Uploading the plot file to Tracemill server.", orderFilePath,
+                                       UpperCase("incoming/" + orderID + "." + "PLT"), TransferTimeout());
+    RemovePlotFile(orderFilePath);
+    if (code == FtpCode::Cancelled) return code;
+    if (code != 0) {
+        ShowServerCommunicationFailure(code);
+        return code;
+    }
+    // The order is on the server: a cancel or failure while logging off changes nothing of that.
+    LogOff();
+    return 0;
+}
+
+int16_t TestServerConnection() {
+    if (int16_t code = Connect(UploadHint())) return code;
+    if (int16_t code = ProcessServerMessages()) return code;
+    if (int16_t code = DownloadPricingFile(false)) return code;
+    return LogOff() == FtpCode::Cancelled ? FtpCode::Cancelled : 0;
+}
+
+int16_t UpdatePricingFileFromServer() {
+    if (int16_t code = Connect(PricingHint())) return code;
+    if (int16_t code = DownloadPricingFile(true)) {
+        // The connection is still open after an unusable download: close it before reporting back.
+        if (code == -1 || code == FileError::RenameFailed) LogOff();
+        return code;
+    }
+    return LogOff() == FtpCode::Cancelled ? FtpCode::Cancelled : 0;
+}
+
+std::string UploadHint() {
+    return "For more information and suggestions, see the online help topic:\n\"Tips if you have trouble submitting "
+           "your order\".\n\nYou can also submit your order using a web browser.  To learn \nhow, visit:\nhttps://" +
+           GetOrderingSettings().MakerWebSiteHost + "/submit";
+}
+
+std::string PricingHint() {
+    return "For more information and suggestions, see the online help topic:\n\"Updating The Pricing File\".\n\nYou "
+           "can also get the pricing file from the web.  To do so, you\nmust use \"Internet Explorer\", then visit "
+           "the page:\nhttps://" +
+           GetOrderingSettings().MakerWebSiteHost + "/pricing";
+}
+
+void ShowServerConnectFailure(int16_t code, const std::string& hint) {
+    platform::DoEvents();
+    Box("Failed to connect with the Tracemill server.\n\n" + GetFTPErrorText(code) + "\n\n" + hint,
+        platform::Buttons::Ok, platform::Icon::Warning);
+}
+
+void ShowServerCommunicationFailure(int16_t code) {
+    platform::DoEvents();
+    Box("Failed to communicate with the Tracemill server.\n\n" + GetFTPErrorText(code) +
+            "\n\nTry again later, or see the online help for more information and suggestions.",
+        platform::Buttons::Ok, platform::Icon::Warning);
+}
+
+void ShowPlatingHelp() {
+    platform::MessageBox(
+        "The electronics industry is in the process of eliminating lead from all manufactured \nproducts because of "
+        "the environmental hazards associated with lead.\n\nOur Production boards are available with a "
+        "traditional tin/lead, or a lead-free solder \nplating.  Both types are easy to assemble and look great.  "
+        "You will find our lead-free \nboards assemble very nicely using the same tin/lead solder that you are "
+        "familiar with now, \nor you can use a lead-free solder.\n\nTracemill recommends transitioning to lead-free "
+        "boards for all applications.",
+        "Help:  Choosing solder plating", platform::Buttons::Ok, platform::Icon::None);
+}
+
+void ShowServiceNotSupportedMessage(int16_t serviceCode) {
+    Box("The \"" + GetServiceName(serviceCode) + "\" option is not currently supported by Tracemill.  \n\nPlease "
+        "check our website (" +
+            GetOrderingSettings().MakerWebSiteHost +
+            ") to learn about all of the manufacturing choices available and their specifications.",
+        platform::Buttons::Ok, platform::Icon::Warning);
+}

@@ -1,0 +1,34 @@
+// The three exchanges with the maker's server (upload of an order, test of the ordering road, pricing
+// update), the server's message script they run, the pricing download, and the boxes that report a
+// failed exchange plus two boxes of the service pages. Each exchange returns 0, 200 (cancelled), -1
+// (ended by the script or, in the pricing update, an unusable download) or a transfer code after its
+// box. No state beyond the files of one exchange, which are removed when it ends.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// Bounds of what the server may send: the script, a message of it, and the pricing file.
+constexpr int64_t kMaxMessageScriptBytes = 64 * 1024;
+constexpr size_t kMaxServerMessageLength = 2000;
+constexpr int64_t kMaxPricingFileBytes = 4 * 1024 * 1024;
+
+// Uploads the order file and removes it (and its private folder) on every way out.
+int16_t SubmitOrderToServer(const std::string& orderFilePath, const std::string& orderID);
+int16_t TestServerConnection();
+int16_t UpdatePricingFileFromServer();
+int16_t ProcessServerMessages();
+int16_t DownloadPricingFile(bool reportInvalid);
+
+// Runs a script's text; true when it ended the exchange (ShowMsgCancel, or Cancel in ShowMsgOkCancel).
+bool RunServerMessageScript(const std::string& script);
+// Backslash escapes resolved, then every control character but the line feed dropped and the text cut
+// to kMaxServerMessageLength characters.
+std::string UnescapeServerMessage(const std::string& text);
+
+void ShowServerConnectFailure(int16_t code, const std::string& hint);
+void ShowServerCommunicationFailure(int16_t code);
+std::string UploadHint();
+std::string PricingHint();
+void ShowPlatingHelp();
+void ShowServiceNotSupportedMessage(int16_t serviceCode);

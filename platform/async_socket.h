@@ -1,0 +1,61 @@
+// Asynchronous TCP client sockets, optionally protected by TLS, whose events arrive on the
+// user-interface thread while the program lets events run: connected, data arrived, closed by the
+// peer, error, send progress and send complete. Owns every socket of the run behind an id; the Qt
+// backend (platform/qt/async_socket_qt.cpp) runs them on the event loop.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace platform {
+
+// States as the client reads them.
+constexpr int16_t kSocketClosed = 0;
+constexpr int16_t kSocketConnecting = 6;
+constexpr int16_t kSocketConnected = 7;
+constexpr int16_t kSocketClosing = 8;
+
+// Error numbers of the error event, as the original platform numbered them, and one of our own.
+constexpr int32_t kSocketErrorTimedOut = 10060;
+constexpr int32_t kSocketErrorRefused = 10061;
+constexpr int32_t kSocketErrorHostNotFound = 11001;
+constexpr int32_t kSocketErrorNoData = 11002;
+constexpr int32_t kSocketErrorOther = 10050;
+// The TLS handshake failed or the peer's certificate did not pass (chain or host name).
+constexpr int32_t kSocketErrorNotVerified = 20001;
+
+struct SocketTls {
+    bool enabled = false;
+    std::string peerName;      // the name the peer's certificate must carry ("" : the host connected to)
+    std::string extraCaFile;   // certificates (PEM) trusted besides the system's, "" for none
+};
+
+struct AsyncSocketEvents {
+    std::function<void()> Connect;  // connected; with TLS on connect, once the peer is verified
+    std::function<void()> Encrypted;  // StartAsyncSocketTls finished with the peer verified
+    std::function<void()> Close;      // the peer closed the connection
+    std::function<void(int32_t bytesTotal)> DataArrival;
+    std::function<void(int32_t number, const std::string& description)> Error;
+    std::function<void(int64_t bytesSent, int64_t bytesRemaining)> SendProgress;
+    std::function<void()> SendComplete;  // everything queued has been sent
+};
+
+int32_t CreateAsyncSocket(AsyncSocketEvents events);  // never 0
+void DestroyAsyncSocket(int32_t id);                  // safe inside the socket's own event
+// Starts connecting and returns at once; false when it cannot start. With TLS enabled the handshake
+// follows the connection and the Connect event comes only once the peer's certificate passed.
+bool ConnectAsyncSocket(int32_t id, const std::string& host, int32_t port, const SocketTls& tls = {});
+// Starts TLS on a connected socket (the explicit upgrade of a plain connection); false when it cannot.
+bool StartAsyncSocketTls(int32_t id, const SocketTls& tls);
+void CloseAsyncSocket(int32_t id);  // drops the connection; no Close event follows
+int16_t AsyncSocketState(int32_t id);
+// Queues the bytes; false when the socket is not connected or the queue refuses them.
+bool SendAsyncSocketData(int32_t id, const std::string& bytes);
+std::string GetAsyncSocketData(int32_t id);       // everything received so far
+std::string AsyncSocketPeerAddress(int32_t id);  // the connected peer's address in text form, or ""
+
+// Lets pending events run, waiting up to maxMs for one to come when none is pending.
+void WaitForEvents(int32_t maxMs);
+
+}  // namespace platform

@@ -1,0 +1,186 @@
+#include "schematic_document/delete_operations.h"
+
+#include <cstdlib>
+
+#include "layout_document/dirty_rect.h"
+#include "layout_document/undo.h"
+#include "schematic_document/entry_operations.h"
+#include "schematic_document/item_dispatch.h"
+#include "schematic_document/schematic_table.h"
+#include "schematic_document/schematic_undo.h"
+
+namespace wiremill {
+
+namespace {
+
+constexpr int32_t kShortWireMils = 20;
+constexpr int32_t kSmallestRing = 4;
+
+void DeleteEntry(int32_t slot) {
+    const SchematicEntry& row = EntryAt(slot);
+    AddDirtyRect(row.Bounds);
+    RecordUndoOperation(slot, UndoOp::Deleted);
+    DeleteItem(EntryAt(slot).Kind, EntryAt(slot).RecordIndex);
+    FreeLayoutEntry(slot);
+}
+
+bool IsWire(int32_t slot) {
+    return EntryAt(slot).Kind == SchematicItemKind::Wire;
+}
+
+const WireRecord& WireAt(int32_t slot) {
+    return TraceRecordAt(EntryAt(slot).RecordIndex);
+}
+
+// A node's position in mils: a pin's or a corner's; any other entry counts as (0, 0).
+gdi::Point NodePosition(int32_t slot) {
+    const SchematicEntry& e = EntryAt(slot);
+    if (e.Kind == SchematicItemKind::Pin) return {PadRecordAt(e.RecordIndex).X, PadRecordAt(e.RecordIndex).Y};
+    if (e.Kind == SchematicItemKind::WireCorner) {
+        return {CornerRecordAt(e.RecordIndex).X, CornerRecordAt(e.RecordIndex).Y};
+    }
+    return {0, 0};
+}
+
+const BoardEdgeRecord& VertexAt(int32_t slot) {
+    return BoardEdgeRecordAt(EntryAt(slot).RecordIndex);
+}
+
+// Vertices of the ring through the slot; a walk that leaves the vertices or runs past every slot of
+// the table stops where it is.
+int32_t CountRingVertices(int32_t slot) {
+    int32_t count = 1;
+    for (int32_t v = VertexAt(slot).Next; v != slot && count <= LayoutHighestUsed(); v = VertexAt(v).Next) {
+        if (EntryAt(v).Kind != SchematicItemKind::PageEdge) break;
+        ++count;
+    }
+    return count;
+}
+
+}  // namespace
+
+void DeleteGroup(int32_t slot) {
+    DeleteEntry(slot);
+}
+void DeleteBoardEdgeEntry(int32_t slot) {
+    DeleteEntry(slot);
+}
+void DeletePad(int32_t slot) {
+    DeleteEntry(slot);
+}
+void DeleteCorner(int32_t slot) {
+    DeleteEntry(slot);
+}
+void DeleteTrace(int32_t slot) {
+    DeleteEntry(slot);
+}
+void DeleteText(int32_t slot) {
+    DeleteEntry(slot);
+}
+void DeleteRect(int32_t slot) {
+    DeleteEntry(slot);
+}
+void DeleteLine(int32_t slot) {
+    DeleteEntry(slot);
+}
+void DeleteArc(int32_t slot) {
+    DeleteEntry(slot);
+}
+
+int16_t RemoveBoardEdgeFromRing(int32_t slot) {
+    if (CountRingVertices(slot) <= kSmallestRing) return kFalse;
+    const BoardEdgeRecord removed = VertexAt(slot);
+    BoardEdgeRecord previous = VertexAt(removed.Previous);
+    previous.Next = removed.Next;
+    ReplaceBoardEdge(removed.Previous, previous);
+    BoardEdgeRecord next = VertexAt(removed.Next);
+    next.Previous = removed.Previous;
+    ReplaceBoardEdge(removed.Next, next);
+    DeleteBoardEdgeEntry(slot);
+    return kTrue;
+}
+
+void DeletePadKeepingTraces(int32_t slot) {
+    const PinRecord pin = PadRecordAt(EntryAt(slot).RecordIndex);
+    int32_t corner = 0;
+    const int32_t highest = LayoutHighestUsed();
+    for (int32_t w = 1; w <= highest; ++w) {
+        if (!IsWire(w)) continue;
+        if (WireAt(w).EndA != slot && WireAt(w).EndB != slot) continue;
+        if (DeleteTraceIfShort(w)) continue;
+        if (corner == 0) {
+            // One corner at the pin's place takes every wire of the pin.
+            WireCornerRecord c;
+            c.X = pin.X;
+            c.Y = pin.Y;
+            c.ScreenX = pin.ScreenX;
+            c.ScreenY = pin.ScreenY;
+            corner = AddCornerToLayout(c);
+        }
+        WireRecord wire = WireAt(w);
+        if (wire.EndA == slot) wire.EndA = corner;
+        if (wire.EndB == slot) wire.EndB = corner;
+        ReplaceTrace(w, wire);
+    }
+    DeletePad(slot);
+}
+
+int16_t DeleteCornerJoiningTraces(int32_t slot) {
+    int32_t ends = 0;
+    int32_t firstWire = 0;
+    int32_t farNode = 0;
+    for (int32_t w = 1; w <= LayoutHighestUsed(); ++w) {
+        if (!IsWire(w)) continue;
+        for (int end = 0; end < 2; ++end) {
+            const WireRecord& wire = WireAt(w);
+            const int32_t node = end == 0 ? wire.EndA : wire.EndB;
+            if (node != slot) continue;
+            ++ends;
+            if (ends == 1) {
+                firstWire = w;
+                farNode = end == 0 ? wire.EndB : wire.EndA;
+                continue;
+            }
+            WireRecord joined = wire;
+            (end == 0 ? joined.EndA : joined.EndB) = farNode;
+            ReplaceTrace(w, joined);
+        }
+    }
+    if (ends == 1) return kFalse;
+    if (ends >= 2) DeleteTrace(firstWire);
+    DeleteCorner(slot);
+    return kTrue;
+}
+
+void DeleteCornerIfUnused(int32_t slot) {
+    if (EntryAt(slot).Kind != SchematicItemKind::WireCorner) return;
+    for (int32_t w = 1; w <= LayoutHighestUsed(); ++w) {
+        if (IsWire(w) && (WireAt(w).EndA == slot || WireAt(w).EndB == slot)) return;
+    }
+    DeleteCorner(slot);
+}
+
+void DeleteTraceIfZeroLength(int32_t slot) {
+    if (WireAt(slot).EndA == WireAt(slot).EndB) DeleteTraceAndLooseCorners(slot);
+}
+
+int16_t DeleteTraceIfShort(int32_t slot) {
+    const gdi::Point a = NodePosition(WireAt(slot).EndA);
+    const gdi::Point b = NodePosition(WireAt(slot).EndB);
+    if (std::abs(a.x - b.x) + std::abs(a.y - b.y) > kShortWireMils) return kFalse;
+    DeleteTraceAndLooseCorners(slot);
+    return kTrue;
+}
+
+void DeleteTraceAndLooseCorners(int32_t slot) {
+    const int32_t endA = WireAt(slot).EndA;
+    const int32_t endB = WireAt(slot).EndB;
+    DeleteTrace(slot);
+    for (int32_t end : {endA, endB}) {
+        const SchematicEntry& e = EntryAt(end);
+        // Selected corners are left to the second pass of the selection's delete command.
+        if (e.Kind == SchematicItemKind::WireCorner && e.Selected == 0) DeleteCornerIfUnused(end);
+    }
+}
+
+}  // namespace wiremill

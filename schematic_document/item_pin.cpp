@@ -1,0 +1,186 @@
+#include "schematic_document/item_pin.h"
+
+#include <algorithm>
+
+#include "layout_document/dirty_rect.h"
+#include "layout_document/geometry.h"
+#include "layout_document/item_trace.h"
+#include "layout_document/record_array.h"
+#include "layout_document/view_transform.h"
+#include "schematic_document/item_text.h"
+
+namespace wiremill {
+
+namespace {
+
+constexpr int32_t kPinHalfMils = 25;
+
+struct PinSlotTraits {
+    static bool IsFree(const PinRecord& r) { return r.InUse == 0; }
+    static void MarkFree(PinRecord& r) {
+        r.InUse = 0;
+        r.PinName.clear();
+        r.SymbolNetName.clear();
+    }
+};
+
+RecordArray<PinRecord, PinSlotTraits> g_pins;
+
+struct PlacedLabel {
+    std::string Text;
+    gdi::Point Anchor;  // canvas pixels
+    int16_t Orientation = 1;
+    int32_t Height = 0;
+};
+
+PlacedLabel PlaceLabel(const PinRecord& pin, const PinLabel& label, std::string text) {
+    int32_t dx = label.OffsetScreenX;
+    int32_t dy = label.OffsetScreenY;
+    TurnOffset(pin.Orientation, &dx, &dy);
+    return {std::move(text), {pin.ScreenX + dx, pin.ScreenY + dy},
+            CombineOrientations(label.Orientation, pin.Orientation), label.Height};
+}
+
+bool IsNameShown(const PinRecord& pin) {
+    return !pin.PinName.empty() && pin.Name.Shown != 0;
+}
+bool IsNumberShown(const PinRecord& pin) {
+    return pin.PinNumber != 0 && pin.Number.Shown != 0;
+}
+PlacedLabel NameLabel(const PinRecord& pin) {
+    return PlaceLabel(pin, pin.Name, pin.PinName);
+}
+PlacedLabel NumberLabel(const PinRecord& pin) {
+    return PlaceLabel(pin, pin.Number, std::to_string(pin.PinNumber));
+}
+
+gdi::Rect LabelBox(const PlacedLabel& label, int16_t descender) {
+    gdi::Rect box;
+    GetStringScreenRect(label.Text, label.Height, 1, label.Orientation, label.Anchor, descender, kTrue, &box);
+    return box;
+}
+
+}  // namespace
+
+void InitPads() {
+    g_pins.Init();
+}
+
+int32_t AddPad(PinRecord record) {
+    record.InUse = 1;
+    return g_pins.Store(record);
+}
+void DeletePadRecord(int32_t index) {
+    g_pins.Free(index);
+}
+PinRecord& PadRecordAt(int32_t index) {
+    return g_pins[index];
+}
+int32_t PadRecordCapacity() {
+    return g_pins.Capacity();
+}
+int32_t PadRecordFirstFree() {
+    return g_pins.FirstFree();
+}
+bool IsPadRecordInUse(int32_t index) {
+    return g_pins.IsInUse(index);
+}
+
+void GetPadScreenRect(int32_t index, gdi::Rect* rect) {
+    PinRecord& pin = g_pins[index];
+    pin.ScreenX = ToCanvas(pin.X);
+    pin.ScreenY = ToCanvas(pin.Y);
+    for (PinLabel* label : {&pin.Name, &pin.Number}) {
+        label->OffsetScreenX = ToCanvas(label->OffsetX);
+        label->OffsetScreenY = ToCanvas(label->OffsetY);
+    }
+    const int32_t u = std::max(1, RoundHalfEven(CurrentZoom() * kPinHalfMils / 2));
+    gdi::Rect r{pin.ScreenX - u, pin.ScreenY - u, pin.ScreenX + u, pin.ScreenY + u};
+    if (IsNameShown(pin)) r = UnionRects(r, LabelBox(NameLabel(pin), kTrue));
+    if (IsNumberShown(pin)) r = UnionRects(r, LabelBox(NumberLabel(pin), kTrue));
+    *rect = r;
+}
+
+void GetPinAbsRect(int32_t index, gdi::Point* topLeft, gdi::Point* bottomRight) {
+    const PinRecord& pin = g_pins[index];
+    *topLeft = {pin.X - kPinHalfMils, pin.Y - kPinHalfMils};
+    *bottomRight = {pin.X + kPinHalfMils, pin.Y + kPinHalfMils};
+}
+
+int16_t IsPointOnPinEnd(int32_t index, gdi::Point point) {
+    const PinRecord& pin = g_pins[index];
+    const gdi::Rect r{ToCanvas(pin.X - kPinHalfMils), ToCanvas(pin.Y - kPinHalfMils),
+                      ToCanvas(pin.X + kPinHalfMils), ToCanvas(pin.Y + kPinHalfMils)};
+    return IsPointInRect(r, point) ? kTrue : kFalse;
+}
+
+int16_t IsPointOnPinNameLabel(int32_t index, gdi::Point point) {
+    const PinRecord& pin = g_pins[index];
+    if (!IsNameShown(pin)) return kFalse;
+    return IsPointInRect(LabelBox(NameLabel(pin), kFalse), point) ? kTrue : kFalse;
+}
+
+int16_t IsPointOnPinNumberLabel(int32_t index, gdi::Point point) {
+    const PinRecord& pin = g_pins[index];
+    if (!IsNumberShown(pin)) return kFalse;
+    return IsPointInRect(LabelBox(NumberLabel(pin), kFalse), point) ? kTrue : kFalse;
+}
+
+void DrawPad(gdi::HDC dc, int32_t index, int16_t selected) {
+    const PinRecord& pin = g_pins[index];
+    const ViewTransform& v = View();
+    const DrawingColors& colors = TheDrawingColors();
+    gdi::HBRUSH brush = gdi::CreateSolidBrush(selected ? colors.Selected : colors.WiresAndParts);
+    gdi::HBRUSH oldBrush = gdi::SelectObject(dc, brush);
+    gdi::HPEN oldPen = gdi::SelectObject(dc, gdi::GetStockPen(gdi::StockPen::Null));
+    const int32_t r = RoundHalfEven(CurrentZoom() * kPinHalfMils / 2);
+    const int32_t h = std::max(1, r);
+    const int32_t wx = pin.ScreenX - v.ScrollX;
+    const int32_t wy = pin.ScreenY - v.ScrollY;
+    if (r <= 1) {
+        gdi::Rectangle(dc, wx - h, wy - h, wx + h + 1, wy + h + 1);
+    } else {
+        gdi::Ellipse(dc, wx - h, wy - h, wx + h + 1, wy + h + 1);
+    }
+    gdi::SelectObject(dc, oldPen);
+    gdi::SelectObject(dc, oldBrush);
+    gdi::DeleteObject(brush);
+}
+
+void DrawPinLabels(gdi::HDC dc, int32_t index, int16_t selected) {
+    const PinRecord& pin = g_pins[index];
+    if (IsNameShown(pin)) {
+        const PlacedLabel l = NameLabel(pin);
+        DrawStrokeString(dc, l.Text, l.Height, 1, l.Orientation, l.Anchor, selected);
+    }
+    if (IsNumberShown(pin)) {
+        const PlacedLabel l = NumberLabel(pin);
+        DrawStrokeString(dc, l.Text, l.Height, 1, l.Orientation, l.Anchor, selected);
+    }
+}
+
+void DrawPinCenterMark(gdi::HDC dc, int32_t index, int32_t dx, int32_t dy) {
+    const PinRecord& pin = g_pins[index];
+    const ViewTransform& v = View();
+    DrawCenterMark(dc, pin.ScreenX + dx - v.ScrollX, pin.ScreenY + dy - v.ScrollY);
+}
+
+void DrawJunctionDotAt(gdi::HDC dc, int32_t wx, int32_t wy) {
+    PrepareDCForTraces(dc);
+    gdi::HBRUSH brush = gdi::CreateSolidBrush(TheDrawingColors().Corner);
+    gdi::HBRUSH oldBrush = gdi::SelectObject(dc, brush);
+    gdi::HPEN oldPen = gdi::SelectObject(dc, gdi::GetStockPen(gdi::StockPen::Null));
+    const int32_t r = std::max(2, static_cast<int32_t>(static_cast<int16_t>(RoundHalfEven(CurrentZoom() * 40 / 2))));
+    gdi::Ellipse(dc, wx - r, wy - r, wx + r + 1, wy + r + 1);
+    gdi::SelectObject(dc, oldPen);
+    gdi::SelectObject(dc, oldBrush);
+    gdi::DeleteObject(brush);
+}
+
+void DrawPinJunctionDot(gdi::HDC dc, int32_t index) {
+    const PinRecord& pin = g_pins[index];
+    const ViewTransform& v = View();
+    DrawJunctionDotAt(dc, pin.ScreenX - v.ScrollX, pin.ScreenY - v.ScrollY);
+}
+
+}  // namespace wiremill

@@ -1,0 +1,118 @@
+#include "schematic_document/schematic_table.h"
+
+#include "schematic_document/item_dispatch.h"
+#include "schematic_document/selection_list.h"
+
+namespace wiremill {
+
+namespace {
+
+constexpr int32_t kGrowth = 100;
+
+SchematicTableState g_table;
+SchematicDocumentState g_document;
+gdi::Point g_userOrigin;
+SchematicEntry g_scratch;
+
+void GrowTo(int32_t capacity) {
+    g_table.Rows.resize(static_cast<size_t>(capacity) + 1);
+    g_table.Capacity = capacity;
+}
+
+// From where it stands, the hint passes every used slot; it ends on a free one or on capacity + 1.
+void AdvanceHint() {
+    while (g_table.FirstFree <= g_table.Capacity && g_table.Rows[g_table.FirstFree].Kind != 0) {
+        ++g_table.FirstFree;
+    }
+}
+
+}  // namespace
+
+SchematicDocumentState& SchematicDocument() {
+    return g_document;
+}
+gdi::Point& UserOrigin() {
+    return g_userOrigin;
+}
+
+int32_t LayoutCapacity() {
+    return g_table.Capacity;
+}
+int32_t LayoutFirstFree() {
+    return g_table.FirstFree;
+}
+int32_t LayoutHighestUsed() {
+    return g_table.HighestUsed;
+}
+const SchematicTableState& TheLayoutTable() {
+    return g_table;
+}
+
+const SchematicEntry& EntryAt(int32_t slot) {
+    static const SchematicEntry kFreeRow;
+    if (slot < 1 || slot > g_table.Capacity) return kFreeRow;
+    return g_table.Rows[slot];
+}
+
+SchematicEntry& MutableEntry(int32_t slot) {
+    if (slot < 1 || slot > g_table.Capacity) {
+        g_scratch = SchematicEntry{};
+        return g_scratch;
+    }
+    return g_table.Rows[slot];
+}
+
+bool IsEntryInUse(int32_t slot) {
+    return EntryAt(slot).Kind != SchematicItemKind::Free;
+}
+
+void InitLayoutTable() {
+    g_table = SchematicTableState{};
+    g_table.Rows.resize(1);
+}
+
+void ClearLayoutItems() {
+    ClearSelection();
+    g_userOrigin = {0, 0};
+    for (int32_t slot = 1; slot <= g_table.HighestUsed; ++slot) {
+        SchematicEntry& row = g_table.Rows[slot];
+        if (row.Kind == SchematicItemKind::Free) continue;
+        DeleteItem(row.Kind, row.RecordIndex);
+        row.Kind = SchematicItemKind::Free;
+    }
+    g_table.FirstFree = 1;
+}
+
+int32_t AddLayoutEntry(const SchematicEntry& entry) {
+    if (g_table.FirstFree > g_table.Capacity) GrowTo(g_table.Capacity + kGrowth);
+    const int32_t slot = g_table.FirstFree;
+    g_table.Rows[slot] = entry;
+    if (g_table.HighestUsed < slot) g_table.HighestUsed = slot;
+    g_table.FirstFree = slot + 1;
+    AdvanceHint();
+    g_document.Modified = kTrue;
+    return slot;
+}
+
+void SetLayoutEntryAt(const SchematicEntry& entry, int32_t slot) {
+    if (slot < 1) return;
+    if (slot > g_table.Capacity) GrowTo((slot / kGrowth + 1) * kGrowth);
+    g_table.Rows[slot] = entry;
+    if (g_table.HighestUsed < slot) g_table.HighestUsed = slot;
+    AdvanceHint();
+    g_document.Modified = kTrue;
+}
+
+void FreeLayoutEntry(int32_t slot) {
+    if (slot < 1 || slot > g_table.Capacity) return;
+    g_table.Rows[slot].Kind = SchematicItemKind::Free;
+    if (slot < g_table.FirstFree) g_table.FirstFree = slot;
+    if (slot == g_table.HighestUsed) {
+        int32_t h = slot - 1;
+        while (h >= 1 && g_table.Rows[h].Kind == SchematicItemKind::Free) --h;
+        g_table.HighestUsed = h;
+    }
+    g_document.Modified = kTrue;
+}
+
+}  // namespace wiremill

@@ -1,0 +1,71 @@
+// The servers the file-transfer tests talk to, all on 127.0.0.1 at free ports: a real one (pyftpdlib,
+// started with /usr/bin/python3, plain or with TLS and a certificate the test makes) and a scripted
+// peer on QTcpServer whose replies a test bends to provoke each failure.
+#pragma once
+
+#include <QByteArray>
+#include <QPointer>
+#include <QProcess>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+// A certificate and key in one PEM file for the given subjectAltName ("DNS:localhost,IP:127.0.0.1").
+// False when the openssl tool is missing or fails.
+bool MakeTestCertificate(const std::string& folder, const std::string& name, const std::string& altNames,
+                         std::string* pemPath);
+
+class FtpServerProcess {
+   public:
+    // Serves the folder; with a certificate, TLS is required.
+    FtpServerProcess(const std::string& root, const std::string& certificate = "");
+    ~FtpServerProcess();
+    int port() const { return port_; }
+    std::string Log();  // what the server logged so far ("<- TYPE I" for each command)
+
+   private:
+    QProcess process_;
+    int port_ = 0;
+    std::string log_;
+};
+
+// A control connection that answers each command line with the reply of its handler. The default
+// handlers log in, set the type, enter passive mode on a data listener of its own, serve RETR from
+// `files`, collect STOR into `stored` and answer QUIT.
+class ScriptedPeer {
+   public:
+    ScriptedPeer();
+    ~ScriptedPeer();
+    int port() const { return control_.serverPort(); }
+
+    // Sent in pieces as soon as the client connects (empty: silence).
+    std::vector<std::string> greeting{"220 ready\r\n"};
+    // command word -> handler(argument) returning the reply bytes ("" sends nothing).
+    std::map<std::string, std::function<std::string(const std::string&)>> handlers;
+    std::map<std::string, std::string> files;   // RETR contents by name
+    std::map<std::string, std::string> stored;  // STOR contents by name
+    std::vector<std::string> commands;          // every command line received, in order
+    std::string passiveAddress = "127,0,0,1";   // the address the 227 reply names
+    int64_t dropDataAfter = -1;                 // RETR: close the data connection after this many bytes
+    std::string afterDrop = "426 Connection closed; transfer aborted.\r\n";
+
+    void Send(const std::string& bytes);
+    int Count(const std::string& word) const;
+
+   private:
+    void OnControlData();
+    void OnCommand(const std::string& line);
+    void StartRetr(const std::string& name);
+    void StartStor(const std::string& name);
+
+    QTcpServer control_;
+    QTcpServer data_;
+    QPointer<QTcpSocket> client_;
+    QPointer<QTcpSocket> dataClient_;
+    QByteArray pending_;
+    std::string storName_;
+    std::function<void()> onDataConnected_;
+};

@@ -1,0 +1,81 @@
+// The fixture of the ordering tests: an empty layout, a private custom files folder handed to the
+// ordering code through the program roles, a fixed date, every message box recorded, the order record
+// and the pricing tables at their start-up values, and a pricing file loaded from the standard records.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "layout_document/program_roles.h"
+#include "ordering/order_clock.h"
+#include "ordering/order_record.h"
+#include "ordering/pricing_file.h"
+#include "platform/settings_store.h"
+#include "tests/support/board_builder.h"
+#include "tests/support/message_box_recorder.h"
+#include "tests/support/pricing_writer.h"
+#include "tests/support/temp_folder.h"
+
+using RateChanges = std::vector<std::pair<std::string, std::string>>;
+
+class OrderingTest : public ::testing::Test {
+   protected:
+    void SetUp() override {
+        ResetTestLayout();
+        platform::SetSettingsFolder(settingsFolder_.Path());
+        customFolder_ = custom_.Path() + "/";
+        ProgramRoles roles = Roles();
+        roles.GetCustomFilesDirectory = [] { return *CurrentCustomFolder(); };
+        SetProgramRoles(roles);
+        *CurrentCustomFolder() = customFolder_;
+        SetToday(2030, 6, 15, 166);
+        InitOrderRecord();
+        InitPricingTables();
+    }
+
+    void TearDown() override {
+        SetOrderMomentForTests(nullptr);
+        *CurrentCustomFolder() = "";
+    }
+
+    void SetToday(int year, int month, int day, int dayOfYear) {
+        OrderMoment m;
+        m.Year = year;
+        m.Month = month;
+        m.Day = day;
+        m.DayOfYear = dayOfYear;
+        m.Hour = 9;
+        m.Minute = 5;
+        SetOrderMomentForTests(&m);
+    }
+
+    std::string CustomFile(const std::string& name) const { return customFolder_ + name; }
+
+    // Writes the standard pricing file (with the changes: key and value, "" to leave the key out) into
+    // the custom folder and loads it.
+    void LoadStandardPricing(const RateChanges& changes = {}) {
+        PricingFileSpec spec;
+        spec.records = StandardPricingRecords();
+        for (const auto& [key, value] : changes) {
+            if (value.empty())
+                RemovePricingKey(&spec.records, key);
+            else
+                SetPricingValue(&spec.records, key, value);
+        }
+        WritePricingFile(CustomFile("Pricing.dat"), spec);
+        ASSERT_EQ(LoadPricingFile(), 0);
+    }
+
+    static std::string* CurrentCustomFolder() {
+        static std::string folder;
+        return &folder;
+    }
+
+    TempFolder settingsFolder_;
+    TempFolder custom_;
+    std::string customFolder_;
+    MessageBoxRecorder boxes_;
+};

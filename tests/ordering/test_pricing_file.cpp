@@ -1,0 +1,188 @@
+#include <cmath>
+
+#include "ordering/pricing_file.h"
+#include "tests/ordering/ordering_fixture.h"
+
+namespace {
+
+class PricingFileTest : public OrderingTest {
+   protected:
+    int16_t LoadSpec(const PricingFileSpec& spec) {
+        WritePricingFile(CustomFile("Pricing.dat"), spec);
+        return LoadPricingFileFrom(CustomFile("Pricing.dat"));
+    }
+    static PricingFileSpec Standard() {
+        PricingFileSpec spec;
+        spec.records = StandardPricingRecords();
+        return spec;
+    }
+};
+
+TEST_F(PricingFileTest, StandardFileLoadsEveryRate) {
+    LoadStandardPricing();
+    EXPECT_TRUE(boxes_.Calls().empty());
+    EXPECT_FLOAT_EQ(PricingRate("SalesTaxRate"), 0.0825f);
+    EXPECT_EQ(PricingWholeRate("PRMaxNumberOfHoles"), 350);
+    int32_t handling = 0;
+    std::string zone;
+    EXPECT_EQ(FindCountryShipping("Canada", &handling, &zone), 0);
+    EXPECT_EQ(handling, 2500);
+    EXPECT_EQ(zone, "B");
+    EXPECT_EQ(FindCountryShipping("canada", &handling, &zone), -1);
+    EXPECT_EQ(handling, 1000);
+    EXPECT_EQ(zone, "Z");
+}
+
+TEST_F(PricingFileTest, DamagedFilesAreRefusedWithTheirCodes) {
+    struct Case {
+        const char* name;
+        void (*damage)(PricingFileSpec*);
+        int16_t code;
+    };
+    const Case cases[] = {
+        {"wrong magic", [](PricingFileSpec* s) { s->magic = 19955992; }, 102},
+        {"length one too long", [](PricingFileSpec* s) { s->lengthOffset = 1; }, 106},
+        {"length one too short", [](PricingFileSpec* s) { s->lengthOffset = -1; }, 106},
+        {"past the second date", [](PricingFileSpec* s) { s->date1 = "20300101"; s->date2 = "20300614"; }, 107},
+        {"program too old", [](PricingFileSpec* s) { s->minimumVersion = "070002"; }, 108},
+        {"missing key", [](PricingFileSpec* s) { RemovePricingKey(&s->records, "AmExRateFee"); }, 109},
+        {"record cut after its key",
+         [](PricingFileSpec* s) {
+             s->records.push_back({"Orphan", "12", "34"});
+             s->cutBytes = (2 + 2 * 2) * 2;  // both values of the last record
+         },
+         102},
+        {"record cut inside its first value",
+         [](PricingFileSpec* s) {
+             s->records.push_back({"Orphan", "12", "34"});
+             s->cutBytes = 2 + 2 * 2 + 2;
+         },
+         102},
+        {"whole key out of 16-bit range",
+         [](PricingFileSpec* s) { SetPricingValue(&s->records, "PRMaxNumberOfHoles", "40000"); }, 102},
+        {"single rate not finite", [](PricingFileSpec* s) { SetPricingValue(&s->records, "AmExFixedFee", "1e999"); },
+         102},
+        {"single rate beyond a single", [](PricingFileSpec* s) { SetPricingValue(&s->records, "AmExFixedFee", "1e39"); },
+         102},
+        {"header cut in the dates", [](PricingFileSpec* s) { s->records.clear(); s->cutBytes = 20; }, 100},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PricingFileSpec spec = Standard();
+        c.damage(&spec);
+        EXPECT_EQ(LoadSpec(spec), c.code);
+    }
+}
+
+TEST_F(PricingFileTest, EndingBetweenRecordsCompletesTheTable) {
+    PricingFileSpec spec = Standard();
+    spec.records.push_back({"Extra", "5", "6"});
+    spec.cutBytes = 0;
+    EXPECT_EQ(LoadSpec(spec), 0);
+    std::string value;
+    EXPECT_EQ(FindPricingValue("Extra", &value), 0);
+    EXPECT_EQ(value, "5");
+}
+
+TEST_F(PricingFileTest, PriceSetFollowsTheDates) {
+    struct Case {
+        const char* name;
+        const char* date1;
+        const char* date2;
+        const char* expected;
+    };
+    // Today is 20300615.
+    const Case cases[] = {
+        {"today is date 1", "20300615", "20300630", "1.5"},
+        {"day after date 1", "20300614", "20300630", "2.5"},
+        {"today is date 2", "20300601", "20300615", "2.5"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PricingFileSpec spec = Standard();
+        spec.date1 = c.date1;
+        spec.date2 = c.date2;
+        spec.records.insert(spec.records.begin(), {"Probe", "1.5", "2.5"});
+        ASSERT_EQ(LoadSpec(spec), 0);
+        std::string value;
+        ASSERT_EQ(FindPricingValue("Probe", &value), 0);
+        EXPECT_EQ(value, c.expected);
+    }
+}
+
+TEST_F(PricingFileTest, MinimumVersionComparesAsText) {
+    for (const char* minimum : {"070001", "0700", "060099", ""}) {
+        SCOPED_TRACE(minimum);
+        PricingFileSpec spec = Standard();
+        spec.minimumVersion = minimum;
+        EXPECT_EQ(LoadSpec(spec), 0);
+    }
+}
+
+TEST_F(PricingFileTest, ValuesReadTheirLeadingNumber) {
+    struct Case {
+        const char* text;
+        double value;
+    };
+    const Case cases[] = {{"12abc", 12}, {"", 0}, {"abc", 0}, {" -3.5", -3.5}, {"0.25e2x", 25}, {"7.", 7},
+                          {"1e", 1}, {"+.5", 0.5}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_DOUBLE_EQ(LeadingDecimalNumber(c.text), c.value);
+    }
+}
+
+TEST_F(PricingFileTest, LookupsTakeTheFirstRecordAndKeepOddCountries) {
+    PricingFileSpec spec = Standard();
+    spec.records.insert(spec.records.begin(), {"SalesTaxRate", "0.5", "0.5"});
+    spec.records.push_back({"*", "C", "700"});
+    spec.records.push_back({"Tabbed", "1\t2", "x"});
+    ASSERT_EQ(LoadSpec(spec), 0);
+    EXPECT_FLOAT_EQ(PricingRate("SalesTaxRate"), 0.5f);
+    int32_t handling = 0;
+    std::string zone;
+    EXPECT_EQ(FindCountryShipping("", &handling, &zone), 0);
+    EXPECT_EQ(handling, 700);
+    std::string value;
+    ASSERT_EQ(FindPricingValue("Tabbed", &value), 0);
+    EXPECT_EQ(value, "12");  // characters outside 32 to 127 are dropped
+
+    int32_t selected = -1;
+    std::vector<std::string> items = GetCountryListItems("Japan", &selected);
+    ASSERT_GE(items.size(), 3u);
+    EXPECT_EQ(items[0], "USA");
+    EXPECT_EQ(items[static_cast<size_t>(selected)], "Japan");
+    GetCountryListItems("Atlantis", &selected);
+    EXPECT_EQ(selected, 0);
+}
+
+TEST_F(PricingFileTest, LoadShowsTheMessageOfItsCode) {
+    EXPECT_EQ(LoadPricingFile(), -1);  // neither folder has a file
+    ASSERT_EQ(boxes_.Calls().size(), 1u);
+    EXPECT_NE(boxes_.Calls()[0].text.find("can not be found"), std::string::npos);
+
+    boxes_.Clear();
+    PricingFileSpec spec = Standard();
+    spec.date1 = spec.date2 = "20200101";
+    WritePricingFile(CustomFile("Pricing.dat"), spec);
+    EXPECT_EQ(LoadPricingFile(), -1);
+    ASSERT_EQ(boxes_.Calls().size(), 1u);
+    EXPECT_EQ(boxes_.Calls()[0].text.rfind("The pricing file \"" + CustomFile("Pricing.dat") + "\" is out of date.", 0),
+              0u);
+    EXPECT_EQ(boxes_.Calls()[0].title, "Tracemill");
+    EXPECT_EQ(boxes_.Calls()[0].icon, platform::Icon::None);
+}
+
+TEST_F(PricingFileTest, ValidityCheckReadsOnlyTheHeader) {
+    PricingFileSpec spec = Standard();
+    RemovePricingKey(&spec.records, "AmExRateFee");
+    WritePricingFile(CustomFile("a.dat"), spec);
+    EXPECT_EQ(IsPricingFileValid(CustomFile("a.dat")), -1);
+    spec.magic = 1;
+    WritePricingFile(CustomFile("b.dat"), spec);
+    EXPECT_EQ(IsPricingFileValid(CustomFile("b.dat")), 0);
+    EXPECT_EQ(IsPricingFileValid(CustomFile("missing.dat")), 0);
+    EXPECT_TRUE(PricingTable().empty());
+}
+
+}  // namespace
