@@ -74,9 +74,9 @@ bool OrdersBefore(const PadLibraryEntry& a, const PadLibraryEntry& b) {
     return a.Layer < b.Layer;
 }
 
-void AppendRows(std::vector<int32_t> indices, int16_t units, int16_t withTolerance, std::vector<PadListRow>* rows) {
+void AppendRows(std::vector<int32_t> indices, int16_t units, std::vector<PadListRow>* rows) {
     SortPadIndices(indices);
-    for (int32_t index : indices) rows->push_back({"  " + GetPadDescription(index, units, withTolerance), index});
+    for (int32_t index : indices) rows->push_back({"  " + GetPadDescription(index, units, kTrue), index});
 }
 
 std::string CustomPadsFilePath() {
@@ -312,8 +312,7 @@ std::string GetPadDescription(int32_t index, int16_t units, int16_t withToleranc
 std::vector<PadListRow> BuildPadNameRows(int16_t units, int16_t withHeadings, int16_t withFavourites,
                                          int16_t withBuiltIn, int16_t withCustom, int16_t viasOnly,
                                          int16_t withSmallDrills, int32_t selectIndex,
-                                         int16_t selectFirstIfNone, int32_t* currentRow,
-                                         int16_t withTolerance) {
+                                         int16_t selectFirstIfNone, int32_t* currentRow) {
     std::vector<PadListRow> rows;
     if (withFavourites != kFalse) {
         if (withHeadings != kFalse) rows.push_back({"Favorite Pads:", 0});
@@ -324,7 +323,7 @@ std::vector<PadListRow> BuildPadNameRows(int16_t units, int16_t withHeadings, in
             if (withSmallDrills == kFalse && IsSmallDrill(e.Drill)) continue;
             favourites.push_back(i);
         }
-        AppendRows(favourites, units, withTolerance, &rows);
+        AppendRows(favourites, units, &rows);
     }
     if (withHeadings != kFalse) rows.push_back({"All Pads:", 0});
     std::vector<int32_t> all;
@@ -338,7 +337,7 @@ std::vector<PadListRow> BuildPadNameRows(int16_t units, int16_t withHeadings, in
         if (viasOnly != kFalse && e.Shape != PadShape::Via) continue;
         all.push_back(i);
     }
-    AppendRows(all, units, withTolerance, &rows);
+    AppendRows(all, units, &rows);
     *currentRow = -1;
     for (size_t r = 0; r < rows.size(); ++r) {
         if (rows[r].ItemData == selectIndex) {

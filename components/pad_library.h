@@ -66,13 +66,11 @@ struct PadListRow {
     std::string Text;
     int32_t ItemData = 0;
 };
-// The rows FillInListWithPadNames shows and the row to make current (-1 none). Rows describe their
-// pads with the hole tolerance unless withTolerance is false (the pad tool bar's narrow list).
+// The rows FillInListWithPadNames shows and the row to make current (-1 none).
 std::vector<PadListRow> BuildPadNameRows(int16_t units, int16_t withHeadings, int16_t withFavourites,
                                          int16_t withBuiltIn, int16_t withCustom, int16_t viasOnly,
                                          int16_t withSmallDrills, int32_t selectIndex,
-                                         int16_t selectFirstIfNone, int32_t* currentRow,
-                                         int16_t withTolerance = -1);
+                                         int16_t selectFirstIfNone, int32_t* currentRow);
 // Sorts slot indices in place by shape, drill, size1, size2 and layer (positions 0..count-1).
 void SortPadIndices(std::vector<int32_t>& indices);
 

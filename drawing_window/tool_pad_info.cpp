@@ -1,8 +1,6 @@
 #include "drawing_window/tool_pad_info.h"
 
 #include "components/pad_library.h"
-#include "drawing_window/tool_common.h"
-#include "drawing_window/tool_services.h"
 #include "drawing_window/view_drag.h"
 #include "drawing_window/view_events.h"
 #include "drawing_window/view_window.h"
@@ -18,6 +16,10 @@
 #include "platform/timers.h"
 
 namespace {
+
+Point CanvasOf(Point window) {
+    return {window.x + View().ScrollX, window.y + View().ScrollY};
+}
 
 // How a through-hole pad meets the inner plane shown: solid (no pad), thermal ring or anti-pad.
 void DescribeInnerPlane(const PadRecord& pad, uint8_t solid, uint8_t thermal, int16_t units, PadInfoTexts* t) {
@@ -37,7 +39,9 @@ void DescribeInnerPlane(const PadRecord& pad, uint8_t solid, uint8_t thermal, in
 }
 
 void StartRightHeld(Point point, int16_t buttons, int16_t shift) {
-    EnterRightHeld(buttons, GestureValue::InfoRightHeld);
+    ViewInteractionState& g = Gesture();
+    g.GestureState = GestureValue::InfoRightHeld;
+    g.NextAutoScrollTime = platform::MonotonicSeconds();
     PadInfoMouseMovingHandler(buttons, shift, point, 0);
 }
 
@@ -88,8 +92,17 @@ bool GetPadInformationTexts(int32_t entry, PadInfoTexts* t) {
 }
 
 void ShowPadInformation(Point point) {
+    const LayerDisplayFlags& shown = LayerDisplay();
+    ShownLayers layers;
+    layers.Top = shown.Top;
+    layers.Bottom = shown.Bottom;
+    layers.Silkscreen = shown.Silkscreen;
+    layers.BottomMask = shown.BottomMask;
+    layers.TopMask = shown.TopMask;
+    layers.InnerPower = shown.InnerPower;
+    layers.InnerGround = shown.InnerGround;
     int32_t entry = 0;
-    if (FindLayoutItemAtPoint(CanvasPointOf(point), ShownLayersNow(), HitPlaneMode::Hidden, &entry) == kFalse) return;
+    if (FindLayoutItemAtPoint(CanvasOf(point), layers, HitPlaneMode::Hidden, &entry) == kFalse) return;
     PadInfoTexts texts;
     if (!GetPadInformationTexts(entry, &texts)) return;
     ShowPadInfoFrm(texts);
@@ -107,7 +120,8 @@ void PadInfoMouseDownHandler(int16_t buttons, int16_t shift, Point point, int16_
 
 void PadInfoMouseMovingHandler(int16_t buttons, int16_t shift, Point point, int16_t) {
     if (buttons & MouseButton::Middle) PanMouseMovingHandler(buttons, shift, point);
-    RightHeldMove(GestureValue::InfoRightHeld, buttons, shift, point);
+    if (Gesture().GestureState == GestureValue::InfoRightHeld && (buttons & MouseButton::Right))
+        AutoScrollView(ViewWindowDC(), buttons, shift, point, kFalse);
 }
 
 void PadInfoMouseUpHandler(int16_t buttons, int16_t shift, Point point, int16_t) {
@@ -133,7 +147,7 @@ void HighlightNetMouseDownHandler(int16_t buttons, int16_t shift, Point point, i
         layers.InnerPower = shown.InnerPower;
         layers.InnerGround = shown.InnerGround;
         int32_t entry = 0;
-        if (FindLayoutItemAtPoint(CanvasPointOf(point), layers, HitPlaneMode::Hidden, &entry) == kFalse) entry = 0;
+        if (FindLayoutItemAtPoint(CanvasOf(point), layers, HitPlaneMode::Hidden, &entry) == kFalse) entry = 0;
         CallUpdateSelectedNet(entry);
         CallRepaintDirtyRect();
     }
@@ -150,6 +164,9 @@ void InstallPadInfoToolHandlers() {
     info.MouseMoving = PadInfoMouseMovingHandler;
     info.MouseUp = PadInfoMouseUpHandler;
     InstallToolHandlers(ToolFamily::PadInfo, info);
+}
+
+void InstallHighlightNetToolHandlers() {
     ToolEventHandlers net;
     net.MouseDown = HighlightNetMouseDownHandler;
     net.MouseMoving = PadInfoMouseMovingHandler;

@@ -29,3 +29,5 @@ void HighlightNetMouseUpHandler(int16_t buttons, int16_t shift, Point point, int
 
 // Installs both families in the dispatchers' table (start-up, tests).
 void InstallPadInfoToolHandlers();
+// The net highlight tool: the shell installs it once its net highlight (UpdateSelectedNet) exists.
+void InstallHighlightNetToolHandlers();

@@ -25,10 +25,6 @@ void AddEditingToolRoles(ProgramRoles& roles) {
     roles.CaptureMouse = [](int16_t) {};
 }
 
-void CallSetToolbarLayer(int16_t layer) {
-    Roles().SetToolbarLayer(layer);
-}
-
 int16_t CallGetSelectedTraceType() {
     return Roles().GetSelectedTraceType();
 }
@@ -39,10 +35,6 @@ void CallSelectTraceTypeInList(int16_t row) {
 
 int16_t CallGetToolbarFilledPlaneType() {
     return Roles().GetToolbarFilledPlaneType();
-}
-
-void CallUpdateSelectedNet(int32_t entry) {
-    Roles().UpdateSelectedNet(entry);
 }
 
 void CallClearNetHighlight() {

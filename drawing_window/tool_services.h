@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-struct ProgramRoles;
+#include "layout_document/program_roles.h"
 
 // The property dialogs a double click with the select tool opens.
 enum class PropertiesDialog { Group, BoardEdge, Pad, Corner, Trace, Text, Rect, Line, Arc };
@@ -17,11 +17,9 @@ enum class PropertiesDialog { Group, BoardEdge, Pad, Corner, Trace, Text, Rect, 
 // EditorState made current through the tool selection; no dialog opens; no mouse capture.
 void AddEditingToolRoles(ProgramRoles& roles);
 
-void CallSetToolbarLayer(int16_t layer);
 int16_t CallGetSelectedTraceType();
 void CallSelectTraceTypeInList(int16_t row);
 int16_t CallGetToolbarFilledPlaneType();
-void CallUpdateSelectedNet(int32_t entry);
 void CallClearNetHighlight();
 void CallRestorePreviousTool();
 void CallEditProperties(PropertiesDialog dialog, int32_t entry);

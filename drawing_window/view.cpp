@@ -14,6 +14,7 @@
 #include "layout_document/program_roles.h"
 #include "layout_document/trace_widths.h"
 #include "layout_document/units.h"
+#include "layout_document/view_scope.h"
 #include "layout_document/view_transform.h"
 
 namespace {
@@ -272,14 +273,11 @@ void VerticalScrollbarMoved(int32_t value) {
 }
 
 void RescaleLayout() {
-    RecomputePixelSizeTables();
-    CallScaleItemsInLayout();
+    RescaleLayoutForView();
 }
 
 void RecomputePixelSizeTables() {
-    UpdateEdgeHandleSize();
-    UpdateCornerMarkerSize();
-    CreateTracePens();
+    RecomputeZoomSizes();
 }
 
 Point WindowToMils(Point window) {

@@ -75,6 +75,18 @@ bool Save(const std::string& folder, const std::string& name) {
     return true;
 }
 
+// The current board saved, then labelled with an older format of the same form.
+bool SaveWithFormat(const std::string& folder, const std::string& name, int16_t format) {
+    if (!Save(folder, name)) return false;
+    const std::string path = folder + "/" + name;
+    std::FILE* file = std::fopen(path.c_str(), "r+b");
+    if (file == nullptr) return false;
+    const unsigned char word[2] = {static_cast<unsigned char>(format & 0xFF), static_cast<unsigned char>(format >> 8)};
+    constexpr long kFormatOffset = 10;  // after the magic and the three version words
+    const bool written = std::fseek(file, kFormatOffset, SEEK_SET) == 0 && std::fwrite(word, 1, 2, file) == 2;
+    return std::fclose(file) == 0 && written;
+}
+
 // Formats 7 and older: an outline, a legacy component inside a plain group with a pad, traces from
 // component pins, and one item of each other kind.
 void WriteLegacyEntries(OldLayoutWriter& w) {
@@ -244,14 +256,19 @@ int main(int argc, char** argv) {
     DeleteCorner(gone);
     ok = ok && Save(folder, "kinds.pct");
 
-    OldLayoutHeader legacy;
-    legacy.Format = 7;
-    legacy.ViaType = 0;
-    ok = ok && SaveOld(folder, "format7.pct", legacy, WriteLegacyEntries);
-    OldLayoutHeader framed;
-    framed.Format = 10;
-    framed.CopperLayers = 0;
-    framed.LinkPath = "board.sch";
-    ok = ok && SaveOld(folder, "format10.pct", framed, WriteFramedOldEntries);
+    // One seed per older format: each reads its own header and record forms.
+    for (int16_t format = 1; format <= 10; ++format) {
+        OldLayoutHeader header;
+        header.Format = format;
+        const bool framed = format >= kOldestFramedLayoutFormat;
+        if (format == 7) header.ViaType = 0;
+        if (format == 10) header.CopperLayers = 0;
+        if (framed) header.LinkPath = "board.sch";
+        ok = ok && SaveOld(folder, "format" + std::to_string(format) + ".pct", header,
+                           framed ? WriteFramedOldEntries : WriteLegacyEntries);
+    }
+    // Formats 11 to 13 share the current header and records; only the format word differs.
+    for (int16_t format = 11; format < kLayoutFileFormat; ++format)
+        ok = ok && SaveWithFormat(folder, "format" + std::to_string(format) + ".pct", format);
     return ok ? 0 : 1;
 }

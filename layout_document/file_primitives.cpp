@@ -179,8 +179,29 @@ int16_t WriteCodes(BinaryFile& file, const std::vector<uint8_t>& codes, int16_t 
     return code;
 }
 
+void AppendUtf8(char32_t c, std::string* text) {
+    if (c < 0x80) {
+        text->push_back(static_cast<char>(c));
+    } else if (c < 0x800) {
+        text->push_back(static_cast<char>(0xC0 | (c >> 6)));
+        text->push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    } else {
+        text->push_back(static_cast<char>(0xE0 | (c >> 12)));
+        text->push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+        text->push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    }
+}
+
+// A stored code as the Windows-1252 character it is (UTF-8 in memory). Control codes, the codes the
+// code page leaves undefined and anything above 255 are dropped.
 void KeepPrintable(int32_t code, std::string* text) {
-    if (code >= 32 && code <= 127) text->push_back(static_cast<char>(code));
+    if (code >= 32 && code <= 127) {
+        text->push_back(static_cast<char>(code));
+    } else if (code >= 0xA0 && code <= 0xFF) {
+        AppendUtf8(static_cast<char32_t>(code), text);
+    } else if (code >= 0x80 && code < 0xA0 && kWindows1252High[code - 0x80] != 0) {
+        AppendUtf8(kWindows1252High[code - 0x80], text);
+    }
 }
 }  // namespace
 

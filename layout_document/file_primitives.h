@@ -84,7 +84,9 @@ int16_t ReadInt24FromFile(BinaryFile& file, int32_t* value, int16_t scramble);
 int16_t ReadInt32FromFile(BinaryFile& file, int32_t* value, int16_t scramble);
 int16_t ReadPointFromFile(BinaryFile& file, Point* point, int16_t scramble);
 int16_t ReadPoint32FromFile(BinaryFile& file, Point* point, int16_t scramble);
-// Strings keep only the codes 32 to 127; on a failure the text holds what was kept so far.
+// Strings keep the codes 32 to 255 as their Windows-1252 characters (UTF-8 in memory); control codes
+// and the five codes the code page leaves undefined are dropped. On a failure the text holds what was
+// kept so far.
 int16_t ReadStringFromFile(BinaryFile& file, std::string* text, int16_t scramble);
 int16_t ReadByteStringFromFile(BinaryFile& file, std::string* text, int16_t scramble);
 

@@ -6,6 +6,7 @@
 #include "layout_document/editor_settings.h"
 #include "layout_document/item_dispatch.h"
 #include "layout_document/layout_table.h"
+#include "layout_document/record_points.h"
 #include "layout_document/layout_types.h"
 #include "layout_document/program_roles.h"
 #include "layout_document/selection_list.h"
@@ -71,67 +72,17 @@ Rect ClipboardBounds() {
 
 // Adds a moved copy of one row's record to the layout; 0 for a kind the clipboard never holds.
 int32_t PasteRow(const ClipboardRecord& row, int32_t dx, int32_t dy) {
-    switch (row.Kind) {
-        case ItemKind::Group: {
-            GroupRecord group = GroupRecordAt(row.RecordCopy);
-            if (group.Kind == GroupKind::Component) {
-                group.LabelX += dx;
-                group.LabelY += dy;
-            }
-            return AddGroupToLayout(group, kFalse);
-        }
-        case ItemKind::Pad: {
-            PadRecord pad = PadRecordAt(row.RecordCopy);
-            pad.X += dx;
-            pad.Y += dy;
-            return AddPadToLayout(pad);
-        }
-        case ItemKind::Corner: {
-            CornerRecord corner = CornerRecordAt(row.RecordCopy);
-            corner.X += dx;
-            corner.Y += dy;
-            return AddCornerToLayout(corner);
-        }
-        case ItemKind::Text: {
-            TextRecord text = TextRecordAt(row.RecordCopy);
-            text.X += dx;
-            text.Y += dy;
-            return AddTextToLayout(text);
-        }
-        case ItemKind::Rectangle: {
-            RectRecord rect = RectRecordAt(row.RecordCopy);
-            rect.X1 += dx;
-            rect.Y1 += dy;
-            rect.X2 += dx;
-            rect.Y2 += dy;
-            return AddRectToLayout(rect);
-        }
-        case ItemKind::Line: {
-            LineRecord line = LineRecordAt(row.RecordCopy);
-            line.X1 += dx;
-            line.Y1 += dy;
-            line.X2 += dx;
-            line.Y2 += dy;
-            return AddLineToLayout(line);
-        }
-        case ItemKind::Arc: {
-            ArcRecord arc = ArcRecordAt(row.RecordCopy);
-            arc.X += dx;
-            arc.Y += dy;
-            return AddArcToLayout(arc);
-        }
-        case ItemKind::Plane: {
-            PlaneRecord plane = PlaneRecordAt(row.RecordCopy);
-            for (PlaneVertex& v : plane.PlaneVertices) {
-                v.X += dx;
-                v.Y += dy;
-            }
-            return AddPlaneToLayout(plane);
-        }
-        default:
-            platform::ShowInternalError("Invalid case in PasteClipboardIntoLayout()");
-            return 0;
-    }
+    int32_t entry = 0;
+    const bool held = row.Kind != ItemKind::BoardEdge && row.Kind != ItemKind::Trace &&
+                      WithRecordCopy(row.Kind, row.RecordCopy, [&](auto& record) {
+                          ForEachPoint(record, [&](int32_t& x, int32_t& y) {
+                              x += dx;
+                              y += dy;
+                          });
+                          entry = AddRecordToLayout(std::move(record));
+                      });
+    if (!held) platform::ShowInternalError("Invalid case in PasteClipboardIntoLayout()");
+    return entry;
 }
 
 }  // namespace

@@ -8,6 +8,8 @@
 #include <cerrno>
 #include <chrono>
 #include <filesystem>
+#include <new>
+#include <stdexcept>
 #include <cstdio>
 #include <thread>
 #include <vector>
@@ -57,9 +59,14 @@ int16_t WriteLayoutFileSafely(const std::string& documentPath) {
                            [&](BinaryFile& file) { return WriteLayoutFileBody(file, documentPath); });
 }
 
-// The layout left after a refused read.
+int16_t ReadOpenLayoutFile(BinaryFile& file, const std::string& path);
+
+// The layout left after a refused read: a new layout, in a table no larger than a new layout needs,
+// however far the refused file made it grow.
 int16_t FailRead(BinaryFile* file, int16_t code) {
     CloseBinaryFile(file);
+    ClearLayout();
+    InitLayoutTable();
     NewLayout();
     CallSetBusyCursor(kFalse);
     return code;
@@ -139,6 +146,19 @@ int16_t ReadLayoutFile(const std::string& path) {
     if (DoesFileExist(path) == kFalse) return FileError::NotFound;
     BinaryFile file;
     if (OpenBinaryFileForReading(path, &file) != FileError::Ok) return FileError::CannotOpen;
+    // Whatever a file makes the reader allocate, running out of memory refuses the file.
+    try {
+        return ReadOpenLayoutFile(file, path);
+    } catch (const std::bad_alloc&) {
+        return FailRead(&file, FileError::NotValid);
+    } catch (const std::length_error&) {
+        return FailRead(&file, FileError::NotValid);
+    }
+}
+
+namespace {
+
+int16_t ReadOpenLayoutFile(BinaryFile& file, const std::string& path) {
     FileIO().BytesLeft = std::max<int32_t>(GetBinaryFileLength(file), 0);
     CallSetBusyCursor(kTrue);
     ClearLayout();
@@ -157,16 +177,20 @@ int16_t ReadLayoutFile(const std::string& path) {
     return FileError::Ok;
 }
 
+}  // namespace
+
 int16_t ReadLayoutFileHeader(BinaryFile& file, const std::string& path) {
     int32_t magic = 0;
     int16_t major = 0, minor = 0, revision = 0, format = 0;
+    // A file that ends inside its header answers with the read's own code (100).
     int16_t code = ReadInt32FromFile(file, &magic, kPlain);
-    if (code == FileError::Ok) code = ReadInt16FromFile(file, &major, kPlain);
+    if (code != FileError::Ok) return code;
+    if (magic != kLayoutFileMagic) return FileError::NotValid;
+    code = ReadInt16FromFile(file, &major, kPlain);
     if (code == FileError::Ok) code = ReadInt16FromFile(file, &minor, kPlain);
     if (code == FileError::Ok) code = ReadInt16FromFile(file, &revision, kPlain);
     if (code == FileError::Ok) code = ReadInt16FromFile(file, &format, kPlain);
-    // A file too short for its header is no layout file; it gets the same answer as a wrong magic.
-    if (code != FileError::Ok || magic != kLayoutFileMagic) return FileError::NotValid;
+    if (code != FileError::Ok) return code;
     Document().ReadFormat = format;
     if (format > kLayoutFileFormat) return FileError::NewerVersion;
     if (format >= kOldestCurrentLayoutFormat) return ReadCurrentLayoutFileHeader(file, path);
@@ -178,7 +202,7 @@ int16_t ReadCurrentLayoutFileHeader(BinaryFile& file, const std::string& path) {
     BoardSettings& board = Board();
     int16_t seed = 0, word = 0;
     int16_t code = ReadInt16FromFile(file, &seed, kPlain);
-    if (code != FileError::Ok) return FileError::NotValid;
+    if (code != FileError::Ok) return code;
     FileIO().ScrambleState = static_cast<uint16_t>(seed);
     // Each field reads into the board settings as it comes; `word` takes the int16 ones.
     const auto readWord = [&](int32_t* target) {
@@ -208,7 +232,7 @@ int16_t ReadCurrentLayoutFileHeader(BinaryFile& file, const std::string& path) {
     std::string text;
     for (int32_t i = 0; i < kReservedStrings && code == FileError::Ok; ++i)
         code = ReadStringFromFile(file, &text, kScrambled);
-    return code == FileError::Ok ? FileError::Ok : FileError::NotValid;
+    return code;
 }
 
 int16_t ReadLayoutEntries(BinaryFile& file) {
@@ -222,7 +246,7 @@ int16_t ReadLayoutEntries(BinaryFile& file) {
 }
 
 int16_t ReadCurrentLayoutEntries(BinaryFile& file) {
-    const int32_t bound = GetLayoutFileIndexBound(GetBinaryFileLength(file));
+    const int32_t length = std::max<int32_t>(GetBinaryFileLength(file), 0);
     for (;;) {
         int32_t index = 0;
         LayoutEntry entry;
@@ -230,15 +254,19 @@ int16_t ReadCurrentLayoutEntries(BinaryFile& file) {
         if (ReadLayoutEntryFromFile(file, &index, &entry, &endOfData) != FileError::Ok)
             return FileError::NotValid;
         if (endOfData != kFalse) return FileError::Ok;
-        if (index < 1 || index > bound) {
+        // The bound follows the bytes read so far, not the file's length: a file that claims to be
+        // large (a sparse one) grows the table only as far as its entries prove.
+        const int32_t bytesRead = length - std::max<int32_t>(FileIO().BytesLeft, 0);
+        if (index < 1 || index > GetLayoutFileIndexBound(bytesRead)) {
             DeleteItem(entry.Kind, entry.RecordIndex);
             return FileError::NotValid;
         }
         if (entry.Kind == ItemKind::Free) continue;  // a dropped trace
-        // Two entries for one row would leave one record unreachable and one identity ambiguous.
+        // An index that occurs twice: the later entry takes the row, and the earlier entry's record
+        // is freed. The links check then judges the board as it stands.
         if (IsLayoutEntryInUse(index)) {
-            DeleteItem(entry.Kind, entry.RecordIndex);
-            return FileError::NotValid;
+            const LayoutEntry& earlier = LayoutEntryAt(index);
+            DeleteItem(earlier.Kind, earlier.RecordIndex);
         }
         SetLayoutEntryAt(entry, index);
     }

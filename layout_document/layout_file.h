@@ -31,10 +31,10 @@ int16_t ReadCurrentLayoutFileHeader(BinaryFile& file, const std::string& path);
 int16_t ReadLayoutEntries(BinaryFile& file);
 int16_t ReadCurrentLayoutEntries(BinaryFile& file);
 
-// The highest entry index a layout file of this many bytes may use. Every entry takes at least
-// kSmallestEntryBytes, so a file of n entries is at least that many times n long; a saved table may
-// also hold free rows left by deletions, for which kSpareRows more are allowed. This keeps the table
-// a read grows proportional to the file.
+// The highest entry index a layout file may use once this many of its bytes are read. Entries are
+// written in index order and each takes at least kSmallestEntryBytes, so the entries read so far
+// prove how many rows precede; a saved table may also hold free rows left by deletions, for which
+// kSpareRows more are allowed. This keeps the table a read grows proportional to the bytes read.
 constexpr int32_t kSmallestEntryBytes = 17;  // a corner: 10 bytes of frame, 7 of record
 constexpr int32_t kSpareRows = 65536;
 int32_t GetLayoutFileIndexBound(int32_t fileLength);

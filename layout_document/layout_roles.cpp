@@ -60,22 +60,18 @@ ProgramRoles WindowlessProgramRoles() {
     roles.RestorePreviousTool = [] {};
     roles.EditProperties = [](int16_t, int32_t) {};
     roles.CaptureMouse = [](int16_t) {};
-    // Nor tool bars for the placing tools: no pad type, no text, no component chosen.
+    // Without context tool bars: no pad, rotation 1, an empty text, no arc type, no component.
     roles.GetSelectedPadChoice = []() -> int32_t { return 0; };
     roles.GetToolbarRotation = []() -> int16_t { return 1; };
     roles.SetToolbarRotation = [](int16_t) {};
-    roles.GetToolbarTextChoices = [](std::string* text, int32_t* height, int16_t* style) {
-        *text = "";
-        *height = 0;
-        *style = 1;
-    };
-    roles.GetToolbarArcChoices = [](int16_t* arcType, int32_t* radius, int32_t* width) {
-        *arcType = 0;
-        *radius = 0;
-        *width = 0;
-    };
+    roles.GetToolbarTextChoices = [](std::string*, int32_t*, int16_t*) {};
+    roles.GetToolbarArcChoices = [](int16_t*, int32_t*, int32_t*) {};
     roles.GetChosenComponentFile = []() { return std::string(); };
     roles.RecomputePixelSizeTables = [] {};
+    // Without a drawing window: nothing to rescale, recolour or draw.
+    roles.RescaleLayout = [] {};
+    roles.ApplyLayerColors = [] {};
+    roles.DrawPlacementImage = [](gdi::HDC, const gdi::Rect&) {};
     return roles;
 }
 

@@ -8,6 +8,7 @@
 #include "layout_document/layout_table.h"
 #include "layout_document/node_merging.h"
 #include "layout_document/plane_drawing.h"
+#include "layout_document/record_points.h"
 #include "layout_document/selection_list.h"
 #include "layout_document/units.h"
 #include "layout_document/view_transform.h"
@@ -26,46 +27,19 @@ Point Snapped(Point p) {
     return p;
 }
 
-Point Moved(int32_t x, int32_t y, int32_t dx, int32_t dy, int16_t snapEach) {
-    const Point p{x + dx, y + dy};
-    return snapEach != 0 ? Snapped(p) : p;
-}
-
-// The point of an item that the snaps put on the grid; groups, traces and legacy components have none.
+// The point of an item that the snaps put on the grid: its record's first point. Groups (a component's
+// label included), traces and legacy components have none.
 bool GetItemReferencePoint(int32_t entry, Point* point) {
     const LayoutEntry& row = LayoutEntryAt(entry);
-    const int32_t index = row.RecordIndex;
-    switch (row.Kind) {
-        case ItemKind::BoardEdge:
-            *point = {BoardEdgeRecordAt(index).X, BoardEdgeRecordAt(index).Y};
-            return true;
-        case ItemKind::Pad:
-            *point = {PadRecordAt(index).X, PadRecordAt(index).Y};
-            return true;
-        case ItemKind::Corner:
-            *point = {CornerRecordAt(index).X, CornerRecordAt(index).Y};
-            return true;
-        case ItemKind::Text:
-            *point = {TextRecordAt(index).X, TextRecordAt(index).Y};
-            return true;
-        case ItemKind::Rectangle:
-            *point = {RectRecordAt(index).X1, RectRecordAt(index).Y1};
-            return true;
-        case ItemKind::Line:
-            *point = {LineRecordAt(index).X1, LineRecordAt(index).Y1};
-            return true;
-        case ItemKind::Arc:
-            *point = {ArcRecordAt(index).X, ArcRecordAt(index).Y};
-            return true;
-        case ItemKind::Plane: {
-            const PlaneRecord& plane = PlaneRecordAt(index);
-            if (PlaneVertexTotal(plane) < 1) return false;
-            *point = {plane.PlaneVertices[0].X, plane.PlaneVertices[0].Y};
-            return true;
-        }
-        default:
-            return false;
-    }
+    if (row.Kind == ItemKind::Group) return false;
+    bool found = false;
+    WithRecordCopy(row.Kind, row.RecordIndex, [&](auto& record) {
+        ForEachPoint(record, [&](int32_t x, int32_t y) {
+            if (!found) *point = {x, y};
+            found = true;
+        });
+    });
+    return found;
 }
 
 // The reference of the plain snap: the first selected item that has a reference point.
@@ -110,114 +84,35 @@ bool Meets(const Rect& a, const Rect& b) {
     return !IsRectEmpty(IntersectRects(a, b));
 }
 
-void MoveGroupLabel(int32_t entry, int32_t dx, int32_t dy, int16_t snapEach) {
-    GroupRecord g = GroupRecordAt(LayoutEntryAt(entry).RecordIndex);
-    // Plain groups and overlays have nothing of their own to move: their members move by their slots.
-    if (g.Kind != GroupKind::Component) return;
-    const Point p = Moved(g.LabelX, g.LabelY, dx, dy, snapEach);
-    g.LabelX = p.x;
-    g.LabelY = p.y;
-    ReplaceGroup(entry, std::move(g));
-}
-
-void MovePlane(int32_t entry, int32_t dx, int32_t dy, int16_t snapEach) {
-    PlaneRecord plane = PlaneRecordAt(LayoutEntryAt(entry).RecordIndex);
-    const int32_t count = PlaneVertexTotal(plane);
-    // With snapping the whole outline follows its first vertex, so the shape never changes.
-    if (snapEach != 0 && count > 0) {
-        const PlaneVertex& first = plane.PlaneVertices[0];
-        const Point p = Snapped({first.X + dx, first.Y + dy});
-        dx = p.x - first.X;
-        dy = p.y - first.Y;
-    }
-    for (int32_t k = 0; k < count; ++k) {
-        plane.PlaneVertices[static_cast<size_t>(k)].X += dx;
-        plane.PlaneVertices[static_cast<size_t>(k)].Y += dy;
-    }
-    ReplacePlane(entry, std::move(plane));
-}
-
-void MoveOneItem(int32_t entry, int32_t dx, int32_t dy, int16_t snapEach, bool bulk) {
-    const LayoutEntry& row = LayoutEntryAt(entry);
-    const int32_t index = row.RecordIndex;
-    switch (row.Kind) {
-        case ItemKind::Group:
-            MoveGroupLabel(entry, dx, dy, snapEach);
-            return;
-        case ItemKind::BoardEdge: {
-            BoardEdgeRecord marker = BoardEdgeRecordAt(index);
-            const Point p = Moved(marker.X, marker.Y, dx, dy, snapEach);
-            marker.X = p.x;
-            marker.Y = p.y;
-            ReplaceBoardEdge(entry, marker);
-            return;
-        }
-        case ItemKind::Pad: {
-            PadRecord pad = PadRecordAt(index);
-            const Point p = Moved(pad.X, pad.Y, dx, dy, snapEach);
-            pad.X = p.x;
-            pad.Y = p.y;
-            ReplacePad(entry, pad);
-            if (!bulk) UpdateTracesAtNode(entry);
-            return;
-        }
-        case ItemKind::Corner: {
-            CornerRecord corner = CornerRecordAt(index);
-            const Point p = Moved(corner.X, corner.Y, dx, dy, snapEach);
-            corner.X = p.x;
-            corner.Y = p.y;
-            ReplaceCorner(entry, corner);
-            if (!bulk) UpdateTracesAtNode(entry);
-            return;
-        }
-        case ItemKind::Text: {
-            TextRecord text = TextRecordAt(index);
-            const Point p = Moved(text.X, text.Y, dx, dy, snapEach);
-            text.X = p.x;
-            text.Y = p.y;
-            ReplaceText(entry, std::move(text));
-            return;
-        }
-        case ItemKind::Rectangle: {
-            RectRecord rect = RectRecordAt(index);
-            const Point p = Moved(rect.X1, rect.Y1, dx, dy, snapEach);
-            rect.X2 += p.x - rect.X1;
-            rect.Y2 += p.y - rect.Y1;
-            rect.X1 = p.x;
-            rect.Y1 = p.y;
-            ReplaceRect(entry, rect);
-            return;
-        }
-        case ItemKind::Line: {
-            LineRecord line = LineRecordAt(index);
-            const Point p1 = Moved(line.X1, line.Y1, dx, dy, snapEach);
-            const Point p2 = Moved(line.X2, line.Y2, dx, dy, snapEach);
-            line.X1 = p1.x;
-            line.Y1 = p1.y;
-            line.X2 = p2.x;
-            line.Y2 = p2.y;
-            ReplaceLine(entry, line);
-            return;
-        }
-        case ItemKind::Arc: {
-            ArcRecord arc = ArcRecordAt(index);
-            const Point p = Moved(arc.X, arc.Y, dx, dy, snapEach);
-            arc.X = p.x;
-            arc.Y = p.y;
-            ReplaceArc(entry, arc);
-            return;
-        }
-        case ItemKind::Plane:
-            MovePlane(entry, dx, dy, snapEach);
-            return;
-        default:
-            return;  // traces follow their nodes; legacy components do not move
-    }
-}
-
 bool IsNodeKind(int16_t kind) {
     return kind == ItemKind::Pad || kind == ItemKind::Corner;
 }
+
+// Moves every point of the item's record. With snapping the first point goes on the grid and the
+// others follow it, so a shape never changes; a line's two ends are snapped each on their own. Plain
+// groups and overlays have nothing of their own to move (their members move by their slots); traces
+// follow their nodes; legacy components do not move.
+void MoveOneItem(int32_t entry, int32_t dx, int32_t dy, int16_t snapEach, bool bulk) {
+    const LayoutEntry& row = LayoutEntryAt(entry);
+    const int16_t kind = row.Kind;
+    WithRecordCopy(kind, row.RecordIndex, [&](auto& record) {
+        bool first = true;
+        int32_t ox = dx, oy = dy;
+        ForEachPoint(record, [&](int32_t& x, int32_t& y) {
+            if (snapEach != 0 && (first || kind == ItemKind::Line)) {
+                const Point p = Snapped({x + dx, y + dy});
+                ox = p.x - x;
+                oy = p.y - y;
+            }
+            first = false;
+            x += ox;
+            y += oy;
+        });
+        if (!first) ReplaceRecord(entry, std::move(record));
+    });
+    if (!bulk && IsNodeKind(kind)) UpdateTracesAtNode(entry);
+}
+
 
 }  // namespace
 

@@ -97,12 +97,13 @@ int16_t ReadOldLayoutFileHeader(BinaryFile& file, const std::string& path) {
     if (code == FileError::Ok) code = ReadInt16FromFile(file, &viaType, kPlain);
     for (int i = 0; i < 2 && code == FileError::Ok; ++i) code = ReadInt16FromFile(file, &reserved, kPlain);
     if (code == FileError::Ok) code = ReadInt16FromFile(file, &seed, kPlain);
-    // A file too short for its header is no layout file, as with the current header.
-    if (code != FileError::Ok) return FileError::NotValid;
+    // A file that ends inside its header answers with the read's own code (100).
+    if (code != FileError::Ok) return code;
     FileIO().ScrambleState = static_cast<uint16_t>(seed);
     std::string link;
     if (Document().ReadFormat >= kOldestFramedLayoutFormat) {
-        if (ReadStringFromFile(file, &link, kScrambled) != FileError::Ok) return FileError::NotValid;
+        code = ReadStringFromFile(file, &link, kScrambled);
+        if (code != FileError::Ok) return code;
         if (!link.empty() && HasDirectoryInPath(link) == kFalse) link = GetDirectoryOfPath(path) + link;
     }
     if (viaType == 0) viaType = GetDefaultViaPadType();

@@ -165,31 +165,45 @@ void CallDeleteLine(int32_t entry) {
 void CallDeleteCornerIfUnused(int32_t entry) {
     Role(g_roles.DeleteCornerIfUnused)(entry);
 }
-
 int32_t CallGetSelectedPadChoice() {
     return Role(g_roles.GetSelectedPadChoice)();
 }
-
 int16_t CallGetToolbarRotation() {
     return Role(g_roles.GetToolbarRotation)();
 }
-
 void CallSetToolbarRotation(int16_t rotation) {
     Role(g_roles.SetToolbarRotation)(rotation);
 }
-
+void CallSetToolbarLayer(int16_t layer) {
+    Role(g_roles.SetToolbarLayer)(layer);
+}
 void CallGetToolbarTextChoices(std::string* text, int32_t* height, int16_t* style) {
+    *text = "";
+    *height = 0;
+    *style = 1;
     Role(g_roles.GetToolbarTextChoices)(text, height, style);
 }
-
 void CallGetToolbarArcChoices(int16_t* arcType, int32_t* radius, int32_t* width) {
+    *arcType = 0;
+    *radius = 0;
+    *width = 0;
     Role(g_roles.GetToolbarArcChoices)(arcType, radius, width);
 }
-
 std::string CallGetChosenComponentFile() {
     return Role(g_roles.GetChosenComponentFile)();
 }
-
+void CallUpdateSelectedNet(int32_t entry) {
+    Role(g_roles.UpdateSelectedNet)(entry);
+}
 void CallRecomputePixelSizeTables() {
     Role(g_roles.RecomputePixelSizeTables)();
+}
+void CallRescaleLayout() {
+    Role(g_roles.RescaleLayout)();
+}
+void CallApplyLayerColors() {
+    Role(g_roles.ApplyLayerColors)();
+}
+void CallDrawPlacementImage(gdi::HDC dc, const gdi::Rect& clip) {
+    Role(g_roles.DrawPlacementImage)(dc, clip);
 }

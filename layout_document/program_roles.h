@@ -120,19 +120,29 @@ struct ProgramRoles {
     // Deletes a corner entry that no trace ends on; anything else is left alone.
     void (*DeleteCornerIfUnused)(int32_t entry) = nullptr;
 
-    // --- Placing tools and component previews ---
-    // What the context tool bar shown holds: the pad list's pad library index (0 none or a heading);
-    // the rotation (1 to 4) and setting it on the bar shown; the text box trimmed with the height
-    // list's mils and the style; the arc type, radius and line width; the chosen component's file
-    // ("" none).
+    // --- Placing tools ---
+    // What the context tool bar shown holds: what the context tool bar shown holds. The pad list's pad library index (0 none
+    // or a heading); the rotation (1 to 4), set on the bar shown; the layer set on the bar shown; the
+    // text box trimmed with the height list's mils and the style; the arc type, radius and line width;
+    // the chosen component's file ("" none).
     int32_t (*GetSelectedPadChoice)() = nullptr;
     int16_t (*GetToolbarRotation)() = nullptr;
     void (*SetToolbarRotation)(int16_t rotation) = nullptr;
     void (*GetToolbarTextChoices)(std::string* text, int32_t* height, int16_t* style) = nullptr;
     void (*GetToolbarArcChoices)(int16_t* arcType, int32_t* radius, int32_t* width) = nullptr;
     std::string (*GetChosenComponentFile)() = nullptr;
-    // The view's zoom-dependent sizes and pens after a preview borrowed the zoom.
+    // Component previews: the view's zoom-dependent sizes and pens after the zoom was borrowed.
     void (*RecomputePixelSizeTables)() = nullptr;
+
+    // --- Netlist link and exports ---
+    // What the image exports borrow from the drawing window.
+    // The zoom-dependent sizes and pens, then every entry's rectangles, after a zoom change.
+    void (*RescaleLayout)() = nullptr;
+    // Gives the item modules their screen colours back after a print or an export.
+    void (*ApplyLayerColors)() = nullptr;
+    // Draws the component placement (silkscreen, pads and top text, holes, on the background colour)
+    // of the clip rectangle (canvas pixels) into a device context.
+    void (*DrawPlacementImage)(gdi::HDC dc, const gdi::Rect& clip) = nullptr;
 };
 
 // The installed roles. Every role must be installed: calling one that is null is a programming error
@@ -193,3 +203,8 @@ void CallGetToolbarTextChoices(std::string* text, int32_t* height, int16_t* styl
 void CallGetToolbarArcChoices(int16_t* arcType, int32_t* radius, int32_t* width);
 std::string CallGetChosenComponentFile();
 void CallRecomputePixelSizeTables();
+void CallSetToolbarLayer(int16_t layer);
+void CallUpdateSelectedNet(int32_t entry);
+void CallRescaleLayout();
+void CallApplyLayerColors();
+void CallDrawPlacementImage(gdi::HDC dc, const gdi::Rect& clip);

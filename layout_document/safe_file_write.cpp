@@ -80,16 +80,32 @@ void SyncFolderOf(const std::string& targetPath) {
     ::close(fd);
 }
 
+// The file a path names: the path itself, or the end of its chain of symbolic links, which need not
+// exist yet (a dangling link names a file to be created). False for a chain that loops or is too long
+// to follow, or a link that cannot be read.
+bool FollowSymbolicLinks(const std::string& path, std::string* target) {
+    namespace fs = std::filesystem;
+    constexpr int kMostLinks = 40;  // as the system's own path lookup allows
+    fs::path p = path;
+    for (int hops = 0; hops <= kMostLinks; ++hops) {
+        std::error_code ec;
+        if (!fs::is_symlink(fs::symlink_status(p, ec))) {
+            *target = p.string();
+            return true;
+        }
+        const fs::path next = fs::read_symlink(p, ec);
+        if (ec) return false;
+        p = next.is_absolute() ? next : p.parent_path() / next;
+    }
+    return false;
+}
+
 }  // namespace
 
 int16_t WriteFileSafely(const std::string& path, const std::function<int16_t(BinaryFile&)>& body) {
     // A file opened through a symbolic link is saved into the file the link names, so the link stays.
-    std::string targetPath = path;
-    std::error_code ec;
-    if (std::filesystem::is_symlink(path, ec)) {
-        const std::filesystem::path resolved = std::filesystem::weakly_canonical(path, ec);
-        if (!ec) targetPath = resolved.string();
-    }
+    std::string targetPath;
+    if (!FollowSymbolicLinks(path, &targetPath)) return FileError::CannotOpen;
     std::string tempPath;
     const int fd = CreateTemporaryBeside(targetPath, &tempPath);
     if (fd < 0) return FileError::CannotOpen;

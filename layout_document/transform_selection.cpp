@@ -1,12 +1,14 @@
 #include "layout_document/transform_selection.h"
 
 #include <algorithm>
+#include <type_traits>
 
 #include "layout_document/edit_operations.h"
 #include "layout_document/item_dispatch.h"
 #include "layout_document/layout_table.h"
 #include "layout_document/node_merging.h"
 #include "layout_document/program_roles.h"
+#include "layout_document/record_points.h"
 #include "layout_document/selection_list.h"
 
 namespace {
@@ -63,6 +65,21 @@ void TurnGroupLabel(int32_t entry, Point c, TextMode mode) {
     ReplaceGroup(entry, std::move(g));
 }
 
+// Changes every point of the entry's record with `point`, then a pad's or an arc's orientation with
+// `pad` or `arc`, and stores the record back with an undo step; the traces at a node follow it.
+template <class PointChange, class PadChange, class ArcChange>
+void ChangeRecordPoints(int32_t entry, PointChange&& point, PadChange&& pad, ArcChange&& arc) {
+    const LayoutEntry& row = LayoutEntryAt(entry);
+    WithRecordCopy(row.Kind, row.RecordIndex, [&](auto& record) {
+        ForEachPoint(record, point);
+        using Record = std::decay_t<decltype(record)>;
+        if constexpr (std::is_same_v<Record, PadRecord>) pad(record);
+        if constexpr (std::is_same_v<Record, ArcRecord>) arc(record);
+        ReplaceRecord(entry, std::move(record));
+    });
+    if (row.Kind == ItemKind::Pad || row.Kind == ItemKind::Corner) UpdateTracesAtNode(entry);
+}
+
 void TurnText(int32_t entry, Point c, TextMode mode) {
     TextRecord t = TextRecordAt(LayoutEntryAt(entry).RecordIndex);
     if (mode == TextMode::TurnWithItems) {
@@ -87,25 +104,6 @@ void TurnItem(int32_t entry, Point c, TextMode mode) {
         case ItemKind::Group:
             TurnGroupLabel(entry, c, mode);
             return;
-        case ItemKind::Pad: {
-            PadRecord pad = PadRecordAt(index);
-            const Point p = Turned({pad.X, pad.Y}, c);
-            pad.X = p.x;
-            pad.Y = p.y;
-            if (pad.Shape == PadShape::SmtRect) pad.Orientation = Advance(pad.Orientation, 1);
-            ReplacePad(entry, pad);
-            UpdateTracesAtNode(entry);
-            return;
-        }
-        case ItemKind::Corner: {
-            CornerRecord corner = CornerRecordAt(index);
-            const Point p = Turned({corner.X, corner.Y}, c);
-            corner.X = p.x;
-            corner.Y = p.y;
-            ReplaceCorner(entry, corner);
-            UpdateTracesAtNode(entry);
-            return;
-        }
         case ItemKind::Text:
             TurnText(entry, c, mode);
             return;
@@ -120,36 +118,24 @@ void TurnItem(int32_t entry, Point c, TextMode mode) {
             ReplaceRect(entry, r);
             return;
         }
-        case ItemKind::Line: {
-            LineRecord line = LineRecordAt(index);
-            const Point p1 = Turned({line.X1, line.Y1}, c);
-            const Point p2 = Turned({line.X2, line.Y2}, c);
-            line.X1 = p1.x;
-            line.Y1 = p1.y;
-            line.X2 = p2.x;
-            line.Y2 = p2.y;
-            ReplaceLine(entry, line);
+        case ItemKind::Pad:
+        case ItemKind::Corner:
+        case ItemKind::Line:
+        case ItemKind::Arc:
+        case ItemKind::Plane:
+            // Every point turns about the centre; a surface-mount pad and an arc turn a quarter too.
+            ChangeRecordPoints(
+                entry,
+                [&](int32_t& x, int32_t& y) {
+                    const Point p = Turned({x, y}, c);
+                    x = p.x;
+                    y = p.y;
+                },
+                [](PadRecord& pad) {
+                    if (pad.Shape == PadShape::SmtRect) pad.Orientation = Advance(pad.Orientation, 1);
+                },
+                [](ArcRecord& arc) { arc.Orientation = Advance(arc.Orientation, 1); });
             return;
-        }
-        case ItemKind::Arc: {
-            ArcRecord arc = ArcRecordAt(index);
-            const Point p = Turned({arc.X, arc.Y}, c);
-            arc.X = p.x;
-            arc.Y = p.y;
-            arc.Orientation = Advance(arc.Orientation, 1);
-            ReplaceArc(entry, arc);
-            return;
-        }
-        case ItemKind::Plane: {
-            PlaneRecord plane = PlaneRecordAt(index);
-            for (PlaneVertex& v : plane.PlaneVertices) {
-                const Point p = Turned({v.X, v.Y}, c);
-                v.X = p.x;
-                v.Y = p.y;
-            }
-            ReplacePlane(entry, std::move(plane));
-            return;
-        }
         default:
             return;  // edge markers stay; traces follow their nodes
     }
@@ -203,21 +189,6 @@ void FlipItem(int32_t entry, int32_t cx) {
             ReplaceGroup(entry, std::move(g));
             return;
         }
-        case ItemKind::Pad: {
-            PadRecord pad = PadRecordAt(index);
-            pad.X = Mirrored(pad.X, cx);
-            if (pad.Shape == PadShape::SmtRect) pad.Orientation = Advance(pad.Orientation, 2);
-            ReplacePad(entry, pad);
-            UpdateTracesAtNode(entry);
-            return;
-        }
-        case ItemKind::Corner: {
-            CornerRecord corner = CornerRecordAt(index);
-            corner.X = Mirrored(corner.X, cx);
-            ReplaceCorner(entry, corner);
-            UpdateTracesAtNode(entry);
-            return;
-        }
         case ItemKind::Text: {
             TextRecord t = TextRecordAt(index);
             t.X = GetLabelPosAfterFlip(t.Text, t.X, cx, t.Orientation, t.Height, t.Style);
@@ -232,26 +203,20 @@ void FlipItem(int32_t entry, int32_t cx) {
             ReplaceRect(entry, r);
             return;
         }
-        case ItemKind::Line: {
-            LineRecord line = LineRecordAt(index);
-            line.X1 = Mirrored(line.X1, cx);
-            line.X2 = Mirrored(line.X2, cx);
-            ReplaceLine(entry, line);
+        case ItemKind::Pad:
+        case ItemKind::Corner:
+        case ItemKind::Line:
+        case ItemKind::Arc:
+        case ItemKind::Plane:
+            // Every point is mirrored about the centre line; a surface-mount pad turns half round and
+            // an arc takes its mirrored orientation.
+            ChangeRecordPoints(
+                entry, [&](int32_t& x, int32_t&) { x = Mirrored(x, cx); },
+                [](PadRecord& pad) {
+                    if (pad.Shape == PadShape::SmtRect) pad.Orientation = Advance(pad.Orientation, 2);
+                },
+                [](ArcRecord& arc) { arc.Orientation = FlippedArcOrientation(arc); });
             return;
-        }
-        case ItemKind::Arc: {
-            ArcRecord arc = ArcRecordAt(index);
-            arc.X = Mirrored(arc.X, cx);
-            arc.Orientation = FlippedArcOrientation(arc);
-            ReplaceArc(entry, arc);
-            return;
-        }
-        case ItemKind::Plane: {
-            PlaneRecord plane = PlaneRecordAt(index);
-            for (PlaneVertex& v : plane.PlaneVertices) v.X = Mirrored(v.X, cx);
-            ReplacePlane(entry, std::move(plane));
-            return;
-        }
         default:
             return;  // edge markers stay; traces follow their nodes
     }

@@ -1,7 +1,11 @@
 #include "layout_shell/component_lists.h"
 
+#include <algorithm>
+
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QStyle>
 
 #include "components/component_files.h"
 #include "components/pad_library.h"
@@ -11,6 +15,8 @@
 #include "layout_document/editor_settings.h"
 #include "layout_document/program_roles.h"
 #include "layout_shell/context_toolbars.h"
+#include "layout_shell/folders.h"
+#include "layout_shell/help.h"
 #include "layout_shell/toolbar_choices.h"
 
 namespace {
@@ -37,19 +43,33 @@ void GetArcChoices(int16_t* arcType, int32_t* radius, int32_t* width) {
 
 }  // namespace
 
+namespace {
+
+// The drop-down list opens wide enough for its longest entry, however narrow the bar leaves the field.
+void FitDropDownToEntries(QComboBox* list) {
+    QAbstractItemView* view = list->view();
+    int longest = 0;
+    for (int i = 0; i < list->count(); ++i)
+        longest = std::max(longest, list->fontMetrics().horizontalAdvance(list->itemText(i)));
+    const int scrollBar = list->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, list);
+    view->setMinimumWidth(longest + 2 * view->frameWidth() + scrollBar + 12);
+}
+
+}  // namespace
+
 void FillPadList(int32_t padIndex) {
     QComboBox* list = ToolbarControls().PadTypesLB;
     if (list == nullptr) return;
     int32_t current = -1;
     const int16_t smallDrills = Board().CopperLayers > 2 ? kTrue : kFalse;
-    // The tool bar's list leaves the hole tolerance out, so that every row fits the bar on a small
-    // screen; the pad information window shows it.
     const std::vector<PadListRow> rows = BuildPadNameRows(Settings().DisplayUnits, kTrue, kTrue, kTrue, kTrue, kFalse,
-                                                          smallDrills, padIndex, kTrue, &current, kFalse);
+                                                          smallDrills, padIndex, kTrue, &current);
     const QSignalBlocker block(list);
     list->clear();
     for (const PadListRow& row : rows) list->addItem(QString::fromStdString(row.Text), row.ItemData);
     list->setCurrentIndex(current);
+    FitDropDownToEntries(list);
+    RefitToolbars();
 }
 
 void FillComponentList(const std::string& name, int16_t source) {
@@ -76,6 +96,7 @@ void FillComponentList(const std::string& name, int16_t source) {
         list->addItem(QString::fromStdString(n), 0);
     }
     list->setCurrentIndex(current < 0 ? 0 : current);
+    FitDropDownToEntries(list);
 }
 
 void AddComponentRoles(ProgramRoles& roles) {

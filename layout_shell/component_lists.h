@@ -1,6 +1,6 @@
 // The pad and component lists of the pad and component tool bars, filled from the pad library and the
 // component name lists and favourites, and the program roles through which the drawing window's
-// placing tools and the component previews reach the tool bars and the view.
+// placing tools and the component modules reach the tool bars, the folders and help.
 #pragma once
 
 #include <cstdint>
@@ -11,7 +11,6 @@ void FillPadList(int32_t padIndex);
 // Refills CompTypesLB and selects the row of the component, else the first heading.
 void FillComponentList(const std::string& name, int16_t source);
 
+// Fills the components-and-pads roles and the placing tools' roles of the installed program roles.
 struct ProgramRoles;
-
-// The placing tools' and the component previews' roles of the layout program.
 void AddComponentRoles(ProgramRoles& roles);

@@ -152,6 +152,10 @@ QComboBox* MakeList(int16_t bar, const char* toolTip) {
 
 }  // namespace
 
+void RefitToolbars() {
+    RearrangeToolbars();
+}
+
 void CreateContextToolbars(QWidget* parent) {
     ReleaseContextToolbars();
     for (int16_t bar = 0; bar < kToolbarCount; ++bar) {
@@ -275,8 +279,9 @@ void ArrangeToolbars(int32_t width) {
         const int32_t slot = ToolbarButtonLeft(2, "PadsLB");
         const int32_t buttonWidth = FittedWidth(c.CreateNewPadBtn, 105);
         const int32_t gap = ScaleX(16);
-        const int32_t w =
-            std::min(std::max(width - slot - gap - buttonWidth - ScaleX(10), ScaleX(200)), ScaleX(400));
+        // As wide as the bar allows up to the design's width, or wider where the pads' names need it.
+        const int32_t widest = c.PadTypesLB != nullptr ? std::max(ScaleX(400), c.PadTypesLB->sizeHint().width()) : ScaleX(400);
+        const int32_t w = std::min(std::max(width - slot - gap - buttonWidth - ScaleX(10), ScaleX(200)), widest);
         PlaceControl(c.PadTypesLB, slot, 2, w, 20);
         PlaceControl(c.CreateNewPadBtn, slot + w + gap, 2, buttonWidth, 26);
     }

@@ -94,6 +94,8 @@ void AddNetlistToolbarButtons(int16_t bar);
 // Lays the bars and their controls out for a client area of this width; the bars' height follows the
 // dialog font, and a control over a placeholder widens to show its text (what follows moves along).
 void ArrangeToolbars(int32_t width);
+// Lays the bars out again for their present width (a list refilled, a caption changed).
+void RefitToolbars();
 
 // A click on a bar's button; nothing unless the UI-idle flag is set.
 void ToolbarButtonClickHandler(const std::string& key);

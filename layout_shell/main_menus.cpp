@@ -10,7 +10,10 @@
 #include "drawing_window/editing_tools.h"
 #include "drawing_window/editor_state.h"
 #include "layout_document/editor_settings.h"
+#include "layout_shell/export_commands.h"
 #include "layout_shell/help.h"
+#include "layout_shell/link_commands.h"
+#include "layout_shell/print_layout.h"
 #include "layout_shell/main_frm.h"
 #include "layout_shell/side_toolbar.h"
 
@@ -72,15 +75,15 @@ const MenuRow kMenuTable[] = {
     I("FileSaveMnu", "&Save", nullptr, "Ctrl+S"),
     I("FileSaveAsMnu", "Save &As..."),
     Sep("FileSep0Mnu"),
-    I("FileLinkPCBToSchematicMnu", "Link schematic to PCB..."),
-    I("FileUnlinkPCBToSchematicMnu", "Unlink schematic to PCB..."),
-    I("FileRefreshLinkToSchematicMnu", "&Refresh link to schematic"),
-    I("FileImportNetlistMnu", "Import netlist text file..."),
+    I("FileLinkPCBToSchematicMnu", "Link schematic to PCB...", LinkSchematicToLayout),
+    I("FileUnlinkPCBToSchematicMnu", "Unlink schematic to PCB...", UnlinkSchematicFromLayout),
+    I("FileRefreshLinkToSchematicMnu", "&Refresh link to schematic", RefreshLinkToSchematicCommand),
+    I("FileImportNetlistMnu", "Import netlist text file...", ImportNetlistFile),
     Sep("FileSep1Mnu"),
-    I("FilePrintMnu", "&Print..."),
+    I("FilePrintMnu", "&Print...", PrintLayout),
     Sep("FileSep2Mnu"),
-    I("FileExportDxfMnu", "Export DXF mechanical drawing..."),
-    I("FileExportSilkscreenBitmapMnu", "Export image of mechanical drawing..."),
+    I("FileExportDxfMnu", "Export DXF mechanical drawing...", ExportDxfDrawing),
+    I("FileExportSilkscreenBitmapMnu", "Export image of mechanical drawing...", ExportDrawingImage),
     Sep("FileSep3Mnu"),
     I("FileExitMnu", "E&xit", ExitProgram),
     Sep("FileHistorySepMnu"),
@@ -100,7 +103,7 @@ const MenuRow kMenuTable[] = {
     I("EditDeleteMnu", "&Delete", nullptr, "Del"),
     I("EditDeselectMnu", "Deselect"),
     Sep("EditSep2Mnu"),
-    I("EditSilkscreenToClipboardMnu", "Copy silkscreen layer to clipboard"),
+    I("EditSilkscreenToClipboardMnu", "Copy silkscreen layer to clipboard", PutLayoutMetafileOnClipboard),
     Sep("EditSep3Mnu"),
     I("EditFindMnu", "&Find...", nullptr, "Ctrl+F"),
     I("EditFindNextMnu", "Find next", nullptr, "F3"),
@@ -265,6 +268,7 @@ void BuildMainMenus(MainFrm* frame) {
     // Never shown: the spacing check has no command, and nothing makes the Overlay menu visible.
     frame->MenuItem("LayoutCheckSpacingMnu")->setVisible(false);
     frame->Menu("OverlayMnu")->menuAction()->setVisible(false);
+    QObject::connect(frame->Menu("FileMnu"), &QMenu::aboutToShow, frame, [] { EnableFileMenuLinkItems(); });
 }
 
 const std::vector<std::string>& MenuItemsWithoutCommand() {

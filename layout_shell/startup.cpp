@@ -46,10 +46,12 @@
 #include "layout_shell/component_lists.h"
 #include "layout_shell/context_toolbars.h"
 #include "layout_shell/dialog_memory.h"
+#include "layout_shell/export_roles.h"
 #include "layout_shell/folders.h"
 #include "layout_shell/help.h"
 #include "layout_shell/interface_gating.h"
 #include "layout_shell/layer_toggles.h"
+#include "layout_shell/link_commands.h"
 #include "layout_shell/main_frm.h"
 #include "layout_shell/settings.h"
 #include "layout_shell/side_toolbar.h"
@@ -193,6 +195,7 @@ ProgramRoles ShellProgramRoles() {
     roles.GetToolbarFilledPlaneType = GetToolbarFilledPlaneType;
     roles.RestorePreviousTool = RestorePreviousTool;
     AddComponentRoles(roles);
+    AddExportRoles(roles);
     return roles;
 }
 
@@ -212,10 +215,10 @@ void InitApplication(const std::string& commandLinePath) {
     BuildPadLibrary();
 
     InitLayoutDocumentTables();
-    InitComponentLists();
-    ResetComponentManagerState();
     InitScrollWheel();
     HookScrollWheel();
+    InitComponentLists();
+    ResetComponentManagerState();
 
     InstallShellProgramRoles();
     InstallPlaceToolHandlers();
@@ -241,6 +244,7 @@ void InitApplication(const std::string& commandLinePath) {
     NewLayout();
     UpdateRecentFileMenu();
     if (!commandLinePath.empty()) OpenCommandLineFile(commandLinePath);
+    RefreshLinkToSchematic();
 
     InitStatusBar();
     SetSnapSpacing(Settings().SnapSpacing, Settings().SnapToGrid);

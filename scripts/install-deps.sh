@@ -11,6 +11,7 @@ packages=(
   python3 python3-pyftpdlib python3-openssl openssl
   xvfb xauth
   fonts-dejavu-core
+  poppler-utils printemf
 )
 
 missing=()

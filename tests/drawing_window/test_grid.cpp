@@ -60,8 +60,9 @@ TEST_F(GridTest, TheOriginAxesShowAtEveryZoom) {
     // Every axis dot (two pixels square) lies on the row y = 50 or the column x = 100.
     for (int y = 0; y < 200; ++y) {
         for (int x = 0; x < 300; ++x) {
-            if (gdi::GetPixel(dc_, x, y) == test_colours::kGrid)
+            if (gdi::GetPixel(dc_, x, y) == test_colours::kGrid) {
                 ASSERT_TRUE(x == 100 || x == 101 || y == 50 || y == 51) << x << "," << y;
+            }
         }
     }
     Board().UserOrigin = {0, 0};

@@ -57,7 +57,9 @@ TEST_F(RepaintTest, ADirtyRectangleRepaintsOnlyItsArea) {
     for (int32_t y = 0; y < 200; ++y) {
         for (int32_t x = 0; x < 300; ++x) {
             const bool inside = x >= drawn.left && x <= drawn.right && y >= drawn.top && y <= drawn.bottom;
-            if (!inside) ASSERT_EQ(WindowPixel(x, y), kMarker) << x << "," << y;
+            if (!inside) {
+                ASSERT_EQ(WindowPixel(x, y), kMarker) << x << "," << y;
+            }
         }
     }
     EXPECT_EQ(WindowPixel(100, 100), test_colours::kTop);

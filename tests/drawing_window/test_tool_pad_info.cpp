@@ -41,6 +41,7 @@ class PadInfoToolTest : public ::testing::Test {
         roles.UpdateSelectedNet = [](int32_t entry) { g_netCalls.push_back(entry); };
         SetProgramRoles(roles);
         InstallPadInfoToolHandlers();
+        InstallHighlightNetToolHandlers();
     }
     void TearDown() override {
         RemoveAllToolHandlers();

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/test_roles.h"
 #include "components/component_files.h"
 #include "components/pad_library.h"
 #include "drawing_window/editor_state.h"
@@ -68,7 +69,6 @@ class PlaceToolTest : public ::testing::Test {
         };
         roles.GetChosenComponentFile = [] { return g_componentFile; };
         roles.GetToolbarLayer = [] { return g_layer; };
-        roles.SideToolbarHandler = [](int16_t tool) { Editor().CurrentTool = tool; };
         SetProgramRoles(roles);
         boxes_ = std::make_unique<MessageBoxRecorder>();
     }
@@ -77,6 +77,7 @@ class PlaceToolTest : public ::testing::Test {
         FreeViewBackground();
         ClearTempComponentList();
         RemoveAllToolHandlers();
+        InstallTestProgramRoles();
         ReleaseTestView();
     }
 

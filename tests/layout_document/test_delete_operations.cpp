@@ -113,7 +113,9 @@ TEST_F(DeleteOperationsTest, PlainDeleteOfEveryKindFreesRecordAndRowWithOneUndoS
         // No other row changes: a deleted group's member keeps its parent, a deleted trace's ends stay.
         EXPECT_EQ(LayoutEntryAt(1).Kind, ItemKind::Corner);
         EXPECT_EQ(LayoutEntryAt(2).Kind, ItemKind::Corner);
-        if (c.kind == ItemKind::Group) EXPECT_EQ(LayoutEntryAt(1).Parent, entry);
+        if (c.kind == ItemKind::Group) {
+            EXPECT_EQ(LayoutEntryAt(1).Parent, entry);
+        }
     }
     EXPECT_TRUE(boxes_.Calls().empty());
 }

@@ -212,7 +212,9 @@ TEST_F(DesignChecksTest, InnerLayerConnectionsOfThroughHolePadsOnly) {
             } else {
                 ExpectNothingShown();
             }
-            if (c.found) EXPECT_EQ(where, (Point{800, 900}));
+            if (c.found) {
+                EXPECT_EQ(where, (Point{800, 900}));
+            }
         }
         EXPECT_EQ(g_busy, (std::vector<int16_t>{kTrue, kFalse, kTrue, kFalse}));
     }

@@ -199,7 +199,13 @@ TEST_F(EditOperationsTest, InsertPutsTheItemAtItsEntryWithRectanglesOnlyForKinds
         bool rectangles;
     };
     const std::vector<Case> cases = {
-        {"group", [](int32_t e) { InsertGroupAt(GroupRecord{GroupKind::Plain}, e, 7, 8, kTrue); }, false},
+        {"group",
+         [](int32_t e) {
+             GroupRecord group;
+             group.Kind = GroupKind::Plain;
+             InsertGroupAt(group, e, 7, 8, kTrue);
+         },
+         false},
         {"edge marker",
          [](int32_t e) {
              BoardEdgeRecord b;
@@ -300,7 +306,9 @@ TEST_F(EditOperationsTest, InsertPutsTheItemAtItsEntryWithRectanglesOnlyForKinds
         EXPECT_EQ(row.Parent, isMarker ? 0 : 7);  // markers carry no links
         EXPECT_EQ(row.NextMember, isMarker ? 0 : 8);
         EXPECT_EQ(!IsRectEmpty(row.ItemRect), c.rectangles) << Text(row.ItemRect);
-        if (!c.rectangles) EXPECT_TRUE(row.RepaintRect == Rect{});
+        if (!c.rectangles) {
+            EXPECT_TRUE(row.RepaintRect == Rect{});
+        }
         ASSERT_EQ(StepCount(), 1);
         EXPECT_EQ(LastStep().Entry, 150);
         EXPECT_EQ(LastStep().Op, UndoOp::Added);

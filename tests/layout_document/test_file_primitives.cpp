@@ -171,13 +171,13 @@ TEST_F(FilePrimitivesTest, AFileShorterThanItsBudgetEndsTheData) {
     EXPECT_EQ(FileIO().BytesLeft, 0);
 }
 
-TEST_F(FilePrimitivesTest, StringsAreWrittenAsWindows1252CodesAndReadBackPrintableOnly) {
+TEST_F(FilePrimitivesTest, StringsAreWrittenAsWindows1252CodesAndReadBackWithoutControlCodes) {
     // "A", a tab and "é": count 3, then the three codes.
     const Bytes bytes = Written([](BinaryFile& f) { EXPECT_EQ(WriteStringToFile(f, "A\t\xC3\xA9", 0), 0); });
     EXPECT_EQ(bytes, (Bytes{3, 0, 0x41, 0, 0x09, 0, 0xE9, 0}));
     std::string text = "old";
     EXPECT_EQ(ReadStringFromFile(ReadFrom(bytes), &text, 0), 0);
-    EXPECT_EQ(text, "A");
+    EXPECT_EQ(text, "A\xC3\xA9");
 
     struct Case {
         const char* name;
@@ -196,6 +196,15 @@ TEST_F(FilePrimitivesTest, StringsAreWrittenAsWindows1252CodesAndReadBackPrintab
         SCOPED_TRACE(c.name);
         EXPECT_EQ(TextToWindows1252(c.text), c.codes);
     }
+    // The characters of the code page come back as they were written.
+    for (const std::string& original : {std::string("10\xC2\xB5" "F"), std::string("\xC3\x98" "3"),
+                                        std::string("/home/jos\xC3\xA9/board.sch"),
+                                        std::string("\xE2\x82\xAC \xE2\x80\x9Cq\xE2\x80\x9D \xC5\xB8 \xC3\xBF")}) {
+        SCOPED_TRACE(original);
+        const Bytes written = Written([&](BinaryFile& f) { EXPECT_EQ(WriteStringToFile(f, original, 0), 0); });
+        EXPECT_EQ(ReadStringFromFile(ReadFrom(written), &text, 0), 0);
+        EXPECT_EQ(text, original);
+    }
 }
 
 TEST_F(FilePrimitivesTest, StringReadsStopAtNegativeCountsAndAtTheEndOfData) {
@@ -209,12 +218,13 @@ TEST_F(FilePrimitivesTest, StringReadsStopAtNegativeCountsAndAtTheEndOfData) {
     EXPECT_EQ(ReadStringFromFile(ReadFrom({5, 0, 'A', 0, 'B', 0}), &text, 0), FileError::EndOfData);
     EXPECT_EQ(text, "AB");
 
-    // Codes outside 32..127 are dropped, 127 itself is kept.
-    EXPECT_EQ(ReadStringFromFile(ReadFrom({4, 0, 31, 0, 127, 0, 128, 0, 0x20, 0x01}), &text, 0), 0);
-    EXPECT_EQ(text, "\x7F");
+    // Control codes, the codes the page leaves undefined and codes above 255 are dropped; 127 and the
+    // page's characters from 128 on are kept.
+    EXPECT_EQ(ReadStringFromFile(ReadFrom({5, 0, 31, 0, 127, 0, 0x80, 0, 0x81, 0, 0x20, 0x01}), &text, 0), 0);
+    EXPECT_EQ(text, "\x7F\xE2\x82\xAC");
 
     EXPECT_EQ(ReadByteStringFromFile(ReadFrom({4, 'a', 0x01, 0xE9, 'b'}), &text, 0), 0);
-    EXPECT_EQ(text, "ab");
+    EXPECT_EQ(text, "a\xC3\xA9" "b");
     EXPECT_EQ(ReadByteStringFromFile(ReadFrom({3, 'x'}), &text, 0), FileError::EndOfData);
     EXPECT_EQ(text, "x");
 }

@@ -26,6 +26,8 @@
 #include "layout_document/item_rect.h"
 #include "layout_document/item_text.h"
 #include "layout_document/item_trace.h"
+#include "layout_document/edit_operations.h"
+#include "layout_document/view_scope.h"
 #include "layout_document/layout_table.h"
 #include "layout_document/plane_drawing.h"
 #include "layout_document/stroke_font.h"
@@ -180,6 +182,39 @@ class ItemsRender : public ::testing::Test {
     int32_t keepOut_ = 0;
     int32_t selectedPad_ = 0;
 };
+
+// A job that draws at its own zoom (a print, an export) through the view scope, and the screen's view
+// and every cached rectangle and canvas position exactly as they were afterwards.
+TEST_F(ItemsRender, AViewScopeDrawsAtItsOwnZoomAndLeavesTheScreenAsItWas) {
+    View().ScrollX = 37;
+    View().ScrollY = -12;
+    ScaleItemsInLayout();
+    const std::string before = DumpLayout(true);
+    const ViewTransform screen = View();
+    const int32_t marker = CornerMarkerSize();
+    const PadRecord& pad = PadRecordAt(LayoutEntryAt(selectedPad_).RecordIndex);
+    {
+        const ScopedViewTransform job(1.0f, 0, 0, kWidth, kHeight);
+        EXPECT_FLOAT_EQ(View().Zoom, 1.0f);
+        EXPECT_EQ(View().ScrollX, 0);
+        EXPECT_EQ(View().ViewWidth, kWidth);
+        EXPECT_EQ(View().CanvasWidthPixels, View().CanvasWidthMils);
+        EXPECT_EQ(View().PaintingSuppressed, kTrue);
+        EXPECT_EQ(pad.CanvasX, pad.X);  // rescaled for the job
+        EXPECT_NE(CornerMarkerSize(), marker);
+        DrawBoard();
+    }
+    EXPECT_EQ(DumpLayout(true), before);
+    EXPECT_EQ(CornerMarkerSize(), marker);
+    const ViewTransform& after = View();
+    EXPECT_FLOAT_EQ(after.Zoom, screen.Zoom);
+    EXPECT_EQ(after.ScrollX, screen.ScrollX);
+    EXPECT_EQ(after.ScrollY, screen.ScrollY);
+    EXPECT_EQ(after.ViewWidth, screen.ViewWidth);
+    EXPECT_EQ(after.ViewHeight, screen.ViewHeight);
+    EXPECT_EQ(after.CanvasWidthPixels, screen.CanvasWidthPixels);
+    EXPECT_EQ(after.PaintingSuppressed, screen.PaintingSuppressed);
+}
 
 TEST_F(ItemsRender, BoardOfEveryKindMatchesTheExpectedPicture) {
     DrawBoard();

@@ -18,6 +18,8 @@
 #include "layout_document/delete_operations.h"
 #include "layout_document/edit_operations.h"
 #include "layout_document/file_errors.h"
+#include "layout_document/item_dispatch.h"
+#include "layout_document/item_text.h"
 #include "layout_document/layout_file.h"
 #include "layout_document/layout_table.h"
 #include "layout_document/program_roles.h"
@@ -118,6 +120,7 @@ class LayoutFileTest : public ::testing::Test {
     // The layout left by a refused read: the new layout's outline and not one record besides.
     static void ExpectNewLayout() {
         EXPECT_EQ(LayoutHighestUsed(), 4);
+        EXPECT_LE(LayoutCapacity(), 100);  // however far the refused file grew the table
         for (int32_t i = 1; i <= 4; ++i) EXPECT_EQ(LayoutEntryAt(i).Kind, ItemKind::BoardEdge);
         EXPECT_EQ(CountRecordsInUse(), 4);
         EXPECT_EQ(Document().FilePath, "");
@@ -190,6 +193,17 @@ TEST_F(LayoutFileTest, LinkPathBesideTheLayoutIsStoredByNameAndFollowsTheFile) {
     EXPECT_EQ(Board().LinkPath, "/elsewhere/netlist.txt");
 }
 
+TEST_F(LayoutFileTest, TextsAndTheLinkPathKeepTheirWindows1252Characters) {
+    const int32_t text = AddTestText(100, 100, "10\xC2\xB5" "F \xC3\x98" "3");
+    Board().LinkPath = "/home/jos\xC3\xA9/board.sch";
+    const std::string path = folder_.File("b.pct");
+    ASSERT_EQ(SaveLayoutFile(path), FileError::Ok);
+    Board().LinkPath = "";
+    ASSERT_EQ(ReadLayoutFile(path), FileError::Ok);
+    EXPECT_EQ(TextRecordAt(LayoutEntryAt(text).RecordIndex).Text, "10\xC2\xB5" "F \xC3\x98" "3");
+    EXPECT_EQ(Board().LinkPath, "/home/jos\xC3\xA9/board.sch");
+}
+
 TEST_F(LayoutFileTest, SuccessfulReadAndSaveTellTheShell) {
     static std::vector<std::string> calls;
     calls.clear();
@@ -251,7 +265,8 @@ TEST_F(LayoutFileTest, ReadRefusesMissingNewerAndOlderFiles) {
     }
 }
 
-// Every cut of a valid file is either refused with 102 or, at an entry boundary, read; nothing leaks.
+// Every cut of a valid file is refused (100 inside the header, 102 inside an entry) or, at an entry
+// boundary, read; nothing leaks.
 TEST_F(LayoutFileTest, TruncatedFilesAreRefusedCleanly) {
     const std::string headerPath = folder_.File("h.pct");
     ASSERT_EQ(WriteLayoutFileToPath(headerPath), FileError::Ok);
@@ -267,14 +282,11 @@ TEST_F(LayoutFileTest, TruncatedFilesAreRefusedCleanly) {
         SCOPED_TRACE(length);
         WriteBytes(cut, bytes.substr(0, length));
         const int16_t code = ReadLayoutFile(cut);
-        if (length < headerSize) {
-            ASSERT_EQ(code, FileError::NotValid);
-        }
         if (code == FileError::Ok) {
             ++accepted;
             continue;
         }
-        ASSERT_EQ(code, FileError::NotValid);
+        ASSERT_EQ(code, length < headerSize ? FileError::EndOfData : FileError::NotValid);
         ExpectNewLayout();
     }
     // The header alone, and the cuts after the markers (whose ring is then whole) read.
@@ -371,7 +383,9 @@ TEST_F(LayoutFileTest, DamagedEntryFramesAreRefused) {
     const std::vector<Frame> frames = {
         {"index 0", 0, ItemKind::Corner, true, FileError::NotValid, 0},
         {"index beyond the file", far, ItemKind::Corner, true, FileError::NotValid, 0},
-        {"index repeated", 5, ItemKind::Corner, true, FileError::NotValid, 0},
+        // The later entry takes the row; the links check then judges the board as it stands.
+        {"index repeated: a free-standing rectangle replaced", 10, ItemKind::Corner, true, FileError::Ok, 0},
+        {"index repeated: a group's first member replaced", 5, ItemKind::Corner, true, FileError::NotValid, 0},
         {"kind 6", 40, ItemKind::LegacyComponent, false, FileError::NotValid, 1},
         {"kind 12", 40, 12, false, FileError::NotValid, 1},
         {"kind 0", 40, 0, false, FileError::NotValid, 1},
@@ -401,6 +415,9 @@ TEST_F(LayoutFileTest, DamagedEntryFramesAreRefused) {
         EXPECT_EQ(boxes_.Calls().size(), f.boxes);
         if (f.expected == FileError::Ok) {
             EXPECT_EQ(LayoutEntryAt(f.index).Kind, ItemKind::Corner);
+            int32_t rows = 0;
+            for (int32_t i = 1; i <= LayoutHighestUsed(); ++i) rows += IsLayoutEntryInUse(i) ? 1 : 0;
+            EXPECT_EQ(CountRecordsInUse(), rows);  // a replaced entry's record is freed
         } else {
             ExpectNewLayout();
         }
@@ -474,6 +491,82 @@ TEST_F(LayoutFileTest, SaveThroughASymbolicLinkWritesTheFileItNames) {
     EXPECT_NE(ReadBytes(real), "old");
     EXPECT_EQ(ReadLayoutFile(real), FileError::Ok);
     EXPECT_EQ(FolderListing(folder_.File("real")), std::vector<std::string>{"board.pct"});
+}
+
+TEST_F(LayoutFileTest, SaveThroughADanglingLinkCreatesTheFileItNamesAndALoopIsRefused) {
+    BuildBoardOfEveryKind();
+    fs::create_directory(folder_.File("real"));
+    fs::create_symlink("real/new.pct", folder_.File("dangling.pct"));
+    ASSERT_EQ(SaveLayoutFile(folder_.File("dangling.pct")), FileError::Ok);
+    EXPECT_TRUE(fs::is_symlink(folder_.File("dangling.pct")));
+    EXPECT_EQ(FolderListing(folder_.File("real")), std::vector<std::string>{"new.pct"});
+    EXPECT_EQ(ReadLayoutFile(folder_.File("real/new.pct")), FileError::Ok);
+
+    struct Case {
+        const char* name;
+        std::string link;
+    };
+    fs::create_symlink("loop-b.pct", folder_.File("loop-a.pct"));
+    fs::create_symlink("loop-a.pct", folder_.File("loop-b.pct"));
+    fs::create_symlink("self.pct", folder_.File("self.pct"));
+    fs::create_symlink("missing/new.pct", folder_.File("no-folder.pct"));
+    const std::vector<std::string> before = FolderListing(folder_.Path());
+    for (const Case& c : {Case{"a loop of two links", "loop-a.pct"}, Case{"a link to itself", "self.pct"},
+                          Case{"a link into a missing folder", "no-folder.pct"}}) {
+        SCOPED_TRACE(c.name);
+        Document().Modified = kTrue;
+        EXPECT_EQ(SaveLayoutFile(folder_.File(c.link)), FileError::CannotOpen);
+        EXPECT_TRUE(fs::is_symlink(folder_.File(c.link)));
+        EXPECT_EQ(FolderListing(folder_.Path()), before);
+        EXPECT_EQ(Document().Modified, kTrue);
+    }
+}
+
+// A 300 MB sparse file: a header and one entry at the highest index a uint24 holds, then zeros. The
+// entry is refused before the table grows for it, and a refused read leaves a new layout's table.
+TEST_F(LayoutFileTest, ASparseFileThatClaimsAHugeTableIsRefusedWithoutGrowingIt) {
+    constexpr int64_t kApparentSize = 300LL * 1024 * 1024;
+    const auto writeSparse = [&](const std::string& name, int32_t index) {
+        ResetTestLayout();
+        const std::string path = folder_.File(name);
+        EXPECT_EQ(WriteLayoutFileToPath(path), FileError::Ok);
+        BinaryFile file;
+        file.handle = std::fopen(path.c_str(), "ab");
+        WriteUInt24ToFile(file, index, kTrue);
+        WriteByteToFile(file, ItemKind::Corner, kTrue);
+        WriteUInt24ToFile(file, 0, kTrue);
+        WriteUInt24ToFile(file, 0, kTrue);
+        WritePointToFile(file, {5, 5}, kTrue);
+        WriteByteToFile(file, Layer::TopCopper, kTrue);
+        CloseBinaryFile(&file);
+        // A seek past the end and one byte there: the gap takes no disk space.
+        std::FILE* sparse = std::fopen(path.c_str(), "r+b");
+        EXPECT_EQ(std::fseek(sparse, static_cast<long>(kApparentSize - 1), SEEK_SET), 0);
+        std::fputc(0, sparse);
+        std::fclose(sparse);
+        EXPECT_EQ(static_cast<int64_t>(fs::file_size(path)), kApparentSize);
+        return path;
+    };
+    const std::string huge = writeSparse("huge.pct", 16777215);
+    // The peak: the table as the refused entries leave it, before the refusal empties it.
+    {
+        ClearLayout();
+        BinaryFile file;
+        ASSERT_EQ(OpenBinaryFileForReading(huge, &file), FileError::Ok);
+        FileIO().BytesLeft = GetBinaryFileLength(file);
+        ASSERT_EQ(ReadLayoutFileHeader(file, huge), FileError::Ok);
+        EXPECT_EQ(ReadCurrentLayoutEntries(file), FileError::NotValid);
+        CloseBinaryFile(&file);
+        EXPECT_LE(LayoutCapacity(), GetLayoutFileIndexBound(4096));
+        EXPECT_EQ(CountRecordsInUse(), 0);
+    }
+    EXPECT_EQ(ReadLayoutFile(huge), FileError::NotValid);
+    ExpectNewLayout();
+
+    // An entry within the allowance for free rows is stored; the zeros after it are not entries.
+    const std::string spare = writeSparse("spare.pct", 60000);
+    EXPECT_EQ(ReadLayoutFile(spare), FileError::NotValid);
+    ExpectNewLayout();
 }
 
 TEST_F(LayoutFileTest, SaveKeepsTheOldFilesPermissions) {

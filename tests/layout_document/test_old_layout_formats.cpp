@@ -849,7 +849,8 @@ TEST_F(OldLayoutFormatsTest, DamagedOldFilesAreRefused) {
     }
 }
 
-// Every cut of a valid old file is refused, or read when it falls between entries; nothing leaks.
+// Every cut of a valid old file is refused (100 inside the old header, 102 inside an entry), or read
+// when it falls between entries; nothing leaks.
 TEST_F(OldLayoutFormatsTest, TruncatedOldFilesAreRefusedCleanly) {
     for (int16_t format : {7, 10}) {
         SCOPED_TRACE(format);
@@ -871,7 +872,8 @@ TEST_F(OldLayoutFormatsTest, TruncatedOldFilesAreRefusedCleanly) {
                 ++read;
                 EXPECT_GE(size, headerSize);
             } else {
-                EXPECT_EQ(code, FileError::NotValid) << size;
+                // Inside the header the read's own code, inside an entry "not valid".
+                EXPECT_EQ(code, size < headerSize ? FileError::EndOfData : FileError::NotValid) << size;
                 ExpectNewLayout();
             }
         }
@@ -881,10 +883,11 @@ TEST_F(OldLayoutFormatsTest, TruncatedOldFilesAreRefusedCleanly) {
     }
 }
 
-// The fuzz target's seeds of the older formats open, so that fuzzing starts inside the old reader.
+// The fuzz target has a seed of each older format, and each opens, so that fuzzing starts inside each
+// format's reader.
 TEST_F(OldLayoutFormatsTest, FuzzSeedsOfOlderFormatsOpen) {
-    for (const auto& [name, format] :
-         {std::pair<const char*, int16_t>{"format7.pct", 7}, {"format10.pct", 10}}) {
+    for (int16_t format = 1; format < kLayoutFileFormat; ++format) {
+        const std::string name = "format" + std::to_string(format) + ".pct";
         SCOPED_TRACE(name);
         Reset();
         ASSERT_EQ(ReadLayoutFile(std::string(TEST_SOURCE_DIR) + "/fuzz/corpus/layout_file/" + name),

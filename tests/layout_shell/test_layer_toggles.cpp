@@ -216,7 +216,9 @@ TEST_F(LayerToggleTest, OffPicturesTakeTheButtonFace) {
         for (int x = 0; x < strip.width(); ++x)
             if (strip.pixel(x, y) == grey) ++(y < 22 ? greyAbove : greyBelow);
     EXPECT_GT(greyBelow, 0);
-    if (QApplication::palette().color(QPalette::Button).rgb() != grey) EXPECT_EQ(greyAbove, 0);
+    if (QApplication::palette().color(QPalette::Button).rgb() != grey) {
+        EXPECT_EQ(greyAbove, 0);
+    }
 }
 
 TEST_F(LayerToggleTest, InnerLayerBoxesShowOnlyOnFourLayerBoards) {

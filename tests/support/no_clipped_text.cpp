@@ -5,6 +5,7 @@
 #include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
 #include <QCheckBox>
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QFrame>
 #include <QGroupBox>
@@ -101,9 +102,11 @@ void CheckList(Problems& out, QComboBox* list) {
     int longest = 0;
     for (int i = 0; i < list->count(); ++i) longest = std::max(longest, Width(metrics, list->itemText(i)));
     const int current = Width(metrics, list->currentText());
-    // The shown entry keeps a pixel clear of the field's edges.
-    Need(out, list, "current entry width", current + 2, field.width());
-    Need(out, list, "longest entry width", longest + 2, field.width());
+    // A list whose entries are wider than the bar leaves its field opens a drop-down list wide enough to
+    // show them whole; otherwise the shown entry keeps a pixel clear of the field's edges.
+    const int popupRoom = list->view() != nullptr ? list->view()->minimumWidth() - 2 * list->view()->frameWidth() : 0;
+    Need(out, list, "current entry width", current + 2, std::max(field.width(), popupRoom));
+    Need(out, list, "longest entry width", longest + 2, std::max(field.width(), popupRoom));
     if (list->count() > 0 || !list->currentText().isEmpty())
         Need(out, list, "entry height", metrics.height(), field.height());
 }

@@ -1,0 +1,138 @@
+#include "layout_shell/export_commands.h"
+
+#include "drawing_window/view_events.h"
+#include "layout_document/disk_helpers.h"
+#include "layout_document/file_errors.h"
+#include "layout_document/layout_table.h"
+#include "layout_document/program_roles.h"
+#include "layout_document/selection_list.h"
+#include "layout_shell/dialog_memory.h"
+#include "layout_shell/main_frm.h"
+#include "netlist_export/dialogs/export_dialogs.h"
+#include "netlist_export/dxf_export.h"
+#include "netlist_export/emf_writer.h"
+#include "netlist_export/image_export.h"
+#include "platform/app_identity.h"
+#include "platform/clipboard_picture.h"
+#include "platform/events.h"
+#include "platform/file_dialogs.h"
+#include "platform/message_box.h"
+
+namespace {
+
+constexpr int32_t kImageMarginMils = 100;
+
+std::string DefaultExportName(const std::string& extension) {
+    const std::string& document = Document().FilePath;
+    return document.empty() ? "" : RemoveFileExtension(document) + "." + extension;
+}
+
+// The save dialog until a name is chosen that is new or may be replaced; "" when cancelled.
+std::string AskExportPath(platform::FileDialogCall& dialog) {
+    for (;;) {
+        const std::string path = platform::ShowFileDialog(dialog);
+        if (path.empty()) return "";
+        dialog.fileName = path;
+        if (DoesFileExist(path) == kFalse) return path;
+        const platform::Answer answer =
+            platform::MessageBox("The file \"" + path + "\" already exists.  Replace existing file?",
+                                 platform::ProgramName(), platform::Buttons::YesNo, platform::Icon::Warning);
+        platform::DoEvents();
+        if (answer == platform::Answer::Yes) return path;
+    }
+}
+
+platform::FileDialogCall ExportDialog(const char* title, const std::string& extension) {
+    platform::FileDialogCall dialog;
+    dialog.title = title;
+    dialog.save = true;
+    dialog.defaultExt = "*." + extension;
+    dialog.filter = dialog.defaultExt + "|" + dialog.defaultExt;
+    dialog.fileName = DefaultExportName(extension);
+    return dialog;
+}
+
+bool GestureIdle() {
+    return Gesture().GestureState == GestureValue::Idle;
+}
+
+}  // namespace
+
+void ExportDxfDrawing() {
+    if (!GestureIdle()) return;
+    DialogMemoryValues& memory = DialogMemory();
+    DxfExportChoice choice{memory.DxfSilkscreen, memory.DxfTopPads, memory.DxfTopText, memory.DxfBottomPads,
+                           memory.DxfHoles, memory.DxfUnits, true};
+    ShowExportDxfFrm(MainWindow(), &choice);
+    if (choice.Cancelled) return;
+    memory.DxfSilkscreen = choice.Silkscreen;
+    memory.DxfTopPads = choice.TopPads;
+    memory.DxfTopText = choice.TopText;
+    memory.DxfBottomPads = choice.BottomPads;
+    memory.DxfHoles = choice.Holes;
+    memory.DxfUnits = choice.Units;
+    platform::DoEvents();
+    platform::FileDialogCall dialog = ExportDialog("Export DXF drawing", "dxf");
+    for (;;) {
+        const std::string path = AskExportPath(dialog);
+        if (path.empty()) return;
+        const int16_t code = WriteLayoutToDxfFile(path, choice.TopPads, choice.BottomPads, choice.TopText,
+                                                  choice.Silkscreen, choice.Holes, choice.Units);
+        if (code == 0) return;
+        ShowFileErrorMessage(code, path);
+        platform::DoEvents();
+    }
+}
+
+void ExportDrawingImage() {
+    if (!GestureIdle()) return;
+    DialogMemoryValues& memory = DialogMemory();
+    ImageExportChoice choice{memory.ImageResolution, true};
+    ShowExportBmpFrm(MainWindow(), &choice);
+    if (choice.Cancelled) return;
+    memory.ImageResolution = choice.Resolution;
+    platform::DoEvents();
+    const bool metafile = choice.Resolution == 0;
+    const std::string problem =
+        GetImageExportProblem(metafile ? kMetafilePixelsPerInch : choice.Resolution, kImageMarginMils);
+    if (!problem.empty()) {
+        platform::MessageBox(problem, platform::ProgramName(), platform::Buttons::Ok, platform::Icon::Warning);
+        return;
+    }
+    platform::FileDialogCall dialog = ExportDialog("Export image showing component outlines", metafile ? "emf" : "bmp");
+    for (;;) {
+        const std::string path = AskExportPath(dialog);
+        if (path.empty()) return;
+        ClearSelection();
+        CallRepaintDirtyRect();
+        if (metafile) {
+            if (MakeLayoutMetaFile(kImageMarginMils, path) == 0) return;
+            platform::MessageBox("Failed to save metafile.", platform::ProgramName(), platform::Buttons::Ok,
+                                 platform::Icon::Warning);
+        } else {
+            const int32_t code = WriteLayoutToBitmap(choice.Resolution, kImageMarginMils, path);
+            if (code == 0) return;
+            ShowFileErrorMessage(static_cast<int16_t>(code), path);
+        }
+        platform::DoEvents();
+    }
+}
+
+void PutLayoutMetafileOnClipboard() {
+    const std::string problem = GetImageExportProblem(kMetafilePixelsPerInch, kImageMarginMils);
+    if (!problem.empty()) {
+        platform::MessageBox(problem, platform::ProgramName(), platform::Buttons::Ok, platform::Icon::Warning);
+        return;
+    }
+    const int32_t handle = MakeLayoutMetaFile(kImageMarginMils, "");
+    const EnhMetaFile* metafile = EnhMetaFileAt(handle);
+    if (metafile == nullptr) {
+        platform::MessageBox("Creating metafile failed", platform::ProgramName(), platform::Buttons::Ok,
+                             platform::Icon::Warning);
+        return;
+    }
+    const double mmPerPixel = 25.4 / kMetafileReferencePpi;
+    platform::PutPictureOnClipboard(metafile->Width, metafile->Height, metafile->Width * mmPerPixel,
+                                    metafile->Height * mmPerPixel, metafile->BlackRects);
+    DeleteEnhMetaFile(handle);
+}

@@ -1,0 +1,71 @@
+// The print dialog (PrintFrm): printer, layers, orientation, paper size and source, colour, footer,
+// fit to page and copies. Fills its printer list a moment after it opens, refuses incomplete choices
+// with a message, and on OK writes the choices back for the print command and the printer settings
+// into the editor settings (the caller saves them). GetPrinterPaperSizeAndBin serves both programs.
+#pragma once
+
+#include <QDialog>
+#include <cstdint>
+#include <string>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QRadioButton;
+class QTimer;
+
+struct PrintJobOptions {
+    int16_t TopCopper = 0;
+    int16_t BottomCopper = 0;
+    int16_t Silkscreen = 0;
+    int16_t InnerConnections = 0;
+    int16_t SilkscreenPadsOnly = 0;
+    int16_t EnlargeToFit = 0;
+    int16_t Copies = 1;
+    bool Cancelled = true;
+};
+
+// The printer's current paper size and bin numbers; 0 and 0 for a printer not in the system's list.
+void GetPrinterPaperSizeAndBin(const std::string& printerName, int16_t* paperSize, int16_t* paperBin);
+
+class PrintFrm : public QDialog {
+   public:
+    PrintFrm(QWidget* parent, PrintJobOptions* options);
+
+    // Timer1's tick: the printer list and the paper lists of the chosen printer.
+    void FillPrinterList();
+    bool Ready() const { return ready_; }
+    void FillPaperLists(const std::string& printerName, int16_t paperSize, int16_t paperBin);
+
+   private:
+    void ShowOrientationPicture();
+    void PrinterChosen();
+    void LayerTicked(QCheckBox* box, bool checked);
+    void Ok();
+    // The selected item's number of a paper list, or the printer's current one when the list is
+    // empty; false (after the message) when the list has items but none is chosen.
+    bool ChosenPaperNumber(QComboBox* list, bool bin, const std::string& printer, int16_t* number);
+
+    PrintJobOptions* options_;
+    bool ready_ = false;
+    QComboBox* printers_;
+    QCheckBox* top_;
+    QCheckBox* bottom_;
+    QCheckBox* silkscreen_;
+    QCheckBox* inner_;
+    QCheckBox* silkPadsOnly_;
+    QRadioButton* portrait_;
+    QRadioButton* landscape_;
+    QLabel* picture_;
+    QComboBox* paperSizes_;
+    QComboBox* paperSources_;
+    QCheckBox* footer_;
+    QCheckBox* colour_;
+    QCheckBox* enlarge_;
+    QLineEdit* copies_;
+    QTimer* timer_;
+};
+
+// Shows the dialog modally over the parent; the options come back with Cancelled set or cleared.
+void ShowPrintFrm(QWidget* parent, PrintJobOptions* options);
