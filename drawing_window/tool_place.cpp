@@ -10,6 +10,8 @@
 #include "drawing_window/editor_state.h"
 #include "drawing_window/grid.h"
 #include "drawing_window/repaint.h"
+#include "drawing_window/tool_common.h"
+#include "drawing_window/tool_services.h"
 #include "drawing_window/view.h"
 #include "drawing_window/view_drag.h"
 #include "drawing_window/view_events.h"
@@ -36,41 +38,21 @@ constexpr int32_t kSmallestRectSide = 5;  // mils a rectangle must exceed on bot
 void ShowPlainBox(const std::string& text) {
     platform::MessageBox(text, platform::ProgramName(), platform::Buttons::Ok, platform::Icon::None);
 }
-void ShowWarningBox(const std::string& text) {
-    platform::MessageBox(text, platform::ProgramName(), platform::Buttons::Ok, platform::Icon::Warning);
-}
-const char* const kLayerMessage = "Before clicking on the board, select a layer from the top toolbar.";
-
-int16_t LowerKey(int16_t key) {
-    return key >= 'A' && key <= 'Z' ? static_cast<int16_t>(key - 'A' + 'a') : key;
-}
 int16_t NextRotation(int16_t r) {
     return r >= 1 && r < 4 ? static_cast<int16_t>(r + 1) : 1;
 }
 
-Point CanvasOf(Point window) {
-    return {window.x + View().ScrollX, window.y + View().ScrollY};
+void ShowWarningBox(const std::string& text) {
+    platform::MessageBox(text, platform::ProgramName(), platform::Buttons::Ok, platform::Icon::Warning);
 }
-// The window point in mils without snapping.
-Point ExactMils(Point window) {
-    const ViewTransform& v = View();
-    return {RoundHalfEven((window.x + static_cast<double>(v.ScrollX)) / v.Zoom),
-            RoundHalfEven((window.y + static_cast<double>(v.ScrollY)) / v.Zoom)};
-}
-Rect ToWindow(const Rect& canvas) {
-    return {canvas.left - View().ScrollX, canvas.top - View().ScrollY, canvas.right - View().ScrollX,
-            canvas.bottom - View().ScrollY};
-}
+
 bool FollowsGrid(int16_t kind) {
     return kind != ItemKind::Corner && kind != ItemKind::BoardEdge;
 }
-bool BothCopperLayersShown() {
-    return LayerDisplay().Top != kFalse && LayerDisplay().Bottom != kFalse;
-}
 
-void EndGesture() {
-    SetAutoScrollTimerEnabled(kFalse);
-    Gesture().GestureState = GestureValue::Idle;
+// The release and move point of the item: snapped for pads, texts, rectangles and arcs.
+Point ItemPointOf(int16_t kind, Point window) {
+    return FollowsGrid(kind) ? SnappedPointOf(window) : MilsPointOf(window);
 }
 
 // The temporary item of the press, or 0 after a refusal (already told).
@@ -110,7 +92,7 @@ int32_t MakeTemporaryItem(int16_t kind, Point q, Rect* screen) {
         case ItemKind::Corner: {
             const int16_t layer = CallGetToolbarLayer();
             if (layer == Layer::NoneChosen) {
-                ShowWarningBox(kLayerMessage);
+                ShowChooseLayerMessage();
                 return 0;
             }
             CornerRecord c;
@@ -130,7 +112,7 @@ int32_t MakeTemporaryItem(int16_t kind, Point q, Rect* screen) {
             }
             t.Layer = CallGetToolbarLayer();
             if (t.Layer == Layer::NoneChosen) {
-                ShowWarningBox(kLayerMessage);
+                ShowChooseLayerMessage();
                 return 0;
             }
             t.Orientation = CallGetToolbarRotation();
@@ -143,7 +125,7 @@ int32_t MakeTemporaryItem(int16_t kind, Point q, Rect* screen) {
         case ItemKind::Rectangle: {
             const int16_t layer = GetDrawingLayer();
             if (layer == Layer::NoneChosen) {
-                ShowWarningBox(kLayerMessage);
+                ShowChooseLayerMessage();
                 return 0;
             }
             RectRecord rect;
@@ -158,7 +140,7 @@ int32_t MakeTemporaryItem(int16_t kind, Point q, Rect* screen) {
         case ItemKind::Arc: {
             const int16_t layer = GetDrawingLayer();
             if (layer == Layer::NoneChosen) {
-                ShowWarningBox(kLayerMessage);
+                ShowChooseLayerMessage();
                 return 0;
             }
             ArcRecord a;
@@ -372,7 +354,7 @@ void ChangeTemporaryItemLayer(int16_t kind, int32_t record) {
         if (*layer != Layer::TopCopper && *layer != Layer::BottomCopper) return;
     }
     if (layer == nullptr) return;
-    *layer = *layer == Layer::TopCopper ? Layer::BottomCopper : Layer::TopCopper;
+    *layer = OtherCopperLayer(*layer);
     CallSetToolbarLayer(*layer);
     ResendLastMouseMove();
 }
@@ -381,21 +363,16 @@ void ChangeTemporaryItemLayer(int16_t kind, int32_t record) {
 
 void PlaceItemMouseDownHandler(int16_t buttons, int16_t shift, Point point, int16_t kind) {
     ViewInteractionState& g = Gesture();
-    if (buttons & MouseButton::Middle) {
-        PanMouseDownHandler(buttons, shift, point);
-        return;
-    }
-    if (g.Panning != kFalse || g.GestureState != GestureValue::Idle) return;
-    if (buttons & MouseButton::Right) {
-        g.GestureState = GestureValue::PlaceRightHeld;
-    } else if (buttons & MouseButton::Left) {
+    if (!PressReachesTool(buttons, shift, point) || g.GestureState != GestureValue::Idle) return;
+    if (!EnterRightHeld(buttons, GestureValue::PlaceRightHeld)) {
+        if ((buttons & MouseButton::Left) == 0) return;
         ClearSelection();
         CallRepaintDirtyRect();
-        g.Anchor = CanvasOf(point);
-        g.PlacePoint = WindowToMils(point);
+        g.Anchor = CanvasPointOf(point);
+        g.PlacePoint = SnappedPointOf(point);
         g.TempItemKind = kind;
         Rect screen;
-        const Point q = kind == ItemKind::Rectangle ? g.PlacePoint : ExactMils(point);
+        const Point q = kind == ItemKind::Rectangle ? g.PlacePoint : MilsPointOf(point);
         const int32_t record = MakeTemporaryItem(kind, q, &screen);
         if (record == 0) {
             g.GestureState = GestureValue::Idle;
@@ -403,29 +380,24 @@ void PlaceItemMouseDownHandler(int16_t buttons, int16_t shift, Point point, int1
         }
         g.TempRecord = record;
         SaveViewBackground(ViewWindowDC());
-        g.DragOutline = ToWindow(screen);
+        g.DragOutline = CanvasToWindowRect(screen);
         g.GestureState = GestureValue::PlaceDragging;
-    } else {
-        return;
+        g.NextAutoScrollTime = NowSeconds();
     }
-    g.NextAutoScrollTime = platform::MonotonicSeconds();
     PlaceItemMouseMovingHandler(buttons, shift, point, kind);
 }
 
 void PlaceItemMouseMovingHandler(int16_t buttons, int16_t shift, Point point, int16_t kind) {
     ViewInteractionState& g = Gesture();
     if (buttons & MouseButton::Middle) PanMouseMovingHandler(buttons, shift, point);
-    if (g.GestureState == GestureValue::PlaceDragging && (buttons & MouseButton::Left)) {
-        AutoScrollView(ViewWindowDC(), buttons, shift, point, kTrue);
-        const Point q = FollowsGrid(g.TempItemKind) ? WindowToMils(point) : ExactMils(point);
-        const Rect outline = ToWindow(MoveTemporaryItem(g.TempItemKind, g.TempRecord, q));
-        const int16_t itemKind = g.TempItemKind;
-        const int32_t record = g.TempRecord;
-        DrawOutlineOverBackground(ViewWindowDC(), outline, 0,
-                                  [&](gdi::HDC dc) { DrawTemporaryItem(dc, itemKind, record); });
-    } else if (g.GestureState == GestureValue::PlaceRightHeld && (buttons & MouseButton::Right)) {
-        AutoScrollView(ViewWindowDC(), buttons, shift, point, kFalse);
-    }
+    if (RightHeldMove(GestureValue::PlaceRightHeld, buttons, shift, point)) return;
+    if (g.GestureState != GestureValue::PlaceDragging || (buttons & MouseButton::Left) == 0) return;
+    AutoScrollView(ViewWindowDC(), buttons, shift, point, kTrue);
+    const int16_t itemKind = g.TempItemKind;
+    const int32_t record = g.TempRecord;
+    const Rect outline = CanvasToWindowRect(MoveTemporaryItem(itemKind, record, ItemPointOf(itemKind, point)));
+    DrawOutlineOverBackground(ViewWindowDC(), outline, 0,
+                              [&](gdi::HDC dc) { DrawTemporaryItem(dc, itemKind, record); });
 }
 
 void PlaceItemMouseUpHandler(int16_t buttons, int16_t shift, Point point, int16_t kind) {
@@ -434,29 +406,29 @@ void PlaceItemMouseUpHandler(int16_t buttons, int16_t shift, Point point, int16_
     if (g.GestureState == GestureValue::Idle) {
         SetAutoScrollTimerEnabled(kFalse);
     } else if (g.GestureState == GestureValue::PlaceRightHeld && (buttons & MouseButton::Right)) {
-        EndGesture();
+        EndGestureState();
     } else if (g.GestureState == GestureValue::PlaceDragging && (buttons & MouseButton::Left)) {
-        const Point q = FollowsGrid(g.TempItemKind) ? WindowToMils(point) : ExactMils(point);
+        const Point q = ItemPointOf(g.TempItemKind, point);
         ClearUndoList();
         AddPlacedItem(g.TempItemKind, g.TempRecord, q);
         g.TempRecord = 0;
         InvalidateDragOutline();
         CallRepaintDirtyRect();
         FreeViewBackground();
-        EndGesture();
+        EndGestureState();
     }
 }
 
 void PlaceItemKeyPressHandler(int16_t keyCode, int16_t kind) {
     ViewInteractionState& g = Gesture();
-    const int16_t key = LowerKey(keyCode);
+    const int16_t key = LowerCaseKeyCode(keyCode);
     if (g.GestureState == GestureValue::Idle) {
         if (key == 'r' && (kind == ItemKind::Text || kind == ItemKind::Arc)) {
             CallSetToolbarRotation(NextRotation(CallGetToolbarRotation()));
         } else if (key == 'l' && BothCopperLayersShown() &&
                    (kind == ItemKind::Corner || kind == ItemKind::Text || kind == ItemKind::Rectangle ||
                     kind == ItemKind::Arc)) {
-            CallSetToolbarLayer(CallGetToolbarLayer() == Layer::TopCopper ? Layer::BottomCopper : Layer::TopCopper);
+            CallSetToolbarLayer(OtherCopperLayer(CallGetToolbarLayer()));
         } else {
             ViewWndShortcutKeyHandler(keyCode);
         }
@@ -468,10 +440,7 @@ void PlaceItemKeyPressHandler(int16_t keyCode, int16_t kind) {
         } else if (keyCode == KeyCode::Esc) {
             FreeTemporaryItem(g.TempItemKind, g.TempRecord);
             g.TempRecord = 0;
-            SetAutoScrollTimerEnabled(kFalse);
-            RestoreViewBackground(ViewWindowDC());
-            FreeViewBackground();
-            g.GestureState = GestureValue::Idle;
+            CancelDrag();
         } else {
             DragShortcutKeyHandler(keyCode);
         }
@@ -481,65 +450,51 @@ void PlaceItemKeyPressHandler(int16_t keyCode, int16_t kind) {
 }
 
 void PlaceItemScrollWheelHandler(int16_t notches) {
-    if (Gesture().GestureState == GestureValue::PlaceDragging)
-        ZoomWithWheelWhileDragging(notches);
-    else
-        ZoomWithWheel(notches);
+    RunScrollWheel(notches, Gesture().GestureState == GestureValue::PlaceDragging);
 }
 
 void PlaceComponentMouseDownHandler(int16_t buttons, int16_t shift, Point point, int16_t unused) {
     ViewInteractionState& g = Gesture();
-    if (buttons & MouseButton::Middle) {
-        PanMouseDownHandler(buttons, shift, point);
-        return;
-    }
-    if (g.Panning != kFalse || g.GestureState != GestureValue::Idle) return;
-    if (buttons & MouseButton::Right) {
-        g.GestureState = GestureValue::PlaceRightHeld;
-    } else if (buttons & MouseButton::Left) {
+    if (!PressReachesTool(buttons, shift, point) || g.GestureState != GestureValue::Idle) return;
+    if (!EnterRightHeld(buttons, GestureValue::PlaceRightHeld)) {
+        if ((buttons & MouseButton::Left) == 0) return;
         ClearSelection();
         CallRepaintDirtyRect();
-        const Point q = WindowToMils(point);
+        const Point q = SnappedPointOf(point);
         const std::string path = CallGetChosenComponentFile();
         if (path.empty()) {
             ShowPlainBox("Before placing a component, a name must be selected\r\nfrom the listbox on the top toolbar.");
-            g.GestureState = GestureValue::Idle;
             return;
         }
         const int16_t code = ReadComponentFileIntoTempList(path);
         if (code != FileError::Ok) {
             ShowPlainBox(GetFileErrorMessage(code, path));
-            g.GestureState = GestureValue::Idle;
             return;
         }
         RotateTempComponent(CallGetToolbarRotation());
         Rect screen;
         MoveTempComponentTo(q, &screen);
         SaveViewBackground(ViewWindowDC());
-        g.DragOutline = ToWindow(screen);
+        g.DragOutline = CanvasToWindowRect(screen);
         g.GestureState = GestureValue::PlaceDragging;
-    } else {
-        return;
+        g.NextAutoScrollTime = NowSeconds();
     }
-    g.NextAutoScrollTime = platform::MonotonicSeconds();
     PlaceComponentMouseMovingHandler(buttons, shift, point, unused);
 }
 
 void PlaceComponentMouseMovingHandler(int16_t buttons, int16_t shift, Point point, int16_t) {
     ViewInteractionState& g = Gesture();
     if (buttons & MouseButton::Middle) PanMouseMovingHandler(buttons, shift, point);
-    if (g.GestureState == GestureValue::PlaceDragging && (buttons & MouseButton::Left)) {
-        AutoScrollView(ViewWindowDC(), buttons, shift, point, kTrue);
-        Rect screen;
-        MoveTempComponentTo(WindowToMils(point), &screen);
-        const Rect outline = ToWindow(screen);
-        DrawOutlineOverBackground(ViewWindowDC(), outline, 0, [&](gdi::HDC dc) {
-            DrawItemsInTempComponentList(dc, kFalse);
-            DrawGrid(dc, outline);
-        });
-    } else if (g.GestureState == GestureValue::PlaceRightHeld && (buttons & MouseButton::Right)) {
-        AutoScrollView(ViewWindowDC(), buttons, shift, point, kFalse);
-    }
+    if (RightHeldMove(GestureValue::PlaceRightHeld, buttons, shift, point)) return;
+    if (g.GestureState != GestureValue::PlaceDragging || (buttons & MouseButton::Left) == 0) return;
+    AutoScrollView(ViewWindowDC(), buttons, shift, point, kTrue);
+    Rect screen;
+    MoveTempComponentTo(SnappedPointOf(point), &screen);
+    const Rect outline = CanvasToWindowRect(screen);
+    DrawOutlineOverBackground(ViewWindowDC(), outline, 0, [&](gdi::HDC dc) {
+        DrawItemsInTempComponentList(dc, kFalse);
+        DrawGrid(dc, outline);
+    });
 }
 
 void PlaceComponentMouseUpHandler(int16_t buttons, int16_t shift, Point point, int16_t) {
@@ -549,7 +504,7 @@ void PlaceComponentMouseUpHandler(int16_t buttons, int16_t shift, Point point, i
         SetAutoScrollTimerEnabled(kFalse);
     } else if (g.GestureState == GestureValue::PlaceDragging && (buttons & MouseButton::Left)) {
         Rect screen;
-        MoveTempComponentTo(WindowToMils(point), &screen);
+        MoveTempComponentTo(SnappedPointOf(point), &screen);
         ClearUndoList();
         CopyComponentListToLayout();
         MergeSelectionWithTouchingItems(kTrue);
@@ -558,15 +513,15 @@ void PlaceComponentMouseUpHandler(int16_t buttons, int16_t shift, Point point, i
         InvalidateDragOutline();
         CallRepaintDirtyRect();
         FreeViewBackground();
-        EndGesture();
+        EndGestureState();
     } else if (g.GestureState == GestureValue::PlaceRightHeld && (buttons & MouseButton::Right)) {
-        EndGesture();
+        EndGestureState();
     }
 }
 
 void PlaceComponentKeyPressHandler(int16_t keyCode, int16_t) {
     ViewInteractionState& g = Gesture();
-    const int16_t key = LowerKey(keyCode);
+    const int16_t key = LowerCaseKeyCode(keyCode);
     if (g.GestureState == GestureValue::Idle) {
         if (key == 'r')
             CallSetToolbarRotation(NextRotation(CallGetToolbarRotation()));
@@ -580,10 +535,7 @@ void PlaceComponentKeyPressHandler(int16_t keyCode, int16_t) {
             ResendLastMouseMove();
         } else if (keyCode == KeyCode::Esc) {
             ClearTempComponentList();
-            SetAutoScrollTimerEnabled(kFalse);
-            RestoreViewBackground(ViewWindowDC());
-            FreeViewBackground();
-            g.GestureState = GestureValue::Idle;
+            CancelDrag();
         } else {
             DragShortcutKeyHandler(keyCode);
         }

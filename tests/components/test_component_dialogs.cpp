@@ -10,12 +10,14 @@
 #include "components/component_files.h"
 #include "components/dialogs/component_info_frm.h"
 #include "components/dialogs/find_component_frm.h"
+#include "components/dialogs/rename_component_frm.h"
 #include "components/dialogs/save_component_frm.h"
 #include "components_fixture.h"
 #include "layout_document/file_errors.h"
 #include "layout_document/layout_table.h"
 #include "layout_document/selection_list.h"
 #include "tests/support/board_builder.h"
+#include "tests/support/no_clipped_text.h"
 
 namespace {
 
@@ -93,6 +95,11 @@ TEST_F(ComponentDialogsTest, RenameNeverReplacesAnotherFile) {
         SmallDialogs().RenameName = c.from;
         SmallDialogs().Cancelled = -1;
         EXPECT_EQ(RenameComponentFromDialog(c.to), c.renamed);
+        if (c.renamed) {
+            RenameComponentFrm form;
+            form.show();
+            ExpectNoClippedText(&form);
+        }
         if (c.box != nullptr) {
             ASSERT_EQ(boxes_->Calls().size(), 1u);
             EXPECT_NE(boxes_->Calls()[0].text.find(c.box), std::string::npos) << boxes_->Calls()[0].text;
@@ -111,6 +118,8 @@ TEST_F(ComponentDialogsTest, FindDialogNeedsATextAndTrimsIt) {
     SmallDialogs().FindCaption = "Find component in list";
     SmallDialogs().FindText = "";
     FindComponentFrm dialog;
+    dialog.show();
+    ExpectNoClippedText(&dialog);
     EXPECT_EQ(dialog.windowTitle().toStdString(), "Find component in list");
     EXPECT_FALSE(dialog.FindBtn()->isEnabled());
     QTest::keyClicks(dialog.FindTB(), "   ");
@@ -131,6 +140,7 @@ TEST_F(ComponentDialogsTest, SaveDialogProposesTheComponentAndTakesAListedName) 
     ASSERT_EQ(dialog.ComponentsLB()->count(), 2);
     EXPECT_EQ(dialog.ComponentsLB()->item(0)->text().toStdString(), "Alpha");
     dialog.show();
+    ExpectNoClippedText(&dialog);
     const QRect row = dialog.ComponentsLB()->visualItemRect(dialog.ComponentsLB()->item(1));
     QTest::mouseClick(dialog.ComponentsLB()->viewport(), Qt::LeftButton, {}, row.center());
     EXPECT_EQ(dialog.FilenameTB()->text().toStdString(), "beta");
@@ -138,6 +148,8 @@ TEST_F(ComponentDialogsTest, SaveDialogProposesTheComponentAndTakesAListedName) 
 
 TEST_F(ComponentDialogsTest, InformationDialogShowsTheCustomFolderWithoutItsLastSlash) {
     ComponentInfoFrm dialog;
+    dialog.show();
+    ExpectNoClippedText(&dialog);
     const QLabel* folder = dialog.findChild<QLabel*>("TracemillDirectoryTxt");
     ASSERT_NE(folder, nullptr);
     std::string expected = CustomFolder();

@@ -28,6 +28,7 @@
 #include "layout_document/undo.h"
 #include "layout_document/view_transform.h"
 #include "tests/support/board_builder.h"
+#include "tests/support/no_clipped_text.h"
 
 namespace {
 
@@ -128,6 +129,7 @@ TEST_F(ComponentManagerTest, FindIgnoresBlanksAndCaseAndFindNextRunsOut) {
     ReadLibraryComponentNames();
     ComponentManagerFrm manager;
     manager.show();
+    ExpectNoClippedText(&manager);
     ASSERT_EQ(manager.ComponentsLB()->count(), 3);
     EXPECT_FALSE(manager.Button3Btn()->isEnabled());
     QTimer::singleShot(0, [] {
@@ -235,6 +237,7 @@ TEST_F(ComponentManagerTest, TheBuiltLibraryIsListedAndOneOfItsComponentsPlaced)
     ReadLibraryComponentNames();
     ComponentManagerFrm manager;
     manager.show();
+    ExpectNoClippedText(&manager);
     ASSERT_EQ(manager.ComponentsLB()->count(), 264);
     const QList<QListWidgetItem*> found = manager.ComponentsLB()->findItems("Cap - 0.1uf axial ceramic, decoupling",
                                                                             Qt::MatchExactly);

@@ -18,6 +18,7 @@
 #include "layout_document/layout_table.h"
 #include "layout_document/program_roles.h"
 #include "layout_document/view_transform.h"
+#include "tests/support/no_clipped_text.h"
 #include "view_fixture.h"
 
 namespace {
@@ -93,6 +94,7 @@ TEST_F(PadInfoToolTest, WindowOpensOnTheReleaseOverAPadOnly) {
             if (dialog == nullptr) return;
             ++shown;
             type = dialog->findChild<QLabel*>("PadTypeTxt")->text().toStdString();
+            ExpectNoClippedText(dialog);
             dialog->accept();
         });
     };
