@@ -62,8 +62,8 @@ constexpr std::array<uint16_t, 65536> BuildScrambleTable() {
     return table;
 }
 
-// Built while compiling, so it is there before any file is touched.
-constexpr std::array<uint16_t, 65536> g_scrambleTable = BuildScrambleTable();
+// Built once before any file is touched (while compiling where the compiler evaluates that much).
+const std::array<uint16_t, 65536> g_scrambleTable = BuildScrambleTable();
 
 uint16_t StepGenerator() {
     g_fileIO.ScrambleState = NextScrambleWord(g_fileIO.ScrambleState);
