@@ -5,6 +5,7 @@
 
 #include "components/pad_library.h"
 #include "drawing_window/tool_services.h"
+#include "drawing_window/view_events.h"
 #include "layout_document/item_pad_planes.h"
 #include "layout_document/layout_table.h"
 #include "layout_document/selection_list.h"
@@ -228,4 +229,44 @@ TEST_F(PropertiesTest, NothingSelectedOrAPlainGroupOpensNoForm) {
     EditGroupProperties(group);
     EXPECT_EQ(UndoSteps(), 0);
     EXPECT_EQ(Document().Modified, 0);
+}
+
+TEST_F(PropertiesTest, AMovedCornerTakesItsTracesAlong) {
+    const int32_t pad = AddTestPad(100, 100);
+    const int32_t corner = AddTestCorner(400, 100);
+    const int32_t trace = AddTestTrace(pad, corner);
+    AddEntryToSelection(corner);
+    Settle();
+    const std::string before = DumpLayout();
+    const int32_t endBefore = TraceRecordAt(LayoutEntryAt(trace).RecordIndex).End2CanvasX;
+    OnNextForm([](QDialog* form) {
+        EXPECT_EQ(form->windowTitle().toStdString(), "Corner properties");
+        Type(form, "XTB", "0.8");
+        PressOk(form);
+    });
+    EditCornerProperties(corner);
+    EXPECT_EQ(CornerRecordAt(LayoutEntryAt(corner).RecordIndex).X, 800);
+    EXPECT_NE(TraceRecordAt(LayoutEntryAt(trace).RecordIndex).End2CanvasX, endBefore);
+    Undo();
+    EXPECT_EQ(DumpLayout(), before);
+}
+
+TEST_F(PropertiesTest, ThePopupOpensTheFormOfTheItemUnderIt) {
+    const std::vector<int32_t> outline = AddTestOutline({{0, 0}, {1000, 0}, {1000, 1000}});
+    const int32_t line = AddTestLine(0, 2000, 100, 2000);
+    AddEntryToSelection(line);
+    AddEntryToSelection(outline[0]);
+    Settle();
+    // The outline's origin marker has no form.
+    Gesture().PopupEntry = outline[0];
+    ShowPropertiesOfPopupItem();
+    Gesture().PopupEntry = line;
+    bool opened = false;
+    OnNextForm([&opened](QDialog* form) {
+        opened = form->windowTitle().toStdString() == "Set properties of the selected line";
+        PressCancel(form);
+    });
+    ShowPropertiesOfPopupItem();
+    EXPECT_TRUE(opened);
+    Gesture().PopupEntry = -1;
 }
