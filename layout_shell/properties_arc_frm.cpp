@@ -72,6 +72,7 @@ PropertiesArcFrm::PropertiesArcFrm(QWidget* parent) : QDialog(parent) {
     grid->addWidget(y_, 6, 4);
     layout->addLayout(grid);
     AddPropertiesButtons(this, layout, [](QDialog* d) { static_cast<PropertiesArcFrm*>(d)->OkClicked(); });
+    for (const auto* buttons : {&type_, &orient_, &layer_}) PassFocusOn(*buttons, width_);
 
     radius_->setCursorPosition(static_cast<int>(radius_->text().size()));
     const bool maskLayer = copy.Layer == Layer::TopMask || copy.Layer == Layer::BottomMask;

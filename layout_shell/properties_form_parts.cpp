@@ -2,6 +2,8 @@
 
 #include <QButtonGroup>
 #include <QComboBox>
+#include <QEvent>
+#include <QPointer>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -90,6 +92,31 @@ std::vector<QRadioButton*> MakeOptionButtons(QWidget* owner, const char* name, c
         buttons.push_back(button);
     }
     return buttons;
+}
+
+namespace {
+
+// Hands the focus from the watched control to the target.
+class FocusForwarder : public QObject {
+   public:
+    FocusForwarder(QObject* parent, QWidget* target) : QObject(parent), target_(target) {}
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::FocusIn && target_ != nullptr) {
+            QPointer<QWidget> target = target_;
+            QMetaObject::invokeMethod(
+                this, [target] { if (target != nullptr) target->setFocus(Qt::OtherFocusReason); }, Qt::QueuedConnection);
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+   private:
+    QPointer<QWidget> target_;
+};
+
+}  // namespace
+
+void PassFocusOn(const std::vector<QRadioButton*>& buttons, QWidget* target) {
+    for (QRadioButton* button : buttons) button->installEventFilter(new FocusForwarder(button, target));
 }
 
 int FirstChecked(const std::vector<QRadioButton*>& buttons) {

@@ -48,6 +48,7 @@ PropertiesRectFrm::PropertiesRectFrm(QWidget* parent) : QDialog(parent) {
         CheckButton(layer_, LayerButtonIndex(copy.Layer));
     layout->addLayout(grid);
     AddPropertiesButtons(this, layout, [](QDialog* d) { static_cast<PropertiesRectFrm*>(d)->OkClicked(); });
+    PassFocusOn(layer_, findChild<QWidget*>("OKBtn"));
 }
 
 void PropertiesRectFrm::OkClicked() {

@@ -68,6 +68,7 @@ PropertiesTextFrm::PropertiesTextFrm(QWidget* parent) : QDialog(parent) {
     grid->addWidget(y_, 5, 4);
     layout->addLayout(grid);
     AddPropertiesButtons(this, layout, [](QDialog* d) { static_cast<PropertiesTextFrm*>(d)->OkClicked(); });
+    for (const auto* buttons : {&orient_, &layer_, &weight_}) PassFocusOn(*buttons, height_);
 
     if (single) {
         CheckButton(orient_, copy.Orientation - 1);

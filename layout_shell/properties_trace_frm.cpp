@@ -97,6 +97,7 @@ PropertiesTraceFrm::PropertiesTraceFrm(QWidget* parent) : QDialog(parent) {
     connect(help, &QPushButton::clicked, this, [] { ShowClearanceHelp(); });
     layout->addWidget(help, 0, Qt::AlignLeft);
     AddPropertiesButtons(this, layout, [](QDialog* d) { static_cast<PropertiesTraceFrm*>(d)->OkClicked(); });
+    PassFocusOn(layer_, types_);
 
     layerLabel->setEnabled(single);
     EnableAll(layer_, single);

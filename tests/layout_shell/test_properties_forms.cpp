@@ -1,5 +1,7 @@
 // The item property forms: what they show, each field's check at its limits, and that nothing they
 // show is cut.
+#include <QApplication>
+#include <QTest>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -263,6 +265,33 @@ TEST_F(PropertiesTest, NoFormCutsItsText) {
                 ExpectNoClippedText(form.get());
             }
         }
+    }
+    RemoveTemporaryPads();
+}
+
+TEST_F(PropertiesTest, OptionButtonsPassTheFocusOn) {
+    SetCopies(1);
+    struct Case {
+        const char* name;
+        FormMaker make;
+        const char* button;
+        const char* target;
+    };
+    const Case cases[] = {
+        {"text", Make<PropertiesTextFrm>(), "WeightRB(1)", "TextHeightLB"},
+        {"rectangle", Make<PropertiesRectFrm>(), "LayerRB(1)", "OKBtn"},
+        {"arc", Make<PropertiesArcFrm>(), "ArcTypeRB(2)", "LineWidthLB"},
+        {"trace", Make<PropertiesTraceFrm>(), "LayerRB(0)", "TraceTypesLB"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<QDialog> form = c.make();
+        form->show();
+        form->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+        form->findChild<QWidget*>(c.button)->setFocus();
+        QApplication::processEvents();
+        EXPECT_EQ(form->focusWidget(), form->findChild<QWidget*>(c.target));
     }
     RemoveTemporaryPads();
 }
