@@ -14,6 +14,7 @@
 #include "layout_shell/help.h"
 #include "layout_shell/link_commands.h"
 #include "layout_shell/print_layout.h"
+#include "layout_shell/properties.h"
 #include "layout_shell/main_frm.h"
 #include "layout_shell/side_toolbar.h"
 
@@ -214,7 +215,7 @@ const MenuRow kMenuTable[] = {
     I("PopupBottomLayerPadNCMnu", "No filled plane connection"),
     E(),
     Sep("PopupSep3Mnu"),
-    I("PopupPropertiesMnu", "Properties..."),
+    I("PopupPropertiesMnu", "Properties...", ShowPropertiesOfPopupItem),
     I("PopupComponentManagerMnu", "Component manager..."),
     E(),
 };

@@ -55,6 +55,7 @@
 #include "layout_shell/main_frm.h"
 #include "layout_shell/settings.h"
 #include "layout_shell/side_toolbar.h"
+#include "layout_shell/properties.h"
 #include "layout_shell/toolbar_choices.h"
 #include "platform/app_identity.h"
 #include "platform/events.h"
@@ -186,9 +187,9 @@ ProgramRoles ShellProgramRoles() {
     roles.GetCustomComponentsDirectory = GetCustomComponentsDirectory;
     roles.ShowHelpFile = ShowHelpFile;
     roles.EnableMainMenus = EnableMainMenus;
-    // The editing tools' choices on the context tool bars. The net highlight and the property dialogs
-    // are not part of this program yet: those roles keep the drawing window's defaults, which open
-    // nothing and highlight nothing.
+    roles.EditProperties = EditItemProperties;
+    // The editing tools' choices on the context tool bars. The net highlight is not part of this
+    // program yet: its role keeps the drawing window's default, which highlights nothing.
     roles.SetToolbarLayer = [](int16_t layer) { SetToolbarLayer(Editor().CurrentToolbar, layer); };
     roles.GetSelectedTraceType = GetSelectedTraceType;
     roles.SelectTraceTypeInList = SelectTraceTypeInList;
