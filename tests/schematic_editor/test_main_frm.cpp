@@ -5,6 +5,7 @@
 
 #include "platform/app_identity.h"
 #include "schematic_editor/main_frm.h"
+#include "tests/support/no_clipped_text.h"
 
 TEST(WiremillMainFrm, OpensWithItsCaptionAndCloses) {
     platform::SetProgramName("Wiremill");
@@ -13,6 +14,7 @@ TEST(WiremillMainFrm, OpensWithItsCaptionAndCloses) {
     QApplication::processEvents();
     EXPECT_EQ(frame.windowTitle(), QString("Wiremill"));
     EXPECT_TRUE(frame.isVisible());
+    ExpectNoClippedText(&frame);
     EXPECT_TRUE(frame.close());
     EXPECT_FALSE(frame.isVisible());
     platform::SetProgramName("Tracemill");
