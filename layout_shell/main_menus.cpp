@@ -10,12 +10,14 @@
 #include "drawing_window/editing_tools.h"
 #include "drawing_window/editor_state.h"
 #include "layout_document/editor_settings.h"
+#include "layout_shell/board_properties.h"
 #include "layout_shell/export_commands.h"
 #include "layout_shell/help.h"
 #include "layout_shell/link_commands.h"
 #include "layout_shell/print_layout.h"
 #include "layout_shell/main_frm.h"
 #include "layout_shell/side_toolbar.h"
+#include "layout_shell/small_notes.h"
 
 namespace {
 
@@ -156,7 +158,7 @@ const MenuRow kMenuTable[] = {
     Sep("LayoutSep2Mnu"),
     I("LayoutUpdatePricingFileMnu", "&Update Pricing File..."),
     Sep("LayoutSep3Mnu"),
-    I("LayoutBoardPropertiesMnu", "Board properties..."),
+    I("LayoutBoardPropertiesMnu", "Board properties...", EditBoardProperties),
     E(),
 
     M("OverlayMnu", "&Overlay"),
@@ -174,7 +176,7 @@ const MenuRow kMenuTable[] = {
     I("HelpHavingBoardsMadeMnu", "Having PC Boards Made...", ShowBoardsMade),
     I("HelpManSpecMnu", "&Manufacturing Specification...", ShowManufacturingSpec),
     Sep("HelpSep2Mnu"),
-    I("HelpAboutMnu", "&About..."),
+    I("HelpAboutMnu", "&About...", ShowAboutFrm),
     E(),
 
     M("PopupMnu", "PopupMnu"),

@@ -14,6 +14,7 @@ void ShellTest::SetUp() {
     platform::SetUserDocumentsFolderForTests(folder_.File("Documents"));
     Store("CustomComponentsPath", folder_.File("Custom"));
     Store("DontShowAgainWelcomeDlg", "True");
+    Store("DontShowAgainFilledPlaneInfo", "True");
 }
 
 void ShellTest::TearDown() {
