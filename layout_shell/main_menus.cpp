@@ -16,6 +16,7 @@
 #include "layout_shell/link_commands.h"
 #include "layout_shell/print_layout.h"
 #include "layout_shell/main_frm.h"
+#include "layout_shell/options_dialog.h"
 #include "layout_shell/side_toolbar.h"
 #include "layout_shell/small_notes.h"
 
@@ -120,7 +121,7 @@ const MenuRow kMenuTable[] = {
     E(),
 
     M("ViewMnu", "&View"),
-    I("ViewOptionsMnu", "&Options..."),
+    I("ViewOptionsMnu", "&Options...", ShowViewOptions),
     Sep("ViewSep1Mnu"),
     I("ViewZoomInMnu", "Zoom &In"),
     I("ViewZoomOutMnu", "Zoom &Out"),

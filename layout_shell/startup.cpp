@@ -57,6 +57,7 @@
 #include "layout_shell/side_toolbar.h"
 #include "layout_shell/toolbar_choices.h"
 #include "platform/app_identity.h"
+#include "layout_shell/options_dialog.h"
 #include "layout_shell/small_notes.h"
 #include "platform/events.h"
 #include "platform/message_box.h"
@@ -120,6 +121,7 @@ void BuildToolbars() {
     BuildTraceCornerToolbar();
     BuildNetToolbar();
     SetToolbarCommand("ComponentManager", ShowComponentManager);
+    SetToolbarCommand("Options", ShowViewOptions);
     // The library's round through-hole pad of 56 mils on the 35-mil drill.
     InitToolbarChoices(LookupPadLibraryIdx(PadShape::Round, 56, 56, 350, Layer::AllCopper));
     ShowToolbarForTool(1, ToolType::Select);
