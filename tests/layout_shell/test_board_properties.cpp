@@ -139,13 +139,7 @@ TEST_F(BoardPropertiesTest, AViaMissingFromTheLibraryIsListedWhileOpenAndKeptOnO
 }
 
 TEST_F(BoardPropertiesTest, SmallHoleViasAreListedOnFourLayersOnly) {
-    PadLibraryEntry small;
-    small.SlotType = PadSlot::Custom;
-    small.Shape = PadShape::Via;
-    small.Layer = 100;
-    small.Size1 = small.Size2 = 40;
-    small.Drill = 180;
-    const int32_t slot = AddPadToLibrary(small);
+    const int32_t slot = AddCustomLibraryPad(PadShape::Via, 40, 180);
     Board().CopperLayers = 4;
     PropertiesBoardFrm form(nullptr);
     EXPECT_TRUE(Lists(&form, slot));

@@ -9,10 +9,12 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QTimer>
 #include <filesystem>
 
 #include "drawing_window/editing_tools.h"
 #include "drawing_window/editor_state.h"
+#include "drawing_window/view_events.h"
 #include "layout_document/board_settings.h"
 #include "layout_document/editor_settings.h"
 #include "layout_document/layout_types.h"
@@ -250,13 +252,7 @@ TEST_F(OptionsTest, AMissingFolderBringsMiscForwardAndAFolderChangeReadsTheLists
     };
     // A custom pad kept in the home folder.
     const std::string home = Settings().CustomComponentsPath;
-    PadLibraryEntry custom;
-    custom.SlotType = PadSlot::Custom;
-    custom.Shape = PadShape::Round;
-    custom.Layer = 100;
-    custom.Size1 = custom.Size2 = 77;
-    custom.Drill = 350;
-    const int32_t slot = AddPadToLibrary(custom);
+    const int32_t slot = AddCustomLibraryPad(PadShape::Round, 77, 350);
     ASSERT_EQ(WriteCustomPadsFile(), 0);
     FillPadList(Choices().PadChoice);
     FillComponentList(Choices().ComponentName, Choices().ComponentSource);
@@ -277,6 +273,28 @@ TEST_F(OptionsTest, AMissingFolderBringsMiscForwardAndAFolderChangeReadsTheLists
     EXPECT_EQ(items(bars.PadTypesLB), pads);
     EXPECT_EQ(items(bars.CompTypesLB), comps);
     EXPECT_EQ(Stored("CustomComponentsPath"), home);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(OptionsTest, TheCommandOpensTheDialogOnlyWhileTheViewIsIdle) {
+    int shown = 0;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&shown] {
+        if (auto* form = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            ++shown;
+            form->findChild<QPushButton*>("CancelBtn")->click();
+        }
+    });
+    closer.start(10);
+    Gesture().GestureState = static_cast<int16_t>(GestureValue::Idle + 1);
+    ShowViewOptions();
+    EXPECT_EQ(shown, 0);
+    Gesture().GestureState = GestureValue::Idle;
+    ShowViewOptions();
+    EXPECT_EQ(shown, 1);
 }
 
 }  // namespace
