@@ -32,7 +32,7 @@ void OpenWithDesktop(const std::string& path) {
 }  // namespace
 
 std::string GetHelpViewerPath() {
-    return GetProgramDirectory() + "Glossreader";
+    return GetProgramDirectory() + "glossreader";
 }
 
 std::vector<std::string> GetHelpViewerArguments(const std::string& file, const std::string& topic) {

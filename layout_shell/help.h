@@ -1,4 +1,4 @@
-// The help of the layout program: the help viewer "Glossreader" beside the program shows the help
+// The help of the layout program: the help viewer "glossreader" beside the program shows the help
 // files of the program folder. No state; the Help menu, the welcome and filled-plane notes and the
 // component information dialog call ShowHelpFile.
 #pragma once

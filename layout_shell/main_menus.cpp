@@ -10,13 +10,16 @@
 #include "drawing_window/editing_tools.h"
 #include "drawing_window/editor_state.h"
 #include "layout_document/editor_settings.h"
+#include "layout_shell/board_properties.h"
 #include "layout_shell/export_commands.h"
 #include "layout_shell/help.h"
 #include "layout_shell/link_commands.h"
 #include "layout_shell/print_layout.h"
 #include "layout_shell/properties.h"
 #include "layout_shell/main_frm.h"
+#include "layout_shell/options_dialog.h"
 #include "layout_shell/side_toolbar.h"
+#include "layout_shell/small_notes.h"
 
 namespace {
 
@@ -119,7 +122,7 @@ const MenuRow kMenuTable[] = {
     E(),
 
     M("ViewMnu", "&View"),
-    I("ViewOptionsMnu", "&Options..."),
+    I("ViewOptionsMnu", "&Options...", ShowViewOptions),
     Sep("ViewSep1Mnu"),
     I("ViewZoomInMnu", "Zoom &In"),
     I("ViewZoomOutMnu", "Zoom &Out"),
@@ -157,7 +160,7 @@ const MenuRow kMenuTable[] = {
     Sep("LayoutSep2Mnu"),
     I("LayoutUpdatePricingFileMnu", "&Update Pricing File..."),
     Sep("LayoutSep3Mnu"),
-    I("LayoutBoardPropertiesMnu", "Board properties..."),
+    I("LayoutBoardPropertiesMnu", "Board properties...", EditBoardProperties),
     E(),
 
     M("OverlayMnu", "&Overlay"),
@@ -175,7 +178,7 @@ const MenuRow kMenuTable[] = {
     I("HelpHavingBoardsMadeMnu", "Having PC Boards Made...", ShowBoardsMade),
     I("HelpManSpecMnu", "&Manufacturing Specification...", ShowManufacturingSpec),
     Sep("HelpSep2Mnu"),
-    I("HelpAboutMnu", "&About..."),
+    I("HelpAboutMnu", "&About...", ShowAboutFrm),
     E(),
 
     M("PopupMnu", "PopupMnu"),

@@ -58,6 +58,8 @@
 #include "layout_shell/properties.h"
 #include "layout_shell/toolbar_choices.h"
 #include "platform/app_identity.h"
+#include "layout_shell/options_dialog.h"
+#include "layout_shell/small_notes.h"
 #include "platform/events.h"
 #include "platform/message_box.h"
 #include "platform/timers.h"
@@ -66,7 +68,7 @@ namespace {
 
 constexpr int32_t kWelcomeDelayMs = 500;
 
-int32_t g_welcomeTimer = 0;
+int32_t g_welcomeMsgTimer = 0;
 bool g_shutDown = false;
 
 std::string TrimBlanks(const std::string& text) {
@@ -100,26 +102,7 @@ int16_t SaveToDocumentPath() {
 }
 
 void StartWelcomeTimer() {
-    g_welcomeTimer = platform::StartTimer(kWelcomeDelayMs, false, [] {
-        g_welcomeTimer = 0;
-        ShowWelcomeMessages();
-    });
-}
-
-std::string WelcomeText() {
-    return "Welcome to Tracemill\nElectronics Design Software\n\n"
-           "The Tracemill software is very easy to use.  Even so, we recommend that you review our \"Quick "
-           "Start Guide\" before beginning.  It will help you understand a few basic concepts.\n\n"
-           "If you have never designed a PCB before, you might want to read our \"Circuit Board Design "
-           "Tips\".  \n\n"
-           "We also suggest reviewing our sample PCB layout files. They can be found in:\n" +
-           [] {
-               std::string folder = GetProgramDirectory();
-               if (folder.size() > 1 && folder.back() == '/') folder.pop_back();
-               return folder;
-           }() +
-           "\n\nOur \"Quick Start Guides\" and online help have been formatted for easy printing.  They "
-           "can read anytime by looking under the \"Help\" menu.";
+    g_welcomeMsgTimer = platform::StartTimer(kWelcomeDelayMs, false, WelcomeMsgTimerTimer);
 }
 
 // The eleven context tool bars on the main window, the tool choices and the select tool with bar 1.
@@ -139,6 +122,7 @@ void BuildToolbars() {
     BuildTraceCornerToolbar();
     BuildNetToolbar();
     SetToolbarCommand("ComponentManager", ShowComponentManager);
+    SetToolbarCommand("Options", ShowViewOptions);
     // The library's round through-hole pad of 56 mils on the 35-mil drill.
     InitToolbarChoices(LookupPadLibraryIdx(PadShape::Round, 56, 56, 350, Layer::AllCopper));
     ShowToolbarForTool(1, ToolType::Select);
@@ -257,13 +241,11 @@ void InitApplication(const std::string& commandLinePath) {
 }
 
 void ShowWelcomeMessages() {
-    if (g_welcomeTimer != 0) {
-        platform::StopTimer(g_welcomeTimer);
-        g_welcomeTimer = 0;
+    if (g_welcomeMsgTimer != 0) {
+        platform::StopTimer(g_welcomeMsgTimer);
+        g_welcomeMsgTimer = 0;
     }
-    if (GetDontShowAgain("WelcomeDlg") == kFalse)
-        platform::MessageBox(WelcomeText(), platform::ProgramName(), platform::Buttons::Ok,
-                             platform::Icon::Information);
+    if (GetDontShowAgain("WelcomeDlg") == kFalse) ShowWelcomeFrm();
     if (Editor().FilesMigrated != kFalse) {
         platform::MessageBox(
             "In order to make Tracemill compatible with current Windows \nstandards, your custom component "
@@ -279,8 +261,14 @@ void MigrateCustomFiles() {
     SaveVersionNumber();
 }
 
-int32_t WelcomeTimerId() {
-    return g_welcomeTimer;
+int32_t WelcomeMsgTimer() {
+    return g_welcomeMsgTimer;
+}
+
+void WelcomeMsgTimerTimer() {
+    // The timer fires once.
+    g_welcomeMsgTimer = 0;
+    ShowWelcomeMessages();
 }
 
 bool QueryUnload() {
@@ -298,9 +286,9 @@ void ShutdownApplication() {
     if (g_shutDown) return;
     g_shutDown = true;
     UnhookScrollWheel();
-    if (g_welcomeTimer != 0) {
-        platform::StopTimer(g_welcomeTimer);
-        g_welcomeTimer = 0;
+    if (g_welcomeMsgTimer != 0) {
+        platform::StopTimer(g_welcomeMsgTimer);
+        g_welcomeMsgTimer = 0;
     }
     DeletePadBrushes();
     DeleteCornerBrushes();

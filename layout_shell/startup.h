@@ -30,8 +30,10 @@ void ShowWelcomeMessages();
 // Records the running version for the next start. Older versions of this program kept custom files
 // only on the other system, so there is never anything to copy here and FilesMigrated stays clear.
 void MigrateCustomFiles();
-// The welcome timer's id while it runs, 0 otherwise.
-int32_t WelcomeTimerId();
+// WelcomeMsgTimer: the welcome timer's id while it runs, 0 otherwise. It runs once, 500 ms after
+// start-up; its Timer event stops it and shows the welcome messages.
+int32_t WelcomeMsgTimer();
+void WelcomeMsgTimerTimer();
 
 // The close prompt: false when closing is refused (busy, or the user cancelled or the save failed).
 bool QueryUnload();

@@ -18,6 +18,8 @@
 #include "layout_shell/component_lists.h"
 #include "layout_shell/context_toolbars.h"
 #include "layout_shell/folders.h"
+#include "layout_shell/settings.h"
+#include "layout_shell/small_notes.h"
 #include "platform/app_identity.h"
 #include "platform/locale_numbers.h"
 #include "platform/message_box.h"
@@ -120,7 +122,7 @@ void RestoreChoicesOnBar(int16_t bar) {
             SetToolbarLayer(10, c.Layer);
             SetToolbarFilledPlaneType(10, c.PlaneType);
             if (!InnerViewShown()) {
-                // The filled-plane note form is not part of this program yet; the two boxes below are.
+                if (GetDontShowAgain("FilledPlaneInfo") == kFalse) ShowFilledPlaneWarningFrm();
                 if (LayerDisplay().HidePlanes != 0)
                     ShowInformation(
                         "Filled Planes are hidden.  Before placing a Filled Plane, uncheck\r\n"

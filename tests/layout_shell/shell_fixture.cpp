@@ -1,5 +1,6 @@
 #include "tests/layout_shell/shell_fixture.h"
 
+#include "components/pad_library.h"
 #include "drawing_window/editor_state.h"
 #include "layout_document/edit_operations.h"
 #include "layout_document/editor_settings.h"
@@ -14,6 +15,7 @@ void ShellTest::SetUp() {
     platform::SetUserDocumentsFolderForTests(folder_.File("Documents"));
     Store("CustomComponentsPath", folder_.File("Custom"));
     Store("DontShowAgainWelcomeDlg", "True");
+    Store("DontShowAgainFilledPlaneInfo", "True");
 }
 
 void ShellTest::TearDown() {
@@ -96,4 +98,14 @@ int32_t ShellTest::CountPads() {
         if (IsLayoutEntryInUse(i) && LayoutEntryAt(i).Kind == ItemKind::Pad) ++pads;
     }
     return pads;
+}
+
+int32_t ShellTest::AddCustomLibraryPad(int16_t shape, int32_t size, int32_t drill) {
+    PadLibraryEntry pad;
+    pad.SlotType = PadSlot::Custom;
+    pad.Shape = shape;
+    pad.Layer = 100;
+    pad.Size1 = pad.Size2 = size;
+    pad.Drill = drill;
+    return AddPadToLibrary(pad);
 }

@@ -30,6 +30,8 @@ class ShellTest : public ::testing::Test {
     void WriteBoardFile(const std::string& path);
     // Pads in the open layout.
     static int32_t CountPads();
+    // A custom through-hole pad of the library (shape 1 via, 2 round), its slot index.
+    static int32_t AddCustomLibraryPad(int16_t shape, int32_t size, int32_t drill);
 
     TempFolder folder_;
     MessageBoxRecorder boxes_;

@@ -52,7 +52,7 @@ TEST_F(MainFrmTest, MenusHoldEveryItemAndOnlyThoseWithACommandAreEnabled) {
         {"ViewZoomToFitMnu", "Zoom To &Fit", false},
         {"HelpHelpMnu", "Tracemill Users Manual && Online Help...", true},
         {"HelpManSpecMnu", "&Manufacturing Specification...", true},
-        {"HelpAboutMnu", "&About...", false},
+        {"HelpAboutMnu", "&About...", true},
         {"PopupGroundLayerPadSolidMnu", "Solid pad to ground layer", false},
     };
     for (const auto& item : items) {
@@ -217,7 +217,7 @@ TEST(Help, StartsTheViewerWithAnArgumentListOrOpensTheFile) {
 
     g_launch = {};
     ShowHelpFile("Tracemill.hlp", "FilledPlanes");
-    EXPECT_EQ(g_launch.program, folder + "Glossreader");
+    EXPECT_EQ(g_launch.program, folder + "glossreader");
     EXPECT_EQ(g_launch.args, (std::vector<std::string>{"-I", "FilledPlanes", folder + "Tracemill.hlp"}));
     EXPECT_EQ(g_launch.folder, folder);
     EXPECT_EQ(g_launch.opened, "");

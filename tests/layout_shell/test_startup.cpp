@@ -3,6 +3,10 @@
 // close question with its three answers.
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QDialog>
+#include <QTimer>
+#include <QPushButton>
+#include <QCheckBox>
 #include <algorithm>
 #include <fstream>
 
@@ -132,20 +136,34 @@ TEST_F(StartupTest, RecordsTheVersionOnceAndCopiesNothing) {
 
 TEST_F(StartupTest, TheWelcomeNoteComesOnceAfterStartUnlessSwitchedOff) {
     Start();
-    EXPECT_EQ(WelcomeTimerId(), 0);
+    EXPECT_EQ(WelcomeMsgTimer(), 0);
 
     Store("DontShowAgainWelcomeDlg", "False");
     Start();
-    ASSERT_NE(WelcomeTimerId(), 0);
+    ASSERT_NE(WelcomeMsgTimer(), 0);
     EXPECT_TRUE(boxes_.Calls().empty());
+    // The welcome note opens modal; it is closed with its box ticked.
+    std::vector<std::string> forms;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&forms] {
+        if (auto* form = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            forms.push_back(form->objectName().toStdString());
+            form->findChild<QCheckBox*>("DontShowAgainCB")->setChecked(true);
+            form->findChild<QPushButton*>("OKBtn")->click();
+        }
+    });
+    closer.start(10);
     QElapsedTimer clock;
     clock.start();
-    while (WelcomeTimerId() != 0 && clock.elapsed() < 3000)
+    while ((WelcomeMsgTimer() != 0 || forms.empty()) && clock.elapsed() < 3000)
         QApplication::processEvents(QEventLoop::AllEvents, 20);
-    EXPECT_EQ(WelcomeTimerId(), 0);
-    ASSERT_EQ(boxes_.Calls().size(), 1u);
-    EXPECT_NE(boxes_.Calls()[0].text.find("Welcome to Tracemill"), std::string::npos);
-    EXPECT_EQ(boxes_.Calls()[0].title, "Tracemill");
+    EXPECT_EQ(WelcomeMsgTimer(), 0);
+    EXPECT_EQ(forms, (std::vector<std::string>{"WelcomeFrm"}));
+    EXPECT_TRUE(boxes_.Calls().empty());
+    // Ticked: from the next start on the note stays away.
+    EXPECT_EQ(Stored("DontShowAgainWelcomeDlg"), "True");
+    Start();
+    EXPECT_EQ(WelcomeMsgTimer(), 0);
 }
 
 // Closing: the question only for a modified layout; Yes saves, No discards, Cancel stays.

@@ -1,0 +1,23 @@
+#include <QApplication>
+#include <QMainWindow>
+
+#include <cstdio>
+
+#include <string>
+#include <vector>
+
+#include "help_viewer/gloss_window.h"
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    std::vector<std::string> args;
+    for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
+    const GlossRequest request = ParseGlossArguments(args);
+    if (!request.valid) {
+        fprintf(stderr, "usage: glossreader [-I topic] helpfile\n");
+        return 2;
+    }
+    auto window = MakeGlossWindow(request);
+    window->show();
+    return app.exec();
+}

@@ -1,0 +1,25 @@
+// The help viewer's window: a browser on one help file with back, forward, a contents link and a
+// find box. The help files are HTML; a topic is the name of an anchor in the file.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class QMainWindow;
+class QTextBrowser;
+
+// What the viewer was asked for: "-I" and a topic (optional), then the help file's path. The path
+// may be split over several arguments when a caller passed it unquoted with blanks in it.
+struct GlossRequest {
+    std::string topic;
+    std::string file;
+    bool valid = false;
+};
+GlossRequest ParseGlossArguments(const std::vector<std::string>& args);
+
+// Builds the window on the request's file, scrolled to the topic's anchor when there is one. A file
+// that cannot be read shows a short page that says so.
+std::unique_ptr<QMainWindow> MakeGlossWindow(const GlossRequest& request);
+// The browser inside a window made by MakeGlossWindow.
+QTextBrowser* GlossBrowser(QMainWindow* window);

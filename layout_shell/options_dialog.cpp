@@ -1,0 +1,500 @@
+#include "layout_shell/options_dialog.h"
+
+#include <QCheckBox>
+#include <QColorDialog>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+#include <cmath>
+
+#include "components/component_files.h"
+#include "components/pad_library.h"
+#include "drawing_window/layer_colors.h"
+#include "drawing_window/repaint.h"
+#include "drawing_window/status_bar.h"
+#include "drawing_window/view.h"
+#include "drawing_window/view_events.h"
+#include "layout_document/board_settings.h"
+#include "layout_document/disk_helpers.h"
+#include "layout_document/editor_settings.h"
+#include "layout_document/item_pad.h"
+#include "layout_document/layout_types.h"
+#include "layout_document/program_roles.h"
+#include "layout_document/selection_list.h"
+#include "layout_document/trace_widths.h"
+#include "layout_document/units.h"
+#include "layout_document/view_transform.h"
+#include "layout_shell/component_lists.h"
+#include "layout_shell/context_toolbars.h"
+#include "layout_shell/folders.h"
+#include "layout_shell/interface_gating.h"
+#include "layout_shell/layer_toggles.h"
+#include "layout_shell/main_frm.h"
+#include "layout_shell/settings.h"
+#include "layout_shell/side_toolbar.h"
+#include "layout_shell/toolbar_choices.h"
+#include "netlist_export/dialogs/form_helpers.h"
+#include "platform/app_identity.h"
+#include "platform/form_scale.h"
+#include "platform/locale_numbers.h"
+#include "platform/message_box.h"
+
+namespace {
+
+OptionsDialogHooks g_hooks;
+
+struct ColorRow {
+    const char* caption;
+    gdi::Colour EditorSettings::*setting;
+    const char* title;
+    gdi::Colour standard;
+    gdi::Colour alternate;
+};
+
+const ColorRow kColors[10] = {
+    {"Background", &EditorSettings::RgbBackground, "Background color", gdi::Rgb(0, 0, 0), gdi::Rgb(0, 0, 0)},
+    {"Top layer", &EditorSettings::RgbTopLayer, "Top layer color", gdi::Rgb(255, 0, 0), gdi::Rgb(255, 0, 0)},
+    {"Bottom layer", &EditorSettings::RgbBottomLayer, "Bottom layer color", gdi::Rgb(0, 175, 0), gdi::Rgb(0, 255, 0)},
+    {"Corners, top layer", &EditorSettings::RgbTopCorner, "Corners on top color", gdi::Rgb(128, 0, 0),
+     gdi::Rgb(128, 0, 0)},
+    {"Corners, bottom layer", &EditorSettings::RgbBottomCorner, "Corners on bottom color", gdi::Rgb(0, 96, 0),
+     gdi::Rgb(0, 128, 0)},
+    {"Board edges", &EditorSettings::RgbEdge, "Board edges color", gdi::Rgb(255, 255, 0), gdi::Rgb(255, 255, 0)},
+    {"Selected items", &EditorSettings::RgbSelected, "Selected items color", gdi::Rgb(192, 192, 192),
+     gdi::Rgb(192, 192, 192)},
+    {"Grid", &EditorSettings::RgbGrid, "Grid color", gdi::Rgb(255, 255, 255), gdi::Rgb(255, 255, 255)},
+    {"Silkscreen layer", &EditorSettings::RgbSilkScrnLayer, "Silkscreen color", gdi::Rgb(255, 255, 0),
+     gdi::Rgb(255, 255, 0)},
+    {"Hightlighted netlist pads", &EditorSettings::RgbHighlightedNetlist, "Highlighted netlist color",
+     gdi::Rgb(16, 16, 255), gdi::Rgb(0, 0, 255)},
+};
+
+QColor ToQColor(gdi::Colour c) {
+    return QColor(gdi::RedOf(c), gdi::GreenOf(c), static_cast<int>((c >> 16) & 255));
+}
+
+bool ChooseColor(QWidget* owner, gdi::Colour* colour, const std::string& title) {
+    if (g_hooks.ChooseColor != nullptr) return g_hooks.ChooseColor(colour, title);
+    const QColor chosen = QColorDialog::getColor(ToQColor(*colour), owner, QString::fromStdString(title));
+    if (!chosen.isValid()) return false;
+    *colour = gdi::Rgb(chosen.red(), chosen.green(), chosen.blue());
+    return true;
+}
+
+std::string ChooseFolder(QWidget* owner, const std::string& title, const std::string& start) {
+    if (g_hooks.ChooseFolder != nullptr) return g_hooks.ChooseFolder(title, start);
+    return QFileDialog::getExistingDirectory(owner, QString::fromStdString(title), QString::fromStdString(start))
+        .toStdString();
+}
+
+QCheckBox* Box(QVBoxLayout* layout, const char* name, const char* caption, int16_t flag) {
+    return AddCheckBox(layout, name, caption, flag != kFalse);
+}
+
+int16_t Flag(const QCheckBox* box) {
+    return box->isChecked() ? kTrue : kFalse;
+}
+
+std::string Trimmed(const std::string& text) {
+    const auto first = text.find_first_not_of(" \t");
+    if (first == std::string::npos) return "";
+    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
+void Tell(const std::string& text, platform::Icon icon) {
+    platform::MessageBox(text, platform::ProgramName(), platform::Buttons::Ok, icon);
+}
+
+}  // namespace
+
+std::string FormatSpacingInUnits(int16_t units, double mils) {
+    const bool mm = units == 1;
+    const double value = mm ? mils / 1000.0 * 25.4 : mils / 1000.0;
+    const int most = mm ? 5 : 6;
+    const int least = mm ? 2 : 3;
+    std::string text = platform::FormatDecimal(value, most);
+    const std::string separator = platform::DecimalSeparator();
+    const auto at = text.find(separator);
+    if (at != std::string::npos) {
+        size_t keep = text.size();
+        while (keep > at + separator.size() + least && text[keep - 1] == '0') --keep;
+        text.resize(keep);
+    }
+    if (text.rfind("0" + separator, 0) == 0) text.erase(0, 1);
+    if (text.rfind("-0" + separator, 0) == 0) text.erase(1, 1);
+    return text;
+}
+
+double ParseSpacing(const std::string& text, int16_t units) {
+    double typed = 0;
+    if (IsNumberText(text) == kFalse || !platform::ParseDecimal(text, &typed)) return -1;
+    // Read in single precision, as the field always has been.
+    double inches = static_cast<double>(static_cast<float>(typed));
+    if (units == 1) inches /= 25.4;
+    if (inches < 0.001 || inches > 1) return -1;
+    return std::round(inches * 1000000.0) / 1000.0;
+}
+
+OptionsFrm::OptionsFrm(QWidget* parent) : QDialog(parent) {
+    SetDialogWindow(this, "Options");
+    setObjectName("OptionsFrm");
+    auto* layout = new QVBoxLayout(this);
+    tabs_ = new QTabWidget;
+    tabs_->setObjectName("SSTab1");
+    layout->addWidget(tabs_);
+    const EditorSettings& s = Settings();
+    const LayerDisplayFlags& d = LayerDisplay();
+
+    // View
+    auto* view = new QWidget;
+    auto* viewColumns = new QHBoxLayout(view);
+    auto* left = new QVBoxLayout;
+    auto* right = new QVBoxLayout;
+    viewColumns->addLayout(left);
+    viewColumns->addLayout(right);
+
+    auto* unitsFrame = new QGroupBox("Display units:  ");
+    auto* unitsRow = new QHBoxLayout(unitsFrame);
+    const char* unitCaptions[2] = {"Inches", "mm"};
+    for (int i = 0; i < 2; ++i) {
+        units_[i] = new QRadioButton(unitCaptions[i]);
+        units_[i]->setObjectName(QString("DisplayUnitsRB%1").arg(i));
+        unitsRow->addWidget(units_[i]);
+        connect(units_[i], &QRadioButton::clicked, this, [this] { ShowSpacingFields(GetSelectedDisplayUnits()); });
+    }
+    units_[s.DisplayUnits == 1 ? 1 : 0]->setChecked(true);
+    left->addWidget(unitsFrame);
+
+    auto spacingFrame = [&](const char* title, const char* boxName, const char* labelName, const char* checkName,
+                            const char* checkCaption, QLineEdit** edit, QLabel** label, QCheckBox** check) {
+        auto* frame = new QGroupBox(title);
+        auto* grid = new QGridLayout(frame);
+        *label = new QLabel;
+        (*label)->setObjectName(labelName);
+        *edit = new QLineEdit;
+        (*edit)->setObjectName(boxName);
+        (*edit)->setMaximumWidth(platform::ScaleX(80));
+        *check = new QCheckBox(checkCaption);
+        (*check)->setObjectName(checkName);
+        grid->addWidget(*label, 0, 0);
+        grid->addWidget(*edit, 0, 1);
+        grid->addWidget(*check, 1, 0, 1, 2);
+        left->addWidget(frame);
+    };
+    spacingFrame(" Display grid: ", "GridSpacingTB", "GridSpacingTxt", "ShowGridCB", "Show grid", &gridSpacing_,
+                 &gridSpacingTxt_, &showGrid_);
+    spacingFrame(" Snap to grid: ", "SnapSpacingTB", "SnapSpacingTxt", "SnapToGridCB", "Snap to grid", &snapSpacing_,
+                 &snapSpacingTxt_, &snapToGrid_);
+    showGrid_->setChecked(s.ShowGrid != kFalse);
+    snapToGrid_->setChecked(s.SnapToGrid != kFalse);
+    ShowSpacingFields(s.DisplayUnits);
+
+    auto* planesFrame = new QGroupBox("Filled Planes:  ");
+    auto* planes = new QVBoxLayout(planesFrame);
+    hidePlanes_ = Box(planes, "HideFilledPlanesCB", "Hide Filled Planes", d.HidePlanes);
+    lockPlanes_ = Box(planes, "LockedFilledPlanesCB", "Lock Filled Planes", d.LockPlanes);
+    left->addWidget(planesFrame);
+    left->addStretch(1);
+
+    auto* layersFrame = new QGroupBox(" View layers: ");
+    auto* layers = new QVBoxLayout(layersFrame);
+    top_ = Box(layers, "ViewTopLayerCB", "View top copper layer", d.Top);
+    bottom_ = Box(layers, "ViewBottomLayerCB", "View bottom copper layer", d.Bottom);
+    silk_ = Box(layers, "ViewSilkScrnLayerCB", "View silkscreen layer", d.Silkscreen);
+    topMask_ = Box(layers, "ViewTopSMaskLayerCB", "View top solder mask layer", d.TopMask);
+    bottomMask_ = Box(layers, "ViewBottomSMaskLayerCB", "View bottom solder mask layer", d.BottomMask);
+    power_ = Box(layers, "ViewPowerInnerLayerCB", "View Power inner layer", d.InnerPower);
+    ground_ = Box(layers, "ViewGroundInnerLayerCB", "View Ground inner layer", d.InnerGround);
+    innerConnections_ = Box(layers, "ViewInnerPlaneConnectionsCB", "View inner layer connections",
+                            s.ShowPowerPlaneConnections);
+    corners_ = Box(layers, "ViewCornersCB", "View corners", d.Corners);
+    holes_ = Box(layers, "ViewHolesCB", "View holes", s.ShowHoles);
+    right->addWidget(layersFrame);
+    seeThrough_ = Box(right, "SeeThroughTopCopperCB", "See through the top copper layer", s.SeeThroughTopCopper);
+    right->addStretch(1);
+    if (Board().CopperLayers < 3) {
+        for (QCheckBox* box : {innerConnections_, power_, ground_}) {
+            box->setChecked(false);
+            box->setEnabled(false);
+        }
+    }
+    for (QCheckBox* box : {top_, bottom_, silk_, topMask_, bottomMask_, power_, ground_})
+        connect(box, &QCheckBox::clicked, this, [this, box] { ViewBoxClicked(box); });
+    tabs_->addTab(view, "View");
+
+    // Colors
+    auto* colours = new QWidget;
+    auto* colourGrid = new QGridLayout(colours);
+    for (int i = 0; i < 10; ++i) {
+        colors_[i] = s.*kColors[i].setting;
+        auto* button = new QPushButton(kColors[i].caption);
+        button->setObjectName(QString("SelectColorBtn%1").arg(i));
+        button->setAutoDefault(false);
+        connect(button, &QPushButton::clicked, this, [this, i] { SelectColor(i); });
+        swatches_[i] = new QLabel;
+        swatches_[i]->setObjectName(QString("ColorCubePic%1").arg(i));
+        swatches_[i]->setFixedSize(platform::ScalePicture(24), platform::ScalePicture(16));
+        swatches_[i]->setFrameShape(QFrame::Box);
+        swatches_[i]->setAutoFillBackground(true);
+        PaintSwatch(i);
+        colourGrid->addWidget(swatches_[i], i % 5, (i / 5) * 2);
+        colourGrid->addWidget(button, i % 5, (i / 5) * 2 + 1);
+    }
+    auto* standard = new QPushButton("Default colors");
+    standard->setObjectName("DefaultColorsBtn");
+    standard->setAutoDefault(false);
+    connect(standard, &QPushButton::clicked, this, [this] { SetAllColors(false); });
+    auto* alternate = new QPushButton("Alternate colors");
+    alternate->setObjectName("AltColorsBtn");
+    alternate->setAutoDefault(false);
+    connect(alternate, &QPushButton::clicked, this, [this] { SetAllColors(true); });
+    colourGrid->addWidget(standard, 5, 1);
+    colourGrid->addWidget(alternate, 5, 3);
+    colourGrid->setRowStretch(6, 1);
+    tabs_->addTab(colours, "Colors");
+
+    // Misc
+    auto* misc = new QWidget;
+    auto* miscRows = new QVBoxLayout(misc);
+    auto* mouseFrame = new QGroupBox("Right mouse button:  ");
+    auto* mouse = new QVBoxLayout(mouseFrame);
+    const char* mouseCaptions[2] = {"Displays a popup menu", "Scrolls main window when mouse is dragged to the outside"};
+    for (int i = 0; i < 2; ++i) {
+        rightButton_[i] = new QRadioButton(mouseCaptions[i]);
+        rightButton_[i]->setObjectName(QString("RightMouseButtonRB%1").arg(i));
+        mouse->addWidget(rightButton_[i]);
+    }
+    rightButton_[s.RightMouseButton == 1 ? 1 : 0]->setChecked(true);
+    miscRows->addWidget(mouseFrame);
+    auto* folderFrame = new QGroupBox("Directory where custom PCB and schematic components are saved: ");
+    auto* folder = new QHBoxLayout(folderFrame);
+    customPath_ = new QLineEdit(QString::fromStdString(s.CustomComponentsPath));
+    customPath_->setObjectName("CustomComponentsPathTB");
+    customPath_->setMinimumWidth(platform::ScaleX(260));
+    auto* browse = new QPushButton("Browse...");
+    browse->setObjectName("CustomComponentsPathBrowseBtn");
+    browse->setAutoDefault(false);
+    connect(browse, &QPushButton::clicked, this, [this] {
+        const std::string chosen =
+            ChooseFolder(this, "Select directory where custom components are saved:", customPath_->text().toStdString());
+        if (!chosen.empty()) customPath_->setText(QString::fromStdString(chosen));
+    });
+    auto* standardFolder = new QPushButton("Default");
+    standardFolder->setObjectName("CustomComponentsPathDefaultBtn");
+    standardFolder->setAutoDefault(false);
+    connect(standardFolder, &QPushButton::clicked, this,
+            [this] { customPath_->setText(QString::fromStdString(GetDefaultCustomFilesDirectory())); });
+    folder->addWidget(customPath_, 1);
+    folder->addWidget(browse);
+    folder->addWidget(standardFolder);
+    miscRows->addWidget(folderFrame);
+    miscRows->addStretch(1);
+    tabs_->addTab(misc, "Misc");
+
+    AddOkCancelButtons(this, layout, [this] { OkClicked(); });
+    if (auto* cancel = findChild<QPushButton*>("CancelBtnl")) cancel->setObjectName("CancelBtn");
+}
+
+int16_t OptionsFrm::GetSelectedDisplayUnits() const {
+    return units_[0]->isChecked() ? 0 : 1;
+}
+
+void OptionsFrm::ShowSpacingFields(int16_t units) {
+    gridSpacing_->setText(QString::fromStdString(FormatSpacingInUnits(units, Settings().GridSpacing)));
+    snapSpacing_->setText(QString::fromStdString(FormatSpacingInUnits(units, Settings().SnapSpacing)));
+    gridSpacingTxt_->setText(QString::fromStdString("Grid spacing " + GetUnitsLabelFor(units)));
+    snapSpacingTxt_->setText(QString::fromStdString("Snap spacing " + GetUnitsLabelFor(units)));
+}
+
+void OptionsFrm::ClearBoxes(std::initializer_list<QCheckBox*> boxes) {
+    for (QCheckBox* box : boxes) box->setChecked(false);
+}
+
+void OptionsFrm::ViewBoxClicked(QCheckBox* box) {
+    if (!box->isChecked()) return;
+    if (box == top_ || box == bottom_ || box == silk_) {
+        ClearBoxes({topMask_, bottomMask_, power_, ground_});
+    } else if (box == topMask_ || box == bottomMask_) {
+        ClearBoxes({box == topMask_ ? bottomMask_ : topMask_});
+        ClearBoxes({top_, bottom_, silk_, power_, ground_});
+    } else if (box == power_ || box == ground_) {
+        ClearBoxes({box == power_ ? ground_ : power_});
+        ClearBoxes({top_, bottom_, topMask_, bottomMask_});
+    }
+}
+
+void OptionsFrm::PaintSwatch(int index) {
+    QPalette palette = swatches_[index]->palette();
+    palette.setColor(QPalette::Window, ToQColor(colors_[index]));
+    swatches_[index]->setPalette(palette);
+}
+
+void OptionsFrm::SelectColor(int index) {
+    if (index < 0 || index > 9) {
+        Tell("Invalid index in SelectColorBtn_Click().", platform::Icon::None);
+        return;
+    }
+    gdi::Colour colour = colors_[index];
+    if (!ChooseColor(this, &colour, kColors[index].title)) return;
+    colors_[index] = colour;
+    PaintSwatch(index);
+}
+
+void OptionsFrm::SetAllColors(bool alternate) {
+    for (int i = 0; i < 10; ++i) {
+        colors_[i] = alternate ? kColors[i].alternate : kColors[i].standard;
+        PaintSwatch(i);
+    }
+}
+
+void OptionsFrm::OkClicked() {
+    EditorSettings& s = Settings();
+    LayerDisplayFlags& d = LayerDisplay();
+    const int16_t units = GetSelectedDisplayUnits();
+
+    // Every field is checked before anything is applied.
+    const double grid = ParseSpacing(gridSpacing_->text().toStdString(), units);
+    if (grid < 0) {
+        tabs_->setCurrentIndex(0);
+        Tell("The value set in the \"Grid spacing\" field is not valid.", platform::Icon::None);
+        return;
+    }
+    const double snap = ParseSpacing(snapSpacing_->text().toStdString(), units);
+    if (snap < 0) {
+        tabs_->setCurrentIndex(0);
+        Tell("The value set in the \"Snap spacing\" field is not valid.", platform::Icon::None);
+        return;
+    }
+    const std::string folder = Trimmed(customPath_->text().toStdString());
+    if (folder.empty() || DoesDirectoryExist(folder) == kFalse) {
+        tabs_->setCurrentIndex(2);
+        Tell("The path set in the \"Directory where custom components are saved\" does not exist or is invalid."
+             "\r\n\r\nSelect a path to the directory where you want custom components to be saved.",
+             platform::Icon::Warning);
+        return;
+    }
+
+    bool changed = false, redraw = false, rescale = false;
+    const bool unitsChanged = units != s.DisplayUnits;
+    if (unitsChanged) changed = true;
+    s.DisplayUnits = units;
+    if (d.HidePlanes != Flag(hidePlanes_) || d.Corners != Flag(corners_) || d.Bottom != Flag(bottom_) ||
+        d.Top != Flag(top_)) {
+        d.HidePlanes = Flag(hidePlanes_);
+        d.Corners = Flag(corners_);
+        d.Bottom = Flag(bottom_);
+        d.Top = Flag(top_);
+        redraw = true;
+    }
+    d.LockPlanes = Flag(lockPlanes_);
+    if (d.TopMask != Flag(topMask_) || d.BottomMask != Flag(bottomMask_)) {
+        d.TopMask = Flag(topMask_);
+        d.BottomMask = Flag(bottomMask_);
+        redraw = rescale = true;
+    }
+    if (d.InnerPower != Flag(power_) || d.InnerGround != Flag(ground_)) {
+        d.InnerPower = Flag(power_);
+        d.InnerGround = Flag(ground_);
+        redraw = rescale = true;
+    }
+    if (d.Silkscreen != Flag(silk_)) {
+        d.Silkscreen = Flag(silk_);
+        redraw = changed = true;
+    }
+    if (s.ShowHoles != Flag(holes_)) {
+        s.ShowHoles = Flag(holes_);
+        redraw = changed = true;
+    }
+    if (Board().CopperLayers > 2 && s.ShowPowerPlaneConnections != Flag(innerConnections_)) {
+        s.ShowPowerPlaneConnections = Flag(innerConnections_);
+        redraw = changed = true;
+    }
+    if (s.SeeThroughTopCopper != Flag(seeThrough_)) {
+        s.SeeThroughTopCopper = Flag(seeThrough_);
+        redraw = changed = true;
+    }
+    bool coloursDiffer = false;
+    for (int i = 0; i < 10; ++i) coloursDiffer = coloursDiffer || s.*kColors[i].setting != colors_[i];
+    if (coloursDiffer) {
+        for (int i = 0; i < 10; ++i) s.*kColors[i].setting = colors_[i];
+        ApplyLayerColors();
+        redraw = changed = true;
+    }
+    if (s.ShowGrid != Flag(showGrid_) || s.GridSpacing != grid) {
+        s.ShowGrid = Flag(showGrid_);
+        s.GridSpacing = grid;
+        redraw = changed = true;
+    }
+    if (s.SnapToGrid != Flag(snapToGrid_) || s.SnapSpacing != snap) {
+        SetSnapSpacing(snap, Flag(snapToGrid_));
+        changed = true;
+    }
+    const bool topView = d.Top != kFalse || d.TopMask != kFalse;
+    SetPadColors(s.RgbTopLayer, s.RgbBottomLayer, topView ? s.RgbTopLayer : s.RgbBottomLayer, s.RgbSelected,
+                 s.RgbBackground);
+    const int16_t rightButton = rightButton_[0]->isChecked() ? 0 : 1;
+    if (rightButton != s.RightMouseButton) {
+        s.RightMouseButton = rightButton;
+        changed = true;
+    }
+    if (folder != s.CustomComponentsPath) {
+        s.CustomComponentsPath = folder;
+        ReadCustomPadsFile();
+        ReadCustomComponentNames();
+        ReadFavoriteComponentsFile();
+        FillPadList(Choices().PadChoice);
+        FillComponentList(Choices().ComponentName, Choices().ComponentSource);
+        changed = true;
+    }
+    if (changed) SaveSettings(kFalse);
+    if (rescale) {
+        ClearSelection();
+        RescaleLayout();
+    }
+    if (redraw) CallRedrawView();
+    if (unitsChanged) {
+        RefreshCoordinateLabels();
+        TraceWidthList& traces = TraceTypesLB();
+        const int16_t row = traces.ListIndex >= 0 && traces.ListIndex < static_cast<int32_t>(traces.ItemData.size())
+                                ? static_cast<int16_t>(traces.ItemData[traces.ListIndex])
+                                : 0;
+        FillTraceWidthList(&traces, units, row);
+        ShowTraceTypesList();
+        const ToolbarControlSet& bars = ToolbarControls();
+        if (bars.LineWidthLB != nullptr)
+            FillLineWidthList(bars.LineWidthLB, units, bars.LineWidthLB->currentData().toInt());
+        if (bars.TextHeightLB != nullptr)
+            FillTextHeightList(bars.TextHeightLB, units, bars.TextHeightLB->currentData().toInt());
+    }
+    EnableSideToolbarTools();
+    PaintSideToolbarCheckBoxes();
+    SideToolbarHandler(0);
+    if (d.TopMask != kFalse)
+        SetInfoLine(">>>> Displaying the top solder mask layer <<<<  (Top copper layer is shown in the background)");
+    else if (d.BottomMask != kFalse)
+        SetInfoLine(
+            ">>>> Displaying the bottom solder mask layer <<<<  (Bottom copper layer is shown in the background)");
+    else if (d.InnerPower != kFalse)
+        SetInfoLine(">>>> Displaying the power inner layer <<<<");
+    else if (d.InnerGround != kFalse)
+        SetInfoLine(">>>> Displaying the ground layer <<<<");
+    accept();
+}
+
+void ShowViewOptions() {
+    if (Gesture().GestureState != GestureValue::Idle) return;
+    OptionsFrm form(MainWindow());
+    form.exec();
+}
+
+void SetOptionsDialogHooksForTests(const OptionsDialogHooks& hooks) {
+    g_hooks = hooks;
+}

@@ -1,0 +1,81 @@
+// View > "&Options..." and the tool bar's Options button: OptionsFrm, the modal dialog for the layers
+// the drawing window shows, the colours, display units, grid and snap spacing, filled-plane display,
+// the right mouse button and the custom files folder. It works on copies; OK checks every field
+// before it applies anything, then applies only what changed, saves the settings once and returns to
+// the select tool.
+#pragma once
+
+#include <QDialog>
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "platform/gdi.h"
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QTabWidget;
+
+class OptionsFrm : public QDialog {
+   public:
+    explicit OptionsFrm(QWidget* parent);
+
+    int16_t GetSelectedDisplayUnits() const;
+    void ShowSpacingFields(int16_t units);
+    void SelectColor(int index);
+    void SetAllColors(bool alternate);
+    gdi::Colour WorkingColor(int index) const { return colors_[index]; }
+
+   private:
+    void ViewBoxClicked(QCheckBox* box);
+    void ClearBoxes(std::initializer_list<QCheckBox*> boxes);
+    void PaintSwatch(int index);
+    void OkClicked();
+
+    QTabWidget* tabs_;
+    QRadioButton* units_[2];
+    QLineEdit* gridSpacing_;
+    QLabel* gridSpacingTxt_;
+    QCheckBox* showGrid_;
+    QLineEdit* snapSpacing_;
+    QLabel* snapSpacingTxt_;
+    QCheckBox* snapToGrid_;
+    QCheckBox* hidePlanes_;
+    QCheckBox* lockPlanes_;
+    QCheckBox* top_;
+    QCheckBox* bottom_;
+    QCheckBox* silk_;
+    QCheckBox* topMask_;
+    QCheckBox* bottomMask_;
+    QCheckBox* power_;
+    QCheckBox* ground_;
+    QCheckBox* innerConnections_;
+    QCheckBox* corners_;
+    QCheckBox* holes_;
+    QCheckBox* seeThrough_;
+    std::array<QLabel*, 10> swatches_{};
+    std::array<gdi::Colour, 10> colors_{};
+    QRadioButton* rightButton_[2];
+    QLineEdit* customPath_;
+};
+
+// Text of a spacing in mils in the units: inches with three to six decimals, millimetres with two to
+// five, no leading zero (100 mils: ".100" and "2.54").
+std::string FormatSpacingInUnits(int16_t units, double mils);
+// A typed spacing in mils, or -1 when it is not a number between 0.001 and 1 inch. The number is read
+// in single precision.
+double ParseSpacing(const std::string& text, int16_t units);
+
+// The command: the dialog, only while the drawing window is idle.
+void ShowViewOptions();
+
+// Tests answer the colour dialog (start colour, title; false for cancel) and the folder browser
+// (title; "" for cancel) instead of the desktop.
+struct OptionsDialogHooks {
+    bool (*ChooseColor)(gdi::Colour* colour, const std::string& title) = nullptr;
+    std::string (*ChooseFolder)(const std::string& title, const std::string& start) = nullptr;
+};
+void SetOptionsDialogHooksForTests(const OptionsDialogHooks& hooks);
