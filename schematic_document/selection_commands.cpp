@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "layout_document/dirty_rect.h"
 #include "layout_document/item_board_edge.h"
 #include "schematic_document/delete_operations.h"
 #include "schematic_document/hit_testing.h"
@@ -52,18 +53,6 @@ bool DeleteInSecondPass(int32_t slot, const SchematicEntry& row) {
         default:
             return false;
     }
-}
-
-void UniteRect(gdi::Rect* into, const gdi::Rect& r) {
-    if (r.right <= r.left || r.bottom <= r.top) return;
-    if (into->right <= into->left || into->bottom <= into->top) {
-        *into = r;
-        return;
-    }
-    into->left = std::min(into->left, r.left);
-    into->top = std::min(into->top, r.top);
-    into->right = std::max(into->right, r.right);
-    into->bottom = std::max(into->bottom, r.bottom);
 }
 
 }  // namespace
@@ -178,9 +167,9 @@ void GetSelectionScreenRect(gdi::Rect* rect) {
         if (row.Kind == SchematicItemKind::PageEdge) {
             gdi::Rect handle;
             GetEdgeHandleScreenRect(row.RecordIndex, &handle);
-            UniteRect(rect, handle);
+            *rect = UnionRects(*rect, handle);
         } else if (row.Kind != SchematicItemKind::Group && row.Kind != SchematicItemKind::Wire) {
-            UniteRect(rect, row.Bounds);
+            *rect = UnionRects(*rect, row.Bounds);
         }
     });
 }
