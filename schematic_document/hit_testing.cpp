@@ -88,6 +88,12 @@ int32_t NearestWhole(double v) {
     return static_cast<int32_t>(std::nearbyint(v));
 }
 
+int32_t RoundedDistance(gdi::Point a, gdi::Point b) {
+    const double dx = a.x - b.x;
+    const double dy = a.y - b.y;
+    return NearestWhole(std::sqrt(dx * dx + dy * dy));
+}
+
 int16_t FindLayoutItemAtPoint(gdi::Point point, int32_t* slot) {
     int32_t bestScore = 0;
     int32_t best = 0;
@@ -163,9 +169,7 @@ int16_t FindNearestPad(gdi::Point mils, int32_t* slot) {
         if (row.Kind != SchematicItemKind::Pin) continue;
         const PinRecord& pin = PadRecordAt(row.RecordIndex);
         if (ArePointsNear({pin.X, pin.Y}, mils) == 0) continue;
-        const double dx = pin.X - mils.x;
-        const double dy = pin.Y - mils.y;
-        const int32_t d = NearestWhole(std::sqrt(dx * dx + dy * dy));
+        const int32_t d = RoundedDistance({pin.X, pin.Y}, mils);
         if (d < bestDistance) {
             bestDistance = d;
             best = i;
@@ -194,9 +198,7 @@ int16_t IsPointOnArc(gdi::Point point, int32_t record) {
 }
 
 int16_t IsPointOnCircle(gdi::Point point, gdi::Point centre, int32_t radius, int32_t penWidth) {
-    const double dx = point.x - centre.x;
-    const double dy = point.y - centre.y;
-    const int32_t r = NearestWhole(std::sqrt(dx * dx + dy * dy));
+    const int32_t r = RoundedDistance(point, centre);
     const int32_t h = std::max<int32_t>(1, static_cast<int16_t>(NearestWhole(penWidth / 2.0)));
     return Flag(std::abs(r - radius) - h < 2);
 }

@@ -30,6 +30,8 @@ int16_t IsPointOnCircle(gdi::Point point, gdi::Point centre, int32_t radius, int
 int16_t IsPointOnWireSpan(int32_t wireRecord, gdi::Point mils, int32_t margin);
 int16_t IsPointInsideWireSpan(int32_t wireRecord, gdi::Point mils, int32_t margin);
 
+// The distance between two points taken to the nearest whole number.
+int32_t RoundedDistance(gdi::Point a, gdi::Point b);
 // Whole number nearest to v, halves to the even neighbour.
 int32_t NearestWhole(double v);
 

@@ -70,10 +70,7 @@ void ConnectItemToItemUnderIt(int32_t slot) {
         const SchematicEntry& other = EntryAt(j);
         if (!IsNodeOrWire(other.Kind) || !Meet(other.Bounds, search)) continue;
         if (IsNode(other.Kind)) {
-            const gdi::Point q = GetItemAPos(j);
-            const double dx = q.x - p.x;
-            const double dy = q.y - p.y;
-            const int32_t distance = NearestWhole(std::sqrt(dx * dx + dy * dy));
+            const int32_t distance = RoundedDistance(GetItemAPos(j), p);
             if (distance < bestDistance) {
                 bestDistance = distance;
                 best = j;
