@@ -5,6 +5,7 @@
 #include "schematic_document/delete_operations.h"
 #include "schematic_document/entry_operations.h"
 #include "schematic_document/item_dispatch.h"
+#include "schematic_document/selection_commands.h"
 
 namespace wiremill {
 
@@ -17,6 +18,7 @@ void AddSchematicDocumentRoles(ProgramRoles& roles) {
     roles.DeleteCorner = &DeleteCorner;
     roles.DeleteLine = &DeleteLine;
     roles.DeleteCornerIfUnused = &DeleteCornerIfUnused;
+    roles.GetSelectionScreenRect = &GetSelectionScreenRect;
 }
 
 void InstallSchematicProgramRoles() {

@@ -37,6 +37,93 @@ void AddEntryToSelection(int32_t slot) {
     InvalidateItem(slot);
 }
 
+void RemoveEntryFromSelection(int32_t slot) {
+    SchematicEntry& row = MutableEntry(slot);
+    if (row.Kind == SchematicItemKind::Free || row.Selected == 0) return;
+    row.Selected = kFalse;
+    --g_selection.LiveCount;
+    for (int32_t i = 1; i < g_selection.NextSlot; ++i) {
+        if (g_selection.Slots[i] == slot) {
+            g_selection.Slots[i] = kRemovedSelectionSlot;
+            break;
+        }
+    }
+    InvalidateItem(slot);
+}
+
+namespace {
+
+template <class Visit>
+void ForEachMember(int32_t groupSlot, Visit visit) {
+    int32_t member = GroupRecordAt(EntryAt(groupSlot).RecordIndex).FirstMember;
+    while (member != 0) {
+        const int32_t next = EntryAt(member).NextMember;
+        visit(member);
+        member = next;
+    }
+}
+
+}  // namespace
+
+void SelectEntryTree(int32_t slot) {
+    const SchematicEntry& row = EntryAt(slot);
+    if (row.Kind == SchematicItemKind::Free || row.Selected != 0) return;
+    if (row.Kind == SchematicItemKind::Group) ForEachMember(slot, [](int32_t m) { SelectEntryTree(m); });
+    AddEntryToSelection(slot);
+}
+
+void DeselectEntryTree(int32_t slot) {
+    const SchematicEntry& row = EntryAt(slot);
+    if (row.Kind == SchematicItemKind::Free || row.Selected == 0) return;
+    if (row.Kind == SchematicItemKind::Group) ForEachMember(slot, [](int32_t m) { DeselectEntryTree(m); });
+    RemoveEntryFromSelection(slot);
+}
+
+void SelectEntryWithGroup(int32_t slot) {
+    int32_t current = slot;
+    while (EntryAt(current).Kind != SchematicItemKind::Free && EntryAt(current).Selected == 0) {
+        const int32_t parent = EntryAt(current).Parent;
+        if (parent == 0) {
+            SelectEntryTree(current);
+            return;
+        }
+        current = parent;
+    }
+}
+
+void DeselectEntryWithGroup(int32_t slot) {
+    int32_t current = slot;
+    while (EntryAt(current).Kind != SchematicItemKind::Free && EntryAt(current).Selected != 0) {
+        const int32_t parent = EntryAt(current).Parent;
+        if (parent == 0) {
+            DeselectEntryTree(current);
+            return;
+        }
+        current = parent;
+    }
+}
+
+void ToggleEntrySelection(int32_t slot) {
+    if (EntryAt(slot).Selected != 0) {
+        DeselectEntryWithGroup(slot);
+    } else {
+        SelectEntryWithGroup(slot);
+    }
+}
+
+void ResetSelectionList() {
+    g_selection.NextSlot = 1;
+    g_selection.LiveCount = 0;
+}
+
+void DropSelectionRow(int32_t row) {
+    if (row >= 1 && row < g_selection.NextSlot) g_selection.Slots[row] = kRemovedSelectionSlot;
+}
+
+void ZeroSelectionLiveCount() {
+    g_selection.LiveCount = 0;
+}
+
 void ClearSelection() {
     for (int32_t i = 1; i < g_selection.NextSlot; ++i) {
         const int32_t slot = g_selection.Slots[i];

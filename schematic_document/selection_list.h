@@ -16,6 +16,21 @@ void InitSelection();
 // Appends one entry: nothing when it is selected already or is the page border's fixed vertex.
 // Sets its flag and adds its bounds to the dirty rectangle.
 void AddEntryToSelection(int32_t slot);
+// Removes one entry: its flag clears, the first row holding it becomes -1 (rows are not compacted).
+void RemoveEntryFromSelection(int32_t slot);
+// The entry and, for a group, its members recursively in chain order (members enter before the group).
+void SelectEntryTree(int32_t slot);
+void DeselectEntryTree(int32_t slot);
+// The entry's whole top-level group tree; nothing when the climb meets an entry already selected.
+void SelectEntryWithGroup(int32_t slot);
+// The reverse; nothing when the climb meets an unselected entry.
+void DeselectEntryWithGroup(int32_t slot);
+void ToggleEntrySelection(int32_t slot);
+// Empties the list without touching the entries' flags (a sheet parked or made live).
+void ResetSelectionList();
+// The deletion of the selection: a row whose entry was deleted holds -1; afterwards the live count is 0.
+void DropSelectionRow(int32_t row);
+void ZeroSelectionLiveCount();
 // Deselects every listed entry and empties the list; the capacity stays.
 void ClearSelection();
 // The list from the entries' flags in slot order, after a group whose first member is selected was
