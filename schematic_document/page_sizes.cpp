@@ -61,14 +61,4 @@ void ResizePagePerimeter(int32_t width, int32_t height) {
         ReplaceBoardEdge(slot, r);
     }
 }
-
-void AddPageBorder(int16_t code) {
-    if (code == 0) return;
-    int32_t width = 0;
-    int32_t height = 0;
-    GetPageSize(code, &width, &height);
-    AddPagePerimeter();
-    ResizePagePerimeter(width, height);
-}
-
 }  // namespace wiremill

@@ -13,7 +13,5 @@ int16_t& DefaultPageSize();
 void AddPagePerimeter();
 // Moves the live sheet's border vertices, counted in slot order, to the page of this size.
 void ResizePagePerimeter(int32_t width, int32_t height);
-// A border for the page size code on the live sheet; code 0 adds none.
-void AddPageBorder(int16_t code);
 
 }  // namespace wiremill

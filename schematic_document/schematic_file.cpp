@@ -24,6 +24,7 @@
 #include "schematic_document/netlist_tables.h"
 #include "schematic_document/page_sizes.h"
 #include "schematic_document/sheet_bank.h"
+#include "schematic_document/sheet_operations.h"
 
 namespace wiremill {
 
@@ -479,8 +480,7 @@ int16_t ReadSheetsFromFile(BinaryFile& file) {
 
 void NewSchematic() {
     DeleteAllSheets();
-    AddNewSheet(GetNextFreeSheetName());
-    AddPageBorder(DefaultPageSize());
+    AddNewSheetWithPage(GetNextFreeSheetName(), DefaultPageSize());
     SchematicDocument().FilePath.clear();
     CallSetMainWindowCaption("");
     ClearUndoList();

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "layout_document/item_board_edge.h"
+#include "layout_document/undo.h"
 #include "schematic_document/item_arc.h"
 #include "schematic_document/item_corner.h"
 #include "schematic_document/item_group.h"
@@ -139,6 +140,7 @@ std::string GetNextFreeSheetName() {
 
 bool AddNewSheet(const std::string& name) {
     if (name.empty() || IsSheetNameUsed(name) || SheetCount() >= kMaxSheets) return false;
+    ClearUndoList();
     ParkLiveSheet();
     if (g_live < 0) EmptyLiveTable();
     g_sheets.push_back({name, {}});
@@ -150,6 +152,7 @@ bool SwitchToSheet(const std::string& name) {
     const int32_t index = FindSheet(name);
     if (index < 0) return false;
     if (index == g_live) return true;
+    ClearUndoList();
     ClearSelection();
     ParkLiveSheet();
     RestoreSheet(index);
@@ -167,7 +170,15 @@ bool DeleteLiveSheet() {
     const int32_t gone = g_live;
     g_sheets.erase(g_sheets.begin() + gone);
     g_live = -1;
-    RestoreSheet(gone > 0 ? gone - 1 : 0);
+    RestoreSheet(0);
+    return true;
+}
+
+bool MoveLiveSheet(int32_t step) {
+    const int32_t to = g_live + step;
+    if (g_live < 0 || to < 0 || to >= SheetCount()) return false;
+    std::swap(g_sheets[static_cast<size_t>(g_live)], g_sheets[static_cast<size_t>(to)]);
+    g_live = to;
     return true;
 }
 

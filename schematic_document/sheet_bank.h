@@ -26,8 +26,10 @@ bool AddNewSheet(const std::string& name);
 bool SwitchToSheet(const std::string& name);
 // Empties the live sheet and forgets every sheet: no sheet is left.
 void DeleteAllSheets();
-// Removes the live sheet; the sheet before it (else the next) becomes live. False for the last sheet.
+// Removes the live sheet; the first sheet left becomes live. False for the last sheet.
 bool DeleteLiveSheet();
+// Moves the live sheet one tab to the right (step 1) or left (-1); false at either end.
+bool MoveLiveSheet(int32_t step);
 bool RenameLiveSheet(const std::string& name);
 
 }  // namespace wiremill

@@ -259,7 +259,7 @@ TEST_F(SchematicFile, DamagedFilesAreRefusedAndLeaveANewSchematic) {
         const std::string path = Compose(folder_.File("bad.sch"), c.body);
         EXPECT_EQ(ReadSchematicFile(path), FileError::NotValid);
         EXPECT_EQ(SheetCount(), 1);
-        EXPECT_EQ(CountEntriesOfKind(SchematicItemKind::Text), 0);
+        EXPECT_EQ(CountEntriesOfKind(SchematicItemKind::WireCorner), 0);
         EXPECT_EQ(CountEntriesOfKind(SchematicItemKind::PageEdge), 4);
         EXPECT_EQ(LiveSheetName(), "Sheet1");
     }
