@@ -139,6 +139,15 @@ void AddTitleBlock(int32_t x, int32_t y) {
     ReplaceText(date, t);
 }
 
+std::string SheetRenameRefusal(const std::string& name, bool* warningIcon) {
+    *warningIcon = true;
+    if (name.empty()) return "Can not rename the sheet.  Enter a new name in the \"To\" field.";
+    if (name.size() > kMaxSheetNameLength) return "Can not rename the sheet.  The sheet name is too long.";
+    *warningIcon = false;
+    if (name != LiveSheetName() && IsSheetNameUsed(name)) return "Can not rename the sheet.  That name is already used.";
+    return "";
+}
+
 void AddSheetCommand() {
     if (AddNewSheetWithPage(GetNextFreeSheetName(), DefaultPageSize()) != 0) {
         platform::MessageBox("Can not add more sheets.  The maximum number of sheets has been exceeded.", "Wiremill",

@@ -24,6 +24,10 @@ void AddTitleBlock(int32_t x, int32_t y);
 void SetFixedTitleBlockDate(const std::string& date);  // "" returns to the clock
 std::string TitleBlockDate();
 
+// Why a name typed for the live sheet (blanks already trimmed) is refused, "" when it is accepted;
+// the icon flag is set for the refusals shown with a warning icon.
+std::string SheetRenameRefusal(const std::string& name, bool* warningIcon);
+
 void AddSheetCommand();
 void DeleteSheetCommand();
 void MoveSheetTabLeftCommand();
