@@ -12,7 +12,9 @@ namespace wiremill {
 
 namespace {
 
-bool IsKind(int32_t slot, int16_t kind) { return slot >= 1 && EntryAt(slot).Kind == kind; }
+bool IsKind(int32_t slot, int16_t kind) {
+    return slot >= 1 && slot <= LayoutHighestUsed() && EntryAt(slot).Kind == kind;
+}
 
 bool IsNode(int32_t slot) {
     return IsKind(slot, SchematicItemKind::Pin) || IsKind(slot, SchematicItemKind::WireCorner);
@@ -46,8 +48,9 @@ bool AreLiveSheetLinksSound() {
         }
         // Parents must not loop: a chain of owners ends within the sheet's rows.
         walked.assign(1, slot);
-        for (int32_t p = e.Parent; p != 0 && ownersSound[static_cast<size_t>(p)] == 0; p = EntryAt(p).Parent) {
-            if (static_cast<int32_t>(walked.size()) > highest) return false;
+        for (int32_t p = e.Parent; p != 0; p = EntryAt(p).Parent) {
+            if (!IsKind(p, SchematicItemKind::Group) || static_cast<int32_t>(walked.size()) > highest) return false;
+            if (ownersSound[static_cast<size_t>(p)] != 0) break;
             walked.push_back(p);
         }
         for (int32_t w : walked) ownersSound[static_cast<size_t>(w)] = 1;

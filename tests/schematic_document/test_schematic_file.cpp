@@ -209,6 +209,17 @@ TEST_F(SchematicFile, DamagedFilesAreRefusedAndLeaveANewSchematic) {
              entry(f, corner, e);
              EndMark(f);
          }},
+        {"owner's owner beyond the sheet",
+         [&](BinaryFile& f) {
+             header(f);
+             SchematicEntry t = EntryAt(text);
+             t.Parent = group;
+             entry(f, text, t);
+             SchematicEntry g = EntryAt(group);
+             g.Parent = 60000;
+             entry(f, group, g);
+             EndMark(f);
+         }},
         {"member chain loops",
          [&](BinaryFile& f) {
              header(f);
