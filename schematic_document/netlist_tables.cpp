@@ -1,6 +1,8 @@
 #include "schematic_document/netlist_tables.h"
 
 #include <cstdlib>
+#include <map>
+#include <unordered_map>
 
 #include "layout_document/file_errors.h"
 #include "schematic_document/schematic_file.h"
@@ -10,6 +12,9 @@ namespace wiremill {
 namespace {
 
 NetlistTables g_netlist;
+// Look-ups by upper-case Part ID, so that a large netlist is not searched row by row per pin.
+std::unordered_map<std::string, int32_t> g_partByID;
+std::map<std::pair<std::string, int16_t>, int32_t> g_pinByPartAndNumber;
 constexpr int16_t kPlain = 0;
 constexpr int16_t kScramble = -1;
 
@@ -31,6 +36,8 @@ void ResetNetlistTables() {
     g_netlist.Parts.assign(1, {});
     g_netlist.Nets.assign(1, {});
     g_netlist.Pins.assign(1, {});
+    g_partByID.clear();
+    g_pinByPartAndNumber.clear();
 }
 
 int32_t AddNetlistNet(const std::string& partID, int16_t pinNumber) {
@@ -42,20 +49,17 @@ int32_t AddNetlistNet(const std::string& partID, int16_t pinNumber) {
 
 int32_t FindOrAddPart(const std::string& partID, const std::string& partName) {
     const std::string upper = ToUpperAscii(partID);
-    for (size_t i = 1; i < g_netlist.Parts.size(); ++i) {
-        if (ToUpperAscii(g_netlist.Parts[i].PartID) == upper) return static_cast<int32_t>(i);
-    }
+    const auto found = g_partByID.find(upper);
+    if (found != g_partByID.end()) return found->second;
     g_netlist.Parts.push_back({partID, partName, ""});
-    return static_cast<int32_t>(g_netlist.Parts.size() - 1);
+    const auto row = static_cast<int32_t>(g_netlist.Parts.size() - 1);
+    g_partByID.emplace(upper, row);
+    return row;
 }
 
 int32_t FindPinWithPartAndNumber(const std::string& partID, int16_t pinNumber) {
-    const std::string upper = ToUpperAscii(partID);
-    for (size_t i = 1; i < g_netlist.Pins.size(); ++i) {
-        const SchematicNetlistPin& p = g_netlist.Pins[i];
-        if (p.PinNumber == pinNumber && p.UpperPartID == upper) return static_cast<int32_t>(i);
-    }
-    return 0;
+    const auto found = g_pinByPartAndNumber.find({ToUpperAscii(partID), pinNumber});
+    return found == g_pinByPartAndNumber.end() ? 0 : found->second;
 }
 
 int32_t AppendNetlistPin(int32_t net, const std::string& partID, const std::string& partName,
@@ -69,6 +73,7 @@ int32_t AppendNetlistPin(int32_t net, const std::string& partID, const std::stri
     pin.UpperPartID = ToUpperAscii(g_netlist.Parts[static_cast<size_t>(part)].PartID);
     g_netlist.Pins.push_back(std::move(pin));
     const auto row = static_cast<int32_t>(g_netlist.Pins.size() - 1);
+    g_pinByPartAndNumber.emplace(std::make_pair(g_netlist.Pins.back().UpperPartID, pinNumber), row);
     SchematicNetlistNet& n = g_netlist.Nets[static_cast<size_t>(net)];
     if (n.FirstPin == 0) {
         n.FirstPin = row;
