@@ -1,0 +1,552 @@
+#include "schematic_document/schematic_file.h"
+
+#include <cstdlib>
+#include <ctime>
+
+#include "layout_document/disk_helpers.h"
+#include "layout_document/file_errors.h"
+#include "layout_document/item_board_edge.h"
+#include "layout_document/layout_file_records.h"
+#include "layout_document/program_roles.h"
+#include "layout_document/safe_file_write.h"
+#include "layout_document/undo.h"
+#include "schematic_document/file_checks.h"
+#include "schematic_document/item_arc.h"
+#include "schematic_document/item_corner.h"
+#include "schematic_document/item_dispatch.h"
+#include "schematic_document/item_group.h"
+#include "schematic_document/item_line.h"
+#include "schematic_document/item_pin.h"
+#include "schematic_document/item_rect.h"
+#include "schematic_document/item_text.h"
+#include "schematic_document/item_wire.h"
+#include "schematic_document/net_extraction.h"
+#include "schematic_document/netlist_tables.h"
+#include "schematic_document/page_sizes.h"
+#include "schematic_document/sheet_bank.h"
+#include "schematic_document/sheet_operations.h"
+
+namespace wiremill {
+
+namespace {
+
+constexpr int16_t kPlain = 0;
+constexpr int16_t kScramble = -1;
+constexpr int16_t kVersionMajor = 7;
+constexpr int16_t kVersionMinor = 0;
+constexpr int16_t kVersionRevision = 1;
+constexpr int64_t kBlockPositionOffset = 28;
+
+int32_t g_fixedSeed = 0;
+
+// Re-seeds the random generator and draws a seed from 1 to 32000.
+int32_t DrawFileSeed() {
+    std::srand(g_fixedSeed != 0 ? static_cast<unsigned>(g_fixedSeed) : static_cast<unsigned>(std::time(nullptr)));
+    return std::rand() % 32000 + 1;
+}
+
+// Runs the writes in order and keeps the first failing code.
+class Writer {
+public:
+    explicit Writer(BinaryFile& file) : file_(file) {}
+    Writer& Byte(int32_t v) { return Do(WriteByteToFile(file_, v, kScramble)); }
+    Writer& I16(int32_t v) { return Do(WriteInt16ToFile(file_, v, kScramble)); }
+    Writer& U24(int32_t v) { return Do(WriteUInt24ToFile(file_, v, kScramble)); }
+    Writer& S24(int32_t v) { return Do(WriteInt24ToFile(file_, v, kScramble)); }
+    Writer& Str(const std::string& s) { return Do(wiremill::WriteByteStringToFile(file_, s, kScramble)); }
+    int16_t Code() const { return code_; }
+
+private:
+    Writer& Do(int16_t code) {
+        if (code_ == FileError::Ok) code_ = code;
+        return *this;
+    }
+    BinaryFile& file_;
+    int16_t code_ = FileError::Ok;
+};
+
+class Reader {
+public:
+    explicit Reader(BinaryFile& file) : file_(file) {}
+    Reader& Byte(int16_t* v) { return Ok() ? Do(ReadByteFromFile(file_, v, kScramble)) : *this; }
+    Reader& I16(int16_t* v) { return Ok() ? Do(ReadInt16FromFile(file_, v, kScramble)) : *this; }
+    Reader& U24(int32_t* v) { return Ok() ? Do(ReadUInt24FromFile(file_, v, kScramble)) : *this; }
+    Reader& S24(int32_t* v) { return Ok() ? Do(ReadInt24FromFile(file_, v, kScramble)) : *this; }
+    Reader& Str(std::string* s) { return Ok() ? Do(wiremill::ReadByteStringFromFile(file_, s, kScramble)) : *this; }
+    bool Ok() const { return code_ == FileError::Ok; }
+
+private:
+    Reader& Do(int16_t code) {
+        code_ = code;
+        return *this;
+    }
+    BinaryFile& file_;
+    int16_t code_ = FileError::Ok;
+};
+
+int32_t PackLabel(int16_t orientation, int16_t shown, int32_t height) {
+    return (orientation & 7) + (shown != 0 ? 8 : 0) + 16 * height;
+}
+
+void UnpackLabel(int16_t packed, int16_t* orientation, int16_t* shown, int32_t* height) {
+    const int32_t value = static_cast<uint16_t>(packed);
+    *orientation = static_cast<int16_t>(value & 7);
+    *shown = (value & 8) != 0 ? -1 : 0;
+    *height = (value & ~15) / 16;
+}
+
+bool IsOrientation(int16_t o) { return o >= 1 && o <= 4; }
+
+void WriteGroupLabel(Writer& w, const GroupLabel& l) {
+    w.Str(l.Text).I16(PackLabel(l.Orientation, l.Shown, l.Height)).S24(l.X).S24(l.Y);
+}
+
+bool ReadGroupLabel(Reader& r, GroupLabel* l) {
+    int16_t packed = 0;
+    r.Str(&l->Text).I16(&packed).S24(&l->X).S24(&l->Y);
+    UnpackLabel(packed, &l->Orientation, &l->Shown, &l->Height);
+    return r.Ok() && IsOrientation(l->Orientation);
+}
+
+void WritePinLabel(Writer& w, const PinLabel& l) {
+    w.I16(PackLabel(l.Orientation, l.Shown, l.Height)).S24(l.OffsetX).S24(l.OffsetY);
+}
+
+bool ReadPinLabel(Reader& r, PinLabel* l) {
+    int16_t packed = 0;
+    r.I16(&packed).S24(&l->OffsetX).S24(&l->OffsetY);
+    UnpackLabel(packed, &l->Orientation, &l->Shown, &l->Height);
+    return r.Ok() && IsOrientation(l->Orientation);
+}
+
+int16_t WriteKindRecord(BinaryFile& file, int16_t kind, int32_t index) {
+    Writer w(file);
+    switch (kind) {
+        case SchematicItemKind::Group: {
+            const SchematicGroupRecord& g = GroupRecordAt(index);
+            w.Byte(g.Kind).U24(g.FirstMember);
+            WriteGroupLabel(w, g.Label1);
+            WriteGroupLabel(w, g.Label2);
+            w.Str(g.OrderNumber).I16(0);
+            return w.Code();
+        }
+        case SchematicItemKind::PageEdge: return WriteBoardEdgeToFile(file, index);
+        case SchematicItemKind::Pin: {
+            const PinRecord& p = PadRecordAt(index);
+            w.Byte((p.InUse & 31) + 32 * (p.Orientation & 7)).S24(p.X).S24(p.Y).Str(p.PinName);
+            WritePinLabel(w, p.Name);
+            w.I16(p.PinNumber);
+            WritePinLabel(w, p.Number);
+            w.Str(p.SymbolNetName).I16(0);
+            return w.Code();
+        }
+        case SchematicItemKind::WireCorner: {
+            const WireCornerRecord& c = CornerRecordAt(index);
+            return w.Byte(1).S24(c.X).S24(c.Y).Code();
+        }
+        case SchematicItemKind::Wire: {
+            const WireRecord& t = TraceRecordAt(index);
+            return w.Byte(1).U24(t.EndA).U24(t.EndB).Byte(0).Code();
+        }
+        case SchematicItemKind::Text: {
+            const SchematicTextRecord& t = TextRecordAt(index);
+            return w.Byte(1).Str(t.Text).I16((t.Orientation & 7) + 16 * t.Height).Byte(t.Weight).S24(t.X).S24(t.Y).Byte(0).Code();
+        }
+        case SchematicItemKind::Rectangle: {
+            const SchematicRectRecord& r = RectRecordAt(index);
+            return w.Byte(1).S24(r.Left).S24(r.Top).S24(r.Right).S24(r.Bottom).I16(0).Code();
+        }
+        case SchematicItemKind::Line: {
+            const SchematicLineRecord& l = LineRecordAt(index);
+            return w.Byte(1).S24(l.X1).S24(l.Y1).S24(l.X2).S24(l.Y2).Byte(0).Code();
+        }
+        case SchematicItemKind::Arc: {
+            const SchematicArcRecord& a = ArcRecordAt(index);
+            return w.Byte((a.Type & 31) + 32 * (a.Orientation & 7)).S24(a.CenterX).S24(a.CenterY).S24(a.Radius).I16(0).Code();
+        }
+        default: return -1;
+    }
+}
+
+// Reads a kind record and stores it; 0 with the record index, or 102.
+int16_t ReadKindRecord(BinaryFile& file, int16_t kind, int32_t* index) {
+    Reader r(file);
+    int16_t b = 0;
+    int16_t reserved = 0;
+    switch (kind) {
+        case SchematicItemKind::Group: {
+            SchematicGroupRecord g;
+            r.Byte(&g.Kind).U24(&g.FirstMember);
+            if (!ReadGroupLabel(r, &g.Label1) || !ReadGroupLabel(r, &g.Label2)) return FileError::NotValid;
+            r.Str(&g.OrderNumber).I16(&reserved);
+            const bool known = g.Kind == SchematicGroupKind::Plain || g.Kind == SchematicGroupKind::Component ||
+                               g.Kind == SchematicGroupKind::Symbol || g.Kind == SchematicGroupKind::Overlay;
+            if (!r.Ok() || !known) return FileError::NotValid;
+            *index = AddGroup(std::move(g));
+            return FileError::Ok;
+        }
+        case SchematicItemKind::PageEdge: {
+            BoardEdgeRecord e;
+            int32_t kindValue = 0;
+            r.Byte(&b).S24(&e.Value).S24(&e.X).S24(&e.Y).I16(&e.OriginFlag).U24(&e.Previous).U24(&e.Next);
+            kindValue = b;
+            if (!r.Ok() || kindValue != 1) return FileError::NotValid;
+            e.Kind = 1;
+            *index = AddBoardEdge(e);
+            return FileError::Ok;
+        }
+        case SchematicItemKind::Pin: {
+            PinRecord p;
+            r.Byte(&b).S24(&p.X).S24(&p.Y).Str(&p.PinName);
+            if (!ReadPinLabel(r, &p.Name)) return FileError::NotValid;
+            r.I16(&p.PinNumber);
+            if (!ReadPinLabel(r, &p.Number)) return FileError::NotValid;
+            r.Str(&p.SymbolNetName).I16(&reserved);
+            p.InUse = static_cast<int16_t>(b & 31);
+            p.Orientation = static_cast<int16_t>((b >> 5) & 7);
+            if (!r.Ok() || p.InUse != 1 || !IsOrientation(p.Orientation)) return FileError::NotValid;
+            *index = AddPad(std::move(p));
+            return FileError::Ok;
+        }
+        case SchematicItemKind::WireCorner: {
+            WireCornerRecord c;
+            r.Byte(&b).S24(&c.X).S24(&c.Y);
+            if (!r.Ok() || b != 1) return FileError::NotValid;
+            c.InUse = 1;
+            *index = AddCorner(c);
+            return FileError::Ok;
+        }
+        case SchematicItemKind::Wire: {
+            WireRecord t;
+            r.Byte(&b).U24(&t.EndA).U24(&t.EndB).Byte(&reserved);
+            if (!r.Ok() || b != 1) return FileError::NotValid;
+            t.InUse = 1;
+            *index = t.EndA == t.EndB ? 0 : AddTrace(t);
+            return FileError::Ok;
+        }
+        case SchematicItemKind::Text: {
+            SchematicTextRecord t;
+            int16_t packed = 0;
+            int16_t shown = 0;
+            r.Byte(&b).Str(&t.Text).I16(&packed).Byte(&t.Weight).S24(&t.X).S24(&t.Y).Byte(&reserved);
+            UnpackLabel(packed, &t.Orientation, &shown, &t.Height);
+            if (!r.Ok() || b != 1 || !IsOrientation(t.Orientation) || (t.Weight != 1 && t.Weight != 2)) {
+                return FileError::NotValid;
+            }
+            t.InUse = 1;
+            *index = AddText(std::move(t));
+            return FileError::Ok;
+        }
+        case SchematicItemKind::Rectangle: {
+            SchematicRectRecord rc;
+            r.Byte(&b).S24(&rc.Left).S24(&rc.Top).S24(&rc.Right).S24(&rc.Bottom).I16(&reserved);
+            if (!r.Ok() || b != 1) return FileError::NotValid;
+            rc.InUse = 1;
+            *index = AddRect(rc);
+            return FileError::Ok;
+        }
+        case SchematicItemKind::Line: {
+            SchematicLineRecord l;
+            r.Byte(&b).S24(&l.X1).S24(&l.Y1).S24(&l.X2).S24(&l.Y2).Byte(&reserved);
+            if (!r.Ok() || b != 1) return FileError::NotValid;
+            l.InUse = 1;
+            *index = AddLine(l);
+            return FileError::Ok;
+        }
+        case SchematicItemKind::Arc: {
+            SchematicArcRecord a;
+            r.Byte(&b).S24(&a.CenterX).S24(&a.CenterY).S24(&a.Radius).I16(&reserved);
+            a.Type = static_cast<int16_t>(b & 31);
+            a.Orientation = static_cast<int16_t>((b >> 5) & 7);
+            if (!r.Ok() || a.Type < 1 || a.Type > 6 || !IsOrientation(a.Orientation)) return FileError::NotValid;
+            *index = AddArc(a);
+            return FileError::Ok;
+        }
+        default: return FileError::NotValid;
+    }
+}
+
+int16_t WriteFrame(BinaryFile& file, int32_t slot, int16_t kind, int32_t parent, int32_t next) {
+    return Writer(file).U24(slot).Byte(kind).U24(parent).U24(next).Byte(0).Code();
+}
+
+// The magic, the three version numbers (ignored) and the format both file headers begin with.
+int16_t ReadMagicVersionAndFormat(BinaryFile& file, int32_t expectedMagic) {
+    int32_t magic = 0;
+    int16_t v = 0;
+    int16_t format = 0;
+    int16_t code = ReadInt32FromFile(file, &magic, kPlain);
+    if (code != FileError::Ok) return code;
+    if (magic != expectedMagic) return FileError::NotValid;
+    for (int i = 0; i < 3 && code == FileError::Ok; ++i) code = ReadInt16FromFile(file, &v, kPlain);
+    if (code == FileError::Ok) code = ReadInt16FromFile(file, &format, kPlain);
+    if (code != FileError::Ok) return code;
+    if (format <= 1) return FileError::SchematicNotValid;
+    if (format > kSchematicFileFormat) return FileError::NewerVersion;
+    return FileError::Ok;
+}
+
+void AfterFileChange(const std::string& path) {
+    SchematicDocument().FilePath = path;
+    CallSetMainWindowCaption(path);
+    CallAddFileToRecentList(path);
+    CallUpdateRecentFileMenu();
+    ClearUndoList();
+    SchematicDocument().Modified = 0;
+}
+
+}  // namespace
+
+void SetFixedSaveSeed(int32_t seed) { g_fixedSeed = seed; }
+
+int16_t WriteByteStringToFile(BinaryFile& file, const std::string& text, int16_t scramble) {
+    const size_t length = text.size() > 255 ? 255 : text.size();
+    int16_t code = WriteByteToFile(file, static_cast<int32_t>(length), scramble);
+    for (size_t i = 0; i < length && code == FileError::Ok; ++i) {
+        code = WriteByteToFile(file, static_cast<uint8_t>(text[i]), scramble);
+    }
+    return code;
+}
+
+int16_t ReadByteStringFromFile(BinaryFile& file, std::string* text, int16_t scramble) {
+    text->clear();
+    int16_t length = 0;
+    int16_t code = ReadByteFromFile(file, &length, scramble);
+    for (int16_t i = 0; i < length && code == FileError::Ok; ++i) {
+        int16_t c = 0;
+        code = ReadByteFromFile(file, &c, scramble);
+        if (code == FileError::Ok) text->push_back(static_cast<char>(c & 0xFF));
+    }
+    return code;
+}
+
+int16_t WriteSchematicFileHeader(BinaryFile& file) {
+    int16_t code = WriteInt32ToFile(file, kSchematicFileMagic, kPlain);
+    for (int32_t v : {int32_t{kVersionMajor}, int32_t{kVersionMinor}, int32_t{kVersionRevision}, int32_t{kSchematicFileFormat}}) {
+        if (code == FileError::Ok) code = WriteInt16ToFile(file, v, kPlain);
+    }
+    if (code == FileError::Ok) code = WriteInt24ToFile(file, UserOrigin().x, kPlain);
+    if (code == FileError::Ok) code = WriteInt24ToFile(file, UserOrigin().y, kPlain);
+    for (int i = 0; i < 4 && code == FileError::Ok; ++i) code = WriteInt16ToFile(file, 0, kPlain);
+    const int32_t seed = DrawFileSeed();
+    FileIO().ScrambleState = static_cast<uint16_t>(seed);
+    if (code == FileError::Ok) code = WriteInt16ToFile(file, seed, kPlain);
+    if (code == FileError::Ok) code = WriteInt32ToFile(file, 0, kPlain);
+    return code;
+}
+
+int16_t WriteSheetHeaderToFile(BinaryFile& file, const std::string& name) {
+    int16_t code = WriteFrame(file, 0, kSheetHeaderKind, 0, 0);
+    return code != FileError::Ok ? code : wiremill::WriteByteStringToFile(file, name, kScramble);
+}
+
+int16_t WriteLayoutToFile(BinaryFile& file, int32_t slot, const SchematicEntry& entry) {
+    if (entry.Kind == SchematicItemKind::Free) return FileError::Ok;
+    if (entry.Kind < SchematicItemKind::Group || entry.Kind > SchematicItemKind::Arc) return -1;
+    const int16_t code = WriteFrame(file, slot, entry.Kind, entry.Parent, entry.NextMember);
+    return code != FileError::Ok ? code : WriteKindRecord(file, entry.Kind, entry.RecordIndex);
+}
+
+int16_t WriteSheetsToFile(BinaryFile& file) {
+    const std::string live = LiveSheetName();
+    int16_t code = FileError::Ok;
+    for (int32_t n = 1; code == FileError::Ok; ++n) {
+        const std::string name = GetSheetNameAt(n);
+        if (name.empty()) break;
+        SwitchToSheet(name);
+        code = WriteSheetHeaderToFile(file, name);
+        for (int32_t slot = 1; slot <= LayoutHighestUsed() && code == FileError::Ok; ++slot) {
+            code = WriteLayoutToFile(file, slot, EntryAt(slot));
+        }
+    }
+    if (code == FileError::Ok) code = Writer(file).U24(0).Byte(kEndOfBodyKind).Code();
+    if (!live.empty()) SwitchToSheet(live);
+    return code;
+}
+
+int16_t WriteSchematicFile(BinaryFile& file) {
+    CallSetInfoLineNow("Saving the schematic...");
+    int16_t code = WriteSchematicFileHeader(file);
+    if (code == FileError::Ok) code = WriteSheetsToFile(file);
+    if (code == FileError::Ok) {
+        const int32_t length = GetBinaryFileLength(file);
+        if (length < 0) code = FileError::WriteFailed;
+        CallSetInfoLineNow("Building the netlist...");
+        ExtractNetlistSilently();
+        if (code == FileError::Ok) code = WriteNetlistBlock(file);
+        if (code == FileError::Ok && !SetBinaryFilePosition(file, kBlockPositionOffset)) code = FileError::WriteFailed;
+        if (code == FileError::Ok) code = WriteInt32ToFile(file, length + 1, kPlain);
+    }
+    CallSetInfoLineNow("");
+    return code;
+}
+
+int16_t SaveSchematicFile(const std::string& path) {
+    CallSetBusyCursor(-1);
+    const int16_t code = WriteFileSafely(path, [](BinaryFile& file) { return WriteSchematicFile(file); });
+    if (code == FileError::Ok) AfterFileChange(path);
+    CallSetBusyCursor(0);
+    return code;
+}
+
+int16_t ReadSchematicFileHeader(BinaryFile& file) {
+    int16_t v = 0;
+    int16_t code = ReadMagicVersionAndFormat(file, kSchematicFileMagic);
+    if (code != FileError::Ok) return code;
+    int32_t x = 0;
+    int32_t y = 0;
+    code = ReadInt24FromFile(file, &x, kPlain);
+    if (code == FileError::Ok) code = ReadInt24FromFile(file, &y, kPlain);
+    for (int i = 0; i < 4 && code == FileError::Ok; ++i) code = ReadInt16FromFile(file, &v, kPlain);
+    int16_t seed = 0;
+    int32_t position = 0;
+    if (code == FileError::Ok) code = ReadInt16FromFile(file, &seed, kPlain);
+    if (code == FileError::Ok) code = ReadInt32FromFile(file, &position, kPlain);
+    if (code != FileError::Ok) return code;
+    UserOrigin() = {x, y};
+    FileIO().ScrambleState = static_cast<uint16_t>(seed);
+    return FileError::Ok;
+}
+
+int16_t ReadLayoutEntryFromFile(BinaryFile& file, ReadEntry* out) {
+    *out = ReadEntry{};
+    if (FileIO().BytesLeft < 3) {
+        out->EndOfBody = true;
+        return FileError::Ok;
+    }
+    Reader r(file);
+    int16_t kind = 0;
+    int16_t reserved = 0;
+    r.U24(&out->Slot).Byte(&kind);
+    if (!r.Ok()) return FileError::NotValid;
+    if (kind == kEndOfBodyKind) {
+        out->EndOfBody = true;
+        out->Entry.Kind = kEndOfBodyKind;
+        return FileError::Ok;
+    }
+    r.U24(&out->Entry.Parent).U24(&out->Entry.NextMember).Byte(&reserved);
+    if (!r.Ok()) return FileError::NotValid;
+    out->Entry.Kind = kind;
+    if (kind == kSheetHeaderKind) {
+        r.Str(&out->SheetName);
+        return r.Ok() ? FileError::Ok : FileError::NotValid;
+    }
+    int32_t index = 0;
+    if (ReadKindRecord(file, kind, &index) != FileError::Ok) return FileError::NotValid;
+    if (index == 0) {
+        out->Entry.Kind = SchematicItemKind::Free;
+        return FileError::Ok;
+    }
+    out->Entry.RecordIndex = index;
+    if (kind != SchematicItemKind::PageEdge && kind != SchematicItemKind::Wire) {
+        out->Entry.Bounds = GetItemScreenRect(kind, index);
+    }
+    return FileError::Ok;
+}
+
+int16_t ReadSheetsFromFile(BinaryFile& file) {
+    // A slot can be no higher than a sheet that was written and thinned by deletes can reach; the
+    // bound keeps a forged slot from growing the tables without end.
+    const int32_t slotBound = 4096 + GetBinaryFileLength(file);
+    std::string first;
+    for (;;) {
+        ReadEntry e;
+        if (ReadLayoutEntryFromFile(file, &e) != FileError::Ok) return FileError::NotValid;
+        if (e.EndOfBody) {
+            // A body must end with its mark: one that stops at an entry boundary was cut short.
+            if (e.Entry.Kind != kEndOfBodyKind) return FileError::NotValid;
+            break;
+        }
+        if (e.Entry.Kind == kSheetHeaderKind) {
+            if (SheetCount() > 0 && !AreLiveSheetLinksSound()) return FileError::NotValid;
+            std::string name = e.SheetName;
+            if (name.empty() || IsSheetNameUsed(name)) name = GetNextFreeSheetName();
+            if (!AddNewSheet(name)) return FileError::NotValid;
+            if (first.empty()) first = name;
+            continue;
+        }
+        if (SheetCount() == 0) return FileError::NotValid;
+        if (e.Slot < 1 || e.Slot > slotBound || IsEntryInUse(e.Slot)) return FileError::NotValid;
+        if (e.Entry.Kind == SchematicItemKind::Free) {
+            // A dropped wire still claims its slot against repeats.
+            continue;
+        }
+        SetLayoutEntryAt(e.Entry, e.Slot);
+    }
+    if (SheetCount() > 0 && !AreLiveSheetLinksSound()) return FileError::NotValid;
+    if (!first.empty()) SwitchToSheet(first);
+    return FileError::Ok;
+}
+
+void NewSchematic() {
+    DeleteAllSheets();
+    AddNewSheetWithPage(GetNextFreeSheetName(), DefaultPageSize());
+    SchematicDocument().FilePath.clear();
+    CallSetMainWindowCaption("");
+    ClearUndoList();
+    SchematicDocument().Modified = 0;
+}
+
+int16_t ReadSchematicFile(const std::string& path) {
+    if (DoesFileExist(path) == 0) return FileError::NotFound;
+    BinaryFile file;
+    if (OpenBinaryFileForReading(path, &file) != FileError::Ok) return FileError::CannotOpen;
+    FileIO().BytesLeft = GetBinaryFileLength(file);
+    CallSetBusyCursor(-1);
+    DeleteAllSheets();
+    int16_t code = ReadSchematicFileHeader(file);
+    if (code == FileError::Ok && ReadSheetsFromFile(file) != FileError::Ok) code = FileError::NotValid;
+    CloseBinaryFile(&file);
+    if (code == FileError::Ok && SheetCount() == 0) code = FileError::NotValid;
+    if (code != FileError::Ok) {
+        NewSchematic();
+    } else {
+        AfterFileChange(path);
+    }
+    CallSetBusyCursor(0);
+    return code;
+}
+
+int16_t WriteComponentFileHeader(BinaryFile& file) {
+    int16_t code = WriteInt32ToFile(file, kComponentFileMagic, kPlain);
+    for (int32_t v : {int32_t{kVersionMajor}, int32_t{kVersionMinor}, int32_t{kVersionRevision}, int32_t{kSchematicFileFormat}}) {
+        if (code == FileError::Ok) code = WriteInt16ToFile(file, v, kPlain);
+    }
+    for (int i = 0; i < 7 && code == FileError::Ok; ++i) code = WriteInt16ToFile(file, 0, kPlain);
+    const int32_t seed = DrawFileSeed();
+    FileIO().ScrambleState = static_cast<uint16_t>(seed);
+    if (code == FileError::Ok) code = WriteInt16ToFile(file, seed, kPlain);
+    return code;
+}
+
+int16_t ReadComponentFileHeader(BinaryFile& file) {
+    int16_t v = 0;
+    int16_t code = ReadMagicVersionAndFormat(file, kComponentFileMagic);
+    if (code != FileError::Ok) return code;
+    for (int i = 0; i < 7 && code == FileError::Ok; ++i) code = ReadInt16FromFile(file, &v, kPlain);
+    int16_t seed = 0;
+    if (code == FileError::Ok) code = ReadInt16FromFile(file, &seed, kPlain);
+    if (code == FileError::Ok) FileIO().ScrambleState = static_cast<uint16_t>(seed);
+    return code;
+}
+
+std::string GetFileErrorMessage(int16_t code, const std::string& path) {
+    const std::string quoted = "\"" + path + "\"";
+    switch (code) {
+        case FileError::CannotOpen: return "The file " + quoted + " can not be opened.";
+        case FileError::NotValid: return "The file " + quoted + " is not a valid Wiremill file.";
+        case FileError::NotFound: return "The file " + quoted + " can not be found.";
+        case FileError::WriteFailed: return "Can not write the file to disk.  The disk is full.";
+        case FileError::RenameFailed: return "File failed to rename.";
+        case FileError::WrongLength:
+            return "The file length of " + quoted + " is not correct.  File may have been truncated.";
+        case FileError::NewerVersion:
+            return "The file " + quoted + " was created with a newer version of Wiremill and can not be read by this program.";
+        case FileError::SchematicNotValid:
+            return "The file " + quoted + " was created with an alpha version of Wiremill and can not be read by this program.";
+        case FileError::ExpandedNotSaved: return "Could not save the expanded component file. ";
+        default: return "Undefined file error.";
+    }
+}
+
+}  // namespace wiremill

@@ -1,0 +1,35 @@
+// The sheets of the open schematic. One sheet is live: its entries sit in the entry table and the
+// item record arrays. Every other sheet is parked here as a copy of its entries and their records, in
+// tab order, and comes back when it is made live. Owns the sheet names and the parked copies.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace wiremill {
+
+constexpr int32_t kMaxSheets = 30;
+
+void InitSheetBank();
+// The name of the sheet at a 1-based tab position, "" past the last.
+std::string GetSheetNameAt(int32_t position);
+int32_t SheetCount();
+std::string LiveSheetName();
+// "Sheet" followed by the lowest number no sheet carries.
+std::string GetNextFreeSheetName();
+bool IsSheetNameUsed(const std::string& name);
+
+// Parks the live sheet and makes an empty sheet of that name live, placed after the last tab. False
+// (nothing changed) when the bank is full or the name is empty or taken.
+bool AddNewSheet(const std::string& name);
+// Parks the live sheet and restores the named one; false when there is no such sheet.
+bool SwitchToSheet(const std::string& name);
+// Empties the live sheet and forgets every sheet: no sheet is left.
+void DeleteAllSheets();
+// Removes the live sheet; the first sheet left becomes live. False for the last sheet.
+bool DeleteLiveSheet();
+// Moves the live sheet one tab to the right (step 1) or left (-1); false at either end.
+bool MoveLiveSheet(int32_t step);
+bool RenameLiveSheet(const std::string& name);
+
+}  // namespace wiremill

@@ -1,0 +1,105 @@
+// Schematics built here, saved, and read by the layout program's reader of the netlist block: the
+// parts, nets and connections it finds, and the problem counts the save wrote.
+#include <gtest/gtest.h>
+
+#include "layout_document/file_errors.h"
+#include "layout_document/linked_netlist.h"
+#include "netlist_export/netlist_reading.h"
+#include "schematic_document/item_pin.h"
+#include "schematic_document/net_extraction.h"
+#include "schematic_document/netlist_tables.h"
+#include "schematic_document/schematic_table.h"
+#include "schematic_document/sheet_bank.h"
+#include "schematic_file_fixture.h"
+#include "sheet_builder.h"
+
+namespace wiremill {
+using namespace sheet_builder;
+using namespace schematic_fixture;
+
+namespace {
+
+class NetlistLink : public SchematicFileTest {
+   protected:
+    void ReadBack() {
+        ASSERT_EQ(ReadNetListFromSchematicFile(Save(), &errors_, &warnings_), FileError::Ok);
+    }
+    // The connections of a net as "PartID-pin" in chain order.
+    static std::string NetPins(int32_t net) {
+        std::string out;
+        for (int32_t c = LinkedNetAt(net).FirstConnection; c != 0; c = LinkedConnectionAt(c).NextConnection) {
+            const LinkedNetListConnection& k = LinkedConnectionAt(c);
+            if (!out.empty()) out += " ";
+            out += LinkedPartAt(k.Part).PartID + "-" + std::to_string(k.PinNumber);
+        }
+        return out;
+    }
+    int32_t errors_ = 0;
+    int32_t warnings_ = 0;
+};
+
+TEST_F(NetlistLink, PortsGatesSinglePinsLooseWiresAndOverlaysReachTheLayoutProgram) {
+    std::vector<int32_t> u1a;
+    std::vector<int32_t> r1;
+    AddComponent("U1", "74LS00", {{1, "A"}, {2, "B"}, {3, "Y"}}, 1000, &u1a);
+    AddComponent("R1", "10k", {{1, ""}, {2, ""}}, 3000, &r1);
+    AddTestWire(u1a[2], r1[0]);
+    AddTestWire(r1[1], AddPort("VCC", 4000, 1000));
+    AddTestWire(AddTestCorner(0, 0), AddTestCorner(0, 500));  // a loose wire: one warning
+    ASSERT_TRUE(AddNewSheet("Second"));
+    std::vector<int32_t> u1b;
+    AddComponent("U1", "74LS00", {{4, "A"}, {5, "B"}}, 1000, &u1b);  // another gate of U1
+    AddTestWire(u1b[0], AddPort("Vcc", 2000, 1000));
+    const int32_t overlayPin = AddTestPin(5000, 5000);
+    AddTestGroup({overlayPin}, SchematicGroupKind::Overlay);
+    AddTestWire(u1b[1], overlayPin);  // the overlay's pin is an error, and the walk goes on
+    ASSERT_TRUE(SwitchToSheet("Sheet1"));
+
+    ReadBack();
+    // The overlay's pin counts once from U1's walk and once more when the pin pass meets it.
+    EXPECT_EQ(errors_, 2);
+    EXPECT_EQ(warnings_, 1);
+    ASSERT_EQ(LinkedPartCount(), 2);
+    EXPECT_EQ(LinkedPartAt(1).PartID, "U1");
+    EXPECT_EQ(LinkedPartAt(1).Value, "74LS00");
+    EXPECT_EQ(LinkedPartAt(2).PartID, "R1");
+    ASSERT_EQ(LinkedNetCount(), 2);
+    EXPECT_EQ(LinkedNetAt(1).Name, "_U1_3");
+    EXPECT_EQ(NetPins(1), "U1-3 R1-1");
+    EXPECT_EQ(LinkedNetAt(2).Name, "VCC");
+    EXPECT_EQ(NetPins(2), "R1-2 U1-4");
+    EXPECT_EQ(LinkedConnectionCount(), 4);
+    EXPECT_EQ(LiveSheetName(), "Sheet1");
+}
+
+TEST_F(NetlistLink, SharedPartIDWithASharedPinNumberIsAnErrorAndUnconnectedPinsListOnlyParts) {
+    AddComponent("R1", "10k", {{1, ""}}, 1000, nullptr);
+    AddComponent("r1", "10k", {{1, ""}}, 2000, nullptr);
+    ReadBack();
+    EXPECT_EQ(errors_, 1);
+    EXPECT_EQ(LinkedPartCount(), 1);
+    EXPECT_EQ(LinkedNetCount(), 0);
+    EXPECT_EQ(LinkedConnectionCount(), 0);
+}
+
+TEST_F(NetlistLink, ALongWireChainIsWalkedWithoutRecursion) {
+    std::vector<int32_t> a;
+    std::vector<int32_t> b;
+    AddComponent("U1", "X", {{1, ""}}, 0, &a);
+    AddComponent("U2", "X", {{1, ""}}, 0, &b);
+    int32_t previous = a[0];
+    for (int32_t i = 0; i < 200000; ++i) {
+        const int32_t corner = AddTestCorner(i, 0);
+        AddTestWire(previous, corner);
+        previous = corner;
+    }
+    AddTestWire(previous, b[0]);
+    ExtractNetlistSilently();
+    EXPECT_EQ(TheNetlist().ErrorCount, 0);
+    EXPECT_EQ(TheNetlist().WarningCount, 0);
+    ASSERT_EQ(TheNetlist().Nets.size(), 2u);
+    EXPECT_EQ(TheNetlist().Nets[1].Number, 1);
+}
+
+}  // namespace
+}  // namespace wiremill

@@ -1,0 +1,324 @@
+// The schematic file's bytes, a save read back and saved again alike, and the damaged files a read
+// refuses, leaving a fresh schematic behind.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "layout_document/file_errors.h"
+#include "layout_document/file_primitives.h"
+#include "layout_document/item_board_edge.h"
+#include "schematic_document/item_arc.h"
+#include "schematic_document/item_group.h"
+#include "schematic_document/item_pin.h"
+#include "schematic_document/item_text.h"
+#include "schematic_document/item_wire.h"
+#include "schematic_document/schematic_file.h"
+#include "schematic_document/schematic_table.h"
+#include "schematic_document/sheet_bank.h"
+#include "schematic_file_fixture.h"
+#include "sheet_builder.h"
+#include "tests/support/file_bytes.h"
+
+namespace wiremill {
+using namespace sheet_builder;
+using namespace schematic_fixture;
+
+namespace {
+
+int32_t LittleEndian(const std::string& bytes, size_t at, int width) {
+    uint32_t v = 0;
+    for (int i = width - 1; i >= 0; --i) v = (v << 8) | static_cast<uint8_t>(bytes[at + static_cast<size_t>(i)]);
+    return static_cast<int32_t>(v);
+}
+
+// The block's length: from its 1-based position in the header to the end of the file.
+size_t BlockLength(const std::string& bytes) {
+    return bytes.size() - static_cast<size_t>(LittleEndian(bytes, 28, 4) - 1);
+}
+
+class SchematicFile : public SchematicFileTest {};
+
+TEST_F(SchematicFile, EmptySheetGivesA22ByteBodyAndA27ByteBlock) {
+    ASSERT_TRUE(RenameLiveSheet("Analog"));
+    UserOrigin() = {-1000, 500};
+    const std::string bytes = ReadFileBytes(Save());
+    ASSERT_EQ(bytes.size(), 32u + 22u + 27u);
+    EXPECT_EQ(LittleEndian(bytes, 0, 4), 20010616);
+    EXPECT_EQ(LittleEndian(bytes, 10, 2), 3);
+    EXPECT_EQ(bytes.substr(12, 6), std::string("\x18\xFC\xFF\xF4\x01\x00", 6));
+    EXPECT_EQ(LittleEndian(bytes, 28, 4), 55);
+    EXPECT_EQ(BlockLength(bytes), 27u);
+
+    UserOrigin() = {0, 0};
+    ASSERT_EQ(ReadSchematicFile(folder_.File("a.sch")), FileError::Ok);
+    EXPECT_EQ(UserOrigin().x, -1000);
+    EXPECT_EQ(UserOrigin().y, 500);
+    EXPECT_EQ(GetSheetNameAt(1), "Analog");
+    EXPECT_EQ(SheetCount(), 1);
+}
+
+TEST_F(SchematicFile, OneComponentWithTwoWiredPinsGivesA76ByteBlock) {
+    std::vector<int32_t> pins;
+    AddComponent("U1", "74LS00", {{1, "A"}, {2, "B"}}, 1000, &pins);
+    AddTestWire(pins[0], pins[1]);
+    EXPECT_EQ(BlockLength(ReadFileBytes(Save())), 76u);
+}
+
+TEST_F(SchematicFile, PackedLabelsAndPinOrientationReadBack) {
+    const int32_t pin = AddTestPin(100, 200, 4, "CLK", 3);
+    PinRecord& p = PadRecordAt(EntryAt(pin).RecordIndex);
+    p.Name = {1, 60, 0, 0, 0, 0, -1};
+    p.Number = {2, 60, 5, -5, 0, 0, 0};
+    AddTestText(10, 20, std::string(255, '\xE9'), 80, 3, 2);
+    AddTestArc(500, 500, 100, SchematicArcType::Arc90, 2);
+    const std::string path = Save();
+    ASSERT_EQ(ReadSchematicFile(path), FileError::Ok);
+    const PinRecord& q = PadRecordAt(EntryAt(pin).RecordIndex);
+    EXPECT_EQ(q.Orientation, 4);
+    EXPECT_EQ(q.InUse, 1);
+    EXPECT_EQ(q.Name.Height, 60);
+    EXPECT_EQ(q.Name.Shown, -1);
+    EXPECT_EQ(q.Number.Orientation, 2);
+    EXPECT_EQ(q.Number.Shown, 0);
+    EXPECT_EQ(q.Number.OffsetY, -5);
+    const SchematicTextRecord& t = TextRecordAt(EntryAt(pin + 1).RecordIndex);
+    EXPECT_EQ(t.Text, std::string(255, '\xE9'));
+    EXPECT_EQ(t.Orientation, 3);
+    EXPECT_EQ(t.Weight, 2);
+    const SchematicArcRecord& a = ArcRecordAt(EntryAt(pin + 2).RecordIndex);
+    EXPECT_EQ(a.Type, SchematicArcType::Arc90);
+    EXPECT_EQ(a.Orientation, 2);
+}
+
+TEST_F(SchematicFile, ThreeSheetsWrittenReadAndWrittenAgainAlike) {
+    std::vector<int32_t> pins;
+    AddTestBorder({{0, 0}, {10000, 0}, {10000, 7500}, {0, 7500}});
+    AddComponent("U1", "74LS00", {{1, "A"}, {2, "B"}}, 1000, &pins);
+    const int32_t corner = AddTestCorner(3000, 1000);
+    AddTestWire(pins[0], corner);
+    AddTestWire(corner, pins[1]);
+    ASSERT_TRUE(AddNewSheet("Power"));
+    AddPort("VCC", 500, 500);
+    AddTestText(100, 100, "Note", 60);
+    AddTestRect(0, 0, 400, 300);
+    AddTestLine(0, 0, 100, 100);
+    ASSERT_TRUE(AddNewSheet("Third"));
+    AddTestArc(200, 200, 50, SchematicArcType::Circle);
+    ASSERT_TRUE(SwitchToSheet("Power"));
+    const std::string first = ReadFileBytes(Save("one.sch"));
+    EXPECT_EQ(LiveSheetName(), "Power");
+
+    ASSERT_EQ(ReadSchematicFile(folder_.File("one.sch")), FileError::Ok);
+    EXPECT_EQ(LiveSheetName(), "Sheet1");
+    EXPECT_EQ(GetSheetNameAt(3), "Third");
+    EXPECT_EQ(ReadFileBytes(Save("two.sch")), first);
+}
+
+TEST_F(SchematicFile, WireWithBothEndsOnOneSlotIsDroppedOthersKeepTheirSlots) {
+    const int32_t a = AddTestCorner(0, 0);
+    const int32_t wire = AddTestWire(a, AddTestCorner(100, 0));
+    const int32_t text = AddTestText(0, 0, "T");
+    TraceRecordAt(EntryAt(wire).RecordIndex).EndB = a;
+    ASSERT_EQ(ReadSchematicFile(Save()), FileError::Ok);
+    EXPECT_EQ(EntryAt(wire).Kind, SchematicItemKind::Free);
+    EXPECT_EQ(EntryAt(text).Kind, SchematicItemKind::Text);
+}
+
+TEST_F(SchematicFile, SaveAsTheTemporaryNameKeepsTheFile) {
+    AddTestText(0, 0, "kept");
+    const std::string path = Save("x.sct");
+    ASSERT_EQ(ReadSchematicFile(path), FileError::Ok);
+    EXPECT_EQ(CountEntriesOfKind(SchematicItemKind::Text), 1);
+}
+
+// Writes a header and then the given body, as a damaged or forged file would hold it.
+std::string Compose(const std::string& path, const std::function<void(BinaryFile&)>& body) {
+    BinaryFile file;
+    EXPECT_EQ(OpenBinaryFileForWriting(path, &file), FileError::Ok);
+    WriteSchematicFileHeader(file);
+    body(file);
+    CloseBinaryFile(&file);
+    return path;
+}
+
+void EndMark(BinaryFile& f) {
+    WriteUInt24ToFile(f, 0, -1);
+    WriteByteToFile(f, kEndOfBodyKind, -1);
+}
+
+TEST_F(SchematicFile, DamagedFilesAreRefusedAndLeaveANewSchematic) {
+    int32_t corner = 0, corner2 = 0, text = 0, wire = 0, group = 0, arc = 0;
+    std::vector<int32_t> ring;
+    // Each read replaces the schematic, so every case starts from the same sheet again.
+    auto build = [&] {
+        StartSchematic();
+        corner = AddTestCorner(0, 0);
+        corner2 = AddTestCorner(100, 0);
+        text = AddTestText(0, 0, "T");
+        wire = AddTestWire(corner, corner2);
+        group = AddTestGroup({corner, corner2});
+        arc = AddTestArc(0, 0, 10, SchematicArcType::Circle);
+        ring = AddTestBorder({{0, 0}, {10, 0}, {10, 10}});
+    };
+    build();
+    const std::string good = ReadFileBytes(Save("good.sch"));
+
+    struct Case {
+        const char* name;
+        std::function<void(BinaryFile&)> body;
+    };
+    auto entry = [](BinaryFile& f, int32_t slot, SchematicEntry e) { WriteLayoutToFile(f, slot, e); };
+    auto header = [](BinaryFile& f) { WriteSheetHeaderToFile(f, "S"); };
+    const Case cases[] = {
+        {"no end mark", [&](BinaryFile& f) { header(f); entry(f, text, EntryAt(text)); }},
+        {"item before the first sheet", [&](BinaryFile& f) { entry(f, text, EntryAt(text)); header(f); EndMark(f); }},
+        {"unknown kind",
+         [&](BinaryFile& f) {
+             header(f);
+             WriteUInt24ToFile(f, 1, -1);
+             WriteByteToFile(f, 12, -1);
+             for (int i = 0; i < 3; ++i) WriteUInt24ToFile(f, 0, -1);
+             EndMark(f);
+         }},
+        {"slot 0", [&](BinaryFile& f) { header(f); entry(f, 0, EntryAt(text)); EndMark(f); }},
+        {"slot repeated",
+         [&](BinaryFile& f) { header(f); entry(f, 3, EntryAt(text)); entry(f, 3, EntryAt(text)); EndMark(f); }},
+        {"slot far beyond the file", [&](BinaryFile& f) { header(f); entry(f, 16777215, EntryAt(text)); EndMark(f); }},
+        {"31 sheets",
+         [&](BinaryFile& f) {
+             for (int i = 1; i <= 31; ++i) WriteSheetHeaderToFile(f, "S" + std::to_string(i));
+             EndMark(f);
+         }},
+        {"wire end on a text",
+         [&](BinaryFile& f) {
+             header(f);
+             entry(f, corner, EntryAt(corner));
+             entry(f, text, EntryAt(text));
+             TraceRecordAt(EntryAt(wire).RecordIndex).EndB = text;
+             entry(f, wire, EntryAt(wire));
+             TraceRecordAt(EntryAt(wire).RecordIndex).EndB = corner2;
+             EndMark(f);
+         }},
+        {"parent is not a group",
+         [&](BinaryFile& f) {
+             header(f);
+             entry(f, text, EntryAt(text));
+             SchematicEntry e = EntryAt(corner);
+             e.Parent = text;
+             e.NextMember = 0;
+             entry(f, corner, e);
+             EndMark(f);
+         }},
+        {"owner's owner beyond the sheet",
+         [&](BinaryFile& f) {
+             header(f);
+             SchematicEntry t = EntryAt(text);
+             t.Parent = group;
+             entry(f, text, t);
+             SchematicEntry g = EntryAt(group);
+             g.Parent = 60000;
+             entry(f, group, g);
+             EndMark(f);
+         }},
+        {"member chain loops",
+         [&](BinaryFile& f) {
+             header(f);
+             SchematicEntry a = EntryAt(corner);
+             a.NextMember = corner2;
+             SchematicEntry b = EntryAt(corner2);
+             b.NextMember = corner;
+             entry(f, corner, a);
+             entry(f, corner2, b);
+             entry(f, group, EntryAt(group));
+             EndMark(f);
+         }},
+        {"group kind 4",
+         [&](BinaryFile& f) {
+             header(f);
+             GroupRecordAt(EntryAt(group).RecordIndex).Kind = 4;
+             entry(f, group, EntryAt(group));
+             GroupRecordAt(EntryAt(group).RecordIndex).Kind = SchematicGroupKind::Plain;
+             EndMark(f);
+         }},
+        {"arc type 7",
+         [&](BinaryFile& f) {
+             header(f);
+             ArcRecordAt(EntryAt(arc).RecordIndex).Type = 7;
+             entry(f, arc, EntryAt(arc));
+             ArcRecordAt(EntryAt(arc).RecordIndex).Type = SchematicArcType::Circle;
+             EndMark(f);
+         }},
+        {"text weight 3",
+         [&](BinaryFile& f) {
+             header(f);
+             TextRecordAt(EntryAt(text).RecordIndex).Weight = 3;
+             entry(f, text, EntryAt(text));
+             TextRecordAt(EntryAt(text).RecordIndex).Weight = 1;
+             EndMark(f);
+         }},
+        {"border ring open",
+         [&](BinaryFile& f) {
+             header(f);
+             entry(f, ring[0], EntryAt(ring[0]));
+             entry(f, ring[1], EntryAt(ring[1]));
+             EndMark(f);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        build();
+        const std::string path = Compose(folder_.File("bad.sch"), c.body);
+        EXPECT_EQ(ReadSchematicFile(path), FileError::NotValid);
+        EXPECT_EQ(SheetCount(), 1);
+        EXPECT_EQ(CountEntriesOfKind(SchematicItemKind::WireCorner), 0);
+        EXPECT_EQ(CountEntriesOfKind(SchematicItemKind::PageEdge), 4);
+        EXPECT_EQ(LiveSheetName(), "Sheet1");
+    }
+
+    const size_t bodyEnd = static_cast<size_t>(LittleEndian(good, 28, 4) - 1);
+    const struct {
+        const char* name;
+        size_t length;
+        int16_t code;
+    } cuts[] = {{"inside the header", 20, FileError::EndOfData},
+                {"inside an entry", bodyEnd - 7, FileError::NotValid},
+                {"before the end mark", bodyEnd - 4, FileError::NotValid}};
+    for (const auto& cut : cuts) {
+        SCOPED_TRACE(cut.name);
+        WriteFileBytes(folder_.File("cut.sch"), good.substr(0, cut.length));
+        EXPECT_EQ(ReadSchematicFile(folder_.File("cut.sch")), cut.code);
+    }
+}
+
+TEST_F(SchematicFile, EmptyAndRepeatedSheetNamesGetFreeNames) {
+    const std::string path = Compose(folder_.File("names.sch"), [](BinaryFile& f) {
+        WriteSheetHeaderToFile(f, "");
+        WriteSheetHeaderToFile(f, "Sheet1");
+        WriteSheetHeaderToFile(f, "Sheet1");
+        EndMark(f);
+    });
+    ASSERT_EQ(ReadSchematicFile(path), FileError::Ok);
+    EXPECT_EQ(GetSheetNameAt(1), "Sheet1");
+    EXPECT_EQ(GetSheetNameAt(2), "Sheet2");
+    EXPECT_EQ(GetSheetNameAt(3), "Sheet3");
+}
+
+TEST_F(SchematicFile, HeaderFormatsAndMissingFiles) {
+    const std::string good = ReadFileBytes(Save());
+    const struct {
+        int16_t format;
+        int16_t code;
+    } formats[] = {{1, FileError::SchematicNotValid}, {4, FileError::NewerVersion}, {2, FileError::Ok}};
+    for (const auto& c : formats) {
+        SCOPED_TRACE(c.format);
+        std::string bytes = good;
+        bytes[10] = static_cast<char>(c.format);
+        WriteFileBytes(folder_.File("f.sch"), bytes);
+        EXPECT_EQ(ReadSchematicFile(folder_.File("f.sch")), c.code);
+    }
+    EXPECT_EQ(ReadSchematicFile(folder_.File("none.sch")), FileError::NotFound);
+    EXPECT_EQ(GetFileErrorMessage(FileError::NotValid, "a.sch"), "The file \"a.sch\" is not a valid Wiremill file.");
+}
+
+}  // namespace
+}  // namespace wiremill
