@@ -46,13 +46,17 @@
 #include "layout_shell/component_lists.h"
 #include "layout_shell/context_toolbars.h"
 #include "layout_shell/dialog_memory.h"
+#include "layout_shell/edit_commands.h"
 #include "layout_shell/export_roles.h"
+#include "layout_shell/file_commands.h"
 #include "layout_shell/folders.h"
 #include "layout_shell/help.h"
 #include "layout_shell/interface_gating.h"
 #include "layout_shell/layer_toggles.h"
 #include "layout_shell/link_commands.h"
 #include "layout_shell/main_frm.h"
+#include "layout_shell/net_highlight.h"
+#include "layout_shell/origin_dialogs.h"
 #include "layout_shell/settings.h"
 #include "layout_shell/side_toolbar.h"
 #include "layout_shell/toolbar_choices.h"
@@ -82,20 +86,6 @@ void OpenCommandLineFile(const std::string& path) {
         NewLayout();
         ShowFileErrorMessage(code, path);
     }
-}
-
-// The save command until the File menu brings its own: a layout that has a path is saved to it. An
-// untitled layout would need the Save As dialog; closing is refused instead, so nothing is lost.
-int16_t SaveToDocumentPath() {
-    const std::string path = Document().FilePath;
-    if (path.empty()) return -1;
-    const int16_t code = SaveLayoutFile(path);
-    if (code != 0) {
-        ShowFileErrorMessage(code, path);
-        return code;
-    }
-    Document().Modified = kFalse;
-    return 0;
 }
 
 void StartWelcomeTimer() {
@@ -138,6 +128,17 @@ void BuildToolbars() {
     BuildTraceCornerToolbar();
     BuildNetToolbar();
     SetToolbarCommand("ComponentManager", ShowComponentManager);
+    SetToolbarCommand("OpenFile", [] { OpenLayout(); });
+    SetToolbarCommand("SaveFile", [] { SaveLayoutCommand(); });
+    SetToolbarCommand("Undo", UndoLastEdit);
+    SetToolbarCommand("MoveToTopLayer", SendSelectionToTopLayer);
+    SetToolbarCommand("MoveToBottomLayer", SendSelectionToBottomLayer);
+    SetToolbarCommand("RotateSelection90", RotateSelectionExcludingTextCommand);
+    SetToolbarCommand("RotateSelectionAndText90", RotateSelectionIncludingTextCommand);
+    SetToolbarCommand("NetlistFirst", SelectFirstNet);
+    SetToolbarCommand("NetlistPrev", SelectPreviousNet);
+    SetToolbarCommand("NetlistNext", SelectNextNet);
+    SetToolbarCommand("NetlistLast", SelectLastNet);
     // The library's round through-hole pad of 56 mils on the 35-mil drill.
     InitToolbarChoices(LookupPadLibraryIdx(PadShape::Round, 56, 56, 350, Layer::AllCopper));
     ShowToolbarForTool(1, ToolType::Select);
@@ -180,20 +181,22 @@ ProgramRoles ShellProgramRoles() {
     roles.GetToolbarLayer = GetToolbarLayer;
     roles.SaveSnapSettings = SaveSnapSettings;
     roles.PaintSideToolbarCheckBox = PaintSideToolbarCheckBox;
-    roles.SaveLayoutCommand = SaveToDocumentPath;
+    roles.SaveLayoutCommand = SaveLayoutCommand;
     roles.GetCustomFilesDirectory = GetCustomFilesDirectory;
     roles.GetLibraryComponentsDirectory = GetLibraryComponentsDirectory;
     roles.GetCustomComponentsDirectory = GetCustomComponentsDirectory;
     roles.ShowHelpFile = ShowHelpFile;
     roles.EnableMainMenus = EnableMainMenus;
-    // The editing tools' choices on the context tool bars. The net highlight and the property dialogs
-    // are not part of this program yet: those roles keep the drawing window's defaults, which open
-    // nothing and highlight nothing.
+    // The editing tools' choices on the context tool bars. The property dialogs are not part of this
+    // program yet: that role keeps the drawing window's default, which opens nothing.
     roles.SetToolbarLayer = [](int16_t layer) { SetToolbarLayer(Editor().CurrentToolbar, layer); };
     roles.GetSelectedTraceType = GetSelectedTraceType;
     roles.SelectTraceTypeInList = SelectTraceTypeInList;
     roles.GetToolbarFilledPlaneType = GetToolbarFilledPlaneType;
     roles.RestorePreviousTool = RestorePreviousTool;
+    roles.UpdateSelectedNet = UpdateSelectedNet;
+    // The select tool repaints what it changed itself.
+    roles.ClearNetHighlight = [] { ClearNetHighlight(kFalse, kFalse); };
     AddComponentRoles(roles);
     AddExportRoles(roles);
     return roles;
@@ -223,6 +226,7 @@ void InitApplication(const std::string& commandLinePath) {
     InstallShellProgramRoles();
     InstallPlaceToolHandlers();
     InstallPadInfoToolHandlers();
+    InstallHighlightNetToolHandlers();
     ApplyLayerColors();
     RecolorSideToolbarImage();
     SetZoom(0.1f, kFalse);
@@ -232,6 +236,8 @@ void InitApplication(const std::string& commandLinePath) {
     Editor().CurrentToolbar = 1;
     Choices().Layer = 10;
     InitDialogMemory();
+    ResetFindPosition();
+    ResetLastOriginShift();
     Editor().FilesMigrated = kFalse;
     BuildToolbars();
     InitExportDialogMemory();

@@ -149,8 +149,7 @@ TEST_F(ToolbarTest, ClicksDoNothingWhileTheProgramIsBusy) {
 TEST_F(ToolbarTest, ButtonsWithoutTheirCommandStayDisabled) {
     Board().LinkPath = "/tmp/board.sch";
     const std::vector<std::string> missing = ToolbarKeysWithoutCommand();
-    for (const char* key :
-         {"SaveFile", "Undo", "Options", "MoveToTopLayer", "NetlistFirst"})
+    for (const char* key : {"Options"})
         EXPECT_NE(std::find(missing.begin(), missing.end(), key), missing.end()) << key;
     EXPECT_TRUE(HasToolbarCommand("ComponentManager"));
     for (int16_t bar : {1, 4, 9}) {
