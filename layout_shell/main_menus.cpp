@@ -11,7 +11,9 @@
 #include "drawing_window/editor_state.h"
 #include "layout_document/editor_settings.h"
 #include "layout_shell/board_properties.h"
+#include "layout_shell/edit_commands.h"
 #include "layout_shell/export_commands.h"
+#include "layout_shell/file_commands.h"
 #include "layout_shell/help.h"
 #include "layout_shell/link_commands.h"
 #include "layout_shell/print_layout.h"
@@ -20,6 +22,7 @@
 #include "layout_shell/options_dialog.h"
 #include "layout_shell/side_toolbar.h"
 #include "layout_shell/small_notes.h"
+#include "layout_shell/view_commands.h"
 
 namespace {
 
@@ -74,10 +77,10 @@ constexpr MenuRow Sep(const char* name) {
 
 const MenuRow kMenuTable[] = {
     M("FileMnu", "&File"),
-    I("FileNewMnu", "&New...", nullptr, "Ctrl+N"),
-    I("FileOpenMnu", "&Open...", nullptr, "Ctrl+O"),
-    I("FileSaveMnu", "&Save", nullptr, "Ctrl+S"),
-    I("FileSaveAsMnu", "Save &As..."),
+    I("FileNewMnu", "&New...", [] { NewLayoutFile(); }, "Ctrl+N"),
+    I("FileOpenMnu", "&Open...", [] { OpenLayout(); }, "Ctrl+O"),
+    I("FileSaveMnu", "&Save", [] { SaveLayoutCommand(); }, "Ctrl+S"),
+    I("FileSaveAsMnu", "Save &As...", [] { SaveLayoutAs(); }),
     Sep("FileSep0Mnu"),
     I("FileLinkPCBToSchematicMnu", "Link schematic to PCB...", LinkSchematicToLayout),
     I("FileUnlinkPCBToSchematicMnu", "Unlink schematic to PCB...", UnlinkSchematicFromLayout),
@@ -91,48 +94,48 @@ const MenuRow kMenuTable[] = {
     Sep("FileSep3Mnu"),
     I("FileExitMnu", "E&xit", ExitProgram),
     Sep("FileHistorySepMnu"),
-    I("FileHistoryMnu0", "File1"),
-    I("FileHistoryMnu1", "File2"),
-    I("FileHistoryMnu2", "File3"),
-    I("FileHistoryMnu3", "File4"),
-    I("FileHistoryMnu4", "File5"),
+    I("FileHistoryMnu0", "File1", [] { OpenRecentLayout(1); }),
+    I("FileHistoryMnu1", "File2", [] { OpenRecentLayout(2); }),
+    I("FileHistoryMnu2", "File3", [] { OpenRecentLayout(3); }),
+    I("FileHistoryMnu3", "File4", [] { OpenRecentLayout(4); }),
+    I("FileHistoryMnu4", "File5", [] { OpenRecentLayout(5); }),
     E(),
 
     M("EditMnu", "&Edit"),
-    I("EditUndoMnu", "&Undo", nullptr, "Ctrl+Z"),
+    I("EditUndoMnu", "&Undo", UndoLastEdit, "Ctrl+Z"),
     Sep("EditSep1Mnu"),
-    I("EditCutMnu", "Cu&t", nullptr, "Ctrl+X"),
-    I("EditCopyMnu", "&Copy", nullptr, "Ctrl+C"),
-    I("EditPasteMnu", "&Paste", nullptr, "Ctrl+V"),
-    I("EditDeleteMnu", "&Delete", nullptr, "Del"),
-    I("EditDeselectMnu", "Deselect"),
+    I("EditCutMnu", "Cu&t", CutSelection, "Ctrl+X"),
+    I("EditCopyMnu", "&Copy", CopySelection, "Ctrl+C"),
+    I("EditPasteMnu", "&Paste", PasteClipboard, "Ctrl+V"),
+    I("EditDeleteMnu", "&Delete", DeleteSelection, "Del"),
+    I("EditDeselectMnu", "Deselect", DeselectAll),
     Sep("EditSep2Mnu"),
     I("EditSilkscreenToClipboardMnu", "Copy silkscreen layer to clipboard", PutLayoutMetafileOnClipboard),
     Sep("EditSep3Mnu"),
-    I("EditFindMnu", "&Find...", nullptr, "Ctrl+F"),
-    I("EditFindNextMnu", "Find next", nullptr, "F3"),
+    I("EditFindMnu", "&Find...", FindComponentByPartIDCommand, "Ctrl+F"),
+    I("EditFindNextMnu", "Find next", FindNextComponentByPartID, "F3"),
     Sep("EditSep4Mnu"),
-    I("EditSendToTopMnu", "Send To Top Layer"),
-    I("EditSendToBottomMnu", "Send To Bottom Layer"),
-    I("EditRotateSelectionIncludingTextMnu", "Rotate 90° (including text)"),
-    I("EditRotateSelectionExcludingTextMnu", "Rotate 90° (excluding text)"),
+    I("EditSendToTopMnu", "Send To Top Layer", SendSelectionToTopLayer),
+    I("EditSendToBottomMnu", "Send To Bottom Layer", SendSelectionToBottomLayer),
+    I("EditRotateSelectionIncludingTextMnu", "Rotate 90° (including text)", RotateSelectionIncludingTextCommand),
+    I("EditRotateSelectionExcludingTextMnu", "Rotate 90° (excluding text)", RotateSelectionExcludingTextCommand),
     Sep("EditSep5Mnu"),
-    I("EditGroupMnu", "&Group"),
-    I("EditUngroupMnu", "U&ngroup"),
+    I("EditGroupMnu", "&Group", GroupSelection),
+    I("EditUngroupMnu", "U&ngroup", UngroupSelection),
     E(),
 
     M("ViewMnu", "&View"),
     I("ViewOptionsMnu", "&Options...", ShowViewOptions),
     Sep("ViewSep1Mnu"),
-    I("ViewZoomInMnu", "Zoom &In"),
-    I("ViewZoomOutMnu", "Zoom &Out"),
-    I("ViewZoomToFitMnu", "Zoom To &Fit"),
-    I("ViewZoomPreviousMnu", "Zoom To &Previous"),
+    I("ViewZoomInMnu", "Zoom &In", ZoomViewIn),
+    I("ViewZoomOutMnu", "Zoom &Out", ZoomViewOut),
+    I("ViewZoomToFitMnu", "Zoom To &Fit", ZoomViewToFit),
+    I("ViewZoomPreviousMnu", "Zoom To &Previous", ZoomViewToPrevious),
     Sep("ViewSep2Mnu"),
     I("ViewSetOriginWithMouseMnu", "Set origin with &mouse", SetOriginWithMouse),
-    I("ViewSetOriginCoordsMnu", "Set origin with &coordinates..."),
-    I("ViewShiftOriginMnu", "&Shift origin..."),
-    I("ViewResetOriginMnu", "&Reset origin to upper left"),
+    I("ViewSetOriginCoordsMnu", "Set origin with &coordinates...", SetOriginWithCoordinates),
+    I("ViewShiftOriginMnu", "&Shift origin...", ShiftOrigin),
+    I("ViewResetOriginMnu", "&Reset origin to upper left", ResetOriginToUpperLeft),
     E(),
 
     M("ComponentMnu", "&Component"),
@@ -182,10 +185,10 @@ const MenuRow kMenuTable[] = {
     E(),
 
     M("PopupMnu", "PopupMnu"),
-    I("PopupCutMnu", "Cut"),
-    I("PopupCopyMnu", "Copy"),
-    I("PopupPasteMnu", "Paste"),
-    I("PopupDeselectMnu", "Deselect"),
+    I("PopupCutMnu", "Cut", CutSelection),
+    I("PopupCopyMnu", "Copy", CopySelection),
+    I("PopupPasteMnu", "Paste", PasteClipboard),
+    I("PopupDeselectMnu", "Deselect", DeselectAll),
     Sep("PopupSep1Mnu"),
     S("PopupRotateMnu", "Rotate"),
     I("PopupRotateBody90LeftMnu", "Body left 90°"),
@@ -273,6 +276,7 @@ void BuildMainMenus(MainFrm* frame) {
     frame->MenuItem("LayoutCheckSpacingMnu")->setVisible(false);
     frame->Menu("OverlayMnu")->menuAction()->setVisible(false);
     QObject::connect(frame->Menu("FileMnu"), &QMenu::aboutToShow, frame, [] { EnableFileMenuLinkItems(); });
+    QObject::connect(frame->Menu("EditMnu"), &QMenu::aboutToShow, frame, [] { EnableEditMenuItems(); });
 }
 
 const std::vector<std::string>& MenuItemsWithoutCommand() {
@@ -284,9 +288,9 @@ void AddFileToRecentList(const std::string& path) {
     const size_t first = path.find_first_not_of(' ');
     const std::string t =
         first == std::string::npos ? "" : path.substr(first, path.find_last_not_of(' ') - first + 1);
-    const QString key = QString::fromStdString(t);
+    // Paths that differ only in letter case are two files here.
     for (std::string& entry : history) {
-        if (QString::fromStdString(entry).compare(key, Qt::CaseInsensitive) == 0) entry.clear();
+        if (entry == t) entry.clear();
     }
     for (size_t i = 0; i + 1 < history.size(); ++i) {
         if (!history[i].empty()) continue;

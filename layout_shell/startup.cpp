@@ -46,13 +46,17 @@
 #include "layout_shell/component_lists.h"
 #include "layout_shell/context_toolbars.h"
 #include "layout_shell/dialog_memory.h"
+#include "layout_shell/edit_commands.h"
 #include "layout_shell/export_roles.h"
+#include "layout_shell/file_commands.h"
 #include "layout_shell/folders.h"
 #include "layout_shell/help.h"
 #include "layout_shell/interface_gating.h"
 #include "layout_shell/layer_toggles.h"
 #include "layout_shell/link_commands.h"
 #include "layout_shell/main_frm.h"
+#include "layout_shell/net_highlight.h"
+#include "layout_shell/origin_dialogs.h"
 #include "layout_shell/settings.h"
 #include "layout_shell/side_toolbar.h"
 #include "layout_shell/properties.h"
@@ -87,20 +91,6 @@ void OpenCommandLineFile(const std::string& path) {
     }
 }
 
-// The save command until the File menu brings its own: a layout that has a path is saved to it. An
-// untitled layout would need the Save As dialog; closing is refused instead, so nothing is lost.
-int16_t SaveToDocumentPath() {
-    const std::string path = Document().FilePath;
-    if (path.empty()) return -1;
-    const int16_t code = SaveLayoutFile(path);
-    if (code != 0) {
-        ShowFileErrorMessage(code, path);
-        return code;
-    }
-    Document().Modified = kFalse;
-    return 0;
-}
-
 void StartWelcomeTimer() {
     g_welcomeMsgTimer = platform::StartTimer(kWelcomeDelayMs, false, WelcomeMsgTimerTimer);
 }
@@ -123,6 +113,17 @@ void BuildToolbars() {
     BuildNetToolbar();
     SetToolbarCommand("ComponentManager", ShowComponentManager);
     SetToolbarCommand("Options", ShowViewOptions);
+    SetToolbarCommand("OpenFile", [] { OpenLayout(); });
+    SetToolbarCommand("SaveFile", [] { SaveLayoutCommand(); });
+    SetToolbarCommand("Undo", UndoLastEdit);
+    SetToolbarCommand("MoveToTopLayer", SendSelectionToTopLayer);
+    SetToolbarCommand("MoveToBottomLayer", SendSelectionToBottomLayer);
+    SetToolbarCommand("RotateSelection90", RotateSelectionExcludingTextCommand);
+    SetToolbarCommand("RotateSelectionAndText90", RotateSelectionIncludingTextCommand);
+    SetToolbarCommand("NetlistFirst", SelectFirstNet);
+    SetToolbarCommand("NetlistPrev", SelectPreviousNet);
+    SetToolbarCommand("NetlistNext", SelectNextNet);
+    SetToolbarCommand("NetlistLast", SelectLastNet);
     // The library's round through-hole pad of 56 mils on the 35-mil drill.
     InitToolbarChoices(LookupPadLibraryIdx(PadShape::Round, 56, 56, 350, Layer::AllCopper));
     ShowToolbarForTool(1, ToolType::Select);
@@ -165,20 +166,22 @@ ProgramRoles ShellProgramRoles() {
     roles.GetToolbarLayer = GetToolbarLayer;
     roles.SaveSnapSettings = SaveSnapSettings;
     roles.PaintSideToolbarCheckBox = PaintSideToolbarCheckBox;
-    roles.SaveLayoutCommand = SaveToDocumentPath;
+    roles.SaveLayoutCommand = SaveLayoutCommand;
     roles.GetCustomFilesDirectory = GetCustomFilesDirectory;
     roles.GetLibraryComponentsDirectory = GetLibraryComponentsDirectory;
     roles.GetCustomComponentsDirectory = GetCustomComponentsDirectory;
     roles.ShowHelpFile = ShowHelpFile;
     roles.EnableMainMenus = EnableMainMenus;
     roles.EditProperties = EditItemProperties;
-    // The editing tools' choices on the context tool bars. The net highlight is not part of this
-    // program yet: its role keeps the drawing window's default, which highlights nothing.
+    // The editing tools' choices on the context tool bars.
     roles.SetToolbarLayer = [](int16_t layer) { SetToolbarLayer(Editor().CurrentToolbar, layer); };
     roles.GetSelectedTraceType = GetSelectedTraceType;
     roles.SelectTraceTypeInList = SelectTraceTypeInList;
     roles.GetToolbarFilledPlaneType = GetToolbarFilledPlaneType;
     roles.RestorePreviousTool = RestorePreviousTool;
+    roles.UpdateSelectedNet = UpdateSelectedNet;
+    // The select tool repaints what it changed itself.
+    roles.ClearNetHighlight = [] { ClearNetHighlight(kFalse, kFalse); };
     AddComponentRoles(roles);
     AddExportRoles(roles);
     return roles;
@@ -208,6 +211,7 @@ void InitApplication(const std::string& commandLinePath) {
     InstallShellProgramRoles();
     InstallPlaceToolHandlers();
     InstallPadInfoToolHandlers();
+    InstallHighlightNetToolHandlers();
     ApplyLayerColors();
     RecolorSideToolbarImage();
     SetZoom(0.1f, kFalse);
@@ -217,6 +221,8 @@ void InitApplication(const std::string& commandLinePath) {
     Editor().CurrentToolbar = 1;
     Choices().Layer = 10;
     InitDialogMemory();
+    ResetFindPosition();
+    ResetLastOriginShift();
     Editor().FilesMigrated = kFalse;
     BuildToolbars();
     InitExportDialogMemory();

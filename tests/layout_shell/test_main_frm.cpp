@@ -46,10 +46,10 @@ TEST_F(MainFrmTest, MenusHoldEveryItemAndOnlyThoseWithACommandAreEnabled) {
         bool enabled;
     } items[] = {
         {"FileExitMnu", "E&xit", true},
-        {"FileNewMnu", "&New...", false},
-        {"EditUndoMnu", "&Undo", false},
+        {"FileNewMnu", "&New...", true},
+        {"EditUndoMnu", "&Undo", true},
         {"ComponentRotateBodyAndText90Mnu", "Rotate body && text 90°", false},
-        {"ViewZoomToFitMnu", "Zoom To &Fit", false},
+        {"ViewZoomToFitMnu", "Zoom To &Fit", true},
         {"HelpHelpMnu", "Tracemill Users Manual && Online Help...", true},
         {"HelpManSpecMnu", "&Manufacturing Specification...", true},
         {"HelpAboutMnu", "&About...", true},
@@ -68,7 +68,7 @@ TEST_F(MainFrmTest, MenusHoldEveryItemAndOnlyThoseWithACommandAreEnabled) {
 
     // Every disabled item is listed for what it lacks, and nothing with a command is.
     const std::vector<std::string>& missing = MenuItemsWithoutCommand();
-    EXPECT_NE(std::find(missing.begin(), missing.end(), "FileSaveMnu"), missing.end());
+    EXPECT_NE(std::find(missing.begin(), missing.end(), "ComponentRotateBodyAndText90Mnu"), missing.end());
     EXPECT_EQ(std::find(missing.begin(), missing.end(), "FileExitMnu"), missing.end());
 
     // Never shown: the spacing check and the Overlay menu.
@@ -177,8 +177,8 @@ TEST_F(MainFrmTest, RecentFilesKeepFiveDistinctPathsNewestFirst) {
     MainFrm& frame = Start();
     std::array<std::string, 5>& history = Settings().FileHistory;
     history = {"", "/a.pcb", "", "/b.pcb", "/c.pcb"};
-    AddFileToRecentList("  /B.pcb ");
-    EXPECT_EQ(history, (std::array<std::string, 5>{"/B.pcb", "/a.pcb", "/c.pcb", "", ""}));
+    AddFileToRecentList("  /B.pcb ");  // another file than /b.pcb
+    EXPECT_EQ(history, (std::array<std::string, 5>{"/B.pcb", "/a.pcb", "/b.pcb", "/c.pcb", ""}));
     for (const char* path : {"/d.pcb", "/e.pcb", "/f.pcb"}) AddFileToRecentList(path);
     EXPECT_EQ(history, (std::array<std::string, 5>{"/f.pcb", "/e.pcb", "/d.pcb", "/B.pcb", "/a.pcb"}));
 

@@ -21,6 +21,7 @@
 #include "layout_document/program_roles.h"
 #include "layout_shell/startup.h"
 #include "platform/timers.h"
+#include "platform/file_dialogs.h"
 #include "tests/layout_shell/shell_fixture.h"
 #include "tests/support/board_builder.h"
 #include "tests/support/test_roles.h"
@@ -226,7 +227,14 @@ TEST_F(StartupTest, YesOnAnUntitledLayoutKeepsTheProgramOpen) {
     frame.show();
     Document().Modified = kTrue;
     boxes_.QueueAnswer(platform::Answer::Yes);
+    int dialogs = 0;
+    platform::SetFileDialogSink([&dialogs](const platform::FileDialogCall&) {
+        ++dialogs;
+        return std::string();  // Cancel in Save As
+    });
     EXPECT_FALSE(frame.close());
+    platform::SetFileDialogSink({});
+    EXPECT_EQ(dialogs, 1);
     EXPECT_TRUE(frame.isVisible());
 }
 

@@ -149,11 +149,9 @@ TEST_F(ToolbarTest, ClicksDoNothingWhileTheProgramIsBusy) {
 TEST_F(ToolbarTest, ButtonsWithoutTheirCommandStayDisabled) {
     Board().LinkPath = "/tmp/board.sch";
     const std::vector<std::string> missing = ToolbarKeysWithoutCommand();
-    for (const char* key :
-         {"SaveFile", "Undo", "MoveToTopLayer", "NetlistFirst"})
-        EXPECT_NE(std::find(missing.begin(), missing.end(), key), missing.end()) << key;
-    EXPECT_TRUE(HasToolbarCommand("ComponentManager"));
-    EXPECT_TRUE(HasToolbarCommand("Options"));
+    for (const char* key : {"SaveFile", "Undo", "MoveToTopLayer", "NetlistFirst", "Options", "ComponentManager"}) {
+        EXPECT_TRUE(HasToolbarCommand(key)) << key;
+    }
     for (int16_t bar : {1, 4, 9}) {
         ShowToolbarForTool(bar, ToolType::Select);
         for (const std::string& key : missing) {

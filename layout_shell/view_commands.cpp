@@ -1,0 +1,62 @@
+#include "layout_shell/view_commands.h"
+
+#include "drawing_window/repaint.h"
+#include "drawing_window/status_bar.h"
+#include "drawing_window/view.h"
+#include "layout_document/board_settings.h"
+#include "layout_document/layout_types.h"
+#include "layout_document/program_roles.h"
+#include "layout_shell/origin_dialogs.h"
+#include "layout_shell/side_toolbar.h"
+#include "platform/events.h"
+
+namespace {
+
+// The grid and origin lines move; the coordinates at the pointer are shown from the new origin.
+void ShowNewCoordinates() {
+    RedrawView();
+    const gdi::Point pointer = CallCursorPosition();
+    UpdateCursorCoordinates(pointer.x, pointer.y);
+}
+
+void RunOriginDialog(bool (*dialog)()) {
+    EndSpecialViewWndMode();
+    if (dialog()) {
+        ShowNewCoordinates();
+    } else {
+        platform::DoEvents();
+    }
+}
+
+}  // namespace
+
+void ZoomViewIn() {
+    ZoomInByFactor(1.5f, kFalse);
+}
+
+void ZoomViewOut() {
+    ZoomOutByFactor(1.5f, kFalse);
+}
+
+void ZoomViewToFit() {
+    ZoomToFitLayout(kTrue);
+}
+
+void ZoomViewToPrevious() {
+    ZoomToPrevious();
+}
+
+void SetOriginWithCoordinates() {
+    RunOriginDialog(ShowOriginSetCoordsDialog);
+}
+
+void ShiftOrigin() {
+    RunOriginDialog(ShowOriginShiftCoordsDialog);
+}
+
+void ResetOriginToUpperLeft() {
+    EndSpecialViewWndMode();
+    Board().UserOrigin = {0, 0};
+    SetInfoLine("");
+    ShowNewCoordinates();
+}
