@@ -4,10 +4,12 @@
 #include <cstdlib>
 #include <string>
 
+#include "layout_document/layout_roles.h"
 #include "components/pad_library.h"
 #include "platform/message_box.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    InstallLayoutProgramRoles();
     platform::SetMessageBoxSink([](const platform::MessageBoxCall&) { return platform::Answer::Ok; });
     return 0;
 }

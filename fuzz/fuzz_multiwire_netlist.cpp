@@ -4,10 +4,12 @@
 #include <cstdint>
 #include <string>
 
+#include "layout_document/layout_roles.h"
 #include "layout_document/linked_netlist.h"
 #include "netlist_export/netlist_text_files.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    InstallLayoutProgramRoles();
     InitNetList();
     return 0;
 }

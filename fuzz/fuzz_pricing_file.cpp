@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "layout_document/layout_roles.h"
 #include "ordering/order_clock.h"
 #include "ordering/pricing_file.h"
 #include "platform/message_box.h"
@@ -23,6 +24,7 @@ void RemoveInputFile() {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    InstallLayoutProgramRoles();
     platform::SetMessageBoxSink([](const platform::MessageBoxCall&) { return platform::Answer::Ok; });
     OrderMoment today;
     today.Year = 2030;

@@ -4,12 +4,14 @@
 #include <cstdint>
 #include <string>
 
+#include "layout_document/layout_roles.h"
 #include "fuzz/fuzz_input_file.h"
 #include "layout_document/linked_netlist.h"
 #include "netlist_export/netlist_reading.h"
 #include "platform/message_box.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    InstallLayoutProgramRoles();
     platform::SetMessageBoxSink([](const platform::MessageBoxCall&) { return platform::Answer::Ok; });
     InitNetList();
     fuzz_input::MakeInputFile("fuzz-schematic");
