@@ -184,6 +184,7 @@ void UngroupSelection() {
 
 void ResetFindPosition() {
     g_findPosition = 0;
+    g_searchText.clear();
 }
 
 void FindComponentByPartIDCommand() {

@@ -26,4 +26,5 @@ bool CanGroupSelection();
 void FindComponentByPartIDCommand();
 void FindNextComponentByPartID();
 void SearchComponentByPartID();
+// Start-up: the search starts from the first component again and no text is remembered yet.
 void ResetFindPosition();
