@@ -12,20 +12,20 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::string folder = argv[1];
-    PricingFileSpec spec;
-    spec.records = StandardPricingRecords();
-    WritePricingFile(folder + "/standard.dat", spec);
+    PricingFileContents contents;
+    contents.records = StandardPricingRecords();
+    WritePricingFile(folder + "/standard.dat", contents);
 
-    PricingFileSpec second = spec;
+    PricingFileContents second = contents;
     second.date1 = "20300101";
     second.records.push_back({"*", "C", "700"});
     WritePricingFile(folder + "/second_set.dat", second);
 
-    PricingFileSpec small;
+    PricingFileContents small;
     small.records = {{"SalesTaxRate", "0.08", "0.09"}, {"*Canada", "B", "2500"}, {"UpsNextDay3", "12abc", ""}};
     WritePricingFile(folder + "/small.dat", small);
 
-    PricingFileSpec cut = small;
+    PricingFileContents cut = small;
     cut.cutBytes = 5;
     WritePricingFile(folder + "/cut.dat", cut);
     return 0;

@@ -57,15 +57,15 @@ class OrderingTest : public ::testing::Test {
     // Writes the standard pricing file (with the changes: key and value, "" to leave the key out) into
     // the custom folder and loads it.
     void LoadStandardPricing(const RateChanges& changes = {}) {
-        PricingFileSpec spec;
-        spec.records = StandardPricingRecords();
+        PricingFileContents contents;
+        contents.records = StandardPricingRecords();
         for (const auto& [key, value] : changes) {
             if (value.empty())
-                RemovePricingKey(&spec.records, key);
+                RemovePricingKey(&contents.records, key);
             else
-                SetPricingValue(&spec.records, key, value);
+                SetPricingValue(&contents.records, key, value);
         }
-        WritePricingFile(CustomFile("Pricing.dat"), spec);
+        WritePricingFile(CustomFile("Pricing.dat"), contents);
         ASSERT_EQ(LoadPricingFile(), 0);
     }
 

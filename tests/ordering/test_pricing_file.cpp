@@ -7,14 +7,14 @@ namespace {
 
 class PricingFileTest : public OrderingTest {
    protected:
-    int16_t LoadSpec(const PricingFileSpec& spec) {
-        WritePricingFile(CustomFile("Pricing.dat"), spec);
+    int16_t LoadSpec(const PricingFileContents& contents) {
+        WritePricingFile(CustomFile("Pricing.dat"), contents);
         return LoadPricingFileFrom(CustomFile("Pricing.dat"));
     }
-    static PricingFileSpec Standard() {
-        PricingFileSpec spec;
-        spec.records = StandardPricingRecords();
-        return spec;
+    static PricingFileContents Standard() {
+        PricingFileContents contents;
+        contents.records = StandardPricingRecords();
+        return contents;
     }
 };
 
@@ -36,49 +36,49 @@ TEST_F(PricingFileTest, StandardFileLoadsEveryRate) {
 TEST_F(PricingFileTest, DamagedFilesAreRefusedWithTheirCodes) {
     struct Case {
         const char* name;
-        void (*damage)(PricingFileSpec*);
+        void (*damage)(PricingFileContents*);
         int16_t code;
     };
     const Case cases[] = {
-        {"wrong magic", [](PricingFileSpec* s) { s->magic = 19955992; }, 102},
-        {"length one too long", [](PricingFileSpec* s) { s->lengthOffset = 1; }, 106},
-        {"length one too short", [](PricingFileSpec* s) { s->lengthOffset = -1; }, 106},
-        {"past the second date", [](PricingFileSpec* s) { s->date1 = "20300101"; s->date2 = "20300614"; }, 107},
-        {"program too old", [](PricingFileSpec* s) { s->minimumVersion = "070002"; }, 108},
-        {"missing key", [](PricingFileSpec* s) { RemovePricingKey(&s->records, "AmExRateFee"); }, 109},
+        {"wrong magic", [](PricingFileContents* s) { s->magic = 19955992; }, 102},
+        {"length one too long", [](PricingFileContents* s) { s->lengthOffset = 1; }, 106},
+        {"length one too short", [](PricingFileContents* s) { s->lengthOffset = -1; }, 106},
+        {"past the second date", [](PricingFileContents* s) { s->date1 = "20300101"; s->date2 = "20300614"; }, 107},
+        {"program too old", [](PricingFileContents* s) { s->minimumVersion = "070002"; }, 108},
+        {"missing key", [](PricingFileContents* s) { RemovePricingKey(&s->records, "AmExRateFee"); }, 109},
         {"record cut after its key",
-         [](PricingFileSpec* s) {
+         [](PricingFileContents* s) {
              s->records.push_back({"Orphan", "12", "34"});
              s->cutBytes = (2 + 2 * 2) * 2;  // both values of the last record
          },
          102},
         {"record cut inside its first value",
-         [](PricingFileSpec* s) {
+         [](PricingFileContents* s) {
              s->records.push_back({"Orphan", "12", "34"});
              s->cutBytes = 2 + 2 * 2 + 2;
          },
          102},
         {"whole key out of 16-bit range",
-         [](PricingFileSpec* s) { SetPricingValue(&s->records, "PRMaxNumberOfHoles", "40000"); }, 102},
-        {"single rate not finite", [](PricingFileSpec* s) { SetPricingValue(&s->records, "AmExFixedFee", "1e999"); },
+         [](PricingFileContents* s) { SetPricingValue(&s->records, "PRMaxNumberOfHoles", "40000"); }, 102},
+        {"single rate not finite", [](PricingFileContents* s) { SetPricingValue(&s->records, "AmExFixedFee", "1e999"); },
          102},
-        {"single rate beyond a single", [](PricingFileSpec* s) { SetPricingValue(&s->records, "AmExFixedFee", "1e39"); },
+        {"single rate beyond a single", [](PricingFileContents* s) { SetPricingValue(&s->records, "AmExFixedFee", "1e39"); },
          102},
-        {"header cut in the dates", [](PricingFileSpec* s) { s->records.clear(); s->cutBytes = 20; }, 100},
+        {"header cut in the dates", [](PricingFileContents* s) { s->records.clear(); s->cutBytes = 20; }, 100},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        PricingFileSpec spec = Standard();
-        c.damage(&spec);
-        EXPECT_EQ(LoadSpec(spec), c.code);
+        PricingFileContents contents = Standard();
+        c.damage(&contents);
+        EXPECT_EQ(LoadSpec(contents), c.code);
     }
 }
 
 TEST_F(PricingFileTest, EndingBetweenRecordsCompletesTheTable) {
-    PricingFileSpec spec = Standard();
-    spec.records.push_back({"Extra", "5", "6"});
-    spec.cutBytes = 0;
-    EXPECT_EQ(LoadSpec(spec), 0);
+    PricingFileContents contents = Standard();
+    contents.records.push_back({"Extra", "5", "6"});
+    contents.cutBytes = 0;
+    EXPECT_EQ(LoadSpec(contents), 0);
     std::string value;
     EXPECT_EQ(FindPricingValue("Extra", &value), 0);
     EXPECT_EQ(value, "5");
@@ -99,11 +99,11 @@ TEST_F(PricingFileTest, PriceSetFollowsTheDates) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        PricingFileSpec spec = Standard();
-        spec.date1 = c.date1;
-        spec.date2 = c.date2;
-        spec.records.insert(spec.records.begin(), {"Probe", "1.5", "2.5"});
-        ASSERT_EQ(LoadSpec(spec), 0);
+        PricingFileContents contents = Standard();
+        contents.date1 = c.date1;
+        contents.date2 = c.date2;
+        contents.records.insert(contents.records.begin(), {"Probe", "1.5", "2.5"});
+        ASSERT_EQ(LoadSpec(contents), 0);
         std::string value;
         ASSERT_EQ(FindPricingValue("Probe", &value), 0);
         EXPECT_EQ(value, c.expected);
@@ -113,9 +113,9 @@ TEST_F(PricingFileTest, PriceSetFollowsTheDates) {
 TEST_F(PricingFileTest, MinimumVersionComparesAsText) {
     for (const char* minimum : {"070001", "0700", "060099", ""}) {
         SCOPED_TRACE(minimum);
-        PricingFileSpec spec = Standard();
-        spec.minimumVersion = minimum;
-        EXPECT_EQ(LoadSpec(spec), 0);
+        PricingFileContents contents = Standard();
+        contents.minimumVersion = minimum;
+        EXPECT_EQ(LoadSpec(contents), 0);
     }
 }
 
@@ -133,11 +133,11 @@ TEST_F(PricingFileTest, ValuesReadTheirLeadingNumber) {
 }
 
 TEST_F(PricingFileTest, LookupsTakeTheFirstRecordAndKeepOddCountries) {
-    PricingFileSpec spec = Standard();
-    spec.records.insert(spec.records.begin(), {"SalesTaxRate", "0.5", "0.5"});
-    spec.records.push_back({"*", "C", "700"});
-    spec.records.push_back({"Tabbed", "1\t2", "x"});
-    ASSERT_EQ(LoadSpec(spec), 0);
+    PricingFileContents contents = Standard();
+    contents.records.insert(contents.records.begin(), {"SalesTaxRate", "0.5", "0.5"});
+    contents.records.push_back({"*", "C", "700"});
+    contents.records.push_back({"Tabbed", "1\t2", "x"});
+    ASSERT_EQ(LoadSpec(contents), 0);
     EXPECT_FLOAT_EQ(PricingRate("SalesTaxRate"), 0.5f);
     int32_t handling = 0;
     std::string zone;
@@ -162,9 +162,9 @@ TEST_F(PricingFileTest, LoadShowsTheMessageOfItsCode) {
     EXPECT_NE(boxes_.Calls()[0].text.find("can not be found"), std::string::npos);
 
     boxes_.Clear();
-    PricingFileSpec spec = Standard();
-    spec.date1 = spec.date2 = "20200101";
-    WritePricingFile(CustomFile("Pricing.dat"), spec);
+    PricingFileContents contents = Standard();
+    contents.date1 = contents.date2 = "20200101";
+    WritePricingFile(CustomFile("Pricing.dat"), contents);
     EXPECT_EQ(LoadPricingFile(), -1);
     ASSERT_EQ(boxes_.Calls().size(), 1u);
     EXPECT_EQ(boxes_.Calls()[0].text.rfind("The pricing file \"" + CustomFile("Pricing.dat") + "\" is out of date.", 0),
@@ -174,12 +174,12 @@ TEST_F(PricingFileTest, LoadShowsTheMessageOfItsCode) {
 }
 
 TEST_F(PricingFileTest, ValidityCheckReadsOnlyTheHeader) {
-    PricingFileSpec spec = Standard();
-    RemovePricingKey(&spec.records, "AmExRateFee");
-    WritePricingFile(CustomFile("a.dat"), spec);
+    PricingFileContents contents = Standard();
+    RemovePricingKey(&contents.records, "AmExRateFee");
+    WritePricingFile(CustomFile("a.dat"), contents);
     EXPECT_EQ(IsPricingFileValid(CustomFile("a.dat")), -1);
-    spec.magic = 1;
-    WritePricingFile(CustomFile("b.dat"), spec);
+    contents.magic = 1;
+    WritePricingFile(CustomFile("b.dat"), contents);
     EXPECT_EQ(IsPricingFileValid(CustomFile("b.dat")), 0);
     EXPECT_EQ(IsPricingFileValid(CustomFile("missing.dat")), 0);
     EXPECT_TRUE(PricingTable().empty());

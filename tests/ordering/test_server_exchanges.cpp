@@ -90,9 +90,9 @@ class ServerExchangeTest : public OrderingTest {
         Setting("OrderServerRequireTls", "False");
         Setting("OrderServerConnectTimeout", "10");
         Setting("OrderServerTransferTimeout", "10");
-        PricingFileSpec spec;
-        spec.records = StandardPricingRecords();
-        WritePricingFile(root_.File("INFO/Pricing.dat"), spec);
+        PricingFileContents contents;
+        contents.records = StandardPricingRecords();
+        WritePricingFile(root_.File("INFO/Pricing.dat"), contents);
         WriteAll(CustomFile("Pricing.dat"), "the old pricing file");
     }
     static void Setting(const std::string& key, const std::string& value) {
@@ -216,9 +216,9 @@ TEST_F(ServerExchangeTest, PricingUpdateReplacesOnlyWithAValidFile) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         boxes_.Clear();
-        PricingFileSpec spec;
-        spec.records = StandardPricingRecords();
-        WritePricingFile(root_.File("INFO/Pricing.dat"), spec);
+        PricingFileContents contents;
+        contents.records = StandardPricingRecords();
+        WritePricingFile(root_.File("INFO/Pricing.dat"), contents);
         const std::string before = ReadAll(CustomFile("Pricing.dat"));
         c.prepare(root_.File("INFO/Pricing.dat"), CustomFile("Pricing.dat"));
         EXPECT_EQ(UpdatePricingFileFromServer(), c.code);
@@ -278,9 +278,9 @@ class ScriptedExchangeTest : public OrderingTest {
                                   {"OrderServerRequireTls", "False"}})
             platform::SaveSetting("Tracemill", "Startup", key, value);
         platform::SaveSetting("Tracemill", "Startup", "OrderServerPort", std::to_string(peer_.port()));
-        PricingFileSpec spec;
-        spec.records = StandardPricingRecords();
-        const std::vector<uint8_t> pricing = BuildPricingFile(spec);
+        PricingFileContents contents;
+        contents.records = StandardPricingRecords();
+        const std::vector<uint8_t> pricing = BuildPricingFile(contents);
         peer_.files["/INFO/Pricing.dat"] = std::string(pricing.begin(), pricing.end());
         peer_.files["/INFO/MessagesFromServer.txt"] = "";
     }

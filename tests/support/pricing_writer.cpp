@@ -103,29 +103,29 @@ void RemovePricingKey(std::vector<PricingRecord>* records, const std::string& ke
     std::erase_if(*records, [&](const PricingRecord& r) { return r.first == key; });
 }
 
-std::vector<uint8_t> BuildPricingFile(const PricingFileSpec& spec, std::vector<size_t>* recordOffsets) {
+std::vector<uint8_t> BuildPricingFile(const PricingFileContents& contents, std::vector<size_t>* recordOffsets) {
     Writer w;
-    w.Plain32(spec.magic);
+    w.Plain32(contents.magic);
     w.Plain32(0);
-    w.Plain16(spec.seed);
-    w.state = static_cast<uint16_t>(spec.seed);
-    w.String(spec.date1);
-    w.String(spec.date2);
-    w.String(spec.minimumVersion);
-    for (const PricingRecord& r : spec.records) {
+    w.Plain16(contents.seed);
+    w.state = static_cast<uint16_t>(contents.seed);
+    w.String(contents.date1);
+    w.String(contents.date2);
+    w.String(contents.minimumVersion);
+    for (const PricingRecord& r : contents.records) {
         if (recordOffsets != nullptr) recordOffsets->push_back(w.bytes.size());
         w.String(r.first);
         w.String(r.second);
         w.String(r.third);
     }
-    const int32_t length = static_cast<int32_t>(w.bytes.size()) - spec.cutBytes + spec.lengthOffset;
+    const int32_t length = static_cast<int32_t>(w.bytes.size()) - contents.cutBytes + contents.lengthOffset;
     for (int i = 0; i < 4; ++i) w.bytes[4 + i] = static_cast<uint8_t>(length >> (8 * i));
-    w.bytes.resize(w.bytes.size() - static_cast<size_t>(spec.cutBytes));
+    w.bytes.resize(w.bytes.size() - static_cast<size_t>(contents.cutBytes));
     return w.bytes;
 }
 
-void WritePricingFile(const std::string& path, const PricingFileSpec& spec) {
-    const std::vector<uint8_t> bytes = BuildPricingFile(spec);
+void WritePricingFile(const std::string& path, const PricingFileContents& contents) {
+    const std::vector<uint8_t> bytes = BuildPricingFile(contents);
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }

@@ -13,7 +13,7 @@ struct PricingRecord {
     std::string third;   // the value of price set 2, or the country's handling value (cents)
 };
 
-struct PricingFileSpec {
+struct PricingFileContents {
     int32_t magic = 19955991;
     int32_t lengthOffset = 0;  // added to the true length in the header
     int16_t seed = 4321;
@@ -32,5 +32,5 @@ void SetPricingValue(std::vector<PricingRecord>* records, const std::string& key
 void RemovePricingKey(std::vector<PricingRecord>* records, const std::string& key);
 
 // The bytes of the file and the byte offset at which each record begins.
-std::vector<uint8_t> BuildPricingFile(const PricingFileSpec& spec, std::vector<size_t>* recordOffsets = nullptr);
-void WritePricingFile(const std::string& path, const PricingFileSpec& spec);
+std::vector<uint8_t> BuildPricingFile(const PricingFileContents& contents, std::vector<size_t>* recordOffsets = nullptr);
+void WritePricingFile(const std::string& path, const PricingFileContents& contents);
