@@ -16,6 +16,7 @@ class CoordinateText : public ::testing::Test {
    protected:
     void SetUp() override {
         ResetEditorSettings();
+        UserOrigin() = {0, 0};
         platform::SetNumberLocale("C");
     }
     void TearDown() override {
