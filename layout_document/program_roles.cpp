@@ -207,3 +207,7 @@ void CallApplyLayerColors() {
 void CallDrawPlacementImage(gdi::HDC dc, const gdi::Rect& clip) {
     Role(g_roles.DrawPlacementImage)(dc, clip);
 }
+
+void CallZoomToFitLayout(int16_t repaint) {
+    Role(g_roles.ZoomToFitLayout)(repaint);
+}

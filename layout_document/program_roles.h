@@ -143,6 +143,10 @@ struct ProgramRoles {
     // Draws the component placement (silkscreen, pads and top text, holes, on the background colour)
     // of the clip rectangle (canvas pixels) into a device context.
     void (*DrawPlacementImage)(gdi::HDC dc, const gdi::Rect& clip) = nullptr;
+
+    // --- The program's own view ---
+    // Fits the document's items into the drawing window; with the flag the whole view is repainted.
+    void (*ZoomToFitLayout)(int16_t repaint) = nullptr;
 };
 
 // The installed roles. Every role must be installed: calling one that is null is a programming error
@@ -208,3 +212,4 @@ void CallUpdateSelectedNet(int32_t entry);
 void CallRescaleLayout();
 void CallApplyLayerColors();
 void CallDrawPlacementImage(gdi::HDC dc, const gdi::Rect& clip);
+void CallZoomToFitLayout(int16_t repaint);
