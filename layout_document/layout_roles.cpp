@@ -9,6 +9,7 @@
 #include "layout_document/part_ids.h"
 #include "layout_document/selection_list.h"
 #include "layout_document/transform_selection.h"
+#include "layout_document/view_scope.h"
 #include "layout_document/view_transform.h"
 #include "layout_document/item_text.h"
 #include "layout_document/item_trace.h"
@@ -84,10 +85,12 @@ ProgramRoles WindowlessProgramRoles() {
     roles.GetToolbarArcChoices = [](int16_t*, int32_t*, int32_t*) {};
     roles.GetChosenComponentFile = []() { return std::string(); };
     roles.RecomputePixelSizeTables = [] {};
-    // Without a drawing window: nothing to rescale, recolour or draw.
-    roles.RescaleLayout = [] {};
+    // Without a drawing window: the zoom-dependent sizes and the items' rectangles still follow the
+    // view's zoom; nothing to recolour or draw.
+    roles.RescaleLayout = RescaleLayoutForView;
     roles.ApplyLayerColors = [] {};
     roles.DrawPlacementImage = [](gdi::HDC, const gdi::Rect&) {};
+    roles.ZoomToFitLayout = [](int16_t) {};
     return roles;
 }
 

@@ -162,6 +162,9 @@ struct ProgramRoles {
     void (*PasteClipboardIntoLayout)(int32_t x, int32_t y) = nullptr;
     // Whether another overlay (not the group record excluded) carries the name, ignoring case.
     int16_t (*IsOverlayNameInUse)(const std::string& name, int32_t excludedGroup) = nullptr;
+    // --- The program's own view ---
+    // Fits the document's items into the drawing window; with the flag the whole view is repainted.
+    void (*ZoomToFitLayout)(int16_t repaint) = nullptr;
 };
 
 // The installed roles. Every role must be installed: calling one that is null is a programming error
@@ -239,3 +242,4 @@ void CallRotateSelectionExcludingText();
 void CallCopySelectionToClipboard();
 void CallPasteClipboardIntoLayout(int32_t x, int32_t y);
 int16_t CallIsOverlayNameInUse(const std::string& name, int32_t excludedGroup);
+void CallZoomToFitLayout(int16_t repaint);

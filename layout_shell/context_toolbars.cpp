@@ -47,7 +47,7 @@ std::array<CommandRow, 17> g_commands = {{
     {"Undo", nullptr},
     {"ZoomIn", [] { ZoomInByFactor(1.5f, kFalse); }},
     {"ZoomOut", [] { ZoomOutByFactor(1.5f, kFalse); }},
-    {"ZoomToFit", [] { ZoomToFitLayout(kTrue); }},
+    {"ZoomToFit", [] { CallZoomToFitLayout(kTrue); }},
     {"ZoomPrevious", [] { ZoomToPrevious(); }},
     {"Options", nullptr},
     {"MoveToTopLayer", nullptr},
@@ -157,17 +157,7 @@ void RefitToolbars() {
 }
 
 void CreateContextToolbars(QWidget* parent) {
-    ReleaseContextToolbars();
-    for (int16_t bar = 0; bar < kToolbarCount; ++bar) {
-        auto* widget = new QFrame(parent);
-        widget->setObjectName(QString("Toolbar%1").arg(bar));
-        widget->setFrameShape(QFrame::NoFrame);
-        widget->setAutoFillBackground(true);
-        widget->setGeometry(0, 0, parent != nullptr ? parent->width() : 600,
-                            platform::ScaleY(kToolbarHeight));
-        widget->hide();
-        g_bars[bar].Widget = widget;
-    }
+    CreateBareContextToolbars(parent, kToolbarCount);
     ToolbarControlSet& c = g_controls;
     c.PadTypesLB = MakeList(2, "");
     c.CreateNewPadBtn = new QPushButton("Create new pad...", g_bars[2].Widget);
@@ -191,6 +181,31 @@ void CreateContextToolbars(QWidget* parent) {
     c.FilledPlaneTypeRB[0]->setChecked(true);
     for (QRadioButton* option : c.FilledPlaneTypeRB)
         QObject::connect(option, &QRadioButton::clicked, [] { FocusBackAfterClick(); });
+}
+
+void CreateBareContextToolbars(QWidget* parent, int16_t count) {
+    ReleaseContextToolbars();
+    for (int16_t bar = 0; bar < count && bar < kToolbarCount; ++bar) {
+        auto* widget = new QFrame(parent);
+        widget->setObjectName(QString("Toolbar%1").arg(bar));
+        widget->setFrameShape(QFrame::NoFrame);
+        widget->setAutoFillBackground(true);
+        widget->setGeometry(0, 0, parent != nullptr ? parent->width() : 600,
+                            platform::ScaleY(kToolbarHeight));
+        widget->hide();
+        g_bars[bar].Widget = widget;
+    }
+}
+
+void SetToolbarControls(const ToolbarControlSet& controls) {
+    g_controls = controls;
+}
+
+void SetToolbarButtonToolTip(int16_t bar, const std::string& key, const std::string& toolTip) {
+    ToolbarButton* button = FindButton(bar, key);
+    if (button == nullptr) return;
+    button->ToolTip = toolTip;
+    if (button->Control != nullptr) button->Control->setToolTip(QString::fromUtf8(toolTip.c_str()));
 }
 
 void ReleaseContextToolbars() {
@@ -275,7 +290,7 @@ void ArrangeToolbars(int32_t width) {
         LayoutToolbar(bar);
     }
     const ToolbarControlSet& c = g_controls;
-    if (IsBar(2)) {
+    if (IsBar(2) && c.PadTypesLB != nullptr) {
         const int32_t slot = ToolbarButtonLeft(2, "PadsLB");
         const int32_t buttonWidth = FittedWidth(c.CreateNewPadBtn, 105);
         const int32_t gap = ScaleX(16);
@@ -285,7 +300,7 @@ void ArrangeToolbars(int32_t width) {
         PlaceControl(c.PadTypesLB, slot, 2, w, 20);
         PlaceControl(c.CreateNewPadBtn, slot + w + gap, 2, buttonWidth, 26);
     }
-    if (IsBar(4)) {
+    if (IsBar(4) && c.TraceTypesLB != nullptr) {
         const int32_t slot = ToolbarButtonLeft(4, "TracesLB");
         const int32_t listWidth = FittedWidth(c.TraceTypesLB, 100);
         PlaceControl(c.TraceTypesLB, slot, 2, listWidth, 20);
@@ -305,7 +320,7 @@ void ArrangeToolbars(int32_t width) {
         PlaceControl(c.TextHeightLB, slot, 2, listWidth, 20);
         PlaceControl(c.TextTB, boxLeft, 2, std::max(width - boxLeft - ScaleX(10), ScaleX(40)), 20);
     }
-    if (IsBar(8)) {
+    if (IsBar(8) && c.LineWidthLB != nullptr) {
         const int32_t slot = ToolbarButtonLeft(8, "LineWidthLB");
         const int32_t labelWidth = FittedWidth(c.RadiusTxtTB, 40);
         const int32_t boxWidth = FittedWidth(c.RadiusTB, 40);
@@ -314,7 +329,7 @@ void ArrangeToolbars(int32_t width) {
         PlaceControl(c.LineWidthLB, slot + labelWidth + boxWidth + ScaleX(9), 2,
                      FittedWidth(c.LineWidthLB, 87), 20);
     }
-    if (IsBar(9)) {
+    if (IsBar(9) && FindButton(9, "SpacerBeforeNetButtons") != nullptr) {
         const int32_t slot = ToolbarButtonLeft(9, "SpacerBeforeNetButtons");
         SetToolbarButtonWidth(9, "SpacerBeforeNetButtons",
                               std::max(width - 4 * ToolbarButtonWidth(9, "NetlistFirst") - ScaleX(22) - slot,

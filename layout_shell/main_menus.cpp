@@ -6,6 +6,7 @@
 #include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
+#include <iterator>
 
 #include "drawing_window/editing_tools.h"
 #include "drawing_window/editor_state.h"
@@ -19,6 +20,7 @@
 #include "layout_shell/print_layout.h"
 #include "layout_shell/properties.h"
 #include "layout_shell/main_frm.h"
+#include "layout_shell/menu_table.h"
 #include "layout_shell/options_dialog.h"
 #include "layout_shell/side_toolbar.h"
 #include "layout_shell/small_notes.h"
@@ -26,16 +28,7 @@
 
 namespace {
 
-// A row of the table: a menu opens a block of rows up to its EndMenu; "-" is a separator.
-enum class Row { Menu, Submenu, EndMenu, Item, Separator };
-
-struct MenuRow {
-    Row row;
-    const char* name;
-    const char* caption;
-    const char* shortcut;
-    void (*run)();
-};
+using namespace menu_rows;
 
 // The next drag in the drawing window places the user origin; an open gesture ends first.
 void SetOriginWithMouse() {
@@ -57,22 +50,6 @@ void ShowBoardsMade() {
 }
 void ShowManufacturingSpec() {
     ShowHelpFile(kHelpManufacturingSpec, "");
-}
-
-constexpr MenuRow M(const char* name, const char* caption) {
-    return {Row::Menu, name, caption, "", nullptr};
-}
-constexpr MenuRow S(const char* name, const char* caption) {
-    return {Row::Submenu, name, caption, "", nullptr};
-}
-constexpr MenuRow E() {
-    return {Row::EndMenu, "", "", "", nullptr};
-}
-constexpr MenuRow I(const char* name, const char* caption, void (*run)() = nullptr, const char* key = "") {
-    return {Row::Item, name, caption, key, run};
-}
-constexpr MenuRow Sep(const char* name) {
-    return {Row::Separator, name, "-", "", nullptr};
 }
 
 const MenuRow kMenuTable[] = {
@@ -231,47 +208,7 @@ std::vector<std::string> g_withoutCommand;
 }  // namespace
 
 void BuildMainMenus(MainFrm* frame) {
-    g_withoutCommand.clear();
-    std::vector<QMenu*> open;  // the menu being filled and the menus around it
-    for (const MenuRow& r : kMenuTable) {
-        const QString caption = QString::fromUtf8(r.caption);
-        switch (r.row) {
-            case Row::Menu: {
-                // The popup menu is a top-level menu of its own, shown only as the drawing window's
-                // context menu; the others sit on the menu bar.
-                QMenu* menu = std::string(r.name) == "PopupMnu" ? new QMenu(caption, frame)
-                                                                : frame->menuBar()->addMenu(caption);
-                frame->AddMenu(r.name, menu);
-                open.push_back(menu);
-                break;
-            }
-            case Row::Submenu: {
-                QMenu* menu = open.back()->addMenu(caption);
-                frame->AddMenu(r.name, menu);
-                frame->AddMenuItem(r.name, menu->menuAction());
-                open.push_back(menu);
-                break;
-            }
-            case Row::EndMenu:
-                open.pop_back();
-                break;
-            case Row::Separator:
-                frame->AddMenuItem(r.name, open.back()->addSeparator());
-                break;
-            case Row::Item: {
-                QAction* item = open.back()->addAction(caption);
-                if (*r.shortcut != '\0') item->setShortcut(QKeySequence(QString::fromUtf8(r.shortcut)));
-                if (r.run != nullptr) {
-                    QObject::connect(item, &QAction::triggered, frame, [run = r.run] { run(); });
-                } else {
-                    item->setEnabled(false);
-                    g_withoutCommand.push_back(r.name);
-                }
-                frame->AddMenuItem(r.name, item);
-                break;
-            }
-        }
-    }
+    BuildMenusFromTable(frame, kMenuTable, std::size(kMenuTable), &g_withoutCommand);
     // Never shown: the spacing check has no command, and nothing makes the Overlay menu visible.
     frame->MenuItem("LayoutCheckSpacingMnu")->setVisible(false);
     frame->Menu("OverlayMnu")->menuAction()->setVisible(false);
@@ -307,12 +244,13 @@ void AddFileToRecentList(const std::string& path) {
 }
 
 void UpdateRecentFileMenu() {
-    MainFrm* frame = MainWindow();
+    MainFormBase* frame = MainForm();
     if (frame == nullptr) return;
     const std::array<std::string, 5>& history = Settings().FileHistory;
-    frame->MenuItem("FileHistorySepMnu")->setVisible(!history[0].empty());
+    if (QAction* separator = frame->MenuItem("FileHistorySepMnu")) separator->setVisible(!history[0].empty());
     for (size_t i = 0; i < history.size(); ++i) {
         QAction* item = frame->MenuItem("FileHistoryMnu" + std::to_string(i));
+        if (item == nullptr) continue;
         // A path is shown as it stands: an ampersand in it is no access key.
         if (!history[i].empty()) item->setText(QString::fromStdString(history[i]).replace("&", "&&"));
         item->setVisible(!history[i].empty());

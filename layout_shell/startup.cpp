@@ -148,7 +148,7 @@ std::string GetMainWindowCaption(const std::string& path) {
 }
 
 void SetMainWindowCaption(const std::string& path) {
-    if (MainFrm* frame = MainWindow())
+    if (MainFormBase* frame = MainForm())
         frame->setWindowTitle(QString::fromStdString(GetMainWindowCaption(path)));
 }
 
@@ -246,15 +246,16 @@ void InitApplication(const std::string& commandLinePath) {
     if (GetDontShowAgain("WelcomeDlg") == kFalse || Editor().FilesMigrated != kFalse) StartWelcomeTimer();
 }
 
-void ShowWelcomeMessages() {
+void ShowWelcomeMessages(void (*showWelcomeNote)()) {
     if (g_welcomeMsgTimer != 0) {
         platform::StopTimer(g_welcomeMsgTimer);
         g_welcomeMsgTimer = 0;
     }
-    if (GetDontShowAgain("WelcomeDlg") == kFalse) ShowWelcomeFrm();
+    if (GetDontShowAgain("WelcomeDlg") == kFalse) showWelcomeNote();
     if (Editor().FilesMigrated != kFalse) {
         platform::MessageBox(
-            "In order to make Tracemill compatible with current Windows \nstandards, your custom component "
+            "In order to make " + platform::ProgramName() +
+                " compatible with current Windows \nstandards, your custom component "
             "files have been copied to \na new location.  Components that you create are now saved \nin the "
             "directory:\n\n" +
                 GetCustomFilesDirectory(),

@@ -39,7 +39,7 @@ void ZoomViewOut() {
 }
 
 void ZoomViewToFit() {
-    ZoomToFitLayout(kTrue);
+    CallZoomToFitLayout(kTrue);
 }
 
 void ZoomViewToPrevious() {
