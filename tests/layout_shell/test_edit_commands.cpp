@@ -17,6 +17,7 @@
 #include "layout_document/selection_list.h"
 #include "layout_document/undo.h"
 #include "layout_shell/edit_commands.h"
+#include "platform/random.h"
 #include "tests/layout_shell/shell_fixture.h"
 #include "tests/support/board_builder.h"
 #include "tests/support/file_bytes.h"
@@ -166,6 +167,15 @@ std::string LayoutSignature() {
 
 TEST_F(EditCommandsTest, EachCommandIsOneUndoStepBackToTheReadLayout) {
     const std::string original = LayoutSignature();
+    // With the file seed fixed, the layout written after the undo is the file written before, byte for
+    // byte.
+    struct FixedSeed {
+        FixedSeed() { platform::SetFixedRandomForTests(4321); }
+        ~FixedSeed() { platform::SetFixedRandomForTests(-1); }
+    } fixedSeed;
+    const std::string before = folder_.File("before.pcb");
+    const std::string after = folder_.File("after.pcb");
+    ASSERT_EQ(SaveLayoutFile(before), 0);
     const struct {
         const char* name;
         void (*select)();
@@ -189,6 +199,8 @@ TEST_F(EditCommandsTest, EachCommandIsOneUndoStepBackToTheReadLayout) {
         UndoLastEdit();
         ClearSelection();
         EXPECT_EQ(LayoutSignature(), original);
+        ASSERT_EQ(SaveLayoutFile(after), 0);
+        EXPECT_EQ(ReadFileBytes(after), ReadFileBytes(before));
     }
     // A layer change shows in the record, not in the rectangles.
     const int32_t trace = EntriesOfKind(ItemKind::Trace)[0];
