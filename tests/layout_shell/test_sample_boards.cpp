@@ -1,6 +1,6 @@
 // The sample layouts the build writes into the program folder: each opens through File > Open without
 // a message, holds what a board to be made needs (a closed outline, components with Part IDs, traces,
-// vias, a filled plane, texts), and keeps its copper apart: every pad inside the outline, no pads of
+// vias, a filled plane the ground pads join, texts), and keeps its copper apart: every pad inside the outline, no pads of
 // two components overlapping, and no trace passing over a pad or a trace it does not join.
 #include <algorithm>
 #include <cmath>
@@ -12,6 +12,7 @@
 #include "layout_document/item_corner.h"
 #include "layout_document/item_group.h"
 #include "layout_document/item_pad.h"
+#include "layout_document/item_pad_planes.h"
 #include "layout_document/item_plane.h"
 #include "layout_document/item_text.h"
 #include "layout_document/item_trace.h"
@@ -113,7 +114,7 @@ TEST_F(SampleBoardsTest, EachSampleOpensAndIsABoardThatCanBeMade) {
         std::vector<int32_t> markers, components;
         std::vector<Segment> segments;
         std::vector<Copper> copper;
-        int32_t vias = 0, planes = 0, silkscreenTexts = 0;
+        int32_t vias = 0, planes = 0, silkscreenTexts = 0, padsOnThePlane = 0;
         for (int32_t entry = 1; entry <= LayoutHighestUsed(); ++entry) {
             if (!IsLayoutEntryInUse(entry)) continue;
             const LayoutEntry& row = LayoutEntryAt(entry);
@@ -127,6 +128,7 @@ TEST_F(SampleBoardsTest, EachSampleOpensAndIsABoardThatCanBeMade) {
                 case ItemKind::Pad: {
                     const PadRecord& pad = PadRecordAt(row.RecordIndex);
                     vias += pad.Shape == PadShape::Via;
+                    padsOnThePlane += (pad.PlaneConnections & PlaneConnection::BottomMask) != 0;
                     copper.push_back({{pad.X, pad.Y}, pad.Layer, std::max(pad.Size1, pad.Size2) / 2, entry,
                                       TopGroupOf(entry)});
                     break;
@@ -151,6 +153,7 @@ TEST_F(SampleBoardsTest, EachSampleOpensAndIsABoardThatCanBeMade) {
         EXPECT_GE(segments.size(), 10u);
         EXPECT_GE(vias, 1);
         EXPECT_EQ(planes, 1);
+        EXPECT_GE(padsOnThePlane, 5);  // the ground pads join the bottom plane
         EXPECT_GE(silkscreenTexts, 1);
 
         // The outline: one ring through every marker, starting at the origin marker at (0, 0).
