@@ -87,7 +87,7 @@ const MenuRow kMenuTable[] = {
     I("EditDeleteMnu", "&Delete", DeleteSelection, "Del"),
     I("EditDeselectMnu", "Deselect", DeselectAll),
     Sep("EditSep2Mnu"),
-    I("EditSilkscreenToClipboardMnu", "Copy silkscreen layer to clipboard", PutLayoutMetafileOnClipboard),
+    I("EditSilkscreenToClipboardMnu", "Copy silkscreen layer to clipboard", CopySilkscreenToClipboard),
     Sep("EditSep3Mnu"),
     I("EditFindMnu", "&Find...", FindComponentByPartIDCommand, "Ctrl+F"),
     I("EditFindNextMnu", "Find next", FindNextComponentByPartID, "F3"),
