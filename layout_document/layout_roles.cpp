@@ -72,6 +72,8 @@ ProgramRoles WindowlessProgramRoles() {
     roles.RescaleLayout = [] {};
     roles.ApplyLayerColors = [] {};
     roles.DrawPlacementImage = [](gdi::HDC, const gdi::Rect&) {};
+    // Without a pad tool bar: no pad tool to give a new pad type to.
+    roles.SetPadChoice = [](int32_t) {};
     return roles;
 }
 

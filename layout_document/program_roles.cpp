@@ -207,3 +207,6 @@ void CallApplyLayerColors() {
 void CallDrawPlacementImage(gdi::HDC dc, const gdi::Rect& clip) {
     Role(g_roles.DrawPlacementImage)(dc, clip);
 }
+void CallSetPadChoice(int32_t padIndex) {
+    Role(g_roles.SetPadChoice)(padIndex);
+}

@@ -143,6 +143,10 @@ struct ProgramRoles {
     // Draws the component placement (silkscreen, pads and top text, holes, on the background colour)
     // of the clip rectangle (canvas pixels) into a device context.
     void (*DrawPlacementImage)(gdi::HDC dc, const gdi::Rect& clip) = nullptr;
+
+    // --- Pad and component dialogs ---
+    // A pad type the new-pad dialog made becomes the pad tool's pad type (pad library index).
+    void (*SetPadChoice)(int32_t padIndex) = nullptr;
 };
 
 // The installed roles. Every role must be installed: calling one that is null is a programming error
@@ -163,6 +167,7 @@ void CallAddFileToRecentList(const std::string& path);
 void CallUpdateRecentFileMenu();
 void CallZoomToPoint(float zoom, gdi::Point mils, int16_t repaint);
 void CallSetInfoLineNow(const std::string& text);
+void CallSetPadChoice(int32_t padIndex);
 
 void CallSetBusyCursor(int16_t busy);
 // The busy pointer around long operations (true shows it, false takes it away), through the role.
