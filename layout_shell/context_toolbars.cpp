@@ -172,7 +172,10 @@ void CreateContextToolbars(QWidget* parent) {
     ToolbarControlSet& c = g_controls;
     c.PadTypesLB = MakeList(2, "");
     c.CreateNewPadBtn = new QPushButton("Create new pad...", g_bars[2].Widget);
-    QObject::connect(c.CreateNewPadBtn, &QPushButton::clicked, [] { CreateNewPadFromToolbar(); });
+    QObject::connect(c.CreateNewPadBtn, &QPushButton::clicked, [] {
+        FocusBackAfterClick();
+        CreateNewPadFromToolbar();
+    });
     c.CompTypesLB = MakeList(3, "");
     c.TraceTypesLB = MakeList(4, "");
     QObject::connect(c.TraceTypesLB, &QComboBox::currentIndexChanged, [](int index) {

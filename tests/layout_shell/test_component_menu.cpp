@@ -7,7 +7,15 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <QApplication>
+#include <QTest>
+#include <QTimer>
+
+#include "components/dialogs/create_new_pad_frm.h"
+#include "components/new_pad.h"
+#include "components/pad_library.h"
 #include "layout_document/grouping.h"
+#include "layout_document/program_roles.h"
 #include "layout_document/item_group.h"
 #include "layout_document/item_pad.h"
 #include "layout_document/layout_table.h"
@@ -15,13 +23,19 @@
 #include "layout_document/selection_list.h"
 #include "layout_document/undo.h"
 #include "layout_document/units.h"
+#include "drawing_window/editor_state.h"
 #include "layout_shell/component_menu.h"
+#include "layout_shell/context_toolbars.h"
+#include "layout_shell/side_toolbar.h"
 #include "layout_shell/dialog_memory.h"
 #include "layout_shell/properties.h"
+#include "layout_shell/toolbar_choices.h"
 #include "tests/layout_shell/properties_fixture.h"
 #include "tests/layout_shell/shell_fixture.h"
 #include "tests/support/board_builder.h"
 #include "tests/support/no_clipped_text.h"
+#include "tests/support/temp_folder.h"
+#include "tests/support/test_roles.h"
 
 namespace {
 
@@ -291,6 +305,7 @@ TEST_F(ComponentPropertiesTest, OverlayNamesFollowTheNameRule) {
     boxes_.Clear();
     OnNextForm([](QDialog* form) {
         EXPECT_EQ(form->windowTitle(), "Overlay properties");
+        ExpectNoClippedText(form);
         PressOk(form);
         Type(form, "GroupPartIDTextTB", "bad name");
         PressOk(form);
@@ -302,6 +317,42 @@ TEST_F(ComponentPropertiesTest, OverlayNamesFollowTheNameRule) {
     EXPECT_EQ(boxes_.Calls()[0].text, "The overlay must be given a name in the \"Overlay name\" field.");
     EXPECT_EQ(boxes_.Calls()[1].text.rfind("The overlay name \"bad name\" is not valid.", 0), 0u);
     EXPECT_EQ(GroupOf(overlay).Label, "Shield_1");
+}
+
+std::string g_customFolder;
+
+TEST_F(ComponentMenuTest, ANewPadMadeFromThePadFormIsTheChosenPadType) {
+    TempFolder folder;
+    g_customFolder = folder.Path() + "/";
+    ProgramRoles roles = TestProgramRoles();
+    roles.GetCustomFilesDirectory = [] { return g_customFolder; };
+    SetProgramRoles(roles);
+    const int32_t savedChoice = Choices().PadChoice;
+    const int32_t pad = AddTestPad(100, 100);
+    AddEntryToSelection(pad);
+    Settle();
+    int32_t chosen = 0;
+    OnNextForm([&chosen](QDialog* form) {
+        QTimer::singleShot(0, [] {
+            auto* newPad = qobject_cast<CreateNewPadFrm*>(QApplication::activeModalWidget());
+            ASSERT_NE(newPad, nullptr);
+            newPad->PadShapesLB()->setCurrentIndex(newPad->PadShapesLB()->findData(PadShape::Square));
+            newPad->THDiameterTB()->setText("0.077");
+            QTest::mouseClick(newPad->OKBtn(), Qt::LeftButton);
+        });
+        QTest::mouseClick(form->findChild<QPushButton*>("CreateNewPadBtn"), Qt::LeftButton);
+        chosen = form->findChild<QComboBox*>("PadTypesLB")->currentData().toInt();
+        PressCancel(form);
+    });
+    EditPadProperties(pad);
+    ASSERT_NE(chosen, 0);
+    EXPECT_EQ(chosen, Choices().PadChoice);
+    EXPECT_EQ(PadLibraryEntryAt(chosen).SlotType, PadSlot::Custom);
+    EXPECT_EQ(PadLibraryEntryAt(chosen).Shape, PadShape::Square);
+    EXPECT_EQ(PadLibraryEntryAt(chosen).Size1, 77);
+    FreePadLibrarySlot(chosen);
+    Choices().PadChoice = savedChoice;
+    ResetNewPadDialogValues();
 }
 
 using ComponentMenuShellTest = ShellTest;
@@ -335,6 +386,25 @@ TEST_F(ComponentMenuShellTest, ItemsNeedOneComponentOrSeveralItemsWithAPad) {
     AddEntryToSelection(AddTestText(0, 100, "B"));
     UpdateComponentMenuItems();
     EXPECT_FALSE(enabled("ComponentGroupComponentMnu"));
+}
+
+TEST_F(ComponentMenuShellTest, ThePadBarsButtonMakesTheNewPadTheListsChoice) {
+    Start();
+    SideToolbarHandler(ToolType::Pad);
+    const ToolbarControlSet& bar = ToolbarControls();
+    ASSERT_TRUE(bar.CreateNewPadBtn->isEnabled());
+    QTimer::singleShot(0, [] {
+        auto* newPad = qobject_cast<CreateNewPadFrm*>(QApplication::activeModalWidget());
+        ASSERT_NE(newPad, nullptr);
+        newPad->THDiameterTB()->setText("0.079");
+        QTest::mouseClick(newPad->OKBtn(), Qt::LeftButton);
+    });
+    QTest::mouseClick(bar.CreateNewPadBtn, Qt::LeftButton);
+    const int32_t made = bar.PadTypesLB->currentData().toInt();
+    EXPECT_EQ(PadLibraryEntryAt(made).SlotType, PadSlot::Custom);
+    EXPECT_EQ(PadLibraryEntryAt(made).Size1, 79);
+    EXPECT_EQ(Choices().PadChoice, made);
+    ResetNewPadDialogValues();
 }
 
 }  // namespace
