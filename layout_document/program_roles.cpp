@@ -250,6 +250,12 @@ void CallPasteClipboardIntoLayout(int32_t x, int32_t y) {
 
 int16_t CallIsOverlayNameInUse(const std::string& name, int32_t excludedGroup) {
     return Role(g_roles.IsOverlayNameInUse)(name, excludedGroup);
+}
+
 void CallZoomToFitLayout(int16_t repaint) {
     Role(g_roles.ZoomToFitLayout)(repaint);
+}
+
+void CallSetPadChoice(int32_t padIndex) {
+    Role(g_roles.SetPadChoice)(padIndex);
 }

@@ -165,6 +165,9 @@ struct ProgramRoles {
     // --- The program's own view ---
     // Fits the document's items into the drawing window; with the flag the whole view is repainted.
     void (*ZoomToFitLayout)(int16_t repaint) = nullptr;
+    // --- Pad and component dialogs ---
+    // A pad type the new-pad dialog made becomes the pad tool's pad type (pad library index).
+    void (*SetPadChoice)(int32_t padIndex) = nullptr;
 };
 
 // The installed roles. Every role must be installed: calling one that is null is a programming error
@@ -185,6 +188,7 @@ void CallAddFileToRecentList(const std::string& path);
 void CallUpdateRecentFileMenu();
 void CallZoomToPoint(float zoom, gdi::Point mils, int16_t repaint);
 void CallSetInfoLineNow(const std::string& text);
+void CallSetPadChoice(int32_t padIndex);
 
 void CallSetBusyCursor(int16_t busy);
 // The busy pointer around long operations (true shows it, false takes it away), through the role.
