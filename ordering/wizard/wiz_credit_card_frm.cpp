@@ -52,12 +52,15 @@ WizCreditCardFrm::WizCreditCardFrm() : WizardPage("WizCreditCardFrm", WizardButt
     month_ = new QLineEdit;
     month_->setObjectName("ExpirationDateMonthTB");
     month_->setMaxLength(2);
+    month_->setMaximumWidth(month_->fontMetrics().horizontalAdvance("0000") + 12);
     grid->addWidget(month_, 2, 2);
     grid->addWidget(Caption("Year"), 2, 3);
     year_ = new QLineEdit;
     year_->setObjectName("ExpirationDateYearTB");
     year_->setMaxLength(2);
-    grid->addWidget(year_, 2, 4);
+    year_->setMaximumWidth(year_->fontMetrics().horizontalAdvance("0000") + 12);
+    grid->addWidget(year_, 2, 4, Qt::AlignLeft);
+    grid->setColumnStretch(4, 1);
     Body()->addLayout(grid);
 
     auto* types = new QHBoxLayout;

@@ -55,11 +55,12 @@ std::string WizardBoxText(const QLineEdit* box) {
 
 namespace {
 
-QLabel* IconPicture(QWidget* owner, QStyle::StandardPixmap which, const char* name) {
+// A standard picture of the style in a label of its own size (side in design pixels).
+QLabel* StandardPicture(QStyle* style, QStyle::StandardPixmap which, int32_t designSide, const char* name) {
     auto* picture = new QLabel;
     if (name != nullptr) picture->setObjectName(name);
-    const int side = platform::ScalePicture(32);
-    picture->setPixmap(owner->style()->standardIcon(which).pixmap(side, side));
+    const int side = platform::ScalePicture(designSide);
+    picture->setPixmap(style->standardIcon(which).pixmap(side, side));
     picture->setFixedSize(side, side);
     return picture;
 }
@@ -83,7 +84,8 @@ WizardPage::WizardPage(const char* objectName, const WizardButtons& buttons, int
     body_ = new QVBoxLayout;
     body_->setSpacing(platform::ScaleY(5));
     top->addLayout(body_, 1);
-    top->addWidget(IconPicture(this, QStyle::SP_ComputerIcon, "picIcon"), 0, Qt::AlignTop | Qt::AlignRight);
+    // 540 twips square.
+    top->addWidget(StandardPicture(style(), QStyle::SP_ComputerIcon, 36, "picIcon"), 0, Qt::AlignTop | Qt::AlignRight);
     outer->addLayout(top, 1);
 
     auto* line = new QFrame;
@@ -154,11 +156,20 @@ int16_t ShowWizardPage(WizardPage& page, const std::string& title) {
     return WizardPageResult();
 }
 
-QLabel* AddWizardText(QVBoxLayout* layout, const std::string& text, const char* name) {
+namespace {
+
+QLabel* WrappedLabel(const std::string& text, const char* name) {
     auto* label = new QLabel(WizardQString(text));
     label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);
     if (name != nullptr) label->setObjectName(name);
+    return label;
+}
+
+}  // namespace
+
+QLabel* AddWizardText(QVBoxLayout* layout, const std::string& text, const char* name) {
+    QLabel* label = WrappedLabel(text, name);
     layout->addWidget(label);
     return label;
 }
@@ -167,17 +178,10 @@ QLabel* AddWizardIconText(QVBoxLayout* layout, const std::string& text, const ch
     auto* row = new QHBoxLayout;
     QWidget* owner = layout->parentWidget();
     QStyle* style = owner != nullptr ? owner->style() : QApplication::style();
-    auto* picture = new QLabel;
-    const int side = platform::ScalePicture(32);
-    picture->setPixmap(
-        style->standardIcon(warning ? QStyle::SP_MessageBoxWarning : QStyle::SP_MessageBoxInformation)
-            .pixmap(side, side));
-    picture->setFixedSize(side, side);
-    row->addWidget(picture, 0, Qt::AlignTop);
-    auto* label = new QLabel(WizardQString(text));
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    if (name != nullptr) label->setObjectName(name);
+    row->addWidget(StandardPicture(style, warning ? QStyle::SP_MessageBoxWarning : QStyle::SP_MessageBoxInformation,
+                                   32, nullptr),
+                   0, Qt::AlignTop);
+    QLabel* label = WrappedLabel(text, name);
     row->addWidget(label, 1);
     layout->addLayout(row);
     return label;

@@ -167,6 +167,27 @@ TEST_F(OrderWizardTest, CancelOnAnyPageEndsWithNoOrder) {
     }
 }
 
+TEST_F(OrderWizardTest, CancelOnAnyCostPageSavesNothing) {
+    const std::vector<WalkStep> full{
+        {"WizShowCostsFirstFrm", "NextBtn", {{"ShippingCountryLB", "USA"}, {"ShippingStateTB", "NY"}}},
+        Choose("WizService2or4Frm", "ManufacturingServiceRB0"),
+        Choose("WizService2TypeFrm", "ManufacturingServiceRB1"),
+        WalkStep{"WizService2ProdFrm"},
+        WalkStep{"WizQuantityAndShippingTypeFrm"}};
+    for (size_t k = 0; k < full.size(); ++k) {
+        SCOPED_TRACE(full[k].page);
+        StartOn(2);
+        std::vector<WalkStep> steps(full.begin(), full.begin() + static_cast<std::ptrdiff_t>(k) + 1);
+        steps.back().button = "CancelBtn";
+        PageScript script;
+        Load(&script, steps);
+        ComputeBoardCost();
+        EXPECT_EQ(script.Shown(), Pages(steps));
+        EXPECT_TRUE(script.Problems().empty());
+        EXPECT_EQ(Stored("CIShippingState"), "<missing>");
+    }
+}
+
 TEST_F(OrderWizardTest, ManualWizardUsesItsOwnFirstAndLastPages) {
     StartOn(2);
     PageScript script;
