@@ -5,6 +5,7 @@
 
 #include <QDialog>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -102,6 +103,24 @@ class OrderWizardTest : public ShellTest {
         std::vector<std::string> pages;
         for (const WalkStep& s : steps) pages.push_back(s.page);
         return pages;
+    }
+
+    // Each page of the walk in turn answered with Cancel after the pages before it: the driver runs,
+    // shows exactly those pages, and check() looks at what it left.
+    void CancelAtEachPage(const std::vector<WalkStep>& full, const std::function<void()>& drive,
+                          const std::function<void()>& check) {
+        for (size_t k = 0; k < full.size(); ++k) {
+            SCOPED_TRACE(full[k].page);
+            StartOn(2);
+            std::vector<WalkStep> steps(full.begin(), full.begin() + static_cast<std::ptrdiff_t>(k) + 1);
+            steps.back().button = "CancelBtn";
+            PageScript script;
+            Load(&script, steps);
+            drive();
+            EXPECT_EQ(script.Shown(), Pages(steps));
+            EXPECT_TRUE(script.Problems().empty());
+            check();
+        }
     }
 
     std::string boardPath_;

@@ -148,44 +148,26 @@ TEST_F(OrderWizardTest, OrderWizardWalks) {
 }
 
 TEST_F(OrderWizardTest, CancelOnAnyPageEndsWithNoOrder) {
-    const std::vector<WalkStep> full = Join({kToService, {kStandard}, kFromQuantity});
-    for (size_t k = 0; k < full.size(); ++k) {
-        SCOPED_TRACE(full[k].page);
-        StartOn(2);
-        std::vector<WalkStep> steps(full.begin(), full.begin() + static_cast<std::ptrdiff_t>(k) + 1);
-        steps.back().button = "CancelBtn";
-        PageScript script;
-        Load(&script, steps);
-        std::string id;
-        int16_t done = 0;
-        RunOrderWizard(0, &id, &done);
-        EXPECT_EQ(script.Shown(), Pages(steps));
-        EXPECT_TRUE(script.Problems().empty());
-        EXPECT_EQ(done, 0);
-        EXPECT_EQ(Order().OrderDate, "");  // never finished
-        EXPECT_TRUE(boxes_.Calls().empty());
-    }
+    int16_t done = 0;
+    CancelAtEachPage(
+        Join({kToService, {kStandard}, kFromQuantity}),
+        [&] {
+            std::string id;
+            RunOrderWizard(0, &id, &done);
+        },
+        [&] {
+            EXPECT_EQ(done, 0);
+            EXPECT_EQ(Order().OrderDate, "");  // never finished
+            EXPECT_TRUE(boxes_.Calls().empty());
+        });
 }
 
 TEST_F(OrderWizardTest, CancelOnAnyCostPageSavesNothing) {
-    const std::vector<WalkStep> full{
-        {"WizShowCostsFirstFrm", "NextBtn", {{"ShippingCountryLB", "USA"}, {"ShippingStateTB", "NY"}}},
-        Choose("WizService2or4Frm", "ManufacturingServiceRB0"),
-        Choose("WizService2TypeFrm", "ManufacturingServiceRB1"),
-        WalkStep{"WizService2ProdFrm"},
-        WalkStep{"WizQuantityAndShippingTypeFrm"}};
-    for (size_t k = 0; k < full.size(); ++k) {
-        SCOPED_TRACE(full[k].page);
-        StartOn(2);
-        std::vector<WalkStep> steps(full.begin(), full.begin() + static_cast<std::ptrdiff_t>(k) + 1);
-        steps.back().button = "CancelBtn";
-        PageScript script;
-        Load(&script, steps);
-        ComputeBoardCost();
-        EXPECT_EQ(script.Shown(), Pages(steps));
-        EXPECT_TRUE(script.Problems().empty());
-        EXPECT_EQ(Stored("CIShippingState"), "<missing>");
-    }
+    CancelAtEachPage({{"WizShowCostsFirstFrm", "NextBtn", {{"ShippingCountryLB", "USA"}, {"ShippingStateTB", "NY"}}},
+                      Choose("WizService2or4Frm", "ManufacturingServiceRB0"),
+                      Choose("WizService2TypeFrm", "ManufacturingServiceRB1"), WalkStep{"WizService2ProdFrm"},
+                      WalkStep{"WizQuantityAndShippingTypeFrm"}},
+                     [] { ComputeBoardCost(); }, [] { EXPECT_EQ(Stored("CIShippingState"), "<missing>"); });
 }
 
 TEST_F(OrderWizardTest, ManualWizardUsesItsOwnFirstAndLastPages) {
