@@ -90,6 +90,30 @@ TEST_F(WizardPageTest, EveryPageHasItsButtonsAndShowsItsTextsWhole) {
     }
 }
 
+TEST_F(WizardPageTest, PagesAreLeftOnlyThroughTheirButtons) {
+    // Escape is Cancel where the page has one; the cost wizard's last page has none and stays open,
+    // and so does every page asked to close by the window manager.
+    WizShowCostsLastFrm last;
+    last.FitAndCentre();
+    last.show();
+    WizardPageResult() = 0;
+    QTest::keyClick(&last, Qt::Key_Escape);
+    EXPECT_TRUE(last.isVisible());
+    EXPECT_FALSE(last.close());
+    EXPECT_TRUE(last.isVisible());
+    EXPECT_EQ(WizardPageResult(), 0);
+
+    Order().FirstName = "Ann";
+    WizNameAndEmailFrm name;
+    name.FitAndCentre();
+    name.show();
+    Fill(&name, {{"FirstNameTB", "Bob"}});
+    QTest::keyClick(&name, Qt::Key_Escape);
+    EXPECT_FALSE(name.isVisible());
+    EXPECT_EQ(WizardPageResult(), kWizardCancel);
+    EXPECT_EQ(Order().FirstName, "Ann");
+}
+
 TEST_F(WizardPageTest, ServicePagesTurnChoicesIntoCodes) {
     struct Case {
         const char* name;
