@@ -19,6 +19,7 @@
 #include "layout_shell/file_commands.h"
 #include "layout_shell/help.h"
 #include "layout_shell/link_commands.h"
+#include "layout_shell/order_commands.h"
 #include "layout_shell/print_layout.h"
 #include "layout_shell/properties.h"
 #include "layout_shell/main_frm.h"
@@ -136,13 +137,13 @@ const MenuRow kMenuTable[] = {
 
     M("LayoutMnu", "&Layout"),
     I("LayoutCheckSpacingMnu", "Check Layout &Spacing..."),
-    I("LayoutEstimateCostMnu", "Compute Board &Cost..."),
+    I("LayoutEstimateCostMnu", "Compute Board &Cost...", ComputeBoardCost),
     Sep("LayoutSep1Mnu"),
-    I("LayoutOrderBoardsMnu", "&Order Boards Via the Internet..."),
-    I("LayouTestOrderBoardsMnu", "&Test Ordering Boards Via the Internet..."),
-    I("LayoutGenerateFilesMnu", "&Generate Plot File For Manual Order..."),
+    I("LayoutOrderBoardsMnu", "&Order Boards Via the Internet...", OrderBoardsViaInternet),
+    I("LayouTestOrderBoardsMnu", "&Test Ordering Boards Via the Internet...", TestOrderingViaInternet),
+    I("LayoutGenerateFilesMnu", "&Generate Plot File For Manual Order...", GeneratePlotFileForManualOrder),
     Sep("LayoutSep2Mnu"),
-    I("LayoutUpdatePricingFileMnu", "&Update Pricing File..."),
+    I("LayoutUpdatePricingFileMnu", "&Update Pricing File...", UpdatePricingFileCommand),
     Sep("LayoutSep3Mnu"),
     I("LayoutBoardPropertiesMnu", "Board properties...", EditBoardProperties),
     E(),
