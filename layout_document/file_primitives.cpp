@@ -49,24 +49,42 @@ char32_t NextCharacter(const std::string& text, size_t* pos) {
     return valid ? c : char32_t{0xFFFD};
 }
 
-// The generator is linear over the bits of its state, so the word after a state is the XOR of the
-// words after its single bits: each entry is one XOR of an entry already built.
-constexpr std::array<uint16_t, 65536> BuildScrambleTable() {
-    std::array<uint16_t, 65536> table{};
-    for (uint32_t bit = 0; bit < 16; ++bit)
-        table[1u << bit] = StepScrambleGenerator(static_cast<uint16_t>(1u << bit));
-    for (uint32_t state = 1; state < 65536; ++state) {
-        const uint32_t low = state & (~state + 1);
-        if (low != state) table[state] = table[low] ^ table[state ^ low];
+// The words one, two, three and four steps on from each byte of a state.
+constexpr int kStepsAtOnce = 4;  // FillScrambleWords names each of them
+struct MultiStepTables {
+    ScrambleByteTables Steps[kStepsAtOnce];
+};
+constexpr MultiStepTables BuildMultiStepTables() {
+    MultiStepTables tables{};
+    tables.Steps[0] = kScrambleByteTables;
+    for (int k = 1; k < kStepsAtOnce; ++k) {
+        for (int v = 0; v < 256; ++v) {
+            tables.Steps[k].Low[v] = NextScrambleWord(tables.Steps[k - 1].Low[v]);
+            tables.Steps[k].High[v] = NextScrambleWord(tables.Steps[k - 1].High[v]);
+        }
     }
-    return table;
+    return tables;
 }
+constexpr MultiStepTables kMultiStepTables = BuildMultiStepTables();
 
-// Built once before any file is touched (while compiling where the compiler evaluates that much).
-const std::array<uint16_t, 65536> g_scrambleTable = BuildScrambleTable();
+// The generator's next words, worked out ahead in batches: Words[Pos] is the state the generator
+// last gave, Words[Pos + 1] the next one. Whoever sets FileIO's state elsewhere (a header's seed)
+// leaves a state that is not Words[Pos], and the next step starts a new batch from it.
+constexpr size_t kWordsAhead = 64;
+struct WordsAhead {
+    uint16_t Words[kWordsAhead + 1] = {};
+    size_t Pos = kWordsAhead;
+};
+WordsAhead g_ahead;
 
 uint16_t StepGenerator() {
-    g_fileIO.ScrambleState = NextScrambleWord(g_fileIO.ScrambleState);
+    WordsAhead& a = g_ahead;
+    if (a.Pos >= kWordsAhead || a.Words[a.Pos] != g_fileIO.ScrambleState) {
+        a.Words[0] = g_fileIO.ScrambleState;
+        FillScrambleWords(a.Words[0], a.Words + 1, kWordsAhead);
+        a.Pos = 0;
+    }
+    g_fileIO.ScrambleState = a.Words[++a.Pos];
     return g_fileIO.ScrambleState;
 }
 
@@ -213,8 +231,23 @@ void InitFileIO() {
     g_fileIO = FileIOState{};
 }
 
-uint16_t NextScrambleWord(uint16_t state) {
-    return g_scrambleTable[state];
+void FillScrambleWords(uint16_t state, uint16_t* out, size_t count) {
+    const MultiStepTables& t = kMultiStepTables;
+    size_t i = 0;
+    for (; i + kStepsAtOnce <= count; i += kStepsAtOnce) {
+        const unsigned low = state & 0xFFu;
+        const unsigned high = state >> 8;
+        // Each word in a register of its own: the next state waits for two lookups only, never for
+        // the stores.
+        const auto word = [&](int k) { return static_cast<uint16_t>(t.Steps[k].Low[low] ^ t.Steps[k].High[high]); };
+        const uint16_t w0 = word(0), w1 = word(1), w2 = word(2), w3 = word(3);
+        out[i] = w0;
+        out[i + 1] = w1;
+        out[i + 2] = w2;
+        out[i + 3] = w3;
+        state = w3;
+    }
+    for (; i < count; ++i) state = out[i] = NextScrambleWord(state);
 }
 
 int16_t OpenBinaryFileForReading(const std::string& path, BinaryFile* file) {
