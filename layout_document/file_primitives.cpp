@@ -67,24 +67,8 @@ constexpr MultiStepTables BuildMultiStepTables() {
 }
 constexpr MultiStepTables kMultiStepTables = BuildMultiStepTables();
 
-// The generator's next words, worked out ahead in batches: Words[Pos] is the state the generator
-// last gave, Words[Pos + 1] the next one. Whoever sets FileIO's state elsewhere (a header's seed)
-// leaves a state that is not Words[Pos], and the next step starts a new batch from it.
-constexpr size_t kWordsAhead = 64;
-struct WordsAhead {
-    uint16_t Words[kWordsAhead + 1] = {};
-    size_t Pos = kWordsAhead;
-};
-WordsAhead g_ahead;
-
 uint16_t StepGenerator() {
-    WordsAhead& a = g_ahead;
-    if (a.Pos >= kWordsAhead || a.Words[a.Pos] != g_fileIO.ScrambleState) {
-        a.Words[0] = g_fileIO.ScrambleState;
-        FillScrambleWords(a.Words[0], a.Words + 1, kWordsAhead);
-        a.Pos = 0;
-    }
-    g_fileIO.ScrambleState = a.Words[++a.Pos];
+    g_fileIO.ScrambleState = NextScrambleWord(g_fileIO.ScrambleState);
     return g_fileIO.ScrambleState;
 }
 

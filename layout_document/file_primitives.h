@@ -83,8 +83,10 @@ constexpr uint16_t NextScrambleWord(uint16_t state) {
     return static_cast<uint16_t>(kScrambleByteTables.Low[state & 0xFF] ^ kScrambleByteTables.High[state >> 8]);
 }
 // The words the generator gives after a state, one after another (out[0] is the word after the
-// state). Several steps are taken at once from tables of the words one to four steps on, so the
-// lookups do not wait for one another.
+// state), for a whole run of words at once (the floor a reader of scrambled bytes is measured
+// against). Several steps are taken at once from tables of the words one to four steps on, so the
+// lookups do not wait for one another. The fields step one word at a time with NextScrambleWord:
+// their other work hides the wait for the next word.
 void FillScrambleWords(uint16_t state, uint16_t* out, size_t count);
 
 // Opening and closing. Open returns 0 or 101; close returns 0 or 104 (buffered data not written).

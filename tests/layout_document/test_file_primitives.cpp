@@ -69,9 +69,8 @@ TEST(ScrambleGeneratorTest, TheTableGivesTheStepByStepWordForEveryState) {
     }
 }
 
-// The batches of words worked out several steps at once give the words of single steps, for runs that
-// end inside a batch too; and scrambled fields take one word each, also when a header sets the state
-// in the middle of a batch.
+// The words worked out several steps at once are the words of single steps, for runs that end between
+// two such groups too; and scrambled fields take one word each, also after a header sets the state.
 TEST(ScrambleGeneratorTest, WordsWorkedOutAheadAreTheSingleStepWords) {
     for (const size_t count : {size_t{0}, size_t{1}, size_t{3}, size_t{4}, size_t{7}, size_t{65537}}) {
         for (const uint16_t start : {uint16_t{0}, uint16_t{1}, uint16_t{0x8000}, uint16_t{12345}}) {
@@ -92,7 +91,7 @@ TEST_F(FilePrimitivesTest, EachScrambledFieldTakesTheNextWordAfterAnySeed) {
         FileIO().ScrambleState = 77;
         for (int i = 0; i < 300; ++i) {
             if (i == 30 || i == 200) {
-                state = static_cast<uint16_t>(9 + i);  // a header's seed in the middle of a batch
+                state = static_cast<uint16_t>(9 + i);  // a header's seed
                 FileIO().ScrambleState = state;
             }
             state = NextScrambleWord(state);
