@@ -114,7 +114,7 @@ void BuildToolbars() {
     BuildArcToolbar();
     BuildTraceCornerToolbar();
     BuildNetToolbar();
-    SetToolbarCommand("ComponentManager", ShowComponentManager);
+    SetToolbarCommand("ComponentManager", ShowComponentManagerCommand);
     SetToolbarCommand("Options", ShowViewOptions);
     SetToolbarCommand("OpenFile", [] { OpenLayout(); });
     SetToolbarCommand("SaveFile", [] { SaveLayoutCommand(); });
