@@ -7,6 +7,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -98,14 +99,21 @@ void BM_ReadLayoutFile(benchmark::State& state) {
 void BM_ReadFloor(benchmark::State& state) {
     const std::string& path = SavedBoard(state);
     std::vector<uint8_t> bytes;
-    std::vector<uint16_t> words;
+    // The generator's words a block at a time, in a store that stays in the nearest cache.
+    constexpr size_t kBlockWords = 2048;
+    uint16_t words[kBlockWords];
     for (auto _ : state) {
         bytes = FileBytes(path);
-        words.resize(bytes.size() / 2);
-        FillScrambleWords(1234, words.data(), words.size());
+        uint16_t generator = 1234;
         uint32_t sum = 0;
-        for (size_t i = 0; i < words.size(); ++i)
-            sum += static_cast<uint16_t>((bytes[2 * i] | (bytes[2 * i + 1] << 8)) ^ words[i]);
+        const size_t total = bytes.size() / 2;
+        for (size_t first = 0; first < total; first += kBlockWords) {
+            const size_t count = std::min(kBlockWords, total - first);
+            FillScrambleWords(generator, words, count);
+            generator = words[count - 1];
+            const uint8_t* in = bytes.data() + 2 * first;
+            for (size_t i = 0; i < count; ++i) sum += static_cast<uint16_t>((in[2 * i] | (in[2 * i + 1] << 8)) ^ words[i]);
+        }
         benchmark::DoNotOptimize(sum);
     }
 }
