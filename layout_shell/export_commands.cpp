@@ -28,21 +28,6 @@ std::string DefaultExportName(const std::string& extension) {
     return document.empty() ? "" : RemoveFileExtension(document) + "." + extension;
 }
 
-// The save dialog until a name is chosen that is new or may be replaced; "" when cancelled.
-std::string AskExportPath(platform::FileDialogCall& dialog) {
-    for (;;) {
-        const std::string path = platform::ShowFileDialog(dialog);
-        if (path.empty()) return "";
-        dialog.fileName = path;
-        if (DoesFileExist(path) == kFalse) return path;
-        const platform::Answer answer =
-            platform::MessageBox("The file \"" + path + "\" already exists.  Replace existing file?",
-                                 platform::ProgramName(), platform::Buttons::YesNo, platform::Icon::Warning);
-        platform::DoEvents();
-        if (answer == platform::Answer::Yes) return path;
-    }
-}
-
 platform::FileDialogCall ExportDialog(const char* title, const std::string& extension) {
     platform::FileDialogCall dialog;
     dialog.title = title;
@@ -58,6 +43,21 @@ bool GestureIdle() {
 }
 
 }  // namespace
+
+std::string AskExportPath(platform::FileDialogCall& dialog) {
+    for (;;) {
+        const std::string path = platform::ShowFileDialog(dialog);
+        if (path.empty()) return "";
+        dialog.fileName = path;
+        if (DoesFileExist(path) == kFalse) return path;
+        const platform::Answer answer =
+            platform::MessageBox("The file \"" + path + "\" already exists.  Replace existing file?",
+                                 platform::ProgramName(), platform::Buttons::YesNo, platform::Icon::Warning);
+        platform::DoEvents();
+        if (answer == platform::Answer::Yes) return path;
+    }
+}
+
 
 void ExportDxfDrawing() {
     if (!GestureIdle()) return;

@@ -3,6 +3,10 @@
 // failure reports and offers the file dialog again. Nothing runs while a gesture is under way.
 #pragma once
 
+#include <string>
+
+#include "platform/file_dialogs.h"
+
 void ExportDxfDrawing();
 void ExportDrawingImage();
 // Edit > "Copy silkscreen layer to clipboard": the placement picture (silkscreen and pads, black on
@@ -14,3 +18,6 @@ void CopySilkscreenToClipboard();
 void PutLayoutMetafileOnClipboard();
 // The 200-dpi bitmap alone, added to the clipboard's current content.
 void PutLayoutBitmapOnClipboard();
+// The save dialog until a name is chosen that is new or may be replaced (asked with the overwrite
+// question); "" when cancelled. The dialog keeps the last chosen name for a further pass.
+std::string AskExportPath(platform::FileDialogCall& dialog);

@@ -63,7 +63,7 @@ std::vector<uint8_t> PackBottomUpRows(gdi::HBITMAP bitmap, int32_t width, int32_
     return rows;
 }
 
-std::vector<uint8_t> BitmapHeaders(int32_t width, int32_t height) {
+std::vector<uint8_t> BitmapHeaders(int32_t width, int32_t height, bool recordImageSize) {
     const uint32_t imageSize = static_cast<uint32_t>(BitmapStride(width)) * static_cast<uint32_t>(height);
     std::vector<uint8_t> h;
     PutLittleEndian(h, 19778, 2);  // "BM"
@@ -76,7 +76,7 @@ std::vector<uint8_t> BitmapHeaders(int32_t width, int32_t height) {
     PutLittleEndian(h, 1, 2);
     PutLittleEndian(h, 1, 2);
     PutLittleEndian(h, 0, 4);
-    PutLittleEndian(h, imageSize, 4);
+    PutLittleEndian(h, recordImageSize ? imageSize : 0, 4);
     for (int i = 0; i < 4; ++i) PutLittleEndian(h, 0, 4);
     PutLittleEndian(h, 0x00000000, 4);  // colour 0 black
     PutLittleEndian(h, 0x00FFFFFF, 4);  // colour 1 white
@@ -171,21 +171,23 @@ int32_t WriteLayoutToBitmap(int32_t pixelsPerInch, int32_t marginMils, const std
         SetBusyCursor(kFalse);
         return bitmap.id;
     }
+    const int32_t result = WriteOneBitBitmapFile(bitmap, g.width, g.height, true, path);
+    gdi::DeleteObject(bitmap);
+    SetBusyCursor(kFalse);
+    return result;
+}
+
+int32_t WriteOneBitBitmapFile(gdi::HBITMAP bitmap, int32_t width, int32_t height, bool recordImageSize,
+                              const std::string& path) {
     DeleteFileQuietly(path);
     std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr) {
-        gdi::DeleteObject(bitmap);
-        SetBusyCursor(kFalse);
-        return FileError::CannotOpen;
-    }
-    const std::vector<uint8_t> pixels = PackBottomUpRows(bitmap, g.width, g.height);
-    const std::vector<uint8_t> headers = BitmapHeaders(g.width, g.height);
+    if (file == nullptr) return FileError::CannotOpen;
+    const std::vector<uint8_t> pixels = PackBottomUpRows(bitmap, width, height);
+    const std::vector<uint8_t> headers = BitmapHeaders(width, height, recordImageSize);
     bool ok = std::fwrite(headers.data(), 1, 14, file) == 14;
     ok = std::fwrite(headers.data() + 14, 1, 48, file) == 48 && ok;
     ok = std::fwrite(pixels.data(), 1, pixels.size(), file) == pixels.size() && ok;
     ok = std::fclose(file) == 0 && ok;
-    gdi::DeleteObject(bitmap);
-    SetBusyCursor(kFalse);
     return ok ? 0 : FileError::WriteFailed;
 }
 

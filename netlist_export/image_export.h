@@ -8,6 +8,7 @@
 #include <string>
 
 #include "layout_document/layout_types.h"
+#include "platform/gdi.h"
 
 // Refusals of an image that cannot be made, before anything is drawn or allocated.
 constexpr int32_t kImageNothingToDraw = -2;
@@ -29,6 +30,11 @@ int32_t BitmapStride(int32_t width);
 // With a path: 0, 101 (cannot open), 104 (a write failed), or one of the refusals above. With an
 // empty path: the handle of the rendered one-bit bitmap (the caller owns it), or a refusal.
 int32_t WriteLayoutToBitmap(int32_t pixelsPerInch, int32_t marginMils, const std::string& path);
+// Writes a rendered bitmap (black on white) as the one-bit file: any file at the path is replaced;
+// 0, 101 (cannot open) or 104 (a write failed). The bitmap stays the caller's. Without
+// recordImageSize the header's image-size field holds 0, which the format allows for uncompressed rows.
+int32_t WriteOneBitBitmapFile(gdi::HBITMAP bitmap, int32_t width, int32_t height, bool recordImageSize,
+                              const std::string& path);
 
 // The metafile: drawn at twice the scale of the reference device (96 pixels per inch), its frame in
 // hundredths of a millimetre, its description "Tracemill", NUL, the layout's file name without folder

@@ -27,22 +27,9 @@
 
 namespace {
 
-uint32_t Field(const std::string& bytes, size_t offset, int width) {
-    uint32_t v = 0;
-    for (int i = 0; i < width; ++i) v |= static_cast<uint32_t>(static_cast<uint8_t>(bytes[offset + i])) << (8 * i);
-    return v;
-}
-
-// Bit of the pixel (x, y) counted from the image's top-left: 1 white, 0 black.
-int PixelBit(const std::string& bytes, int x, int y) {
-    const int width = static_cast<int>(Field(bytes, 18, 4));
-    const int height = static_cast<int>(Field(bytes, 22, 4));
-    const size_t row = 62 + static_cast<size_t>(BitmapStride(width)) * (height - 1 - y);
-    return (static_cast<uint8_t>(bytes[row + x / 8]) >> (7 - x % 8)) & 1;
-}
 
 uint32_t U32(const std::string& b, size_t at) {
-    return Field(b, at, 4);
+    return LittleEndianField(b, at, 4);
 }
 int32_t I32(const std::string& b, size_t at) {
     return static_cast<int32_t>(U32(b, at));
@@ -108,20 +95,20 @@ TEST_F(ImageExportTest, TwoHundredPixelsPerInchGivesTheSizesAndPixels) {
     const std::string bytes = ReadFileBytes(path);
     ASSERT_EQ(bytes.size(), 30462u);
     EXPECT_EQ(bytes.substr(0, 2), "BM");
-    EXPECT_EQ(Field(bytes, 2, 4), 30462u);
-    EXPECT_EQ(Field(bytes, 10, 4), 62u);
-    EXPECT_EQ(Field(bytes, 14, 4), 40u);
-    EXPECT_EQ(Field(bytes, 18, 4), 600u);
-    EXPECT_EQ(Field(bytes, 22, 4), 400u);
-    EXPECT_EQ(Field(bytes, 26, 2), 1u);
-    EXPECT_EQ(Field(bytes, 28, 2), 1u);
-    EXPECT_EQ(Field(bytes, 34, 4), 30400u);
-    EXPECT_EQ(Field(bytes, 54, 4), 0u);
-    EXPECT_EQ(Field(bytes, 58, 4), 0x00FFFFFFu);
+    EXPECT_EQ(LittleEndianField(bytes, 2, 4), 30462u);
+    EXPECT_EQ(LittleEndianField(bytes, 10, 4), 62u);
+    EXPECT_EQ(LittleEndianField(bytes, 14, 4), 40u);
+    EXPECT_EQ(LittleEndianField(bytes, 18, 4), 600u);
+    EXPECT_EQ(LittleEndianField(bytes, 22, 4), 400u);
+    EXPECT_EQ(LittleEndianField(bytes, 26, 2), 1u);
+    EXPECT_EQ(LittleEndianField(bytes, 28, 2), 1u);
+    EXPECT_EQ(LittleEndianField(bytes, 34, 4), 30400u);
+    EXPECT_EQ(LittleEndianField(bytes, 54, 4), 0u);
+    EXPECT_EQ(LittleEndianField(bytes, 58, 4), 0x00FFFFFFu);
     EXPECT_EQ(BitmapStride(600), 76);
-    EXPECT_EQ(PixelBit(bytes, 5, 5), 1);      // margin: white
-    EXPECT_EQ(PixelBit(bytes, 250, 250), 0);  // inside the silkscreen block: black
-    EXPECT_EQ(PixelBit(bytes, 350, 250), 1);
+    EXPECT_EQ(OneBitBitmapPixel(bytes, 5, 5), 1);      // margin: white
+    EXPECT_EQ(OneBitBitmapPixel(bytes, 250, 250), 0);  // inside the silkscreen block: black
+    EXPECT_EQ(OneBitBitmapPixel(bytes, 350, 250), 1);
 
     EXPECT_EQ(View().Zoom, zoom);
     EXPECT_EQ(View().ScrollX, 37);

@@ -11,3 +11,17 @@ std::string ReadFileBytes(const std::string& path) {
 void WriteFileBytes(const std::string& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
 }
+
+uint32_t LittleEndianField(const std::string& bytes, size_t offset, int width) {
+    uint32_t v = 0;
+    for (int i = 0; i < width; ++i) v |= static_cast<uint32_t>(static_cast<uint8_t>(bytes[offset + i])) << (8 * i);
+    return v;
+}
+
+int OneBitBitmapPixel(const std::string& bytes, int x, int y) {
+    const int width = static_cast<int>(LittleEndianField(bytes, 18, 4));
+    const int height = static_cast<int>(LittleEndianField(bytes, 22, 4));
+    const size_t stride = static_cast<size_t>((width + 31) / 32 * 4);
+    const size_t row = 62 + stride * static_cast<size_t>(height - 1 - y);
+    return (static_cast<uint8_t>(bytes[row + x / 8]) >> (7 - x % 8)) & 1;
+}
