@@ -7,10 +7,34 @@
 #include <bit>
 #include <cstdint>
 #include <cstdio>
+#include <memory>
+#include <new>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "layout_document/layout_types.h"
+
+// An allocator whose new elements are left as they come (no zero fill): the bytes of a file's store
+// are always written (by a read or by the fields) before they are used.
+template <class T>
+struct UninitialisedAllocator : std::allocator<T> {
+    template <class U>
+    struct rebind {
+        using other = UninitialisedAllocator<U>;
+    };
+    UninitialisedAllocator() = default;
+    template <class U>
+    UninitialisedAllocator(const UninitialisedAllocator<U>&) noexcept {}
+    template <class U>
+    void construct(U* p) noexcept {
+        ::new (static_cast<void*>(p)) U;
+    }
+    template <class U, class... Args>
+    void construct(U* p, Args&&... args) {
+        ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+    }
+};
 
 // An open binary file; fields follow one another from the current position. A file opened for
 // reading is taken into memory in one read (in windows of at most kBinaryFileWindowBytes for larger
@@ -21,7 +45,7 @@
 struct BinaryFile {
     std::FILE* handle = nullptr;
     bool ForReading = false;
-    std::vector<uint8_t> Buffer;  // reading: the bytes read ahead; writing: the store of bytes gathered
+    std::vector<uint8_t, UninitialisedAllocator<uint8_t>> Buffer;  // reading: the bytes read ahead; writing: the store of bytes gathered
     size_t BufferPos = 0;         // reading: the next byte of Buffer; writing: the bytes gathered
     int64_t BufferStart = 0;      // reading: the file position of Buffer[0]
     int64_t Length = -1;          // reading: the file's length when it is known
