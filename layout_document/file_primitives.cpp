@@ -9,8 +9,13 @@
 
 #include "layout_document/file_errors.h"
 
-namespace {
+namespace file_fields {
 FileIOState g_fileIO;
+ScrambleAhead g_scrambleAhead;
+}  // namespace file_fields
+
+namespace {
+using file_fields::g_fileIO;
 
 constexpr int32_t kMaxStringLength = 32767;
 
@@ -67,22 +72,6 @@ constexpr MultiStepTables BuildMultiStepTables() {
 }
 constexpr MultiStepTables kMultiStepTables = BuildMultiStepTables();
 
-uint16_t StepGenerator() {
-    g_fileIO.ScrambleState = NextScrambleWord(g_fileIO.ScrambleState);
-    return g_fileIO.ScrambleState;
-}
-
-// The XOR word of a field of 8 or 16 bits, and of one of 24 or 32 bits (w1 above w2).
-uint32_t ShortMask(int16_t scramble) {
-    return scramble != 0 ? StepGenerator() : 0;
-}
-uint32_t LongMask(int16_t scramble) {
-    if (scramble == 0) return 0;
-    uint32_t w1 = StepGenerator();
-    uint32_t w2 = StepGenerator();
-    return (w1 << 16) | w2;
-}
-
 // Hands the gathered bytes to the system in one write.
 int16_t WritePending(BinaryFile& file) {
     if (file.BufferPos == 0) return FileError::Ok;
@@ -98,16 +87,6 @@ void GrowWriteStore(BinaryFile& file) {
     constexpr size_t kLargestField = 4;
     const size_t size = std::min(std::max(2 * file.Buffer.size(), kFirstStoreBytes), kBinaryFileWriteBytes);
     file.Buffer.resize(std::max(size, file.BufferPos + kLargestField));
-}
-
-template <int Width>
-int16_t WriteLittleEndian(BinaryFile& file, uint32_t value) {
-    if (file.handle == nullptr || file.ForReading) return FileError::WriteFailed;
-    if (file.Buffer.size() - file.BufferPos < static_cast<size_t>(Width)) GrowWriteStore(file);
-    uint8_t* out = file.Buffer.data() + file.BufferPos;
-    for (int i = 0; i < Width; ++i) out[i] = static_cast<uint8_t>(value >> (8 * i));
-    file.BufferPos += Width;
-    return file.BufferPos >= kBinaryFileWriteBytes ? WritePending(file) : FileError::Ok;
 }
 
 // Drops the bytes taken and reads on from the end of what is held, up to a window (or up to the
@@ -142,39 +121,8 @@ inline uint32_t TakeBytes(BinaryFile& file, int width) {
     return v;
 }
 
-// The slow path of a field: the bytes held run short, so read ahead (or find the end of the file).
-int16_t ReadLittleEndianAhead(BinaryFile& file, int width, uint32_t* value) {
-    if (file.handle != nullptr && file.ForReading) ReadAhead(file);
-    if (file.handle == nullptr || !file.ForReading || file.Buffer.size() - file.BufferPos < static_cast<size_t>(width)) {
-        file.BufferPos = file.Buffer.size();
-        g_fileIO.BytesLeft = 0;
-        return FileError::EndOfData;
-    }
-    *value = TakeBytes(file, width);
-    return FileError::Ok;
-}
-
-// Reads an unscrambled field within the budget. A file shorter than its budget also ends the data:
-// its missing bytes are never taken as values.
-template <int Width>
-inline int16_t ReadLittleEndian(BinaryFile& file, uint32_t* value) {
-    if (g_fileIO.BytesLeft < Width) return FileError::EndOfData;
-    if (file.Buffer.size() - file.BufferPos < static_cast<size_t>(Width) || !file.ForReading)
-        return ReadLittleEndianAhead(file, Width, value);
-    *value = TakeBytes(file, Width);
-    return FileError::Ok;
-}
-
-int16_t ReadUnsigned24(BinaryFile& file, uint32_t* value, int16_t scramble) {
-    uint32_t raw = 0;
-    int16_t code = ReadLittleEndian<3>(file, &raw);
-    if (code != FileError::Ok) return code;
-    *value = (raw ^ LongMask(scramble)) & 0xFFFFFF;
-    return FileError::Ok;
-}
-
-int16_t WriteCodes(BinaryFile& file, const std::vector<uint8_t>& codes, int16_t scramble) {
-    int32_t count = static_cast<int32_t>(std::min<size_t>(codes.size(), kMaxStringLength));
+int16_t WriteCodes(BinaryFile& file, const uint8_t* codes, size_t size, int16_t scramble) {
+    int32_t count = static_cast<int32_t>(std::min<size_t>(size, kMaxStringLength));
     int16_t code = WriteInt16ToFile(file, count, scramble);
     for (int32_t i = 0; i < count && code == FileError::Ok; ++i)
         code = WriteInt16ToFile(file, codes[i], scramble);
@@ -207,13 +155,47 @@ void KeepPrintable(int32_t code, std::string* text) {
 }
 }  // namespace
 
-FileIOState& FileIO() {
-    return g_fileIO;
-}
-
 void InitFileIO() {
     g_fileIO = FileIOState{};
 }
+
+namespace file_fields {
+
+uint16_t RefillScrambleAhead() {
+    ScrambleAhead& ahead = g_scrambleAhead;
+    FillScrambleWords(g_fileIO.ScrambleState, ahead.Words, kScrambleAheadWords);
+    ahead.Count = kScrambleAheadWords;
+    ahead.Next = 1;
+    return ahead.Words[0];
+}
+
+// A field that is not wholly among the bytes held (or a file not open for reading): within the budget
+// the file reads ahead; a file shorter than its budget also ends the data, so its missing bytes are
+// never taken as values.
+int16_t ReadFieldSlowly(BinaryFile& file, int width, uint32_t* value) {
+    if (g_fileIO.BytesLeft < width) return FileError::EndOfData;
+    if (file.handle != nullptr && file.ForReading) ReadAhead(file);
+    if (file.handle == nullptr || !file.ForReading || file.Buffer.size() - file.BufferPos < static_cast<size_t>(width)) {
+        file.BufferPos = file.Buffer.size();
+        g_fileIO.BytesLeft = 0;
+        return FileError::EndOfData;
+    }
+    *value = TakeBytes(file, width);
+    return FileError::Ok;
+}
+
+// A field that does not fit the store (or a file not open for writing); the gathered bytes go to the
+// system once they reach kBinaryFileWriteBytes.
+int16_t WriteFieldSlowly(BinaryFile& file, int width, uint32_t value) {
+    if (file.handle == nullptr || file.ForReading) return FileError::WriteFailed;
+    if (file.Buffer.size() - file.BufferPos < static_cast<size_t>(width)) GrowWriteStore(file);
+    uint8_t* out = file.Buffer.data() + file.BufferPos;
+    for (int i = 0; i < width; ++i) out[i] = static_cast<uint8_t>(value >> (8 * i));
+    file.BufferPos += static_cast<size_t>(width);
+    return file.BufferPos >= kBinaryFileWriteBytes ? WritePending(file) : FileError::Ok;
+}
+
+}  // namespace file_fields
 
 void FillScrambleWords(uint16_t state, uint16_t* out, size_t count) {
     const MultiStepTables& t = kMultiStepTables;
@@ -300,82 +282,13 @@ bool SetBinaryFilePosition(BinaryFile& file, int64_t position) {
     return true;
 }
 
-int16_t WriteByteToFile(BinaryFile& file, int32_t value, int16_t scramble) {
-    uint32_t mask = ShortMask(scramble) & 0xFF;
-    return WriteLittleEndian<1>(file, static_cast<uint32_t>(value) ^ mask);
-}
-
-int16_t WriteInt16ToFile(BinaryFile& file, int32_t value, int16_t scramble) {
-    return WriteLittleEndian<2>(file, static_cast<uint32_t>(value) ^ ShortMask(scramble));
-}
-
-int16_t WriteUInt24ToFile(BinaryFile& file, int32_t value, int16_t scramble) {
-    return WriteLittleEndian<3>(file, static_cast<uint32_t>(value) ^ LongMask(scramble));
-}
-
-int16_t WriteInt24ToFile(BinaryFile& file, int32_t value, int16_t scramble) {
-    return WriteUInt24ToFile(file, value, scramble);
-}
-
-int16_t WriteInt32ToFile(BinaryFile& file, int32_t value, int16_t scramble) {
-    return WriteLittleEndian<4>(file, static_cast<uint32_t>(value) ^ LongMask(scramble));
-}
-
-int16_t WritePointToFile(BinaryFile& file, Point point, int16_t scramble) {
-    int16_t code = WriteInt24ToFile(file, point.x, scramble);
-    return code != FileError::Ok ? code : WriteInt24ToFile(file, point.y, scramble);
-}
-
 int16_t WriteStringToFile(BinaryFile& file, const std::string& text, int16_t scramble) {
-    return WriteCodes(file, TextToWindows1252(text), scramble);
-}
-
-int16_t ReadByteFromFile(BinaryFile& file, int16_t* value, int16_t scramble) {
-    uint32_t raw = 0;
-    int16_t code = ReadLittleEndian<1>(file, &raw);
-    if (code != FileError::Ok) return code;
-    *value = static_cast<int16_t>((raw ^ ShortMask(scramble)) & 0xFF);
-    return FileError::Ok;
-}
-
-int16_t ReadInt16FromFile(BinaryFile& file, int16_t* value, int16_t scramble) {
-    uint32_t raw = 0;
-    int16_t code = ReadLittleEndian<2>(file, &raw);
-    if (code != FileError::Ok) return code;
-    *value = static_cast<int16_t>(static_cast<uint16_t>(raw ^ ShortMask(scramble)));
-    return FileError::Ok;
-}
-
-int16_t ReadUInt24FromFile(BinaryFile& file, int32_t* value, int16_t scramble) {
-    uint32_t raw = 0;
-    int16_t code = ReadUnsigned24(file, &raw, scramble);
-    if (code == FileError::Ok) *value = static_cast<int32_t>(raw);
-    return code;
-}
-
-int16_t ReadInt24FromFile(BinaryFile& file, int32_t* value, int16_t scramble) {
-    uint32_t raw = 0;
-    int16_t code = ReadUnsigned24(file, &raw, scramble);
-    if (code == FileError::Ok) *value = static_cast<int32_t>(raw ^ 0x800000) - 0x800000;
-    return code;
-}
-
-int16_t ReadInt32FromFile(BinaryFile& file, int32_t* value, int16_t scramble) {
-    uint32_t raw = 0;
-    int16_t code = ReadLittleEndian<4>(file, &raw);
-    if (code != FileError::Ok) return code;
-    *value = static_cast<int32_t>(raw ^ LongMask(scramble));
-    return FileError::Ok;
-}
-
-int16_t ReadPointFromFile(BinaryFile& file, Point* point, int16_t scramble) {
-    int16_t code = ReadInt24FromFile(file, &point->x, scramble);
-    return code != FileError::Ok ? code : ReadInt24FromFile(file, &point->y, scramble);
-}
-
-int16_t ReadPoint32FromFile(BinaryFile& file, Point* point, int16_t scramble) {
-    int16_t code = ReadInt32FromFile(file, &point->x, scramble);
-    return code != FileError::Ok ? code : ReadInt32FromFile(file, &point->y, scramble);
+    // Plain ASCII text is its own codes.
+    const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
+    if (std::all_of(bytes, bytes + text.size(), [](uint8_t b) { return b < 0x80; }))
+        return WriteCodes(file, bytes, text.size(), scramble);
+    const std::vector<uint8_t> codes = TextToWindows1252(text);
+    return WriteCodes(file, codes.data(), codes.size(), scramble);
 }
 
 int16_t ReadStringFromFile(BinaryFile& file, std::string* text, int16_t scramble) {

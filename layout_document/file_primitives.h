@@ -7,10 +7,34 @@
 #include <bit>
 #include <cstdint>
 #include <cstdio>
+#include <memory>
+#include <new>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "layout_document/layout_types.h"
+
+// An allocator whose new elements are left as they come (no zero fill): the bytes of a file's store
+// are always written (by a read or by the fields) before they are used.
+template <class T>
+struct UninitialisedAllocator : std::allocator<T> {
+    template <class U>
+    struct rebind {
+        using other = UninitialisedAllocator<U>;
+    };
+    UninitialisedAllocator() = default;
+    template <class U>
+    UninitialisedAllocator(const UninitialisedAllocator<U>&) noexcept {}
+    template <class U>
+    void construct(U* p) noexcept {
+        ::new (static_cast<void*>(p)) U;
+    }
+    template <class U, class... Args>
+    void construct(U* p, Args&&... args) {
+        ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+    }
+};
 
 // An open binary file; fields follow one another from the current position. A file opened for
 // reading is taken into memory in one read (in windows of at most kBinaryFileWindowBytes for larger
@@ -21,7 +45,7 @@
 struct BinaryFile {
     std::FILE* handle = nullptr;
     bool ForReading = false;
-    std::vector<uint8_t> Buffer;  // reading: the bytes read ahead; writing: the store of bytes gathered
+    std::vector<uint8_t, UninitialisedAllocator<uint8_t>> Buffer;  // reading: the bytes read ahead; writing: the store of bytes gathered
     size_t BufferPos = 0;         // reading: the next byte of Buffer; writing: the bytes gathered
     int64_t BufferStart = 0;      // reading: the file position of Buffer[0]
     int64_t Length = -1;          // reading: the file's length when it is known
@@ -35,7 +59,7 @@ struct FileIOState {
     int32_t BytesLeft = 0;       // reads past this budget return 100 without reading
 };
 
-FileIOState& FileIO();
+FileIOState& FileIO();  // defined inline with the fields below
 void InitFileIO();
 
 // The generator: each step shifts right and feeds the parity of the tapped bits into bit 15. This
@@ -99,24 +123,165 @@ int32_t GetBinaryFileLength(BinaryFile& file);  // bytes; -1 when unknown
 int64_t GetBinaryFilePosition(BinaryFile& file);
 bool SetBinaryFilePosition(BinaryFile& file, int64_t position);
 
+// ---- Fields ----
+// Each field is taken from (or put into) the in-memory bytes inline when they suffice; the rare
+// cases (reading ahead, the end of the data, handing gathered bytes to the system, a file not open
+// the right way) go to the out-of-line procedures of file_primitives.cpp, which decide every result.
+namespace file_fields {
+
+extern FileIOState g_fileIO;
+
+// The generator's words worked out ahead, a block at a time (FillScrambleWords), so a field takes its
+// XOR word without waiting for the lookups of the one before. The block serves only while the state
+// is the one its next word follows: whoever sets FileIO().ScrambleState (a header's seed) makes the
+// next field work out a fresh block from the new state.
+constexpr uint32_t kScrambleAheadWords = 512;
+struct ScrambleAhead {
+    uint16_t Words[kScrambleAheadWords];
+    uint32_t Next = 0;   // the word handed out next
+    uint32_t Count = 0;  // words worked out
+    uint16_t From = 0;   // the state Words[Next] follows
+};
+extern ScrambleAhead g_scrambleAhead;
+
+uint16_t RefillScrambleAhead();  // works out a block from the current state and hands out its first word
+
+inline uint16_t StepGenerator() {
+    ScrambleAhead& ahead = g_scrambleAhead;
+    uint16_t word;
+    if (ahead.Next < ahead.Count && ahead.From == g_fileIO.ScrambleState) [[likely]]
+        word = ahead.Words[ahead.Next++];
+    else
+        word = RefillScrambleAhead();
+    ahead.From = word;
+    g_fileIO.ScrambleState = word;
+    return word;
+}
+
+// The XOR word of a field of 8 or 16 bits, and of one of 24 or 32 bits (the first word above the
+// second).
+inline uint32_t ShortMask(int16_t scramble) {
+    return scramble != 0 ? StepGenerator() : 0;
+}
+inline uint32_t LongMask(int16_t scramble) {
+    if (scramble == 0) return 0;
+    const uint32_t w1 = StepGenerator();
+    const uint32_t w2 = StepGenerator();
+    return (w1 << 16) | w2;
+}
+
+int16_t ReadFieldSlowly(BinaryFile& file, int width, uint32_t* value);
+int16_t WriteFieldSlowly(BinaryFile& file, int width, uint32_t value);
+
+// An unscrambled little-endian field within the read budget: 0, or 100 (nothing taken).
+template <int Width>
+inline int16_t ReadField(BinaryFile& file, uint32_t* value) {
+    if (g_fileIO.BytesLeft >= Width && file.ForReading && file.Buffer.size() - file.BufferPos >= static_cast<size_t>(Width)) [[likely]] {
+        const uint8_t* bytes = file.Buffer.data() + file.BufferPos;
+        file.BufferPos += Width;
+        g_fileIO.BytesLeft -= Width;
+        uint32_t v = 0;
+        for (int i = 0; i < Width; ++i) v |= static_cast<uint32_t>(bytes[i]) << (8 * i);
+        *value = v;
+        return 0;
+    }
+    return ReadFieldSlowly(file, Width, value);
+}
+
+// The low bytes of a value as a little-endian field: 0 or 104.
+template <int Width>
+inline int16_t WriteField(BinaryFile& file, uint32_t value) {
+    if (!file.ForReading && file.handle != nullptr && file.Buffer.size() - file.BufferPos >= static_cast<size_t>(Width) &&
+        file.BufferPos + Width < kBinaryFileWriteBytes) [[likely]] {
+        uint8_t* out = file.Buffer.data() + file.BufferPos;
+        for (int i = 0; i < Width; ++i) out[i] = static_cast<uint8_t>(value >> (8 * i));
+        file.BufferPos += Width;
+        return 0;
+    }
+    return WriteFieldSlowly(file, Width, value);
+}
+
+// A field and its XOR words: fields of 8 and 16 bits take one word of the generator, wider ones two.
+template <int Width>
+inline int16_t ReadScrambled(BinaryFile& file, uint32_t* value, int16_t scramble) {
+    uint32_t raw = 0;
+    const int16_t code = ReadField<Width>(file, &raw);
+    if (code == 0) *value = raw ^ (Width <= 2 ? ShortMask(scramble) : LongMask(scramble));
+    return code;
+}
+template <int Width>
+inline int16_t WriteScrambled(BinaryFile& file, uint32_t value, int16_t scramble) {
+    return WriteField<Width>(file, value ^ (Width <= 2 ? ShortMask(scramble) : LongMask(scramble)));
+}
+
+}  // namespace file_fields
+
+inline FileIOState& FileIO() {
+    return file_fields::g_fileIO;
+}
+
 // Writing: 0, or 104 when the write fails. Values wider than their field are cut to its low bytes.
-int16_t WriteByteToFile(BinaryFile& file, int32_t value, int16_t scramble);
-int16_t WriteInt16ToFile(BinaryFile& file, int32_t value, int16_t scramble);
-int16_t WriteUInt24ToFile(BinaryFile& file, int32_t value, int16_t scramble);
-int16_t WriteInt24ToFile(BinaryFile& file, int32_t value, int16_t scramble);
-int16_t WriteInt32ToFile(BinaryFile& file, int32_t value, int16_t scramble);
-int16_t WritePointToFile(BinaryFile& file, Point point, int16_t scramble);
+inline int16_t WriteByteToFile(BinaryFile& file, int32_t value, int16_t scramble) {
+    return file_fields::WriteScrambled<1>(file, static_cast<uint32_t>(value), scramble);
+}
+inline int16_t WriteInt16ToFile(BinaryFile& file, int32_t value, int16_t scramble) {
+    return file_fields::WriteScrambled<2>(file, static_cast<uint32_t>(value), scramble);
+}
+inline int16_t WriteUInt24ToFile(BinaryFile& file, int32_t value, int16_t scramble) {
+    return file_fields::WriteScrambled<3>(file, static_cast<uint32_t>(value), scramble);
+}
+inline int16_t WriteInt24ToFile(BinaryFile& file, int32_t value, int16_t scramble) {
+    return WriteUInt24ToFile(file, value, scramble);
+}
+inline int16_t WriteInt32ToFile(BinaryFile& file, int32_t value, int16_t scramble) {
+    return file_fields::WriteScrambled<4>(file, static_cast<uint32_t>(value), scramble);
+}
+inline int16_t WritePointToFile(BinaryFile& file, Point point, int16_t scramble) {
+    const int16_t code = WriteInt24ToFile(file, point.x, scramble);
+    return code != 0 ? code : WriteInt24ToFile(file, point.y, scramble);
+}
 // The count and one Windows-1252 code per character (no code: "?"); at most 32767 characters.
 int16_t WriteStringToFile(BinaryFile& file, const std::string& text, int16_t scramble);
 
 // Reading: 0, or 100 when too few bytes are left (nothing read, generator not stepped).
-int16_t ReadByteFromFile(BinaryFile& file, int16_t* value, int16_t scramble);
-int16_t ReadInt16FromFile(BinaryFile& file, int16_t* value, int16_t scramble);
-int16_t ReadUInt24FromFile(BinaryFile& file, int32_t* value, int16_t scramble);
-int16_t ReadInt24FromFile(BinaryFile& file, int32_t* value, int16_t scramble);
-int16_t ReadInt32FromFile(BinaryFile& file, int32_t* value, int16_t scramble);
-int16_t ReadPointFromFile(BinaryFile& file, Point* point, int16_t scramble);
-int16_t ReadPoint32FromFile(BinaryFile& file, Point* point, int16_t scramble);
+inline int16_t ReadByteFromFile(BinaryFile& file, int16_t* value, int16_t scramble) {
+    uint32_t raw = 0;
+    const int16_t code = file_fields::ReadScrambled<1>(file, &raw, scramble);
+    if (code == 0) *value = static_cast<int16_t>(raw & 0xFF);
+    return code;
+}
+inline int16_t ReadInt16FromFile(BinaryFile& file, int16_t* value, int16_t scramble) {
+    uint32_t raw = 0;
+    const int16_t code = file_fields::ReadScrambled<2>(file, &raw, scramble);
+    if (code == 0) *value = static_cast<int16_t>(static_cast<uint16_t>(raw));
+    return code;
+}
+inline int16_t ReadUInt24FromFile(BinaryFile& file, int32_t* value, int16_t scramble) {
+    uint32_t raw = 0;
+    const int16_t code = file_fields::ReadScrambled<3>(file, &raw, scramble);
+    if (code == 0) *value = static_cast<int32_t>(raw & 0xFFFFFF);
+    return code;
+}
+inline int16_t ReadInt24FromFile(BinaryFile& file, int32_t* value, int16_t scramble) {
+    int32_t raw = 0;
+    const int16_t code = ReadUInt24FromFile(file, &raw, scramble);
+    if (code == 0) *value = (raw ^ 0x800000) - 0x800000;  // bit 23 is the sign
+    return code;
+}
+inline int16_t ReadInt32FromFile(BinaryFile& file, int32_t* value, int16_t scramble) {
+    uint32_t raw = 0;
+    const int16_t code = file_fields::ReadScrambled<4>(file, &raw, scramble);
+    if (code == 0) *value = static_cast<int32_t>(raw);
+    return code;
+}
+inline int16_t ReadPointFromFile(BinaryFile& file, Point* point, int16_t scramble) {
+    const int16_t code = ReadInt24FromFile(file, &point->x, scramble);
+    return code != 0 ? code : ReadInt24FromFile(file, &point->y, scramble);
+}
+inline int16_t ReadPoint32FromFile(BinaryFile& file, Point* point, int16_t scramble) {
+    const int16_t code = ReadInt32FromFile(file, &point->x, scramble);
+    return code != 0 ? code : ReadInt32FromFile(file, &point->y, scramble);
+}
 // Strings keep the codes 32 to 255 as their Windows-1252 characters (UTF-8 in memory); control codes
 // and the five codes the code page leaves undefined are dropped. On a failure the text holds what was
 // kept so far.

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "layout_document/entry_index.h"
+#include "layout_document/layout_table_rows.h"
 
 namespace {
 
@@ -65,6 +66,10 @@ LayoutEntry& MutableLayoutEntry(int32_t index) {
     if (!IsInRange(index)) return OutsideRow();
     MarkLayoutEntryChanged(index);
     return g_entries[index];
+}
+
+const LayoutEntry* LayoutRows() {
+    return g_entries.empty() ? nullptr : g_entries.data();
 }
 
 bool IsLayoutEntryInUse(int32_t index) {
