@@ -1,6 +1,7 @@
 #include "schematic_file_fixture.h"
 
 #include "layout_document/file_errors.h"
+#include "layout_document/item_board_edge.h"
 #include "schematic_document/item_pin.h"
 #include "schematic_document/netlist_tables.h"
 #include "schematic_document/schematic_file.h"
@@ -37,6 +38,16 @@ int32_t AddPort(const std::string& netName, int32_t x, int32_t y) {
     PadRecordAt(EntryAt(pin).RecordIndex).SymbolNetName = netName;
     sheet_builder::AddTestGroup({pin}, SchematicGroupKind::Symbol, netName, "");
     return pin;
+}
+
+std::vector<gdi::Point> PageBorderPoints() {
+    std::vector<gdi::Point> points;
+    for (int32_t slot = 1; slot <= LayoutHighestUsed(); ++slot) {
+        if (EntryAt(slot).Kind != SchematicItemKind::PageEdge) continue;
+        const BoardEdgeRecord& b = BoardEdgeRecordAt(EntryAt(slot).RecordIndex);
+        points.push_back({b.X, b.Y});
+    }
+    return points;
 }
 
 void SchematicFileTest::SetUp() { StartSchematic(); }
