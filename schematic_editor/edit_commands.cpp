@@ -1,0 +1,55 @@
+#include "schematic_editor/edit_commands.h"
+
+#include "layout_document/program_roles.h"
+#include "layout_document/undo.h"
+#include "platform/clipboard_text.h"
+#include "platform/message_box.h"
+#include "schematic_document/schematic_undo.h"
+#include "schematic_document/selection_commands.h"
+
+namespace wiremill {
+
+EditMenuStates GetEditMenuStates(const std::string& lastSearchText) {
+    EditMenuStates s;
+    const bool any = IsAnythingSelected() != 0;
+    s.Cut = s.Copy = s.Delete = s.Deselect = s.RotateIncludingText = s.RotateExcludingText = any;
+    int32_t pins = 0;
+    s.Group = AreSeveralItemsSelected(&pins) != 0;
+    int16_t kind = 0;
+    int32_t slot = 0;
+    s.Ungroup = IsSingleGroupSelected(&kind, &slot) != 0;
+    s.FindNext = !lastSearchText.empty();
+    return s;
+}
+
+void DeleteSelection() {
+    ClearUndoList();
+    DeleteSelectedItems();
+    CallRepaintDirtyRect();
+}
+
+void UndoLastEdit() {
+    Undo();  // repaints what it replayed
+}
+
+std::string BillOfMaterialsLine(const std::string& partID, const std::string& partName,
+                                const std::string& orderNumber) {
+    return partID + "\t" + partName + "\t" + orderNumber + "\r\n";
+}
+
+void CopyTextAsBillOfMaterials(const std::string& text) {
+    if (!platform::PutTextOnClipboard(text)) {
+        // The note below would claim a copy that did not happen.
+        platform::MessageBox("The \"Bill of materials\" could not be copied to the clipboard.", "Wiremill",
+                             platform::Buttons::Ok, platform::Icon::Warning);
+        return;
+    }
+    platform::MessageBox(
+        "The \"Bill of materials\" has been copied to the clipboard.\r\r"
+        "It includes the \"Part IDs\" and \"Part names\" for each component in\r"
+        "your schematic.  The list can be pasted into an Excel spreadsheet,\r"
+        "a Word document or a plain text file.\r",
+        "Wiremill", platform::Buttons::Ok, platform::Icon::Information);
+}
+
+}  // namespace wiremill

@@ -1,0 +1,37 @@
+// The schematic program's own Edit menu commands: which items the menu enables, Delete, Undo, and
+// the bill of materials copied to the clipboard as text. The commands that edit the sheet run only
+// while the drawing window is idle; each opens one undo step and repaints once.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace wiremill {
+
+// Which Edit menu items are enabled when the menu opens (the others are never disabled).
+struct EditMenuStates {
+    bool Paste = true;
+    bool Cut = false;
+    bool Copy = false;
+    bool Delete = false;
+    bool Deselect = false;
+    bool RotateIncludingText = false;
+    bool RotateExcludingText = false;
+    bool Group = false;
+    bool Ungroup = false;
+    bool FindNext = false;
+};
+// The states for the live sheet's selection; the last search text decides Find next.
+EditMenuStates GetEditMenuStates(const std::string& lastSearchText);
+
+void DeleteSelection();
+void UndoLastEdit();
+
+// One line of the bill of materials: Part ID, tab, part name, tab, order number, CR LF.
+std::string BillOfMaterialsLine(const std::string& partID, const std::string& partName,
+                                const std::string& orderNumber);
+// Puts the text on the clipboard; its note when it was placed, a warning when the clipboard could not
+// take it.
+void CopyTextAsBillOfMaterials(const std::string& text);
+
+}  // namespace wiremill
