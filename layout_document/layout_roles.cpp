@@ -2,10 +2,15 @@
 
 #include "layout_document/delete_operations.h"
 #include "layout_document/edit_operations.h"
+#include "layout_document/grouping.h"
+#include "layout_document/internal_clipboard.h"
 #include "layout_document/file_errors.h"
 #include "layout_document/item_dispatch.h"
 #include "layout_document/layout_file.h"
 #include "layout_document/move_selection.h"
+#include "layout_document/part_ids.h"
+#include "layout_document/selection_list.h"
+#include "layout_document/transform_selection.h"
 #include "layout_document/view_transform.h"
 #include "layout_document/item_text.h"
 #include "layout_document/item_trace.h"
@@ -22,6 +27,17 @@ void AddLayoutDocumentRoles(ProgramRoles& roles) {
     roles.DeleteCorner = &DeleteCorner;
     roles.DeleteLine = &DeleteLine;
     roles.DeleteCornerIfUnused = &DeleteCornerIfUnused;
+    roles.CountSelectedEntries = &CountSelectedEntries;
+    roles.CountSelectedTopLevelItems = &CountSelectedTopLevelItems;
+    roles.DeleteSelectedItems = &DeleteSelectedItems;
+    roles.ClearSelection = &ClearSelection;
+    roles.MergeSelectionWithTouchingItems = [](int16_t* silent) { MergeSelectionWithTouchingItems(*silent); };
+    roles.UngroupSelectedGroup = &UngroupSelectedGroup;
+    roles.RotateSelectionIncludingText = &RotateSelectionIncludingText;
+    roles.RotateSelectionExcludingText = &RotateSelectionExcludingText;
+    roles.CopySelectionToClipboard = &CopySelectionToClipboard;
+    roles.PasteClipboardIntoLayout = &PasteClipboardIntoLayout;
+    roles.IsOverlayNameInUse = &IsOverlayNameInUse;
     roles.GetFileErrorMessage = &GetFileErrorMessage;
     roles.ReadLayoutEntryFromFile = [](BinaryFile& file, int32_t* slot, int16_t* kind, int32_t* recordIndex,
                                        int32_t* parent, int32_t* nextMember, int16_t* endOfData) -> int16_t {

@@ -146,6 +146,25 @@ struct ProgramRoles {
     // of the clip rectangle (canvas pixels) into a device context.
     void (*DrawPlacementImage)(gdi::HDC dc, const gdi::Rect& clip) = nullptr;
 
+    // --- Selection, shape commands, clipboard and overlay names, whose tables differ per program ---
+    // How many rows of the program's selection list name an entry in use (IsAnythingSelected).
+    int32_t (*CountSelectedEntries)() = nullptr;
+    // Selected entries without a parent that count as items of their own; pins: how many are pins.
+    void (*CountSelectedTopLevelItems)(int32_t* count, int32_t* pins) = nullptr;
+    void (*DeleteSelectedItems)() = nullptr;
+    void (*ClearSelection)() = nullptr;
+    // After a move or a placement: joins the moved nodes to the items they touch. The flag is passed
+    // by reference: while it is false the first join asks (and a No stops all further joining).
+    void (*MergeSelectionWithTouchingItems)(int16_t* noQuestion) = nullptr;
+    void (*UngroupSelectedGroup)() = nullptr;
+    void (*RotateSelectionIncludingText)() = nullptr;
+    void (*RotateSelectionExcludingText)() = nullptr;
+    void (*CopySelectionToClipboard)() = nullptr;
+    // Pastes the internal clipboard so that the copied items' centre lands near (x, y) mils.
+    void (*PasteClipboardIntoLayout)(int32_t x, int32_t y) = nullptr;
+    // Whether another overlay (not the group record excluded) carries the name, ignoring case.
+    int16_t (*IsOverlayNameInUse)(const std::string& name, int32_t excludedGroup) = nullptr;
+
     // --- The document file: each program's own texts, entries and save ---
     // The message of a file error code in the running program's words (ShowFileErrorMessage shows it).
     std::string (*GetFileErrorMessage)(int16_t code, const std::string& path) = nullptr;
@@ -233,6 +252,19 @@ void CallUpdateSelectedNet(int32_t entry);
 void CallRescaleLayout();
 void CallApplyLayerColors();
 void CallDrawPlacementImage(gdi::HDC dc, const gdi::Rect& clip);
+
+int32_t CallCountSelectedEntries();
+void CallCountSelectedTopLevelItems(int32_t* count, int32_t* pins);
+void CallDeleteSelectedItems();
+void CallClearSelection();
+void CallMergeSelectionWithTouchingItems(int16_t* noQuestion);
+void CallUngroupSelectedGroup();
+void CallRotateSelectionIncludingText();
+void CallRotateSelectionExcludingText();
+void CallCopySelectionToClipboard();
+void CallPasteClipboardIntoLayout(int32_t x, int32_t y);
+int16_t CallIsOverlayNameInUse(const std::string& name, int32_t excludedGroup);
+
 std::string CallGetFileErrorMessage(int16_t code, const std::string& path);
 int16_t CallReadLayoutEntryFromFile(BinaryFile& file, int32_t* slot, int16_t* kind, int32_t* recordIndex,
                                     int32_t* parent, int32_t* nextMember, int16_t* endOfData);

@@ -13,7 +13,7 @@
 #include "schematic_document/netlist_tables.h"
 #include "schematic_document/node_merging.h"
 #include "schematic_document/schematic_table.h"
-#include "schematic_document/selection_list.h"
+#include "schematic_document/selection_commands.h"
 #include "schematic_document/sheet_bank.h"
 
 namespace wiremill {
@@ -64,18 +64,6 @@ std::string Quoted(const std::string& text) {
     return "\"" + text + "\"";
 }
 
-// Selects the reported item (a wire with its two ends) with its group tree, so the user sees it.
-void ShowReportedItem(int32_t slot) {
-    ClearSelection();
-    SelectEntryWithGroup(slot);
-    const SchematicEntry& e = EntryAt(slot);
-    if (e.Kind == SchematicItemKind::Wire) {
-        const WireRecord& w = TraceRecordAt(e.RecordIndex);
-        SelectEntryWithGroup(w.EndA);
-        SelectEntryWithGroup(w.EndB);
-    }
-}
-
 // Counts the problem; an interactive run shows it with the item selected. 0 goes on, -1 stops.
 int16_t ReportNetlistProblem(int32_t slot, const std::string& message, bool warning) {
     if (warning) {
@@ -86,8 +74,7 @@ int16_t ReportNetlistProblem(int32_t slot, const std::string& message, bool warn
     if (!g_run.Interactive) return 0;
     if (warning && g_run.WarningsSuppressed) return 0;
     View().PaintingSuppressed = 0;
-    ShowReportedItem(slot);
-    CallRedrawView();
+    SelectAndShowItems(slot, 0);
     g_run.ReturnSheet = LiveSheetName();
     int16_t doNotShow = 0;
     const int16_t cancelled = CallShowNetlistReport(message, warning ? -1 : 0, &doNotShow);

@@ -21,4 +21,13 @@ ComponentMenuStates GetComponentMenuStates();
 void ShowComponentPropertiesOfSelection();
 void ShowSymbolPropertiesOfSelection();
 
+void FlipSelectionTopToBottomCommand();
+// A component of the selection when the checks allow it, then its dialog; the pin dialog's next
+// automatic number starts at 1 again.
+void GroupSelectionAsComponent();
+// -1 when the selection may become a component; 0 after a refusal or a Cancel at a pin prompt.
+int16_t CheckItemsCanBeGroupedAsComponent();
+// A symbol of the selection: its pin's NetName emptied, then its dialog.
+void GroupSelectionAsSymbol();
+
 }  // namespace wiremill

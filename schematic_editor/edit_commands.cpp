@@ -1,9 +1,13 @@
 #include "schematic_editor/edit_commands.h"
 
 #include "layout_document/program_roles.h"
+#include "layout_document/selection_list.h"
 #include "layout_document/undo.h"
 #include "platform/clipboard_text.h"
 #include "platform/message_box.h"
+#include "schematic_document/grouping.h"
+#include "schematic_document/item_wire.h"
+#include "schematic_document/part_ids.h"
 #include "schematic_document/schematic_undo.h"
 #include "schematic_document/selection_commands.h"
 
@@ -30,6 +34,40 @@ void DeleteSelection() {
 
 void UndoLastEdit() {
     Undo();  // repaints what it replayed
+}
+
+void GroupSelection() {
+    if (CanGroupSelection() != -1) return;
+    ClearUndoList();
+    GroupSelectedItems(SchematicGroupKind::Plain);
+}
+
+int16_t CanGroupSelection() {
+    int32_t loose = 0;
+    ForEachSelectedEntry([&](int32_t slot, const SchematicEntry& row) {
+        if (loose != 0 || row.Kind != SchematicItemKind::Wire) return;
+        const WireRecord& w = TraceRecordAt(row.RecordIndex);
+        if (EntryAt(w.EndA).Selected == 0 || EntryAt(w.EndB).Selected == 0) loose = slot;
+    });
+    if (loose == 0) return -1;
+    SelectAndShowItems(loose, 0);
+    platform::MessageBox(
+        "\"Wires\" can only be \"grouped\" if what they are attached to are also included in the group.\r\n\r\n"
+        "When selecting a wire to be part of a group, be sure to also select the pins or \"corner\r\n"
+        "markers\" that the wire attaches to.",
+        "Wiremill", platform::Buttons::Ok, platform::Icon::None);
+    return 0;
+}
+
+void CopyBillOfMaterialsToClipboard() {
+    BuildPartsList();
+    std::string text;
+    const std::vector<PartsListEntry>& rows = ThePartsList();
+    for (int32_t i = 1; i <= PartsListCount(); ++i) {
+        const PartsListEntry& row = rows[static_cast<size_t>(i)];
+        text += BillOfMaterialsLine(row.PartID, row.PartName, row.OrderNumber);
+    }
+    CopyTextAsBillOfMaterials(text);
 }
 
 std::string BillOfMaterialsLine(const std::string& partID, const std::string& partName,

@@ -26,6 +26,13 @@ EditMenuStates GetEditMenuStates(const std::string& lastSearchText);
 
 void DeleteSelection();
 void UndoLastEdit();
+// Edit > Group: a plain group of the top-level selected items, when the wire rule allows it.
+void GroupSelection();
+// The wire rule: -1 when every selected wire's two ends are selected too; else 0 after the first
+// such wire was selected with its ends, shown and explained.
+int16_t CanGroupSelection();
+// The parts of every sheet as text on the clipboard.
+void CopyBillOfMaterialsToClipboard();
 
 // One line of the bill of materials: Part ID, tab, part name, tab, order number, CR LF.
 std::string BillOfMaterialsLine(const std::string& partID, const std::string& partName,

@@ -4,6 +4,8 @@
 
 #include "layout_document/editor_settings.h"
 #include "layout_document/units.h"
+#include "schematic_document/coordinate_text.h"
+#include "schematic_document/schematic_table.h"
 #include "platform/app_identity.h"
 #include "platform/message_box.h"
 #include "schematic_editor/form_parts.h"
@@ -162,8 +164,9 @@ PositionRow AddPositionRow(QWidget* owner, QGridLayout* grid, int row, const cha
 }
 
 void PositionRow::Show(int32_t x, int32_t y) {
-    X->setText(QString::fromStdString(FormatXCoord(x)));
-    Y->setText(QString::fromStdString(FormatYCoord(y)));
+    // Measured from the schematic's own user origin, as the parse reads them back.
+    X->setText(QString::fromStdString(FormatLength(x - UserOrigin().x)));
+    Y->setText(QString::fromStdString(FormatLength(y - UserOrigin().y)));
 }
 
 void PositionRow::SetEnabled(bool enabled) {

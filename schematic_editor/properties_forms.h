@@ -113,6 +113,7 @@ class PropertiesGroupAsComponentFrm : public PropertiesForm {
     bool Accept() override;
 
    private:
+    void AutoAssignPartID();
     OptionButtons* partIDOrient_;
     OptionButtons* nameOrient_;
 };

@@ -2,7 +2,11 @@
 #include <QCheckBox>
 #include <QGroupBox>
 
+#include <cctype>
+
+#include "layout_document/part_ids.h"
 #include "layout_document/units.h"
+#include "schematic_document/part_ids.h"
 #include "platform/message_box.h"
 #include "schematic_editor/form_parts.h"
 #include "schematic_editor/properties.h"
@@ -147,8 +151,7 @@ PropertiesGroupAsComponentFrm::PropertiesGroupAsComponentFrm()
     auto* autoAssign = new QPushButton("Auto assign Part ID", id.Frame);
     autoAssign->setObjectName("AutoAssignPartIDBtn");
     autoAssign->setAutoDefault(false);
-    // Numbering Part IDs across the sheets is not built yet: the button stays disabled until it is.
-    autoAssign->setEnabled(false);
+    connect(autoAssign, &QPushButton::clicked, this, [this] { AutoAssignPartID(); });
     id.Grid->addWidget(autoAssign, 0, 2);
     partIDOrient_ = new OptionButtons(id.Frame, "GroupPartIDOrientRB", OrientationCaptions(), OrientationTips());
     partIDOrient_->Press(g.Label2.Orientation - 1);
@@ -169,6 +172,26 @@ PropertiesGroupAsComponentFrm::PropertiesGroupAsComponentFrm()
     value.Grid->addWidget(AddLabel(value.Frame, "Label4", "(The order # is printed on the Bill Of Materials)"), 5, 0,
                           1, -1);
     Finish();
+}
+
+void PropertiesGroupAsComponentFrm::AutoAssignPartID() {
+    QLineEdit* box = findChild<QLineEdit*>("GroupPartIDTextTB");
+    const std::string typed = ReadName(box);
+    const char first = typed.empty() ? '\0' : static_cast<char>(std::toupper(static_cast<unsigned char>(typed[0])));
+    if (first < 'A' || first > 'Z') {
+        platform::MessageBox(
+            "Can not automatically assign a Part ID.  One or more letters must first be entered in the \"Part ID\" "
+            "field.  For example, if the component is a resistor, then you should enter an \"R\" into the \"Part "
+            "ID\" field.  The \"Auto assign\" button will then append on a unique number (resulting in something "
+            "like \"R12\").",
+            "Wiremill", platform::Buttons::Ok, platform::Icon::Warning);
+        return;
+    }
+    std::string prefix;
+    int32_t number = 0;
+    SplitPartID(typed, &prefix, &number);
+    GetNextFreePartIDNumber(prefix, &number, DialogTransfer().GroupRecordIndex);
+    box->setText(ToQString(prefix + std::to_string(number)));
 }
 
 bool PropertiesGroupAsComponentFrm::Accept() {

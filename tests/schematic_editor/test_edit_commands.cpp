@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "layout_document/undo.h"
+#include <QLineEdit>
+#include <QPushButton>
+#include <functional>
+
 #include "platform/clipboard_text.h"
 #include "schematic_document/item_group.h"
 #include "schematic_document/schematic_table.h"
@@ -132,6 +136,180 @@ TEST(ComponentCommands, TheMenuEnablesByTheSelectedGroups) {
         EXPECT_EQ(s.GroupSymbol, c.expected.GroupSymbol);
         EXPECT_EQ(s.UngroupSymbol, c.expected.UngroupSymbol);
         EXPECT_EQ(s.SaveSymbol, c.expected.SaveSymbol);
+    }
+}
+
+}  // namespace
+}  // namespace wiremill
+
+#include "schematic_document/grouping.h"
+#include "schematic_document/sheet_bank.h"
+#include "schematic_editor/properties.h"
+#include "schematic_editor/properties_forms.h"
+#include "modal_answer.h"
+#include "schematic_file_fixture.h"
+
+namespace wiremill {
+namespace {
+
+using namespace schematic_fixture;
+
+void SetOrderNumber(int32_t group, const std::string& order) {
+    GroupRecordAt(EntryAt(group).RecordIndex).OrderNumber = order;
+}
+
+TEST(EditCommands, TheBillOfMaterialsOfThreeSheetsByteForByte) {
+    StartSchematic();
+    AddComponent("R2", "10k", {{1, ""}}, 1000, nullptr);
+    SetOrderNumber(AddComponent("C1", "1u", {{1, ""}}, 2000, nullptr), "DK 1");
+    ASSERT_TRUE(AddNewSheet("Two"));
+    AddComponent("R10", "4k7", {{1, ""}}, 1000, nullptr);
+    AddComponent("U1", "74LS00", {{1, ""}}, 2000, nullptr);
+    ASSERT_TRUE(AddNewSheet("Three"));
+    AddComponent("U1", "74LS00", {{4, ""}}, 1000, nullptr);  // another gate: the same row
+    SetOrderNumber(AddComponent("R1", "10k", {{1, ""}}, 2000, nullptr), "X");
+    ASSERT_TRUE(SwitchToSheet("Two"));
+    std::string placed = "unset";
+    platform::SetClipboardTextSink([&](const std::string& text) {
+        placed = text;
+        return true;
+    });
+    MessageBoxRecorder boxes;
+    CopyBillOfMaterialsToClipboard();
+    platform::SetClipboardTextSink({});
+    EXPECT_EQ(placed, "C1\t1u\tDK 1\r\nR1\t10k\tX\r\nR2\t10k\t\r\nR10\t4k7\t\r\nU1\t74LS00\t\r\n");
+    EXPECT_EQ(boxes.Calls().size(), 1u);
+    EXPECT_EQ(LiveSheetName(), "Two");
+
+    StartSchematic();
+    placed = "unset";
+    platform::SetClipboardTextSink([&](const std::string& text) {
+        placed = text;
+        return true;
+    });
+    CopyBillOfMaterialsToClipboard();
+    platform::SetClipboardTextSink({});
+    EXPECT_EQ(placed, "");
+}
+
+TEST(EditCommands, GroupRefusesAWireWithoutItsEnds) {
+    StartSchematic();
+    const int32_t pin = AddTestPin(0, 0);
+    const int32_t corner = AddTestCorner(500, 0);
+    const int32_t wire = AddTestWire(pin, corner);
+    const int32_t text = AddTestText(0, 500, "T");
+    AddEntryToSelection(wire);
+    AddEntryToSelection(corner);
+    AddEntryToSelection(text);
+    MessageBoxRecorder boxes;
+    EXPECT_EQ(CanGroupSelection(), 0);
+    ASSERT_EQ(boxes.Calls().size(), 1u);
+    EXPECT_EQ(boxes.Calls()[0].text,
+              "\"Wires\" can only be \"grouped\" if what they are attached to are also included in the group.\r\n\r\n"
+              "When selecting a wire to be part of a group, be sure to also select the pins or \"corner\r\n"
+              "markers\" that the wire attaches to.");
+    EXPECT_NE(EntryAt(pin).Selected, 0);
+    EXPECT_EQ(EntryAt(text).Selected, 0);
+    EXPECT_EQ(CountEntriesOfKind(SchematicItemKind::Group), 0);
+    AddEntryToSelection(text);
+    boxes.Clear();
+    GroupSelection();
+    EXPECT_TRUE(boxes.Calls().empty());
+    EXPECT_EQ(CountEntriesOfKind(SchematicItemKind::Group), 1);
+}
+
+TEST(ComponentCommands, GroupingPromptsAndRefusals) {
+    struct Case {
+        const char* name;
+        std::function<void()> build;  // selects what is grouped
+        std::vector<platform::Answer> answers;
+        std::vector<const char*> boxStarts;
+        bool grouped;
+    };
+    auto pinsNumbered = [](std::vector<int16_t> numbers) {
+        int32_t x = 0;
+        for (int16_t n : numbers) SelectEntryTree(AddTestPin(x += 200, 0, 1, "", n));
+    };
+    const char* kDuplicate = "Two of the selected pins have the same pin number.";
+    const char* kNoNumber = "One or more of the selected pins does not include a pin number.";
+    const Case cases[] = {
+        {"rectangle, two lines, pins 1 2 2",
+         [&] {
+             SelectEntryTree(AddTestRect(0, 0, 100, 100));
+             SelectEntryTree(AddTestLine(0, 0, 100, 0));
+             SelectEntryTree(AddTestLine(0, 100, 100, 100));
+             pinsNumbered({1, 2, 2});
+         },
+         {platform::Answer::Ok}, {kDuplicate}, true},
+        {"duplicate cancelled", [&] { pinsNumbered({3, 3}); }, {platform::Answer::Cancel}, {kDuplicate}, false},
+        {"two pins without numbers", [&] { pinsNumbered({0, 0}); }, {platform::Answer::Ok}, {kNoNumber}, true},
+        {"a wire", [&] {
+             pinsNumbered({1});
+             SelectEntryTree(AddTestWire(AddTestCorner(0, 500), AddTestCorner(100, 500)));
+         },
+         {}, {"\"Wires\" and \"corner markers\" can not be included"}, false},
+        {"a component inside",
+         [&] {
+             SelectEntryTree(AddComponent("U1", "X", {{1, ""}}, 3000, nullptr));
+             pinsNumbered({2});
+         },
+         {}, {"A new component or symbol can not be built"}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StartSchematic();
+        RememberedValues().NextPinNumber = 9;
+        c.build();
+        auto countComponents = [] {
+            int32_t n = 0;
+            for (int32_t slot = 1; slot <= LayoutHighestUsed(); ++slot) {
+                const SchematicEntry& e = EntryAt(slot);
+                if (e.Kind == SchematicItemKind::Group &&
+                    GroupRecordAt(e.RecordIndex).Kind == SchematicGroupKind::Component) {
+                    ++n;
+                }
+            }
+            return n;
+        };
+        const int32_t before = countComponents();
+        MessageBoxRecorder boxes;
+        for (platform::Answer a : c.answers) boxes.QueueAnswer(a);
+        if (c.grouped) AnswerModal<PropertiesGroupAsComponentFrm>([](auto* d) { d->reject(); });
+        GroupSelectionAsComponent();
+        ASSERT_EQ(boxes.Calls().size(), c.boxStarts.size());
+        for (size_t i = 0; i < c.boxStarts.size(); ++i) {
+            EXPECT_EQ(boxes.Calls()[i].text.rfind(c.boxStarts[i], 0), 0u) << boxes.Calls()[i].text;
+        }
+        EXPECT_EQ(countComponents() - before, c.grouped ? 1 : 0);
+        if (c.grouped) {
+            EXPECT_EQ(RememberedValues().NextPinNumber, 1);
+        }
+    }
+}
+
+TEST(ComponentCommands, AutoAssignPartIDCompletesThePrefix) {
+    StartSchematic();
+    AddComponent("R1", "10k", {{1, ""}}, 1000, nullptr);
+    AddComponent("r2", "10k", {{1, ""}}, 2000, nullptr);
+    DialogTransfer().SelectedCount = 1;
+    DialogTransfer().Group = SchematicGroupRecord{};
+    DialogTransfer().GroupRecordIndex = 0;
+    MessageBoxRecorder boxes;
+    const struct {
+        const char* typed;
+        const char* result;
+        bool refused;
+    } cases[] = {{"r", "r3", false}, {" C ", "C1", false}, {"R2", "R3", false}, {"12", "12", true}, {"", "", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        boxes.Clear();
+        PropertiesGroupAsComponentFrm dialog;
+        dialog.show();
+        auto* box = dialog.findChild<QLineEdit*>("GroupPartIDTextTB");
+        box->setText(c.typed);
+        dialog.findChild<QPushButton*>("AutoAssignPartIDBtn")->click();
+        EXPECT_EQ(box->text().toStdString(), c.result);
+        EXPECT_EQ(boxes.Calls().size(), c.refused ? 1u : 0u);
     }
 }
 

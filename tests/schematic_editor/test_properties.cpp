@@ -328,7 +328,6 @@ TEST_F(Properties, AComponentsLabelsAndOrderNumber) {
     const int32_t part = AddTestGroup({pin}, SchematicGroupKind::Component, "", "");
     SelectEntryTree(part);
     AnswerNextDialog([](QDialog* d) {
-        EXPECT_FALSE(d->findChild<QPushButton*>("AutoAssignPartIDBtn")->isEnabled());
         SetBox(d, "GroupPartIDTextTB", "  R12 ");
         SetBox(d, "GroupPartNameTextTB", "10k");
         SetBox(d, "GroupOrderNumberTextTB", "Digikey 1234-ND");
