@@ -1,5 +1,7 @@
 #include "schematic_editor/edit_commands.h"
 
+#include "components/component_dialog_actions.h"
+#include "components/dialogs/find_component_frm.h"
 #include "layout_document/program_roles.h"
 #include "layout_document/selection_list.h"
 #include "layout_document/undo.h"
@@ -9,6 +11,7 @@
 #include "schematic_document/item_wire.h"
 #include "schematic_document/part_ids.h"
 #include "schematic_document/schematic_undo.h"
+#include "schematic_document/selection_list.h"
 #include "schematic_document/selection_commands.h"
 
 namespace wiremill {
@@ -68,6 +71,57 @@ void CopyBillOfMaterialsToClipboard() {
         text += BillOfMaterialsLine(row.PartID, row.PartName, row.OrderNumber);
     }
     CopyTextAsBillOfMaterials(text);
+}
+
+namespace {
+FindState g_find;
+}  // namespace
+
+FindState& FindPosition() {
+    return g_find;
+}
+
+void ResetFindPosition() {
+    g_find.Sheet = 0;
+    g_find.Slot = 0;
+}
+
+void FindComponentByPartIDCommand() {
+    SmallDialogs().FindCaption = "Find component by Part ID";
+    SmallDialogs().FindText = g_find.LastSearchText;
+    SmallDialogs().Cancelled = -1;
+    ShowFindComponentDialog();
+    if (SmallDialogs().Cancelled != 0) return;
+    g_find.LastSearchText = SmallDialogs().FindText;
+    g_find.Sheet = 1;
+    g_find.Slot = 1;
+    SearchComponentByPartID();
+}
+
+void FindNextComponentByPartID() {
+    if (!g_find.LastSearchText.empty()) SearchComponentByPartID();
+}
+
+void SearchComponentByPartID() {
+    const bool firstSearch = g_find.Slot <= 1;
+    int32_t sheet = g_find.Sheet != 0 && g_find.Slot != 0 ? g_find.Sheet : 1;
+    int32_t slot = g_find.Sheet != 0 && g_find.Slot != 0 ? g_find.Slot : 1;
+    ClearSelection();
+    ClearUndoList();
+    SetBusyCursor(-1);
+    const int32_t found = FindComponentByPartID(&sheet, &slot, g_find.LastSearchText);
+    SetBusyCursor(0);
+    if (found != 0) {
+        SelectAndShowItems(found, 0);
+        g_find.Sheet = sheet;
+        g_find.Slot = found + 1;
+        return;
+    }
+    const std::string quoted = "\"" + g_find.LastSearchText + "\"";
+    platform::MessageBox(firstSearch ? "A component with the Part ID set to " + quoted + " was not found."
+                                     : "No more components found with the Part ID set to " + quoted + ".",
+                         "Wiremill", platform::Buttons::Ok, platform::Icon::Information);
+    ResetFindPosition();
 }
 
 std::string BillOfMaterialsLine(const std::string& partID, const std::string& partName,

@@ -31,6 +31,22 @@ void GroupSelection();
 // The wire rule: -1 when every selected wire's two ends are selected too; else 0 after the first
 // such wire was selected with its ends, shown and explained.
 int16_t CanGroupSelection();
+// Find by Part ID across the sheets: the text last searched for and where the next search starts
+// (bank position and slot; 0 none).
+struct FindState {
+    std::string LastSearchText;
+    int32_t Sheet = 0;
+    int32_t Slot = 0;
+};
+FindState& FindPosition();
+void ResetFindPosition();
+// Edit > Find...: the find dialog, then the search from the first sheet.
+void FindComponentByPartIDCommand();
+// Edit > Find next: the next component with the last text, when one was searched for.
+void FindNextComponentByPartID();
+// Selects and shows the next component with the last text, or says that there is none.
+void SearchComponentByPartID();
+
 // The parts of every sheet as text on the clipboard.
 void CopyBillOfMaterialsToClipboard();
 

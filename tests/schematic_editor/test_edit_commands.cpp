@@ -315,3 +315,60 @@ TEST(ComponentCommands, AutoAssignPartIDCompletesThePrefix) {
 
 }  // namespace
 }  // namespace wiremill
+
+#include "components/dialogs/find_component_frm.h"
+
+namespace wiremill {
+namespace {
+
+void AnswerFind(const char* text) {
+    AnswerModal<FindComponentFrm>([text](FindComponentFrm* d) {
+        d->FindTB()->setText(text);
+        d->FindBtn()->click();
+    });
+}
+
+TEST(EditCommands, FindByPartIDAcrossSheetsAndFindNext) {
+    StartSchematic();
+    ResetFindPosition();
+    FindPosition().LastSearchText.clear();
+    const int32_t first = AddComponent("R1", "10k", {{1, ""}}, 1000, nullptr);
+    const int32_t second = AddComponent("R1", "10k", {{2, ""}}, 2000, nullptr);
+    ASSERT_TRUE(AddNewSheet("Two"));
+    ASSERT_TRUE(AddNewSheet("Three"));
+    const int32_t third = AddComponent("U3", "X", {{1, ""}}, 1000, nullptr);
+    ASSERT_TRUE(SwitchToSheet("Two"));
+    MessageBoxRecorder boxes;
+
+    AnswerFind("u3");
+    FindComponentByPartIDCommand();
+    EXPECT_EQ(LiveSheetName(), "Three");
+    EXPECT_NE(EntryAt(third).Selected, 0);
+    EXPECT_TRUE(boxes.Calls().empty());
+    FindNextComponentByPartID();
+    ASSERT_EQ(boxes.Calls().size(), 1u);
+    EXPECT_EQ(boxes.Calls()[0].text, "No more components found with the Part ID set to \"u3\".");
+
+    boxes.Clear();
+    AnswerFind("Q9");
+    FindComponentByPartIDCommand();
+    ASSERT_EQ(boxes.Calls().size(), 1u);
+    EXPECT_EQ(boxes.Calls()[0].text, "A component with the Part ID set to \"Q9\" was not found.");
+    EXPECT_EQ(LiveSheetName(), "Three");
+
+    boxes.Clear();
+    AnswerFind("R1");
+    FindComponentByPartIDCommand();
+    EXPECT_EQ(LiveSheetName(), "Sheet1");
+    EXPECT_NE(EntryAt(first).Selected, 0);
+    FindNextComponentByPartID();
+    EXPECT_NE(EntryAt(second).Selected, 0);
+    EXPECT_EQ(EntryAt(first).Selected, 0);
+    FindNextComponentByPartID();
+    ASSERT_EQ(boxes.Calls().size(), 1u);
+    EXPECT_EQ(boxes.Calls()[0].text, "No more components found with the Part ID set to \"R1\".");
+    EXPECT_TRUE(GetEditMenuStates(FindPosition().LastSearchText).FindNext);
+}
+
+}  // namespace
+}  // namespace wiremill
