@@ -52,7 +52,11 @@ std::vector<gdi::Point> PageBorderPoints() {
 
 void SchematicFileTest::SetUp() { StartSchematic(); }
 
-void SchematicFileTest::TearDown() { SetFixedSaveSeed(0); }
+void SchematicFileTest::TearDown() {
+    SetFixedSaveSeed(0);
+    // A file read sets the user origin it holds; later tests start from the origin of a new sheet.
+    UserOrigin() = {0, 0};
+}
 
 std::string SchematicFileTest::Save(const std::string& name) {
     const std::string path = folder_.File(name);
