@@ -11,6 +11,7 @@
 #include "layout_document/part_ids.h"
 #include "layout_document/selection_list.h"
 #include "layout_document/transform_selection.h"
+#include "layout_document/view_scope.h"
 #include "layout_document/view_transform.h"
 #include "layout_document/item_text.h"
 #include "layout_document/item_trace.h"
@@ -109,10 +110,14 @@ ProgramRoles WindowlessProgramRoles() {
     roles.GetToolbarArcChoices = [](int16_t*, int32_t*, int32_t*) {};
     roles.GetChosenComponentFile = []() { return std::string(); };
     roles.RecomputePixelSizeTables = [] {};
-    // Without a drawing window: nothing to rescale, recolour or draw.
-    roles.RescaleLayout = [] {};
+    // Without a drawing window: the zoom-dependent sizes and the items' rectangles still follow the
+    // view's zoom; nothing to recolour or draw.
+    roles.RescaleLayout = RescaleLayoutForView;
     roles.ApplyLayerColors = [] {};
     roles.DrawPlacementImage = [](gdi::HDC, const gdi::Rect&) {};
+    roles.ZoomToFitLayout = [](int16_t) {};
+    // Without a pad tool bar: no pad tool to give a new pad type to.
+    roles.SetPadChoice = [](int32_t) {};
     // Without a window no report can be shown: the netlist check stops at its first problem.
     roles.ShowNetlistReport = [](const std::string&, int16_t, int16_t*) -> int16_t { return -1; };
     // Without a file dialog Save As is always cancelled.

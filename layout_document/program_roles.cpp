@@ -252,6 +252,14 @@ int16_t CallIsOverlayNameInUse(const std::string& name, int32_t excludedGroup) {
     return Role(g_roles.IsOverlayNameInUse)(name, excludedGroup);
 }
 
+void CallZoomToFitLayout(int16_t repaint) {
+    Role(g_roles.ZoomToFitLayout)(repaint);
+}
+
+void CallSetPadChoice(int32_t padIndex) {
+    Role(g_roles.SetPadChoice)(padIndex);
+}
+
 std::string CallGetFileErrorMessage(int16_t code, const std::string& path) {
     return Role(g_roles.GetFileErrorMessage)(code, path);
 }

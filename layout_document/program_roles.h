@@ -164,6 +164,12 @@ struct ProgramRoles {
     void (*PasteClipboardIntoLayout)(int32_t x, int32_t y) = nullptr;
     // Whether another overlay (not the group record excluded) carries the name, ignoring case.
     int16_t (*IsOverlayNameInUse)(const std::string& name, int32_t excludedGroup) = nullptr;
+    // --- The program's own view ---
+    // Fits the document's items into the drawing window; with the flag the whole view is repainted.
+    void (*ZoomToFitLayout)(int16_t repaint) = nullptr;
+    // --- Pad and component dialogs ---
+    // A pad type the new-pad dialog made becomes the pad tool's pad type (pad library index).
+    void (*SetPadChoice)(int32_t padIndex) = nullptr;
 
     // --- The document file: each program's own texts, entries and save ---
     // The message of a file error code in the running program's words (ShowFileErrorMessage shows it).
@@ -207,6 +213,7 @@ void CallAddFileToRecentList(const std::string& path);
 void CallUpdateRecentFileMenu();
 void CallZoomToPoint(float zoom, gdi::Point mils, int16_t repaint);
 void CallSetInfoLineNow(const std::string& text);
+void CallSetPadChoice(int32_t padIndex);
 
 void CallSetBusyCursor(int16_t busy);
 // The busy pointer around long operations (true shows it, false takes it away), through the role.
@@ -264,6 +271,7 @@ void CallRotateSelectionExcludingText();
 void CallCopySelectionToClipboard();
 void CallPasteClipboardIntoLayout(int32_t x, int32_t y);
 int16_t CallIsOverlayNameInUse(const std::string& name, int32_t excludedGroup);
+void CallZoomToFitLayout(int16_t repaint);
 
 std::string CallGetFileErrorMessage(int16_t code, const std::string& path);
 int16_t CallReadLayoutEntryFromFile(BinaryFile& file, int32_t* slot, int16_t* kind, int32_t* recordIndex,

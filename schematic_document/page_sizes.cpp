@@ -1,11 +1,8 @@
 #include "schematic_document/page_sizes.h"
 
-#include <string>
-
 #include "layout_document/item_board_edge.h"
 #include "schematic_document/entry_operations.h"
 #include "schematic_document/schematic_table.h"
-#include "platform/settings_store.h"
 
 namespace wiremill {
 
@@ -31,22 +28,6 @@ void GetPageSize(int16_t code, int32_t* width, int32_t* height) {
 }
 
 int16_t& DefaultPageSize() { return g_defaultPageSize; }
-
-void LoadDefaultPageSize() {
-    const std::string text = platform::GetSetting("Wiremill", "Startup", "DefaultPageSize", "1");
-    int32_t code = 0;
-    bool digits = !text.empty() && text.size() <= 2;
-    for (const char c : text) {
-        if (c < '0' || c > '9') digits = false;
-    }
-    if (digits) code = std::stoi(text);
-    // A value edited by hand outside the table would give pages no dialog offers: letter instead.
-    g_defaultPageSize = static_cast<int16_t>(code >= 1 && code <= 7 ? code : 1);
-}
-
-void SaveDefaultPageSize() {
-    platform::SaveSetting("Wiremill", "Startup", "DefaultPageSize", std::to_string(g_defaultPageSize));
-}
 
 void AddPagePerimeter() {
     const int32_t xs[] = {0, 10000, 10000, 0};

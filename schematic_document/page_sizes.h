@@ -1,5 +1,5 @@
 // Page sizes: the table of sizes a sheet's page can take, the page border ring every new sheet gets
-// and its placement for a size. Owns the default page size a new sheet is made with and keeps it in the settings.
+// and its placement for a size. Owns the default page size a new sheet is made with.
 #pragma once
 
 #include <cstdint>
@@ -9,10 +9,6 @@ namespace wiremill {
 // Width and height of a page size code in mils; any code outside 1 to 7 gives letter landscape.
 void GetPageSize(int16_t code, int32_t* width, int32_t* height);
 int16_t& DefaultPageSize();
-// The "DefaultPageSize" setting of the program's section "Startup": read at start-up (1 when missing
-// or outside 1 to 7) and written when the user picks another size.
-void LoadDefaultPageSize();
-void SaveDefaultPageSize();
 // The four border vertices of the letter page, closed into a ring, added to the live sheet.
 void AddPagePerimeter();
 // Moves the live sheet's border vertices, counted in slot order, to the page of this size.

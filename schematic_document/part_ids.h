@@ -1,8 +1,8 @@
 // Part IDs and overlay names across every sheet of the schematic: the next free number for a Part ID
 // prefix, finding a component by its Part ID, whether an overlay name is taken, and the sorted list of
 // distinct parts the bill of materials is copied from. Each operation makes every sheet live in turn,
-// in tab order, and then the sheet that was live before (except a successful find); like any sheet
-// switch this empties the undo list and the selection. Owns the parts list.
+// in tab order, and then the sheet that was live before with its selection (except a successful find);
+// like any sheet switch this empties the undo list. Owns the parts list.
 #pragma once
 
 #include <cstdint>

@@ -13,6 +13,7 @@
 #include "schematic_document/schematic_file.h"
 #include "schematic_document/schematic_table.h"
 #include "schematic_editor/report_net_error_frm.h"
+#include "schematic_editor/settings.h"
 #include "schematic_editor/sheet_dialogs.h"
 
 namespace wiremill {

@@ -4,6 +4,7 @@
 
 #include "layout_document/board_settings.h"
 #include "layout_document/editor_settings.h"
+#include "platform/gdi_fonts.h"
 #include "platform/locale_numbers.h"
 #include "schematic_document/coordinate_text.h"
 #include "schematic_document/schematic_table.h"
@@ -15,6 +16,7 @@ class CoordinateText : public ::testing::Test {
    protected:
     void SetUp() override {
         ResetEditorSettings();
+        UserOrigin() = {0, 0};
         platform::SetNumberLocale("C");
     }
     void TearDown() override {
@@ -76,6 +78,40 @@ TEST_F(CoordinateText, FollowsACommaDecimalLocale) {
     Settings().DisplayUnits = 1;
     EXPECT_EQ(ParseYCoord("25,4", &x), 0);
     EXPECT_EQ(x, 1000);
+}
+
+TEST(ScaledFont, HeightFollowsTheDeviceResolution) {
+    gdi::HDC dc = gdi::CreateCompatibleDC({});
+    gdi::HBITMAP bitmap = gdi::CreateCompatibleBitmap({}, 10, 10);
+    gdi::HBITMAP old = gdi::SelectObject(dc, bitmap);
+    ASSERT_EQ(gdi::LogicalDotsPerInchY(dc), 96);
+    struct Case {
+        int16_t size;
+        int16_t bold;
+        int32_t height;
+        int32_t weight;
+    };
+    for (const Case& c : {Case{8, kTrue, -11, 700}, Case{8, kFalse, -11, 410}, Case{9, kFalse, -12, 410},
+                          Case{12, kTrue, -16, 700}}) {
+        SCOPED_TRACE(c.size);
+        gdi::HFONT font = CreateScaledFont(dc, "Arial", c.size, c.bold, kTrue, kFalse);
+        const gdi::LogFont* f = gdi::FontOf(font);
+        ASSERT_NE(f, nullptr);
+        EXPECT_EQ(f->Height, c.height);
+        EXPECT_EQ(f->Weight, c.weight);
+        EXPECT_TRUE(f->Italic);
+        EXPECT_FALSE(f->Underline);
+        EXPECT_EQ(f->FaceName, "Arial");
+        EXPECT_TRUE(gdi::DeleteObject(font));
+        EXPECT_EQ(gdi::FontOf(font), nullptr);
+    }
+    // MulDiv rounds halves away from zero.
+    EXPECT_EQ(gdi::MulDiv(3, 1, 2), 2);
+    EXPECT_EQ(gdi::MulDiv(-3, 1, 2), -2);
+    EXPECT_EQ(gdi::MulDiv(1, 1, 0), -1);
+    gdi::SelectObject(dc, old);
+    gdi::DeleteObject(bitmap);
+    gdi::DeleteDC(dc);
 }
 
 }  // namespace

@@ -80,6 +80,28 @@ TEST_F(Clipboard, AWireAloneGetsMadeUpCornersThatNoSlotCanTake) {
     EXPECT_EQ(Wire(w).EndA, a);  // the source is untouched
 }
 
+TEST_F(Clipboard, AMadeUpCornerIsNeverTakenForASlotOfALargeSheet) {
+    // A selected pin in slot 1000000 and a wire from it to an unselected corner: the corner made up
+    // for the wire's far end must not be mistaken for the pin.
+    PinRecord pin;
+    pin.X = 1000;
+    pin.Y = 1000;
+    constexpr int32_t kFarSlot = 1000000;
+    InsertPadAt(pin, kFarSlot, 0, 0, kFalse);
+    RefreshEntryBounds(kFarSlot);
+    const int32_t corner = AddTestCorner(2000, 1000);
+    const int32_t w = AddTestWire(corner, kFarSlot);
+    AddEntryToSelection(kFarSlot);
+    AddEntryToSelection(w);
+    CopySelectionToClipboard();
+    PasteClipboardIntoLayout(5000, 5000);
+    const WireRecord& nw = Wire(GetPastedEntryIndex(w));
+    EXPECT_EQ(nw.EndB, GetPastedEntryIndex(kFarSlot));
+    ASSERT_NE(nw.EndA, nw.EndB);
+    EXPECT_EQ(EntryAt(nw.EndA).Kind, SchematicItemKind::WireCorner);
+    EXPECT_EQ(GetItemAPos(nw.EndA).x - GetItemAPos(nw.EndB).x, 1000);
+}
+
 TEST_F(Clipboard, WireWithItsPinsAndAComponentKeepTheirLinks) {
     const int32_t p1 = AddTestPin(1000, 1000, 1, "A", 1);
     const int32_t p2 = AddTestPin(1000, 1200, 1, "B", 2);

@@ -347,25 +347,5 @@ TEST_F(NetCheck, FileErrorsAndEntriesGoThroughThisProgramsRoles) {
     EXPECT_EQ(ReadSchematicFile(sch), FileError::Ok);
 }
 
-TEST_F(NetCheck, TheDefaultPageSizeComesFromTheSettings) {
-    const int16_t before = DefaultPageSize();
-    const struct {
-        const char* stored;
-        int16_t code;
-    } cases[] = {{"5", 5}, {"7", 7}, {"0", 1}, {"8", 1}, {"x", 1}, {"", 1}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.stored);
-        platform::SaveSetting("Wiremill", "Startup", "DefaultPageSize", c.stored);
-        LoadDefaultPageSize();
-        EXPECT_EQ(DefaultPageSize(), c.code);
-    }
-    DefaultPageSize() = 6;
-    SaveDefaultPageSize();
-    DefaultPageSize() = 1;
-    LoadDefaultPageSize();
-    EXPECT_EQ(DefaultPageSize(), 6);
-    DefaultPageSize() = before;
-}
-
 }  // namespace
 }  // namespace wiremill

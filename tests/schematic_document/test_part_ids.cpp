@@ -4,6 +4,7 @@
 
 #include "schematic_document/part_ids.h"
 #include "schematic_document/schematic_table.h"
+#include "schematic_document/selection_list.h"
 #include "schematic_document/sheet_bank.h"
 #include "schematic_file_fixture.h"
 #include "sheet_builder.h"
@@ -41,6 +42,8 @@ TEST_F(PartIDs, NextFreeNumberTable) {
         int32_t excluded;
         int32_t expected;
     };
+    const int32_t selected = AddTestText(0, 0, "kept selected");
+    AddEntryToSelection(selected);
     const Case cases[] = {
         {"lowest gap, prefix in lower case", "r", 0, 0, 3},
         {"a free number is kept", "R", 7, 0, 7},
@@ -57,6 +60,7 @@ TEST_F(PartIDs, NextFreeNumberTable) {
         GetNextFreePartIDNumber(c.prefix, &n, c.excluded);
         EXPECT_EQ(n, c.expected);
         EXPECT_EQ(LiveSheetName(), "Sheet3");
+        EXPECT_NE(EntryAt(selected).Selected, 0);
     }
 }
 

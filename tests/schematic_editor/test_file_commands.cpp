@@ -15,6 +15,7 @@
 #include "layout_document/item_board_edge.h"
 #include "layout_document/program_roles.h"
 #include "layout_document/save_command.h"
+#include "platform/app_identity.h"
 #include "platform/file_dialogs.h"
 #include "platform/settings_store.h"
 #include "schematic_document/item_text.h"
@@ -62,6 +63,8 @@ class FileCommands : public SchematicFileTest {
    protected:
     void SetUp() override {
         SchematicFileTest::SetUp();
+        programName_ = platform::ProgramName();
+        platform::SetProgramName("Wiremill");  // the settings are written under the running program's name
         pageSize_ = DefaultPageSize();
         DefaultPageSize() = 1;
         saved_ = Roles();
@@ -80,9 +83,11 @@ class FileCommands : public SchematicFileTest {
         platform::SetFileDialogSink({});
         SetProgramRoles(saved_);
         DefaultPageSize() = pageSize_;
+        platform::SetProgramName(programName_);
         SchematicFileTest::TearDown();
     }
     int16_t pageSize_ = 1;
+    std::string programName_;
     ProgramRoles saved_;
     std::vector<platform::FileDialogCall> dialogs_;
     std::deque<std::string> answers_;
