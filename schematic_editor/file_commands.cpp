@@ -14,6 +14,9 @@
 #include "schematic_document/schematic_table.h"
 #include "schematic_editor/report_net_error_frm.h"
 #include "schematic_editor/settings.h"
+#include "schematic_editor/sheet_tabs.h"
+#include "schematic_editor/side_toolbar.h"
+#include "schematic_editor/view.h"
 #include "schematic_editor/sheet_dialogs.h"
 
 namespace wiremill {
@@ -51,10 +54,11 @@ platform::FileDialogCall SchematicFileDialog(const std::string& title, const std
     return call;
 }
 
-// The whole sheet in view, the tab strip and the window drawn again.
+// The tab strip follows the bank, and the live sheet is fitted into the view and drawn again.
 void RefreshMainWindow() {
-    CallRescaleLayout();
-    CallRedrawView();
+    SyncSheetTabsWithBank();
+    ArrangeSheetTabsAndHScrollbar();
+    CallZoomToFitLayout(-1);
 }
 
 }  // namespace
@@ -72,6 +76,7 @@ int16_t NewSchematicFile() {
     NewSchematic();
     ClearUndoList();
     RefreshMainWindow();
+    PaintSideToolbarCheckBoxes();
     SchematicDocument().Modified = 0;
     return 0;
 }
@@ -93,6 +98,7 @@ int16_t OpenSchematic() {
         failed = true;
     }
     RefreshMainWindow();
+    PaintSideToolbarCheckBoxes();
     return 0;
 }
 
@@ -123,6 +129,7 @@ void OpenRecentSchematic(const std::string& path) {
     const int16_t code = ReadSchematicFile(path);
     if (code != 0) ShowFileErrorMessage(code, path);
     RefreshMainWindow();
+    if (code == 0) PaintSideToolbarCheckBoxes();
 }
 
 void ChangePageSize() {
@@ -135,7 +142,7 @@ void ChangePageSize() {
     int32_t height = 0;
     GetPageSize(chosen, &width, &height);
     ResizePagePerimeter(width, height);
-    RefreshMainWindow();
+    CallZoomToFitLayout(-1);
 }
 
 void CheckSchematicForNetlistErrors() {
