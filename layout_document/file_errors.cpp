@@ -1,5 +1,6 @@
 #include "layout_document/file_errors.h"
 
+#include "layout_document/program_roles.h"
 #include "platform/app_identity.h"
 #include "platform/events.h"
 #include "platform/message_box.h"
@@ -40,7 +41,7 @@ std::string GetFileErrorMessage(int16_t code, const std::string& path) {
 }
 
 void ShowFileErrorMessage(int16_t code, const std::string& path) {
-    platform::MessageBox(GetFileErrorMessage(code, path), platform::ProgramName(), platform::Buttons::Ok,
+    platform::MessageBox(CallGetFileErrorMessage(code, path), platform::ProgramName(), platform::Buttons::Ok,
                          platform::Icon::Warning);
     platform::DoEvents();
 }

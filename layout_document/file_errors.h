@@ -22,5 +22,5 @@ constexpr int16_t NetlistNotValid = 114;
 
 // The message of a code; the path goes between the double quotes of the texts that name a file.
 std::string GetFileErrorMessage(int16_t code, const std::string& path);
-// Shows that message in a warning box titled with the program name, then lets pending events run.
+// Shows the running program's message (the GetFileErrorMessage role) in a warning box titled with the program name, then lets pending events run.
 void ShowFileErrorMessage(int16_t code, const std::string& path);

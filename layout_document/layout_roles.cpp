@@ -4,7 +4,9 @@
 #include "layout_document/edit_operations.h"
 #include "layout_document/grouping.h"
 #include "layout_document/internal_clipboard.h"
+#include "layout_document/file_errors.h"
 #include "layout_document/item_dispatch.h"
+#include "layout_document/layout_file.h"
 #include "layout_document/move_selection.h"
 #include "layout_document/part_ids.h"
 #include "layout_document/selection_list.h"
@@ -37,6 +39,29 @@ void AddLayoutDocumentRoles(ProgramRoles& roles) {
     roles.CopySelectionToClipboard = &CopySelectionToClipboard;
     roles.PasteClipboardIntoLayout = &PasteClipboardIntoLayout;
     roles.IsOverlayNameInUse = &IsOverlayNameInUse;
+    roles.GetFileErrorMessage = &GetFileErrorMessage;
+    roles.ReadLayoutEntryFromFile = [](BinaryFile& file, int32_t* slot, int16_t* kind, int32_t* recordIndex,
+                                       int32_t* parent, int32_t* nextMember, int16_t* endOfData) -> int16_t {
+        LayoutEntry entry;
+        const int16_t code = ReadLayoutEntryFromFile(file, slot, &entry, endOfData);
+        *kind = entry.Kind;
+        *recordIndex = entry.RecordIndex;
+        *parent = entry.Parent;
+        *nextMember = entry.NextMember;
+        return code;
+    };
+    roles.WriteLayoutToFile = [](BinaryFile& file, int32_t slot, int16_t kind, int32_t recordIndex, int32_t parent,
+                                 int32_t nextMember) -> int16_t {
+        LayoutEntry entry;
+        entry.Kind = kind;
+        entry.RecordIndex = recordIndex;
+        entry.Parent = parent;
+        entry.NextMember = nextMember;
+        return WriteLayoutToFile(file, slot, entry);
+    };
+    roles.SaveLayoutFile = &SaveLayoutFile;
+    roles.GetDocumentPath = [] { return Document().FilePath; };
+    roles.ClearDocumentModified = [] { Document().Modified = kFalse; };
 }
 
 ProgramRoles WindowlessProgramRoles() {
@@ -93,6 +118,10 @@ ProgramRoles WindowlessProgramRoles() {
     roles.ZoomToFitLayout = [](int16_t) {};
     // Without a pad tool bar: no pad tool to give a new pad type to.
     roles.SetPadChoice = [](int32_t) {};
+    // Without a window no report can be shown: the netlist check stops at its first problem.
+    roles.ShowNetlistReport = [](const std::string&, int16_t, int16_t*) -> int16_t { return -1; };
+    // Without a file dialog Save As is always cancelled.
+    roles.SaveLayoutAs = []() -> int16_t { return -1; };
     return roles;
 }
 

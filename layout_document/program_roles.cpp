@@ -259,3 +259,31 @@ void CallZoomToFitLayout(int16_t repaint) {
 void CallSetPadChoice(int32_t padIndex) {
     Role(g_roles.SetPadChoice)(padIndex);
 }
+
+std::string CallGetFileErrorMessage(int16_t code, const std::string& path) {
+    return Role(g_roles.GetFileErrorMessage)(code, path);
+}
+int16_t CallReadLayoutEntryFromFile(BinaryFile& file, int32_t* slot, int16_t* kind, int32_t* recordIndex,
+                                    int32_t* parent, int32_t* nextMember, int16_t* endOfData) {
+    return Role(g_roles.ReadLayoutEntryFromFile)(file, slot, kind, recordIndex, parent, nextMember, endOfData);
+}
+int16_t CallWriteLayoutToFile(BinaryFile& file, int32_t slot, int16_t kind, int32_t recordIndex, int32_t parent,
+                              int32_t nextMember) {
+    return Role(g_roles.WriteLayoutToFile)(file, slot, kind, recordIndex, parent, nextMember);
+}
+int16_t CallSaveLayoutFile(const std::string& path) {
+    return Role(g_roles.SaveLayoutFile)(path);
+}
+int16_t CallShowNetlistReport(const std::string& message, int16_t warning, int16_t* doNotShow) {
+    *doNotShow = 0;
+    return Role(g_roles.ShowNetlistReport)(message, warning, doNotShow);
+}
+std::string CallGetDocumentPath() {
+    return Role(g_roles.GetDocumentPath)();
+}
+void CallClearDocumentModified() {
+    Role(g_roles.ClearDocumentModified)();
+}
+int16_t CallSaveLayoutAs() {
+    return Role(g_roles.SaveLayoutAs)();
+}

@@ -17,6 +17,8 @@
 
 #include "platform/gdi.h"
 
+struct BinaryFile;
+
 struct ProgramRoles {
     // Frees the record of an item kind (the layout program's kinds or the schematic program's).
     void (*DeleteItem)(int16_t kind, int32_t recordIndex) = nullptr;
@@ -168,6 +170,29 @@ struct ProgramRoles {
     // --- Pad and component dialogs ---
     // A pad type the new-pad dialog made becomes the pad tool's pad type (pad library index).
     void (*SetPadChoice)(int32_t padIndex) = nullptr;
+
+    // --- The document file: each program's own texts, entries and save ---
+    // The message of a file error code in the running program's words (ShowFileErrorMessage shows it).
+    std::string (*GetFileErrorMessage)(int16_t code, const std::string& path) = nullptr;
+    // One entry of the program's document or component files: reading stores the kind record and
+    // gives the entry's slot, kind, record index and links (0 or a file error code; the end of the
+    // entries sets the flag); writing writes the frame and the kind record.
+    int16_t (*ReadLayoutEntryFromFile)(BinaryFile& file, int32_t* slot, int16_t* kind, int32_t* recordIndex,
+                                       int32_t* parent, int32_t* nextMember, int16_t* endOfData) = nullptr;
+    int16_t (*WriteLayoutToFile)(BinaryFile& file, int32_t slot, int16_t kind, int32_t recordIndex,
+                                 int32_t parent, int32_t nextMember) = nullptr;
+    // Saves the open document under the path: 0 or a file error code.
+    int16_t (*SaveLayoutFile)(const std::string& path) = nullptr;
+    // The netlist check's report of one problem (schematic program): shows the message; the flag
+    // "do not show other warnings" comes back through doNotShow; -1 when the report ended with Cancel.
+    int16_t (*ShowNetlistReport)(const std::string& message, int16_t warning, int16_t* doNotShow) = nullptr;
+
+    // --- The Save command both programs share ---
+    // The open document's path ("" untitled), clearing its modified flag after a save, and the
+    // program's Save As command (0 saved, -1 cancelled).
+    std::string (*GetDocumentPath)() = nullptr;
+    void (*ClearDocumentModified)() = nullptr;
+    int16_t (*SaveLayoutAs)() = nullptr;
 };
 
 // The installed roles. Every role must be installed: calling one that is null is a programming error
@@ -247,3 +272,14 @@ void CallCopySelectionToClipboard();
 void CallPasteClipboardIntoLayout(int32_t x, int32_t y);
 int16_t CallIsOverlayNameInUse(const std::string& name, int32_t excludedGroup);
 void CallZoomToFitLayout(int16_t repaint);
+
+std::string CallGetFileErrorMessage(int16_t code, const std::string& path);
+int16_t CallReadLayoutEntryFromFile(BinaryFile& file, int32_t* slot, int16_t* kind, int32_t* recordIndex,
+                                    int32_t* parent, int32_t* nextMember, int16_t* endOfData);
+int16_t CallWriteLayoutToFile(BinaryFile& file, int32_t slot, int16_t kind, int32_t recordIndex, int32_t parent,
+                              int32_t nextMember);
+int16_t CallSaveLayoutFile(const std::string& path);
+int16_t CallShowNetlistReport(const std::string& message, int16_t warning, int16_t* doNotShow);
+std::string CallGetDocumentPath();
+void CallClearDocumentModified();
+int16_t CallSaveLayoutAs();

@@ -144,19 +144,6 @@ void OpenRecentLayout(int16_t index) {
     RefreshLinkToSchematic();
 }
 
-int16_t SaveLayoutCommand() {
-    StartCommand();
-    const std::string path = Document().FilePath;
-    if (path.empty()) return SaveLayoutAs();
-    const int16_t code = SaveLayoutFile(path);
-    if (code != 0) {
-        ShowFileErrorMessage(code, path);
-        return code;
-    }
-    Document().Modified = kFalse;
-    return 0;
-}
-
 int16_t SaveLayoutAs() {
     StartCommand();
     for (;;) {

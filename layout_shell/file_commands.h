@@ -11,7 +11,7 @@ int16_t NewLayoutFile();
 int16_t OpenLayout();
 // A recent-file entry, history index 1..5.
 void OpenRecentLayout(int16_t index);
-// File > Save: 0 saved; -1 Save As cancelled; else the file error code after its box was shown.
-int16_t SaveLayoutCommand();
+// File > Save is the shared SaveLayoutCommand (layout_document/save_command.h).
+#include "layout_document/save_command.h"
 // File > Save As: 0 saved; -1 cancelled.
 int16_t SaveLayoutAs();

@@ -170,6 +170,7 @@ ProgramRoles ShellProgramRoles() {
     roles.SaveSnapSettings = SaveSnapSettings;
     roles.PaintSideToolbarCheckBox = PaintSideToolbarCheckBox;
     roles.SaveLayoutCommand = SaveLayoutCommand;
+    roles.SaveLayoutAs = SaveLayoutAs;
     roles.GetCustomFilesDirectory = GetCustomFilesDirectory;
     roles.GetLibraryComponentsDirectory = GetLibraryComponentsDirectory;
     roles.GetCustomComponentsDirectory = GetCustomComponentsDirectory;
@@ -188,6 +189,8 @@ ProgramRoles ShellProgramRoles() {
     AddComponentRoles(roles);
     AddExportRoles(roles);
     AddComponentMenuRoles(roles);
+    // The layout program runs no netlist check of its own schematic.
+    roles.ShowNetlistReport = [](const std::string&, int16_t, int16_t*) -> int16_t { return -1; };
     return roles;
 }
 

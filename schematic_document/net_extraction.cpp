@@ -3,12 +3,17 @@
 #include <vector>
 
 #include "layout_document/program_roles.h"
+#include "layout_document/view_transform.h"
+#include "platform/app_identity.h"
+#include "platform/message_box.h"
 #include "schematic_document/item_corner.h"
 #include "schematic_document/item_group.h"
 #include "schematic_document/item_pin.h"
 #include "schematic_document/item_wire.h"
 #include "schematic_document/netlist_tables.h"
+#include "schematic_document/node_merging.h"
 #include "schematic_document/schematic_table.h"
+#include "schematic_document/selection_commands.h"
 #include "schematic_document/sheet_bank.h"
 
 namespace wiremill {
@@ -42,17 +47,75 @@ struct WiresAtNodes {
     int32_t End(int32_t node) const { return Start[static_cast<size_t>(node) + 1]; }
 };
 
-int32_t g_errors = 0;
-int32_t g_warnings = 0;
+// The run state: which kind of run, the counts, and the sheet to make live again at the end.
+struct RunState {
+    bool Interactive = false;
+    bool WarningsSuppressed = false;
+    int32_t Errors = 0;
+    int32_t Warnings = 0;
+    std::string ReturnSheet;
+};
+RunState g_run;
 
-// Silent run: the problem is counted and the walk goes on.
-int16_t ReportNetlistProblem(int32_t /*slot*/, bool warning) {
+const char kCrLf[] = "\r\n";
+const char kTwoNets[] = " is connected to two different nets.";
+
+std::string Quoted(const std::string& text) {
+    return "\"" + text + "\"";
+}
+
+// Counts the problem; an interactive run shows it with the item selected. 0 goes on, -1 stops.
+int16_t ReportNetlistProblem(int32_t slot, const std::string& message, bool warning) {
     if (warning) {
-        ++g_warnings;
+        ++g_run.Warnings;
     } else {
-        ++g_errors;
+        ++g_run.Errors;
     }
-    return 0;
+    if (!g_run.Interactive) return 0;
+    if (warning && g_run.WarningsSuppressed) return 0;
+    View().PaintingSuppressed = 0;
+    SelectAndShowItems(slot, 0);
+    g_run.ReturnSheet = LiveSheetName();
+    int16_t doNotShow = 0;
+    const int16_t cancelled = CallShowNetlistReport(message, warning ? -1 : 0, &doNotShow);
+    View().PaintingSuppressed = -1;
+    if (!warning) return -1;
+    g_run.WarningsSuppressed = doNotShow != 0;
+    return cancelled != 0 ? -1 : 0;
+}
+
+std::string DuplicatePartIDMessage(const std::string& partID) {
+    return "Duplicate use of:  " + partID + kCrLf + kCrLf +
+           "The selected component has been assigned a \"PartID\" that is also assigned to another component.  "
+           "Both components share the ID  " +
+           Quoted(partID) + "  and both also share one or more pin numbers." + kCrLf + kCrLf +
+           "Double click on the selected component and change the \"Part ID\" field so that it is unique.";
+}
+
+std::string TwoNetNamesMessage(const std::string& symbolName, const std::string& netName) {
+    return std::string("The selected symbol is connected to a net with two different NetNames.  Only one NetName "
+                       "is allowed.") +
+           kCrLf + kCrLf + "This symbol has the NetName " + Quoted(symbolName) +
+           ".  However it is attached to a net with the name " + Quoted(netName) + "." + kCrLf + kCrLf +
+           "Either remove this symbol from the net or make sure that all symbols attached to the net have the "
+           "same name." +
+           kCrLf + kCrLf + "To change a symbol's NetName, double click on it.";
+}
+
+// The problems of a pin that belongs to no component; an overlay's pin is counted as one of a plain
+// group, since an overlay is legal content and the walk must not stop at it.
+std::string UngroupedPinMessage(int16_t ownerKind) {
+    if (ownerKind == 0) {
+        return std::string(kCrLf) +
+               "The selected pin is not part of any component.  All pins in a schematic must be grouped together "
+               "with their component." +
+               kCrLf + kCrLf + "Use the \"Group to make component\" command to build pins into a component.";
+    }
+    return std::string(kCrLf) +
+           "The selected group includes a pin, but the group has not been properly made into a component." + kCrLf +
+           kCrLf +
+           "The selection must be \"Ungrouped\", then built into a component using the \"Group to make "
+           "component\" command.";
 }
 
 enum class Step : int16_t { Pad, Trace, Corner };
@@ -91,14 +154,14 @@ private:
             case Step::Pad: return EnterPad(slot, PadRecordAt(e.RecordIndex));
             case Step::Trace: {
                 WireRecord& w = TraceRecordAt(e.RecordIndex);
-                if (w.NetNumber != 0) return w.NetNumber == net_ ? 0 : ReportNetlistProblem(slot, false);
+                if (w.NetNumber != 0) return w.NetNumber == net_ ? 0 : TwoNets(slot, "wire");
                 w.NetNumber = net_;
                 stack_.push_back({Step::Trace, slot, 0, 0});
                 return 0;
             }
             case Step::Corner: {
                 WireCornerRecord& c = CornerRecordAt(e.RecordIndex);
-                if (c.NetNumber != 0) return c.NetNumber == net_ ? 0 : ReportNetlistProblem(slot, false);
+                if (c.NetNumber != 0) return c.NetNumber == net_ ? 0 : TwoNets(slot, "corner");
                 c.NetNumber = net_;
                 stack_.push_back({Step::Corner, slot, index_.Begin(slot), 0});
                 return 0;
@@ -107,8 +170,12 @@ private:
         return 0;
     }
 
+    static int16_t TwoNets(int32_t slot, const char* what) {
+        return ReportNetlistProblem(slot, std::string(kCrLf) + "The selected " + what + kTwoNets, false);
+    }
+
     int16_t EnterPad(int32_t slot, PinRecord& pin) {
-        if (pin.NetNumber != 0) return pin.NetNumber == net_ ? 0 : ReportNetlistProblem(slot, false);
+        if (pin.NetNumber != 0) return pin.NetNumber == net_ ? 0 : TwoNets(slot, "pad");
         int16_t owner = 0;
         std::string partID;
         std::string partName;
@@ -116,11 +183,33 @@ private:
         GetPinOwnerKind(slot, &owner, &partID, &partName, &netName);
         switch (owner) {
             case SchematicGroupKind::Component: {
-                if (partID.empty() || pin.PinNumber == 0) return ReportNetlistProblem(slot, false);
+                if (partID.empty()) {
+                    return ReportNetlistProblem(
+                        slot,
+                        std::string(kCrLf) +
+                            "The selected component has not been assigned a \"Part ID\" (i.e. U1 or R3)." + kCrLf +
+                            kCrLf +
+                            "Double click on the component and set its \"Part ID\" field in the \"Components "
+                            "Properties\" dialog box.",
+                        false);
+                }
+                if (pin.PinNumber == 0) {
+                    return ReportNetlistProblem(
+                        slot,
+                        std::string("The selected component includes one or more pins that do not have pin "
+                                    "numbers.") +
+                            kCrLf + kCrLf +
+                            "To correct the problem, the component must be first ungrouped.  Then assign pin "
+                            "numbers by double clicking on each pin and filling in the \"Pin number\" field.  "
+                            "Finally rebuild the component using the \"Group to make component\" command.  Be sure "
+                            "to select the pin number for each lead of the schematic component so that it matches "
+                            "the pin number of the PCB component footprint.",
+                        false);
+                }
                 if (net_ == 0) net_ = AddNetlistNet(partID, pin.PinNumber);
                 pin.NetNumber = net_;
                 if (FindPinWithPartAndNumber(partID, pin.PinNumber) != 0) {
-                    const int16_t r = ReportNetlistProblem(slot, false);
+                    const int16_t r = ReportNetlistProblem(slot, DuplicatePartIDMessage(partID), false);
                     if (r != 0) return r;
                 }
                 AppendNetlistPin(net_, partID, partName, pin.PinNumber, pin.PinName);
@@ -129,18 +218,28 @@ private:
             case SchematicGroupKind::Symbol: {
                 if (net_ == 0) return 0;
                 pin.NetNumber = net_;
-                if (pin.SymbolNetName.empty()) return ReportNetlistProblem(slot, false);
+                if (pin.SymbolNetName.empty()) {
+                    return ReportNetlistProblem(
+                        slot,
+                        std::string(kCrLf) +
+                            "The selected symbol does not have a NetName assigned to it.  Symbols are used to name "
+                            "a net of wires and connections." +
+                            kCrLf + kCrLf +
+                            "Either remove this symbol from the schematic or double click on it and fill in the "
+                            "\"NetName\" field.",
+                        false);
+                }
                 SchematicNetlistNet& net = MutableNetlist().Nets[static_cast<size_t>(net_)];
                 if (net.NetName.empty()) {
                     net.NetName = pin.SymbolNetName;
                 } else if (ToUpperAscii(net.NetName) != ToUpperAscii(pin.SymbolNetName)) {
-                    return ReportNetlistProblem(slot, false);
+                    return ReportNetlistProblem(slot, TwoNetNamesMessage(pin.SymbolNetName, net.NetName), false);
                 }
                 break;
             }
             default:
                 // No owner, a plain group, or an overlay: a pin that belongs to no component.
-                return ReportNetlistProblem(slot, false);
+                return ReportNetlistProblem(slot, UngroupedPinMessage(owner), false);
         }
         stack_.push_back({Step::Pad, slot, index_.Begin(slot), 0});
         return 0;
@@ -160,7 +259,16 @@ private:
                 const bool lone = f.Kind == Step::Corner && f.Count == 1;
                 const int32_t slot = f.Slot;
                 stack_.pop_back();
-                return lone ? ReportNetlistProblem(slot, true) : 0;
+                if (!lone) return 0;
+                return ReportNetlistProblem(
+                    slot,
+                    std::string("The selected corner is only connected to one wire.  This indicates a wire that is "
+                                "not properly connected at both ends.") +
+                        kCrLf + kCrLf +
+                        "Check the wire and either delete it or drag the wire's end to the desired connection point "
+                        "(either a corner or component pin)." +
+                        kCrLf + kCrLf + "Another option is to terminate the wire by connecting it to a \"Port\" symbol.",
+                    true);
             }
             case Step::Trace: {
                 if (f.Next >= 2) {
@@ -172,7 +280,9 @@ private:
                 const int16_t kind = EntryAt(end).Kind;
                 if (kind == SchematicItemKind::Pin) return Enter(Step::Pad, end);
                 if (kind == SchematicItemKind::WireCorner) return Enter(Step::Corner, end);
-                return -1;  // an end that is no node: the file reader refuses these
+                // An end that is no node: the file reader refuses these, so only a fault of the program.
+                platform::ShowInternalError("Invalid case in PropagateNetToAttachmentsOfTrace()");
+                return -1;
             }
         }
         return 0;
@@ -216,9 +326,12 @@ void ClearAllNets() {
     }
 }
 
-int16_t PropagateNetsOnAllSheets() {
+int16_t PropagateNetsOnAllSheets(bool fixUp, bool status) {
     for (int32_t n = 1; !GetSheetNameAt(n).empty(); ++n) {
-        SwitchToSheet(GetSheetNameAt(n));
+        const std::string sheet = GetSheetNameAt(n);
+        SwitchToSheet(sheet);
+        if (status) CallSetInfoLineNow("Building the netlist for " + sheet + "...");
+        if (fixUp) MergeOverlaidItemsInLayout();
         WiresAtNodes index;
         index.Build();
         NetWalk walk(index);
@@ -232,7 +345,16 @@ int16_t PropagateNetsOnAllSheets() {
         for (int32_t slot = 1; slot <= highest; ++slot) {
             const SchematicEntry& e = EntryAt(slot);
             if (e.Kind != SchematicItemKind::Wire || TraceRecordAt(e.RecordIndex).NetNumber != 0) continue;
-            const int16_t r = ReportNetlistProblem(slot, true);
+            const int16_t r = ReportNetlistProblem(
+                slot,
+                std::string("The selected wire is not connected to a net.  This indicates that the wire is not "
+                            "properly connected to any component.") +
+                    kCrLf + kCrLf +
+                    "Check the wire and either delete it or drag the wire's ends to the desired connection points "
+                    "(either corners or component pins)." +
+                    kCrLf + kCrLf +
+                    "Use the \"Line\" button on the side toolbar to draw lines in a schematic that are not wires.",
+                true);
             if (r != 0) return r;
         }
     }
@@ -286,27 +408,61 @@ void NumberNetsAndPins() {
     }
 }
 
-void ExtractNetlistSilently() {
-    g_errors = 0;
-    g_warnings = 0;
-    const std::string returnSheet = LiveSheetName();
+namespace {
+
+void ShowSummary() {
+    const std::string title = platform::ProgramName();
+    if (g_run.Warnings > 0) {
+        platform::MessageBox(std::string("Checking the netlist is complete.") + kCrLf + kCrLf + "Summary of results:" +
+                                 kCrLf + "      0 errors" + kCrLf + "      " + std::to_string(g_run.Warnings) +
+                                 " warning" + (g_run.Warnings > 1 ? "s" : ""),
+                             title, platform::Buttons::Ok, platform::Icon::Warning);
+        return;
+    }
+    const std::string done =
+        std::string("Checking the netlist for errors is complete.") + kCrLf + kCrLf + "No errors or warnings found.";
+    if (SchematicDocument().Modified == 0) {
+        platform::MessageBox(done, title, platform::Buttons::Ok, platform::Icon::Information);
+        return;
+    }
+    const platform::Answer answer =
+        platform::MessageBox(done + kCrLf + kCrLf + "The schematic has changed.  Save the file?", "Wiremill",
+                             platform::Buttons::YesNo, platform::Icon::Warning);
+    if (answer == platform::Answer::Yes) CallSaveLayoutCommand();
+}
+
+}  // namespace
+
+void ExtractNetlist(bool interactive, bool fixUp, bool status) {
+    g_run = RunState{};
+    g_run.Interactive = interactive;
+    g_run.ReturnSheet = LiveSheetName();
+    View().PaintingSuppressed = -1;
     ClearAllNets();
-    const int16_t r = PropagateNetsOnAllSheets();
+    const int16_t r = PropagateNetsOnAllSheets(fixUp, status);
     if (r == 0) {
         MergeNetsByNetName();
         RemoveSinglePinNets();
         NumberNetsAndPins();
-    } else {
-        // A walk that stopped leaves nets unnumbered; the block then lists the parts only, with the
-        // stop counted as an error, so the layout program never reads a list cut short by a 0.
-        ++g_errors;
+    } else if (!interactive) {
+        // A silent walk stops only at an internal error. Its nets are unnumbered, so the block lists
+        // the parts only, with the stop counted as an error: the layout program never reads a list
+        // cut short by a 0.
+        ++g_run.Errors;
         NetlistTables& t = MutableNetlist();
         t.Nets.resize(1);
         t.Pins.resize(1);
     }
-    if (!returnSheet.empty() && LiveSheetName() != returnSheet) SwitchToSheet(returnSheet);
-    MutableNetlist().ErrorCount = g_errors;
-    MutableNetlist().WarningCount = g_warnings;
+    if (!g_run.ReturnSheet.empty() && LiveSheetName() != g_run.ReturnSheet) SwitchToSheet(g_run.ReturnSheet);
+    CallSetInfoLineNow("");
+    View().PaintingSuppressed = 0;
+    MutableNetlist().ErrorCount = g_run.Errors;
+    MutableNetlist().WarningCount = g_run.Warnings;
+    if (r == 0 && interactive) ShowSummary();
+}
+
+void ExtractNetlistSilently() {
+    ExtractNetlist(false, false, false);
 }
 
 }  // namespace wiremill

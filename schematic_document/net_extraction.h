@@ -9,12 +9,17 @@
 
 namespace wiremill {
 
+// The whole extraction. Interactive: each problem is shown through the netlist report role with the
+// item selected, an error stops the run, a warning stops it on Cancel; a finished run ends with the
+// summary box. Fix-up joins overlaid pins, corners and wires of each sheet first; status names each
+// sheet on the info line. The sheet of the last report shown is left live, else the starting one.
+void ExtractNetlist(bool interactive, bool fixUp, bool status);
 // The run inside every save: nothing is shown; every problem is counted and the walk goes on.
 void ExtractNetlistSilently();
 
 void ClearAllNets();
 // 0 finished; non-zero when the walk stopped.
-int16_t PropagateNetsOnAllSheets();
+int16_t PropagateNetsOnAllSheets(bool fixUp, bool status);
 void MergeNetsByNetName();
 void RemoveSinglePinNets();
 void NumberNetsAndPins();

@@ -9,6 +9,7 @@
 #include "schematic_document/item_dispatch.h"
 #include "schematic_document/node_merging.h"
 #include "schematic_document/part_ids.h"
+#include "schematic_document/schematic_file.h"
 #include "schematic_document/selection_commands.h"
 #include "schematic_document/sheet_drawing.h"
 #include "schematic_document/transform_selection.h"
@@ -37,6 +38,31 @@ void AddSchematicDocumentRoles(ProgramRoles& roles) {
     roles.CopySelectionToClipboard = &CopySelectionToClipboard;
     roles.PasteClipboardIntoLayout = &PasteClipboardIntoLayout;
     roles.IsOverlayNameInUse = &IsOverlayNameInUse;
+    roles.GetFileErrorMessage = &GetFileErrorMessage;
+    roles.ReadLayoutEntryFromFile = [](BinaryFile& file, int32_t* slot, int16_t* kind, int32_t* recordIndex,
+                                       int32_t* parent, int32_t* nextMember, int16_t* endOfData) -> int16_t {
+        ReadEntry e;
+        const int16_t code = ReadLayoutEntryFromFile(file, &e);
+        *slot = e.Slot;
+        *kind = e.Entry.Kind;
+        *recordIndex = e.Entry.RecordIndex;
+        *parent = e.Entry.Parent;
+        *nextMember = e.Entry.NextMember;
+        *endOfData = e.EndOfBody ? -1 : 0;
+        return code;
+    };
+    roles.WriteLayoutToFile = [](BinaryFile& file, int32_t slot, int16_t kind, int32_t recordIndex, int32_t parent,
+                                 int32_t nextMember) -> int16_t {
+        SchematicEntry entry;
+        entry.Kind = kind;
+        entry.RecordIndex = recordIndex;
+        entry.Parent = parent;
+        entry.NextMember = nextMember;
+        return WriteLayoutToFile(file, slot, entry);
+    };
+    roles.SaveLayoutFile = &SaveSchematicFile;
+    roles.GetDocumentPath = [] { return SchematicDocument().FilePath; };
+    roles.ClearDocumentModified = [] { SchematicDocument().Modified = 0; };
 }
 
 void InstallSchematicProgramRoles() {

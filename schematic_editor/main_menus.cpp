@@ -13,7 +13,12 @@
 #include "schematic_document/schematic_table.h"
 #include "schematic_document/sheet_bank.h"
 #include "schematic_document/sheet_operations.h"
+#include "schematic_editor/component_commands.h"
+#include "schematic_editor/edit_commands.h"
+#include "schematic_editor/file_commands.h"
 #include "schematic_editor/main_frm.h"
+#include "schematic_editor/menu_commands.h"
+#include "schematic_editor/popup_menu.h"
 #include "schematic_editor/sheet_dialogs.h"
 #include "schematic_editor/sheet_tabs.h"
 #include "schematic_editor/view.h"
@@ -80,46 +85,46 @@ void EnableSheetMenuItems() {
 
 const MenuRow kMenuTable[] = {
     M("FileMnu", "&File"),
-    I("FileNewMnu", "&New", nullptr, "Ctrl+N"),
-    I("FileOpenMnu", "&Open...", nullptr, "Ctrl+O"),
-    I("FileSaveMnu", "&Save", nullptr, "Ctrl+S"),
-    I("FileSaveAsMnu", "Save &As..."),
+    I("FileNewMnu", "&New", FileNewCommand, "Ctrl+N"),
+    I("FileOpenMnu", "&Open...", FileOpenCommand, "Ctrl+O"),
+    I("FileSaveMnu", "&Save", FileSaveCommand, "Ctrl+S"),
+    I("FileSaveAsMnu", "Save &As...", FileSaveAsCommand),
     Sep("FileSep1Mnu"),
-    I("FilePageSizeMnu", "Page size..."),
+    I("FilePageSizeMnu", "Page size...", ChangePageSize),
     I("FilePrintMnu", "&Print..."),
     Sep("FileSep2Mnu"),
     I("FileExportSchematicToBitmapMnu", "Export schematic image..."),
     Sep("FileSep3Mnu"),
-    I("FileCheckForNetlistErrorsMnu", "Check schematic for netlist errors"),
+    I("FileCheckForNetlistErrorsMnu", "Check schematic for netlist errors", CheckSchematicForNetlistErrors),
     Sep("FileSep4Mnu"),
     I("FileExitMnu", "E&xit", ExitProgram),
     Sep("FileHistorySepMnu"),
-    I("FileHistoryMnu0", "File1"),
-    I("FileHistoryMnu1", "File2"),
-    I("FileHistoryMnu2", "File3"),
-    I("FileHistoryMnu3", "File4"),
-    I("FileHistoryMnu4", "File5"),
+    I("FileHistoryMnu0", "File1", FileHistoryCommand1),
+    I("FileHistoryMnu1", "File2", FileHistoryCommand2),
+    I("FileHistoryMnu2", "File3", FileHistoryCommand3),
+    I("FileHistoryMnu3", "File4", FileHistoryCommand4),
+    I("FileHistoryMnu4", "File5", FileHistoryCommand5),
     E(),
 
     M("EditMnu", "&Edit"),
-    I("EditUndoMnu", "&Undo", nullptr, "Ctrl+Z"),
+    I("EditUndoMnu", "&Undo", UndoLastEdit, "Ctrl+Z"),
     Sep("EditSep1Mnu"),
     I("EditCutMnu", "Cu&t", nullptr, "Ctrl+X"),
     I("EditCopyMnu", "&Copy", nullptr, "Ctrl+C"),
     I("EditPasteMnu", "&Paste", nullptr, "Ctrl+V"),
-    I("EditDeleteMnu", "&Delete", nullptr, "Del"),
+    I("EditDeleteMnu", "&Delete", DeleteSelection, "Del"),
     I("EditDeselectMnu", "Deselect"),
     Sep("EditSep2Mnu"),
     I("EditSilkscreenToClipboardMnu", "Copy schematic image to clipboard"),
-    I("EditBillOfMaterialsToClipboardMnu", "Copy bill of materials to clipboard"),
+    I("EditBillOfMaterialsToClipboardMnu", "Copy bill of materials to clipboard", CopyBillOfMaterialsToClipboard),
     Sep("EditSep3Mnu"),
-    I("EditFindMnu", "&Find...", nullptr, "Ctrl+F"),
-    I("EditFindNextMnu", "Find next", nullptr, "F3"),
+    I("EditFindMnu", "&Find...", FindComponentByPartIDCommand, "Ctrl+F"),
+    I("EditFindNextMnu", "Find next", FindNextComponentByPartID, "F3"),
     Sep("EditSep4Mnu"),
     I("EditRotateSelectionIncludingTextMnu", "Rotate 90\u00b0 (including text)"),
     I("EditRotateSelectionExcludingTextMnu", "Rotate 90\u00b0 (excluding text)"),
     Sep("EditSep5Mnu"),
-    I("EditGroupMnu", "&Group"),
+    I("EditGroupMnu", "&Group", GroupSelection),
     I("EditUngroupMnu", "U&ngroup"),
     E(),
 
@@ -149,18 +154,18 @@ const MenuRow kMenuTable[] = {
     M("ComponentMnu", "&Component"),
     I("ComponentRotateBody90Mnu", "&Rotate body 90\u00b0"),
     I("ComponentRotateBodyAndText90Mnu", "Rotate body && text 90\u00b0"),
-    I("ComponentFlipRightToLeftMnu", "&Flip right to left"),
-    I("ComponentFlipTopToBottomMnu", "Flip top to bottom"),
+    I("ComponentFlipRightToLeftMnu", "&Flip right to left", FlipSelectionRightToLeftCommand),
+    I("ComponentFlipTopToBottomMnu", "Flip top to bottom", FlipSelectionTopToBottomCommand),
     Sep("ComponentSep1Mnu"),
-    I("ComponentGroupComponentMnu", "&Group to make component..."),
+    I("ComponentGroupComponentMnu", "&Group to make component...", GroupSelectionAsComponent),
     I("ComponentUngroupComponentMnu", "U&ngroup component"),
     I("ComponentSaveCustomComponentMnu", "&Save custom component..."),
-    I("ComponentSetComponentPropertiesMnu", "Set component &Properties..."),
+    I("ComponentSetComponentPropertiesMnu", "Set component &Properties...", ShowComponentPropertiesOfSelection),
     Sep("ComponentSep2Mnu"),
-    I("ComponentGroupSymbolMnu", "Group to make symbol"),
+    I("ComponentGroupSymbolMnu", "Group to make symbol", GroupSelectionAsSymbol),
     I("ComponentUngroupSymbolMnu", "Ungroup symbol"),
     I("ComponentSaveCustomSymbolMnu", "Save custom symbol..."),
-    I("ComponentSetSymbolPropertiesMnu", "Set symbol Properties..."),
+    I("ComponentSetSymbolPropertiesMnu", "Set symbol Properties...", ShowSymbolPropertiesOfSelection),
     Sep("ComponentSe32Mnu"),
     I("ComponentManagerMnu", "Component && symbol &Manager..."),
     I("ComponentInfoMnu", "Component information..."),
@@ -198,11 +203,11 @@ const MenuRow kMenuTable[] = {
     I("PopupRotateBodyAndText180Mnu", "Body && text 180\u00b0"),
     E(),
     S("PopupFlipMnu", "Flip"),
-    I("PopupFlipRightToLeftMnu", "Right to left"),
-    I("PopupFlipTopToBottomMnu", "Top to bottom"),
+    I("PopupFlipRightToLeftMnu", "Right to left", FlipSelectionRightToLeftCommand),
+    I("PopupFlipTopToBottomMnu", "Top to bottom", FlipSelectionTopToBottomCommand),
     E(),
     Sep("PopupSep2Mnu"),
-    I("PopupPropertiesMnu", "Properties..."),
+    I("PopupPropertiesMnu", "Properties...", PopupPropertiesCommand),
     I("PopupComponentManagerMnu", "Component manager..."),
     E(),
 };
@@ -216,6 +221,10 @@ void BuildMainMenus(MainFrm* frame) {
     // Nothing makes the Overlay menu visible.
     frame->Menu("OverlayMnu")->menuAction()->setVisible(false);
     QObject::connect(frame->Menu("SheetMnu"), &QMenu::aboutToShow, frame, [] { EnableSheetMenuItems(); });
+    QObject::connect(frame->Menu("EditMnu"), &QMenu::aboutToShow, frame, [frame] { EnableEditMenuItems(frame); });
+    QObject::connect(frame->Menu("ComponentMnu"), &QMenu::aboutToShow, frame,
+                     [frame] { UpdateComponentMenuItems(frame); });
+    QObject::connect(frame->Menu("PopupMnu"), &QMenu::aboutToShow, frame, [frame] { UpdatePopupMenuItems(frame); });
 }
 
 const std::vector<std::string>& MenuItemsWithoutCommand() {

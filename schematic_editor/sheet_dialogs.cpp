@@ -3,8 +3,8 @@
 #include <QApplication>
 #include <QGroupBox>
 
-#include "platform/form_scale.h"
 #include "platform/message_box.h"
+#include "schematic_editor/form_parts.h"
 #include "schematic_document/schematic_table.h"
 #include "schematic_document/sheet_bank.h"
 #include "schematic_document/sheet_operations.h"
@@ -12,31 +12,6 @@
 namespace wiremill {
 
 namespace {
-
-void Place(QWidget* w, int32_t left, int32_t top, int32_t width, int32_t height) {
-    const platform::ScaledRect r = platform::ScaleTwipsRect(left, top, width, height);
-    w->setGeometry(r.Left, r.Top, r.Width, r.Height);
-}
-
-void PrepareDialog(QDialog* dialog, const char* objectName, const char* caption, int32_t width, int32_t height) {
-    dialog->setObjectName(objectName);
-    dialog->setWindowTitle(caption);
-    dialog->setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::CustomizeWindowHint);
-    const platform::ScaledRect r = platform::ScaleTwipsRect(0, 0, width, height);
-    dialog->setFixedSize(r.Width, r.Height);
-    if (QWidget* main = QApplication::activeWindow()) {
-        const QPoint centre = main->geometry().center();
-        dialog->move(centre.x() - r.Width / 2, centre.y() - r.Height / 2);
-    }
-}
-
-QLabel* BoldLabel(const char* text, QWidget* parent) {
-    auto* label = new QLabel(text, parent);
-    QFont font = label->font();
-    font.setBold(true);
-    label->setFont(font);
-    return label;
-}
 
 // Page size codes by button index: the first two buttons are letter landscape and portrait.
 constexpr int16_t kCodeOfButton[7] = {1, 7, 2, 3, 4, 5, 6};

@@ -37,6 +37,8 @@
 #include "schematic_document/netlist_tables.h"
 #include "schematic_document/schematic_file.h"
 #include "schematic_document/schematic_roles.h"
+#include "layout_document/save_command.h"
+#include "schematic_editor/file_commands.h"
 #include "schematic_document/schematic_table.h"
 #include "schematic_document/selection_list.h"
 #include "schematic_document/sheet_bank.h"
@@ -97,7 +99,8 @@ ProgramRoles SchematicShellProgramRoles() {
     roles.RestorePreviousTool = RestorePreviousTool;
     roles.SaveSnapSettings = SaveSnapSettings;
     roles.PaintSideToolbarCheckBox = PaintSideToolbarCheckBox;
-    roles.SaveLayoutCommand = SaveSchematicForClose;
+    roles.SaveLayoutCommand = SaveLayoutCommand;
+    AddFileCommandRoles(roles);
     roles.GetCustomFilesDirectory = GetCustomFilesDirectory;
     roles.GetLibraryComponentsDirectory = GetLibraryComponentsDirectory;
     roles.GetCustomComponentsDirectory = GetCustomComponentsDirectory;

@@ -1,6 +1,7 @@
 #include "schematic_file_fixture.h"
 
 #include "layout_document/file_errors.h"
+#include "layout_document/item_board_edge.h"
 #include "schematic_document/item_pin.h"
 #include "schematic_document/netlist_tables.h"
 #include "schematic_document/schematic_file.h"
@@ -39,9 +40,23 @@ int32_t AddPort(const std::string& netName, int32_t x, int32_t y) {
     return pin;
 }
 
+std::vector<gdi::Point> PageBorderPoints() {
+    std::vector<gdi::Point> points;
+    for (int32_t slot = 1; slot <= LayoutHighestUsed(); ++slot) {
+        if (EntryAt(slot).Kind != SchematicItemKind::PageEdge) continue;
+        const BoardEdgeRecord& b = BoardEdgeRecordAt(EntryAt(slot).RecordIndex);
+        points.push_back({b.X, b.Y});
+    }
+    return points;
+}
+
 void SchematicFileTest::SetUp() { StartSchematic(); }
 
-void SchematicFileTest::TearDown() { SetFixedSaveSeed(0); }
+void SchematicFileTest::TearDown() {
+    SetFixedSaveSeed(0);
+    // A file read sets the user origin it holds; later tests start from the origin of a new sheet.
+    UserOrigin() = {0, 0};
+}
 
 std::string SchematicFileTest::Save(const std::string& name) {
     const std::string path = folder_.File(name);

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/gdi.h"
 #include "tests/support/temp_folder.h"
 
 namespace schematic_fixture {
@@ -20,6 +21,9 @@ int32_t AddComponent(const std::string& partID, const std::string& partName,
                      std::vector<int32_t>* pinSlots);
 // A port symbol with one pin carrying the NetName; the pin's slot.
 int32_t AddPort(const std::string& netName, int32_t x, int32_t y);
+
+// The live sheet's page border vertices in slot order.
+std::vector<gdi::Point> PageBorderPoints();
 
 class SchematicFileTest : public ::testing::Test {
    protected:

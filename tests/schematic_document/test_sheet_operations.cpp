@@ -24,15 +24,6 @@ class SheetOperations : public SchematicFileTest {
         SetFixedTitleBlockDate("");
         SchematicFileTest::TearDown();
     }
-    static std::vector<gdi::Point> BorderPoints() {
-        std::vector<gdi::Point> points;
-        for (int32_t slot = 1; slot <= LayoutHighestUsed(); ++slot) {
-            if (EntryAt(slot).Kind != SchematicItemKind::PageEdge) continue;
-            const BoardEdgeRecord& b = BoardEdgeRecordAt(EntryAt(slot).RecordIndex);
-            points.push_back({b.X, b.Y});
-        }
-        return points;
-    }
 };
 
 TEST_F(SheetOperations, SheetsKeepTheirOwnItemsAndSlotsWhileParked) {
@@ -71,7 +62,7 @@ TEST_F(SheetOperations, MovingAndDeletingSheets) {
     DeleteCurrentSheet();
     EXPECT_EQ(SheetCount(), 1);
     EXPECT_EQ(LiveSheetName(), "Sheet1");
-    EXPECT_EQ(BorderPoints().size(), 4u);
+    EXPECT_EQ(PageBorderPoints().size(), 4u);
 }
 
 TEST_F(SheetOperations, ThirtySheetsAtMost) {
@@ -94,7 +85,7 @@ TEST_F(SheetOperations, PageSizesPlaceTheBorderAndTitleBlock) {
     SetFixedTitleBlockDate("1/2/2026");
     ASSERT_EQ(AddNewSheetWithPage("Tabloid", 3), 0);
     const std::vector<gdi::Point> expected = {{0, 0}, {16000, 0}, {16000, 10000}, {0, 10000}};
-    EXPECT_EQ(BorderPoints(), expected);
+    EXPECT_EQ(PageBorderPoints(), expected);
     EXPECT_EQ(CountEntriesOfKind(SchematicItemKind::Line), 5);
     EXPECT_EQ(CountEntriesOfKind(SchematicItemKind::Group), 1);
     int32_t dateSlot = 0;
@@ -113,7 +104,7 @@ TEST_F(SheetOperations, PageSizesPlaceTheBorderAndTitleBlock) {
     GetPageSize(7, &w, &h);
     ResizePagePerimeter(w, h);
     const std::vector<gdi::Point> portrait = {{0, 0}, {7500, 0}, {7500, 10000}, {0, 10000}};
-    EXPECT_EQ(BorderPoints(), portrait);
+    EXPECT_EQ(PageBorderPoints(), portrait);
 }
 
 }  // namespace

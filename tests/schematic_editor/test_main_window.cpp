@@ -71,12 +71,13 @@ TEST_F(WiremillWindowTest, MenusHoldEveryItemAndOnlyWorkingOnesAreEnabled) {
     Open("");
     for (const char* name : {"FileMnu", "EditMnu", "ViewMnu", "SheetMnu", "ComponentMnu", "HelpMnu", "PopupMnu"})
         EXPECT_NE(frame_->Menu(name), nullptr) << name;
-    for (const char* name : {"FileNewMnu", "FileOpenMnu", "FileSaveMnu", "EditUndoMnu", "ComponentManagerMnu",
-                             "PopupPropertiesMnu", "ViewOptionsMnu"}) {
+    for (const char* name : {"FilePrintMnu", "EditCutMnu", "ComponentManagerMnu", "ViewOptionsMnu"}) {
         ASSERT_NE(frame_->MenuItem(name), nullptr) << name;
         EXPECT_FALSE(frame_->MenuItem(name)->isEnabled()) << name;
     }
-    for (const char* name : {"FileExitMnu", "ViewZoomInMnu", "ViewZoomToFitMnu", "SheetNewMnu", "HelpAboutMnu"})
+    for (const char* name : {"FileExitMnu", "FileNewMnu", "FileOpenMnu", "FileSaveMnu", "EditUndoMnu",
+                             "FileCheckForNetlistErrorsMnu", "ViewZoomInMnu", "ViewZoomToFitMnu", "SheetNewMnu",
+                             "HelpAboutMnu", "PopupPropertiesMnu"})
         EXPECT_TRUE(frame_->MenuItem(name)->isEnabled()) << name;
     EXPECT_FALSE(frame_->Menu("OverlayMnu")->menuAction()->isVisible());
 }

@@ -1,0 +1,105 @@
+// Wiremill's schematic file and net extraction: saving and opening 30 sheets of 100,000 entries in
+// all (components wired pin to pin, port symbols joining nets across sheets, texts), and the silent
+// net extraction of every save at 10,000 and at 100,000 entries.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <string>
+#include <unistd.h>
+
+#include "layout_document/undo.h"
+#include "schematic_document/item_pin.h"
+#include "schematic_document/net_extraction.h"
+#include "schematic_document/netlist_tables.h"
+#include "schematic_document/schematic_file.h"
+#include "schematic_document/schematic_table.h"
+#include "schematic_document/sheet_bank.h"
+#include "sheet_builder.h"
+
+namespace {
+
+using namespace wiremill;
+
+// One block of 18 entries: two components of two pins (3 entries each), two wires joining them with a
+// corner between (3), a GND port on the second pin of the first (pin, group, wire: 3), a text, and a
+// loop of three wires through two corners on the second pin of the second (5).
+constexpr int32_t kEntriesPerBlock = 18;
+
+void AddBlock(int32_t n) {
+    const int32_t x = (n % 40) * 600;
+    const int32_t y = (n / 40) * 600;
+    const std::string id = std::to_string(n);
+    const int32_t a1 = sheet_builder::AddTestPin(x, y, 1, "A", 1);
+    const int32_t a2 = sheet_builder::AddTestPin(x, y + 100, 1, "B", 2);
+    sheet_builder::AddTestGroup({a1, a2}, SchematicGroupKind::Component, "10k", "R" + id);
+    const int32_t b1 = sheet_builder::AddTestPin(x + 400, y, 1, "A", 1);
+    const int32_t b2 = sheet_builder::AddTestPin(x + 400, y + 100, 1, "B", 2);
+    sheet_builder::AddTestGroup({b1, b2}, SchematicGroupKind::Component, "1u", "C" + id);
+    const int32_t c = sheet_builder::AddTestCorner(x + 200, y);
+    sheet_builder::AddTestWire(a1, c);
+    sheet_builder::AddTestWire(c, b1);
+    const int32_t port = sheet_builder::AddTestPin(x + 200, y + 300);
+    PadRecordAt(EntryAt(port).RecordIndex).SymbolNetName = "GND";
+    sheet_builder::AddTestGroup({port}, SchematicGroupKind::Symbol, "GND", "");
+    sheet_builder::AddTestWire(a2, port);
+    sheet_builder::AddTestText(x, y + 400, "Block " + id);
+    const int32_t c2 = sheet_builder::AddTestCorner(x + 200, y + 100);
+    const int32_t c3 = sheet_builder::AddTestCorner(x + 300, y + 100);
+    sheet_builder::AddTestWire(b2, c2);
+    sheet_builder::AddTestWire(c2, c3);
+    sheet_builder::AddTestWire(c3, b2);
+}
+
+// A schematic of the given sheets holding about this many entries in all.
+void BuildSchematic(int32_t sheets, int32_t entries) {
+    sheet_builder::ResetTestSheet(0.1f);
+    InitSheetBank();
+    InitNetList();
+    const int32_t blocksPerSheet = entries / kEntriesPerBlock / sheets;
+    int32_t n = 0;
+    for (int32_t s = 1; s <= sheets; ++s) {
+        AddNewSheet("Sheet" + std::to_string(s));
+        for (int32_t b = 0; b < blocksPerSheet; ++b) AddBlock(n++);
+        ClearUndoList();
+    }
+    SwitchToSheet("Sheet1");
+    SetFixedSaveSeed(77);
+}
+
+std::string TempPath() {
+    return "/tmp/bench_schematic_" + std::to_string(getpid()) + ".sch";
+}
+
+void BM_SaveSchematic(benchmark::State& state) {
+    BuildSchematic(30, static_cast<int32_t>(state.range(0)));
+    const std::string path = TempPath();
+    for (auto _ : state) {
+        if (SaveSchematicFile(path) != 0) state.SkipWithError("save failed");
+    }
+    std::remove(path.c_str());
+}
+BENCHMARK(BM_SaveSchematic)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+void BM_OpenSchematic(benchmark::State& state) {
+    BuildSchematic(30, static_cast<int32_t>(state.range(0)));
+    const std::string path = TempPath();
+    if (SaveSchematicFile(path) != 0) state.SkipWithError("save failed");
+    for (auto _ : state) {
+        if (ReadSchematicFile(path) != 0) state.SkipWithError("open failed");
+    }
+    std::remove(path.c_str());
+}
+BENCHMARK(BM_OpenSchematic)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// The silent extraction of a save, at two sizes ten times apart (30 sheets each).
+void BM_ExtractNetlist(benchmark::State& state) {
+    BuildSchematic(30, static_cast<int32_t>(state.range(0)));
+    for (auto _ : state) ExtractNetlistSilently();
+    state.counters["nets"] = static_cast<double>(TheNetlist().Nets.size() - 1);
+    state.counters["warnings"] = TheNetlist().WarningCount;
+}
+BENCHMARK(BM_ExtractNetlist)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
