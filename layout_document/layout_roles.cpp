@@ -72,6 +72,11 @@ ProgramRoles WindowlessProgramRoles() {
     roles.RescaleLayout = [] {};
     roles.ApplyLayerColors = [] {};
     roles.DrawPlacementImage = [](gdi::HDC, const gdi::Rect&) {};
+    // Without a drawing window: no events to dispatch.
+    roles.ViewWndMouseMovingHandler = [](int16_t, int16_t, gdi::Point) {};
+    roles.ViewWndKeyPressHandler = [](int16_t) {};
+    roles.ViewWndShortcutKeyHandler = [](int16_t) {};
+    roles.ViewWndScrollWheelHandler = [](int16_t, int16_t, gdi::Point, int16_t) {};
     return roles;
 }
 

@@ -143,6 +143,16 @@ struct ProgramRoles {
     // Draws the component placement (silkscreen, pads and top text, holes, on the background colour)
     // of the clip rectangle (canvas pixels) into a device context.
     void (*DrawPlacementImage)(gdi::HDC dc, const gdi::Rect& clip) = nullptr;
+
+    // --- The drawing window's dispatchers, which differ per program ---
+    // The program's mouse-move dispatcher (window pixels): the shared drag services re-send the last
+    // move through it (auto-scroll, zoom during a drag, "r" while placing).
+    void (*ViewWndMouseMovingHandler)(int16_t buttons, int16_t shift, gdi::Point point) = nullptr;
+    // The program's key dispatcher, and the keys every tool's idle state shares.
+    void (*ViewWndKeyPressHandler)(int16_t keyCode) = nullptr;
+    void (*ViewWndShortcutKeyHandler)(int16_t keyCode) = nullptr;
+    // The program's wheel dispatcher, fed by the wheel hook (pointer in window pixels).
+    void (*ViewWndScrollWheelHandler)(int16_t buttons, int16_t shift, gdi::Point point, int16_t notches) = nullptr;
 };
 
 // The installed roles. Every role must be installed: calling one that is null is a programming error
@@ -208,3 +218,7 @@ void CallUpdateSelectedNet(int32_t entry);
 void CallRescaleLayout();
 void CallApplyLayerColors();
 void CallDrawPlacementImage(gdi::HDC dc, const gdi::Rect& clip);
+void CallViewWndMouseMovingHandler(int16_t buttons, int16_t shift, gdi::Point point);
+void CallViewWndKeyPressHandler(int16_t keyCode);
+void CallViewWndShortcutKeyHandler(int16_t keyCode);
+void CallViewWndScrollWheelHandler(int16_t buttons, int16_t shift, gdi::Point point, int16_t notches);
