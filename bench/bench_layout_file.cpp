@@ -1,7 +1,7 @@
 // Saving and reading the generated layouts of 10,000, 100,000 and 1,000,000 entries (large_board.h).
 // Reports the time per entry and the peak resident memory of the process (getrusage), and beside them
-// the floors: one read of the file's bytes and the descrambling of every word of them, and one write
-// of the same bytes with its fsync.
+// the floors: one read of the file's bytes and the descrambling of every word of them (the generator's
+// words worked out as fast as the tables allow), and one write of the same bytes with its fsync.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -98,14 +98,14 @@ void BM_ReadLayoutFile(benchmark::State& state) {
 void BM_ReadFloor(benchmark::State& state) {
     const std::string& path = SavedBoard(state);
     std::vector<uint8_t> bytes;
+    std::vector<uint16_t> words;
     for (auto _ : state) {
         bytes = FileBytes(path);
-        uint16_t generator = 1234;
+        words.resize(bytes.size() / 2);
+        FillScrambleWords(1234, words.data(), words.size());
         uint32_t sum = 0;
-        for (size_t i = 0; i + 1 < bytes.size(); i += 2) {
-            generator = NextScrambleWord(generator);
-            sum += static_cast<uint16_t>((bytes[i] | (bytes[i + 1] << 8)) ^ generator);
-        }
+        for (size_t i = 0; i < words.size(); ++i)
+            sum += static_cast<uint16_t>((bytes[2 * i] | (bytes[2 * i + 1] << 8)) ^ words[i]);
         benchmark::DoNotOptimize(sum);
     }
 }

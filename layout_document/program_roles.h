@@ -145,14 +145,41 @@ struct ProgramRoles {
     void (*DrawPlacementImage)(gdi::HDC dc, const gdi::Rect& clip) = nullptr;
 
     // --- The drawing window's dispatchers, which differ per program ---
-    // The program's mouse-move dispatcher (window pixels): the shared drag services re-send the last
-    // move through it (auto-scroll, zoom during a drag, "r" while placing).
+    // The program's mouse dispatchers (window pixels), fed by the drawing window widget; the shared
+    // drag services re-send the last move through the moving one (auto-scroll, zoom during a drag).
+    void (*ViewWndMouseDownHandler)(int16_t buttons, int16_t shift, gdi::Point point) = nullptr;
     void (*ViewWndMouseMovingHandler)(int16_t buttons, int16_t shift, gdi::Point point) = nullptr;
+    void (*ViewWndMouseUpHandler)(int16_t buttons, int16_t shift, gdi::Point point) = nullptr;
     // The program's key dispatcher, and the keys every tool's idle state shares.
     void (*ViewWndKeyPressHandler)(int16_t keyCode) = nullptr;
     void (*ViewWndShortcutKeyHandler)(int16_t keyCode) = nullptr;
     // The program's wheel dispatcher, fed by the wheel hook (pointer in window pixels).
     void (*ViewWndScrollWheelHandler)(int16_t buttons, int16_t shift, gdi::Point point, int16_t notches) = nullptr;
+
+    // --- Selection, shape commands, clipboard and overlay names, whose tables differ per program ---
+    // How many rows of the program's selection list name an entry in use (IsAnythingSelected).
+    int32_t (*CountSelectedEntries)() = nullptr;
+    // Selected entries without a parent that count as items of their own; pins: how many are pins.
+    void (*CountSelectedTopLevelItems)(int32_t* count, int32_t* pins) = nullptr;
+    void (*DeleteSelectedItems)() = nullptr;
+    void (*ClearSelection)() = nullptr;
+    // After a move or a placement: joins the moved nodes to the items they touch. The flag is passed
+    // by reference: while it is false the first join asks (and a No stops all further joining).
+    void (*MergeSelectionWithTouchingItems)(int16_t* noQuestion) = nullptr;
+    void (*UngroupSelectedGroup)() = nullptr;
+    void (*RotateSelectionIncludingText)() = nullptr;
+    void (*RotateSelectionExcludingText)() = nullptr;
+    void (*CopySelectionToClipboard)() = nullptr;
+    // Pastes the internal clipboard so that the copied items' centre lands near (x, y) mils.
+    void (*PasteClipboardIntoLayout)(int32_t x, int32_t y) = nullptr;
+    // Whether another overlay (not the group record excluded) carries the name, ignoring case.
+    int16_t (*IsOverlayNameInUse)(const std::string& name, int32_t excludedGroup) = nullptr;
+    // --- The program's own view ---
+    // Fits the document's items into the drawing window; with the flag the whole view is repainted.
+    void (*ZoomToFitLayout)(int16_t repaint) = nullptr;
+    // --- Pad and component dialogs ---
+    // A pad type the new-pad dialog made becomes the pad tool's pad type (pad library index).
+    void (*SetPadChoice)(int32_t padIndex) = nullptr;
 };
 
 // The installed roles. Every role must be installed: calling one that is null is a programming error
@@ -173,6 +200,7 @@ void CallAddFileToRecentList(const std::string& path);
 void CallUpdateRecentFileMenu();
 void CallZoomToPoint(float zoom, gdi::Point mils, int16_t repaint);
 void CallSetInfoLineNow(const std::string& text);
+void CallSetPadChoice(int32_t padIndex);
 
 void CallSetBusyCursor(int16_t busy);
 // The busy pointer around long operations (true shows it, false takes it away), through the role.
@@ -218,7 +246,22 @@ void CallUpdateSelectedNet(int32_t entry);
 void CallRescaleLayout();
 void CallApplyLayerColors();
 void CallDrawPlacementImage(gdi::HDC dc, const gdi::Rect& clip);
+void CallViewWndMouseDownHandler(int16_t buttons, int16_t shift, gdi::Point point);
 void CallViewWndMouseMovingHandler(int16_t buttons, int16_t shift, gdi::Point point);
+void CallViewWndMouseUpHandler(int16_t buttons, int16_t shift, gdi::Point point);
 void CallViewWndKeyPressHandler(int16_t keyCode);
 void CallViewWndShortcutKeyHandler(int16_t keyCode);
 void CallViewWndScrollWheelHandler(int16_t buttons, int16_t shift, gdi::Point point, int16_t notches);
+
+int32_t CallCountSelectedEntries();
+void CallCountSelectedTopLevelItems(int32_t* count, int32_t* pins);
+void CallDeleteSelectedItems();
+void CallClearSelection();
+void CallMergeSelectionWithTouchingItems(int16_t* noQuestion);
+void CallUngroupSelectedGroup();
+void CallRotateSelectionIncludingText();
+void CallRotateSelectionExcludingText();
+void CallCopySelectionToClipboard();
+void CallPasteClipboardIntoLayout(int32_t x, int32_t y);
+int16_t CallIsOverlayNameInUse(const std::string& name, int32_t excludedGroup);
+void CallZoomToFitLayout(int16_t repaint);

@@ -11,6 +11,7 @@
 #include "schematic_document/item_dispatch.h"
 #include "schematic_document/schematic_table.h"
 #include "schematic_document/selection_list.h"
+#include "schematic_document/transform_selection.h"
 
 namespace wiremill {
 
@@ -144,20 +145,6 @@ void TurnTempComponent(bool withText, gdi::Rect* rect) {
 }
 
 }  // namespace
-
-int32_t GetLabelPosAfterVerticalFlip(const std::string& text, int32_t value, int32_t c, int16_t orientation,
-                                     int32_t height, int16_t weight) {
-    int32_t w = 0;
-    int32_t h = 0;
-    CallGetTextSize(text, height, weight, &w, &h);
-    switch (orientation) {
-        case 1: return 2 * c - value - h;
-        case 2: return 2 * c + w - value;
-        case 3: return 2 * c + h - value;
-        case 4: return 2 * c - value - w;
-        default: return 0;
-    }
-}
 
 gdi::Point GetTempComponentRefPoint() {
     gdi::Point last{0, 0};

@@ -45,9 +45,4 @@ void DrawItemsInTempComponentList(gdi::HDC dc, int16_t showLabels);
 // mapped to the new entries (0 where the list does not hold the old one), and selects them.
 void CopyComponentListToLayout();
 
-// The coordinate of a label mirrored across its reading direction about c (the counterpart of the
-// shared GetLabelPosAfterFlip); 0 for an orientation outside 1 to 4.
-int32_t GetLabelPosAfterVerticalFlip(const std::string& text, int32_t value, int32_t c, int16_t orientation,
-                                     int32_t height, int16_t weight);
-
 }  // namespace wiremill

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "components/component_files.h"
+#include "drawing_window/editor_state.h"
 #include "drawing_window/status_bar.h"
 #include "drawing_window/tool_common.h"
 #include "drawing_window/view_drag.h"
@@ -18,6 +19,7 @@
 #include "schematic_document/schematic_file.h"
 #include "schematic_document/selection_list.h"
 #include "schematic_document/temp_component.h"
+#include "schematic_editor/context_toolbars.h"
 
 namespace wiremill {
 
@@ -52,7 +54,7 @@ void PlaceComponentMouseDownHandler(int16_t buttons, int16_t shift, Point point,
             ShowPlainBox(GetFileErrorMessage(code, path));
             return;
         }
-        RotateTempComponent(CallGetToolbarRotation());
+        RotateTempComponent(GetToolbarComponentOrientation());
         Rect screen;
         MoveTempComponentTo(q, &screen);
         SaveViewBackground(ViewWindowDC());
@@ -103,7 +105,7 @@ void PlaceComponentKeyPressHandler(int16_t keyCode, int16_t tool) {
     const int16_t key = LowerCaseKeyCode(keyCode);
     if (g.GestureState == GestureValue::Idle) {
         if (key == 'r' && tool == SchematicTool::PlaceComponent) {
-            CallSetToolbarRotation(NextComponentOrientation(CallGetToolbarRotation()));
+            SetToolbarComponentOrientation(Editor().CurrentToolbar, NextComponentOrientation(GetToolbarComponentOrientation()));
         } else {
             ViewWndShortcutKeyHandler(keyCode);
         }
@@ -131,8 +133,8 @@ void ViewWndShortcutKeyHandler(int16_t keyCode) {
         case 'z': CallSideToolbarHandler(SchematicTool::Zoom); return;
         case 'c': CallSideToolbarHandler(SchematicTool::PlaceComponent); return;
         case 'w': CallSideToolbarHandler(SchematicTool::Wire); return;
-        case 'i': CallSideToolbarHandler(SchematicTool::InsertCorner); return;
-        case 'd': CallSideToolbarHandler(SchematicTool::DisconnectWire); return;
+        case 'i': CallSideToolbarHandler(SchematicTool::WireCorner); return;
+        case 'd': CallSideToolbarHandler(SchematicTool::Disconnect); return;
         case 'a': CallSideToolbarHandler(SchematicTool::Text); return;
         case 'g': ToggleSnapToGrid(); return;
         case KeyCode::Left: ScrollViewLeft(); return;
@@ -145,9 +147,8 @@ void ViewWndShortcutKeyHandler(int16_t keyCode) {
         case '*':
             ZoomShortcutKeyHandler(keyCode);
             return;
-        default:
-            // "f" waits for the sheet's own zoom to fit; the layout's would fit the wrong table.
-            return;
+        case 'f': CallZoomToFitLayout(kTrue); return;
+        default: return;
     }
 }
 

@@ -8,27 +8,12 @@
 #include <cstdint>
 
 #include "layout_document/layout_types.h"
+#include "schematic_editor/side_toolbar.h"
 
 namespace wiremill {
 
-namespace SchematicTool {
-constexpr int16_t Select = 0;
-constexpr int16_t Zoom = 1;
-constexpr int16_t PlaceComponent = 2;
-constexpr int16_t PlaceSymbol = 3;
-constexpr int16_t Wire = 4;
-constexpr int16_t InsertCorner = 5;
-constexpr int16_t DisconnectWire = 6;
-constexpr int16_t Rectangle = 7;
-constexpr int16_t Line = 8;
-constexpr int16_t Arc = 9;
-constexpr int16_t Pin = 10;
-constexpr int16_t Text = 11;
-constexpr int16_t SetOrigin = 100;
-}  // namespace SchematicTool
-
-// tool is 2 (component) or 3 (symbol). The bar's orientation choice (ComponentOrientationCode, 1 to 7)
-// is read and set through the tool bar rotation roles.
+// tool is 2 (component) or 3 (symbol). The component bar's orientation choice (1 to 7) is read at
+// every press.
 void PlaceComponentMouseDownHandler(int16_t buttons, int16_t shift, Point point, int16_t tool);
 void PlaceComponentMouseMovingHandler(int16_t buttons, int16_t shift, Point point, int16_t tool);
 void PlaceComponentMouseUpHandler(int16_t buttons, int16_t shift, Point point, int16_t tool);

@@ -231,7 +231,7 @@ void FinishTraceDrawing() {
 
 void EndTraceDrawing() {
     ViewInteractionState& g = Gesture();
-    if (g.DisconnectMode != kFalse) CallSideToolbarHandler(SchematicTool::DisconnectWire);
+    if (g.DisconnectMode != kFalse) CallSideToolbarHandler(SchematicTool::Disconnect);
     FreeRubberWire();
     SetAutoScrollTimerEnabled(kFalse);
     FreeViewBackground();

@@ -42,7 +42,7 @@ bool IsBuiltTool(int16_t tool) {
         case SchematicTool::PlaceComponent:
         case SchematicTool::PlaceSymbol:
         case SchematicTool::Wire:
-        case SchematicTool::DisconnectWire:
+        case SchematicTool::Disconnect:
         case SchematicTool::SetOrigin:
             return true;
         default:
@@ -80,7 +80,7 @@ void ViewWndMouseDownHandler(int16_t buttons, int16_t shift, Point point) {
         case SchematicTool::PlaceComponent:
         case SchematicTool::PlaceSymbol: PlaceComponentMouseDownHandler(buttons, shift, point, tool); return;
         case SchematicTool::Wire: TraceMouseDownHandler(buttons, shift, point, kFalse); return;
-        case SchematicTool::DisconnectWire: TraceMouseDownHandler(buttons, shift, point, kTrue); return;
+        case SchematicTool::Disconnect: TraceMouseDownHandler(buttons, shift, point, kTrue); return;
         case SchematicTool::SetOrigin: SetOriginMouseDownHandler(buttons, shift, point); return;
         default: return;
     }
@@ -97,7 +97,7 @@ void ViewWndMouseMovingHandler(int16_t buttons, int16_t shift, Point point) {
         case SchematicTool::PlaceComponent:
         case SchematicTool::PlaceSymbol: PlaceComponentMouseMovingHandler(buttons, shift, point, tool); return;
         case SchematicTool::Wire:
-        case SchematicTool::DisconnectWire: TraceMouseMovingHandler(buttons, shift, point); return;
+        case SchematicTool::Disconnect: TraceMouseMovingHandler(buttons, shift, point); return;
         case SchematicTool::SetOrigin: SetOriginMouseMovingHandler(buttons, shift, point); return;
         default: return;
     }
@@ -113,7 +113,7 @@ void ViewWndMouseUpHandler(int16_t buttons, int16_t shift, Point point) {
         case SchematicTool::PlaceComponent:
         case SchematicTool::PlaceSymbol: PlaceComponentMouseUpHandler(buttons, shift, point, tool); return;
         case SchematicTool::Wire:
-        case SchematicTool::DisconnectWire: ::TraceMouseUpHandler(buttons, shift, point); return;
+        case SchematicTool::Disconnect: ::TraceMouseUpHandler(buttons, shift, point); return;
         case SchematicTool::SetOrigin: SetOriginMouseUpHandler(buttons, shift, point); return;
         default: return;
     }
@@ -132,7 +132,7 @@ void ViewWndKeyPressHandler(int16_t keyCode) {
         case SchematicTool::PlaceComponent:
         case SchematicTool::PlaceSymbol: PlaceComponentKeyPressHandler(keyCode, tool); return;
         case SchematicTool::Wire: TraceKeyPressHandler(keyCode); return;
-        case SchematicTool::DisconnectWire: ViewWndShortcutKeyHandler(keyCode); return;
+        case SchematicTool::Disconnect: ViewWndShortcutKeyHandler(keyCode); return;
         case SchematicTool::SetOrigin: SetOriginKeyPressHandler(keyCode); return;
         default: return;
     }
@@ -152,7 +152,7 @@ void ViewWndScrollWheelHandler(int16_t, int16_t, Point, int16_t notches) {
         case SchematicTool::Wire: ::TraceScrollWheelHandler(notches); return;
         default:
             // The disconnect tool, the set-origin mode and the idle tools zoom about the pointer.
-            if (Gesture().GestureState == GestureValue::Idle || tool == SchematicTool::DisconnectWire ||
+            if (Gesture().GestureState == GestureValue::Idle || tool == SchematicTool::Disconnect ||
                 tool == SchematicTool::SetOrigin) {
                 ZoomWithWheel(notches);
             }
@@ -184,7 +184,9 @@ void PopupMenuMouseDownHandler(int16_t, int16_t shift, Point point) {
 }
 
 void AddSchematicEditorRoles(ProgramRoles& roles) {
+    roles.ViewWndMouseDownHandler = ViewWndMouseDownHandler;
     roles.ViewWndMouseMovingHandler = ViewWndMouseMovingHandler;
+    roles.ViewWndMouseUpHandler = ViewWndMouseUpHandler;
     roles.ViewWndKeyPressHandler = ViewWndKeyPressHandler;
     roles.ViewWndShortcutKeyHandler = ViewWndShortcutKeyHandler;
     roles.ViewWndScrollWheelHandler = ViewWndScrollWheelHandler;

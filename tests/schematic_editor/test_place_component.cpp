@@ -64,20 +64,15 @@ TEST_F(PlaceComponentTool, EscapeLeavesTheViewAndTheSheetAsTheyWere) {
     EXPECT_EQ(LayoutHighestUsed(), 0);
 }
 
-TEST_F(PlaceComponentTool, RKeyAdvancesTheBarIdleAndTurnsTheBodyWhileDragging) {
-    for (int16_t expected : {2, 3, 4, 5, 6, 7, 1}) {
-        Key('R');
-        EXPECT_EQ(TestToolBar().Orientation, expected);
-    }
+TEST_F(PlaceComponentTool, RKeyTurnsTheBodyWhileDraggingAndMeansNothingToTheSymbolTool) {
     Key('r', SchematicTool::PlaceSymbol);
-    EXPECT_EQ(TestToolBar().Orientation, 1) << "the symbol tool gives r no meaning";
+    EXPECT_EQ(TestToolBar().ToolsChosen, std::vector<int16_t>{}) << "the symbol tool gives r no meaning";
 
-    TestToolBar().Orientation = 3;  // body and text: the drag's r still turns the body only
     Press(W(1000, 1000));
-    Key('r');
+    Key('R');
     Release(W(1000, 1000));
-    // Bar code 3 turns pin 2 from below pin 1 to its right; r turns it once more, to above.
-    EXPECT_EQ(PinPositions(), (std::vector<Point>{{1000, 1000}, {1000, 800}}));
+    // One body quarter turn about pin 1 takes pin 2 from below it to its right.
+    EXPECT_EQ(PinPositions(), (std::vector<Point>{{1000, 1000}, {1200, 1000}}));
 }
 
 TEST_F(PlaceComponentTool, WithoutANameTheToolSaysSoAndStaysIdle) {

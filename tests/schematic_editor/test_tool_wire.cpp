@@ -112,7 +112,7 @@ TEST_F(WireTool, EscapeLeavesTheViewAsBeforeAndRestoresADisconnectedWire) {
     EXPECT_EQ(Wires(), 1);
 
     // Disconnect near end B: the run starts at end A; Esc puts the wire back and the tool returns.
-    Editor().CurrentTool = SchematicTool::DisconnectWire;
+    Editor().CurrentTool = SchematicTool::Disconnect;
     ViewWndMouseDownHandler(MouseButton::Left, 0, W(2800, 3000));
     EXPECT_EQ(Wires(), 0);
     EXPECT_EQ(GetTracePoint(), (Point{1000, 3000}));
@@ -120,7 +120,7 @@ TEST_F(WireTool, EscapeLeavesTheViewAsBeforeAndRestoresADisconnectedWire) {
     Key(KeyCode::Esc);
     EXPECT_EQ(Wires(), 1);
     EXPECT_EQ(Corners(), 2);
-    EXPECT_EQ(TestToolBar().ToolsChosen.back(), SchematicTool::DisconnectWire);
+    EXPECT_EQ(TestToolBar().ToolsChosen.back(), SchematicTool::Disconnect);
     const int32_t wire = [] {
         for (int32_t s = 1; s <= LayoutHighestUsed(); ++s)
             if (EntryAt(s).Kind == SchematicItemKind::Wire) return s;

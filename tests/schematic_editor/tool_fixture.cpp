@@ -72,10 +72,10 @@ void WiremillToolTest::SetUp() {
         TestToolBar().ToolsChosen.push_back(tool);
         Editor().CurrentTool = tool;
     };
-    // The repaint of an empty sheet: the dirty area back to the black background.
+    // The repaint of an empty sheet: the dirty area back to the background.
     roles.RepaintDirtyRect = [] {
         const gdi::Rect d = DirtyRect();
-        const gdi::HBRUSH black = gdi::CreateSolidBrush(gdi::Rgb(0, 0, 0));
+        const gdi::HBRUSH black = gdi::CreateSolidBrush(ViewWnd().BackColor);
         gdi::FillRect(ViewWindowDC(), {d.left - View().ScrollX, d.top - View().ScrollY, d.right - View().ScrollX + 1,
                                        d.bottom - View().ScrollY + 1},
                       black);
@@ -93,9 +93,11 @@ void WiremillToolTest::SetUp() {
     InitViewEventHandlers();
     Settings().SnapToGrid = kTrue;
     Settings().SnapSpacing = 50;
-    // Drawn in white over the black window, so that outlines show in its pixels.
-    TheDrawingColors().WiresAndParts = gdi::Rgb(255, 255, 255);
     TestToolBar() = FakeToolBar{};
+    // A fresh window in the background colour, the items drawn in a colour that shows on it.
+    TheDrawingColors().WiresAndParts =
+        ViewWnd().BackColor == gdi::Rgb(255, 255, 255) ? gdi::Rgb(0, 0, 0) : gdi::Rgb(255, 255, 255);
+    ReleaseViewWindow();
     ViewWindowDC();
 }
 
