@@ -1,5 +1,6 @@
 #include "components/component_files.h"
 
+#include <cctype>
 #include <filesystem>
 #include <unordered_map>
 
@@ -31,55 +32,6 @@ bool IsComponentKind(int16_t kind) {
            kind == ItemKind::Rectangle || kind == ItemKind::Line || kind == ItemKind::Arc;
 }
 
-// Walks of a functional graph (each entry names at most one next) end: no walk meets a ring.
-// next(i) gives a position 0..n-1 or -1.
-template <class Next>
-bool AllWalksEnd(int32_t n, Next next) {
-    std::vector<int8_t> state(static_cast<size_t>(n), 0);  // 0 new, 1 on the current walk, 2 ends
-    for (int32_t start = 0; start < n; ++start) {
-        std::vector<int32_t> walk;
-        int32_t i = start;
-        while (i >= 0 && state[i] == 0) {
-            state[i] = 1;
-            walk.push_back(i);
-            i = next(i);
-        }
-        if (i >= 0 && state[i] == 1) return false;
-        for (int32_t w : walk) state[w] = 2;
-    }
-    return true;
-}
-
-// The links of the rows read: every entry of the file (dropped kinds included) is known by number.
-bool AreTempLinksSound(const std::unordered_map<int32_t, int16_t>& kinds) {
-    const int32_t n = TempComponentCount();
-    std::unordered_map<int32_t, int32_t> rowOf;  // entry number -> position 0..n-1
-    for (int32_t r = 1; r <= n; ++r) rowOf[g_temp[r].OldEntry] = r - 1;
-    const auto parentOfEntry = [&](int32_t entry) -> int32_t {
-        auto it = rowOf.find(entry);
-        return it == rowOf.end() ? -1 : g_temp[it->second + 1].OldParent;
-    };
-    for (int32_t r = 1; r <= n; ++r) {
-        const TempComponentEntry& row = g_temp[r];
-        auto parent = kinds.find(row.OldParent);
-        if (row.OldParent != 0 && parent != kinds.end() && parent->second != ItemKind::Group) return false;
-        // The next member belongs to the same parent.
-        if (row.OldNextMember != 0 && rowOf.count(row.OldNextMember) != 0 &&
-            parentOfEntry(row.OldNextMember) != row.OldParent)
-            return false;
-        if (row.Kind == ItemKind::Group) {
-            const int32_t first = GroupRecordAt(row.RecordIndex).FirstMember;
-            if (first != 0 && rowOf.count(first) != 0 && parentOfEntry(first) != row.OldEntry) return false;
-        }
-    }
-    const auto step = [&](int32_t link) -> int32_t {
-        auto it = rowOf.find(link);
-        return link == 0 || it == rowOf.end() ? -1 : it->second;
-    };
-    return AllWalksEnd(n, [&](int32_t i) { return step(g_temp[i + 1].OldNextMember); }) &&
-           AllWalksEnd(n, [&](int32_t i) { return step(g_temp[i + 1].OldParent); });
-}
-
 // Reads the body until its end: 0, or 102.
 int16_t ReadComponentEntriesFromFile(BinaryFile& file, const std::string& path) {
     const std::string componentName = RemoveFileExtension(GetFileNameOfPath(path));
@@ -102,7 +54,8 @@ int16_t ReadComponentEntriesFromFile(BinaryFile& file, const std::string& path) 
         }
         if (repeated || number == 0) return FileError::NotValid;
     }
-    return AreTempLinksSound(kinds) ? FileError::Ok : FileError::NotValid;
+    const auto firstMember = [](int32_t record) { return GroupRecordAt(record).FirstMember; };
+    return AreTempComponentLinksSound(kinds, ItemKind::Group, firstMember) ? FileError::Ok : FileError::NotValid;
 }
 
 int16_t WriteSelectedItemsToFile(BinaryFile& file) {
@@ -118,14 +71,6 @@ int16_t WriteSelectedItemsToFile(BinaryFile& file) {
     return FileError::Ok;
 }
 
-void ReadNames(const std::string& folder, std::vector<std::string>* names) {
-    *names = ListComponentFileNames(folder);
-    // Exchange sort by code unit, as the lists have always been ordered.
-    for (size_t i = 0; i < names->size(); ++i)
-        for (size_t j = i + 1; j < names->size(); ++j)
-            if ((*names)[j] < (*names)[i]) std::swap((*names)[i], (*names)[j]);
-}
-
 std::string FavouritesFilePath() {
     return CallGetCustomFilesDirectory() + kFavouritesFileName;
 }
@@ -134,14 +79,78 @@ int32_t FavouriteCapacity() {
     return static_cast<int32_t>(g_favourites.size()) - 1;
 }
 
+bool EqualsIgnoringAsciiCase(const std::string& a, const std::string& b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
+    return true;
+}
+
 }  // namespace
+
+// Walks of a functional graph (each entry names at most one next) end: no walk meets a ring.
+// next(i) gives a position 0..n-1 or -1.
+template <class Next>
+static bool AllWalksEnd(int32_t n, Next next) {
+    std::vector<int8_t> state(static_cast<size_t>(n), 0);  // 0 new, 1 on the current walk, 2 ends
+    for (int32_t start = 0; start < n; ++start) {
+        std::vector<int32_t> walk;
+        int32_t i = start;
+        while (i >= 0 && state[i] == 0) {
+            state[i] = 1;
+            walk.push_back(i);
+            i = next(i);
+        }
+        if (i >= 0 && state[i] == 1) return false;
+        for (int32_t w : walk) state[w] = 2;
+    }
+    return true;
+}
+
+bool AreTempComponentLinksSound(const std::unordered_map<int32_t, int16_t>& kinds, int16_t groupKind,
+                                const std::function<int32_t(int32_t)>& firstMemberOfRecord) {
+    const int32_t n = TempComponentCount();
+    std::unordered_map<int32_t, int32_t> rowOf;  // entry number -> position 0..n-1
+    for (int32_t r = 1; r <= n; ++r) rowOf[g_temp[r].OldEntry] = r - 1;
+    const auto parentOfEntry = [&](int32_t entry) -> int32_t {
+        auto it = rowOf.find(entry);
+        return it == rowOf.end() ? -1 : g_temp[it->second + 1].OldParent;
+    };
+    for (int32_t r = 1; r <= n; ++r) {
+        const TempComponentEntry& row = g_temp[r];
+        auto parent = kinds.find(row.OldParent);
+        if (row.OldParent != 0 && parent != kinds.end() && parent->second != groupKind) return false;
+        // The next member belongs to the same parent.
+        if (row.OldNextMember != 0 && rowOf.count(row.OldNextMember) != 0 &&
+            parentOfEntry(row.OldNextMember) != row.OldParent)
+            return false;
+        if (row.Kind == groupKind) {
+            const int32_t first = firstMemberOfRecord(row.RecordIndex);
+            if (first != 0 && rowOf.count(first) != 0 && parentOfEntry(first) != row.OldEntry) return false;
+        }
+    }
+    const auto step = [&](int32_t link) -> int32_t {
+        auto it = rowOf.find(link);
+        return link == 0 || it == rowOf.end() ? -1 : it->second;
+    };
+    return AllWalksEnd(n, [&](int32_t i) { return step(g_temp[i + 1].OldNextMember); }) &&
+           AllWalksEnd(n, [&](int32_t i) { return step(g_temp[i + 1].OldParent); });
+}
+
+std::vector<std::string> ReadSortedComponentFileNames(const std::string& folder, const std::string& extension) {
+    std::vector<std::string> names = ListComponentFileNames(folder, extension);
+    // Exchange sort by code unit, as the lists have always been ordered.
+    for (size_t i = 0; i < names.size(); ++i)
+        for (size_t j = i + 1; j < names.size(); ++j)
+            if (names[j] < names[i]) std::swap(names[i], names[j]);
+    return names;
+}
 
 void InitComponentLists() {
     g_temp.assign(1, TempComponentEntry{});
     g_libraryNames.clear();
     g_customNames.clear();
-    g_favourites.assign(1, FavoriteComponent{});
-    g_nextFreeFavourite = 1;
+    ClearFavoriteComponents();
 }
 
 int32_t TempComponentCount() {
@@ -189,7 +198,7 @@ int16_t WriteSelectionToComponentFile(const std::string& path) {
     });
 }
 
-std::vector<std::string> ListComponentFileNames(const std::string& folder) {
+std::vector<std::string> ListComponentFileNames(const std::string& folder, const std::string& extension) {
     std::vector<std::string> names;
     std::error_code ec;
     std::filesystem::directory_iterator it(folder, ec);
@@ -197,18 +206,17 @@ std::vector<std::string> ListComponentFileNames(const std::string& folder) {
         std::error_code fileEc;
         if (!it->is_regular_file(fileEc)) continue;
         const std::string file = it->path().filename().string();
-        const std::string extension = GetFileExtension(file);
-        if (extension == "p" || extension == "P") names.push_back(RemoveFileExtension(file));
+        if (EqualsIgnoringAsciiCase(GetFileExtension(file), extension)) names.push_back(RemoveFileExtension(file));
     }
     return names;
 }
 
 void ReadLibraryComponentNames() {
-    ReadNames(CallGetLibraryComponentsDirectory(), &g_libraryNames);
+    g_libraryNames = ReadSortedComponentFileNames(CallGetLibraryComponentsDirectory(), "p");
 }
 
 void ReadCustomComponentNames() {
-    ReadNames(CallGetCustomComponentsDirectory(), &g_customNames);
+    g_customNames = ReadSortedComponentFileNames(CallGetCustomComponentsDirectory(), "p");
 }
 
 const std::vector<std::string>& LibraryComponentNames() {
@@ -220,8 +228,7 @@ const std::vector<std::string>& CustomComponentNames() {
 }
 
 void ReadFavoriteComponentsText(const std::string& text) {
-    g_favourites.assign(1, FavoriteComponent{});
-    g_nextFreeFavourite = 1;
+    ClearFavoriteComponents();
     for (const std::string& raw : SplitTextLines(text)) {
         const std::string line = TrimBlanksOf(raw);
         // The source is the digit the line starts with; a line that starts otherwise names nothing.
@@ -235,8 +242,7 @@ void ReadFavoriteComponentsText(const std::string& text) {
 int16_t ReadFavoriteComponentsFile() {
     std::string text;
     if (!ReadWholeTextFile(FavouritesFilePath(), &text)) {
-        g_favourites.assign(1, FavoriteComponent{});
-        g_nextFreeFavourite = 1;
+        ClearFavoriteComponents();
         return -1;
     }
     ReadFavoriteComponentsText(text);
@@ -286,6 +292,15 @@ void SortFavoriteComponents() {
 
 int32_t FavoriteCapacity() {
     return FavouriteCapacity();
+}
+
+void SetFavoriteAt(int32_t slot, const FavoriteComponent& favourite) {
+    if (slot >= 1 && slot <= FavouriteCapacity()) g_favourites[static_cast<size_t>(slot)] = favourite;
+}
+
+void ClearFavoriteComponents() {
+    g_favourites.assign(1, FavoriteComponent{});
+    g_nextFreeFavourite = 1;
 }
 
 const FavoriteComponent& FavoriteAt(int32_t slot) {

@@ -6,7 +6,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 struct TempComponentEntry {
@@ -37,6 +39,12 @@ void ClearTempComponentList();
 // chain into another parent's members, chains or parent links that never end). On a failure the temp
 // list is empty and the layout untouched.
 int16_t ReadComponentFileIntoTempList(const std::string& path);
+// The links of the temp list as a reader left them can be placed: a parent known in the file is a
+// group entry (groupKind, the program's group entry kind), a next member and a group's first member
+// (firstMemberOfRecord of the group's record) belong to the same parent, and no parent or next-member
+// walk through the list's rows loops. kinds maps every entry number of the file to its entry kind.
+bool AreTempComponentLinksSound(const std::unordered_map<int32_t, int16_t>& kinds, int16_t groupKind,
+                                const std::function<int32_t(int32_t)>& firstMemberOfRecord);
 // Writes the selected entries of the component kinds (a component group and its members) into a new
 // component file that replaces any old one atomically: 0, 101, 104, 105 or -1.
 int16_t WriteSelectionToComponentFile(const std::string& path);
@@ -46,8 +54,10 @@ void ReadLibraryComponentNames();
 void ReadCustomComponentNames();
 const std::vector<std::string>& LibraryComponentNames();
 const std::vector<std::string>& CustomComponentNames();
-// The names (without ".p", matched in any case) of the component files of a folder, unsorted.
-std::vector<std::string> ListComponentFileNames(const std::string& folder);
+// The names (without the extension, matched in any case) of the component files of a folder, unsorted.
+std::vector<std::string> ListComponentFileNames(const std::string& folder, const std::string& extension = "p");
+// The same names sorted ascending by code unit (case counts).
+std::vector<std::string> ReadSortedComponentFileNames(const std::string& folder, const std::string& extension);
 
 // Favourites: slots 1..FavoriteCapacity(); free slots have source -1.
 int16_t ReadFavoriteComponentsFile();
@@ -61,6 +71,10 @@ int32_t FindFavoriteComponent(const std::string& name, int16_t source);
 void SortFavoriteComponents();
 int32_t FavoriteCapacity();
 const FavoriteComponent& FavoriteAt(int32_t slot);
+// Puts a pair into a slot 1..FavoriteCapacity() (the other program's sort); other slots do nothing.
+void SetFavoriteAt(int32_t slot, const FavoriteComponent& favourite);
+// Capacity 0, hint 1.
+void ClearFavoriteComponents();
 
 int16_t IsComponentNameValid(const std::string& name);
 constexpr int32_t kLongestComponentName = 61;

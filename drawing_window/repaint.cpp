@@ -7,6 +7,8 @@
 #include "drawing_window/status_bar.h"
 #include "drawing_window/tool_services.h"
 #include "drawing_window/view.h"
+#include "drawing_window/view_drag.h"
+#include "drawing_window/view_events.h"
 #include "drawing_window/view_window.h"
 #include "drawing_window/widgets/status_bar_widget.h"
 #include "drawing_window/widgets/view_widget.h"
@@ -140,6 +142,12 @@ void AddDrawingWindowRoles(ProgramRoles& roles) {
     roles.StatusBarChanged = StatusBarChanged;
     AddEditingToolRoles(roles);
     roles.CaptureMouse = KeepViewMouse;
+    roles.ViewWndMouseDownHandler = ViewWndMouseDownHandler;
+    roles.ViewWndMouseMovingHandler = ViewWndMouseMovingHandler;
+    roles.ViewWndMouseUpHandler = ViewWndMouseUpHandler;
+    roles.ViewWndKeyPressHandler = ViewWndKeyPressHandler;
+    roles.ViewWndShortcutKeyHandler = ViewWndShortcutKeyHandler;
+    roles.ViewWndScrollWheelHandler = ViewWndScrollWheelHandler;
 }
 
 void InstallDrawingWindowRoles() {

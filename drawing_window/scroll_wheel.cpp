@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "drawing_window/view_events.h"
+#include "layout_document/program_roles.h"
 
 namespace {
 
@@ -45,7 +46,7 @@ WheelTurn ScrollWheelWindowProc(int16_t buttons, int16_t shift, Point pointer, i
     g_carried = static_cast<int32_t>(std::clamp<int64_t>(total - turn.Notches * int64_t{kDeltaPerNotch},
                                                          -kDeltaPerNotch, kDeltaPerNotch));
     g_last = turn;
-    if (g_hooked) ViewWndScrollWheelHandler(turn.Buttons, turn.Shift, pointer, turn.Notches);
+    if (g_hooked) CallViewWndScrollWheelHandler(turn.Buttons, turn.Shift, pointer, turn.Notches);
     return turn;
 }
 

@@ -90,7 +90,7 @@ void SetOriginMouseUpHandler(int16_t buttons, int16_t shift, Point point) {
 void SetOriginKeyPressHandler(int16_t keyCode) {
     ViewInteractionState& g = Gesture();
     if (keyCode != KeyCode::Esc) {
-        ViewWndShortcutKeyHandler(keyCode);
+        CallViewWndShortcutKeyHandler(keyCode);
         return;
     }
     if (g.GestureState == kDragging) {

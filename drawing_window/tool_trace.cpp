@@ -198,9 +198,10 @@ void UndoLastTraceSegment() {
     if (g.TracePointCount < 2) return;
     --g.TracePointCount;
     const TracePoint element = CurrentElement();
-    DeleteTrace(element.SegmentEntry);
-    DeleteCorner(element.StartCornerEntry);
-    DeleteCorner(element.EndCornerEntry);
+    // Through the roles: the schematic program's wire runs step back with its own deletions.
+    CallDeleteTrace(element.SegmentEntry);
+    CallDeleteCorner(element.StartCornerEntry);
+    CallDeleteCorner(element.EndCornerEntry);
 }
 
 void UndoAllTraceSegments() {

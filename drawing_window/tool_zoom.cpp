@@ -92,7 +92,7 @@ void ZoomKeyPressHandler(int16_t keyCode) {
     ViewInteractionState& g = Gesture();
     switch (g.GestureState) {
         case GestureValue::Idle:
-            if (!NudgeKey(keyCode)) ViewWndShortcutKeyHandler(keyCode);
+            if (!NudgeKey(keyCode)) CallViewWndShortcutKeyHandler(keyCode);
             return;
         case kPressed:
         case kBand:

@@ -4,6 +4,7 @@
 #include "drawing_window/editor_state.h"
 #include "drawing_window/status_bar.h"
 #include "drawing_window/view_drag.h"
+#include "layout_document/program_roles.h"
 #include "layout_document/editor_settings.h"
 #include "layout_document/view_transform.h"
 #include "platform/message_box.h"
@@ -216,7 +217,8 @@ void ResendLastMouseMove() {
     // The message carries each coordinate as a signed 16-bit value of its own half of the point word.
     const Point p{static_cast<int16_t>(g_gesture.LastMousePoint.x),
                   static_cast<int16_t>(g_gesture.LastMousePoint.y)};
-    ViewWndMouseMovingHandler(
+    // Through the role: the schematic program's tools get the move from its own dispatcher.
+    CallViewWndMouseMovingHandler(
         g_gesture.LastButtons & (MouseButton::Left | MouseButton::Right | MouseButton::Middle),
         g_gesture.LastShift & (ShiftKey::Shift | ShiftKey::Ctrl), p);
 }

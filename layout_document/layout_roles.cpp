@@ -115,6 +115,13 @@ ProgramRoles WindowlessProgramRoles() {
     roles.RescaleLayout = RescaleLayoutForView;
     roles.ApplyLayerColors = [] {};
     roles.DrawPlacementImage = [](gdi::HDC, const gdi::Rect&) {};
+    // Without a drawing window: no events to dispatch.
+    roles.ViewWndMouseDownHandler = [](int16_t, int16_t, gdi::Point) {};
+    roles.ViewWndMouseMovingHandler = [](int16_t, int16_t, gdi::Point) {};
+    roles.ViewWndMouseUpHandler = [](int16_t, int16_t, gdi::Point) {};
+    roles.ViewWndKeyPressHandler = [](int16_t) {};
+    roles.ViewWndShortcutKeyHandler = [](int16_t) {};
+    roles.ViewWndScrollWheelHandler = [](int16_t, int16_t, gdi::Point, int16_t) {};
     roles.ZoomToFitLayout = [](int16_t) {};
     // Without a pad tool bar: no pad tool to give a new pad type to.
     roles.SetPadChoice = [](int32_t) {};

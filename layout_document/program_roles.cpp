@@ -208,6 +208,25 @@ void CallDrawPlacementImage(gdi::HDC dc, const gdi::Rect& clip) {
     Role(g_roles.DrawPlacementImage)(dc, clip);
 }
 
+void CallViewWndMouseDownHandler(int16_t buttons, int16_t shift, gdi::Point point) {
+    Role(g_roles.ViewWndMouseDownHandler)(buttons, shift, point);
+}
+void CallViewWndMouseUpHandler(int16_t buttons, int16_t shift, gdi::Point point) {
+    Role(g_roles.ViewWndMouseUpHandler)(buttons, shift, point);
+}
+void CallViewWndMouseMovingHandler(int16_t buttons, int16_t shift, gdi::Point point) {
+    Role(g_roles.ViewWndMouseMovingHandler)(buttons, shift, point);
+}
+void CallViewWndKeyPressHandler(int16_t keyCode) {
+    Role(g_roles.ViewWndKeyPressHandler)(keyCode);
+}
+void CallViewWndShortcutKeyHandler(int16_t keyCode) {
+    Role(g_roles.ViewWndShortcutKeyHandler)(keyCode);
+}
+void CallViewWndScrollWheelHandler(int16_t buttons, int16_t shift, gdi::Point point, int16_t notches) {
+    Role(g_roles.ViewWndScrollWheelHandler)(buttons, shift, point, notches);
+}
+
 int32_t CallCountSelectedEntries() {
     return Role(g_roles.CountSelectedEntries)();
 }

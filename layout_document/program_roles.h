@@ -146,6 +146,18 @@ struct ProgramRoles {
     // of the clip rectangle (canvas pixels) into a device context.
     void (*DrawPlacementImage)(gdi::HDC dc, const gdi::Rect& clip) = nullptr;
 
+    // --- The drawing window's dispatchers, which differ per program ---
+    // The program's mouse dispatchers (window pixels), fed by the drawing window widget; the shared
+    // drag services re-send the last move through the moving one (auto-scroll, zoom during a drag).
+    void (*ViewWndMouseDownHandler)(int16_t buttons, int16_t shift, gdi::Point point) = nullptr;
+    void (*ViewWndMouseMovingHandler)(int16_t buttons, int16_t shift, gdi::Point point) = nullptr;
+    void (*ViewWndMouseUpHandler)(int16_t buttons, int16_t shift, gdi::Point point) = nullptr;
+    // The program's key dispatcher, and the keys every tool's idle state shares.
+    void (*ViewWndKeyPressHandler)(int16_t keyCode) = nullptr;
+    void (*ViewWndShortcutKeyHandler)(int16_t keyCode) = nullptr;
+    // The program's wheel dispatcher, fed by the wheel hook (pointer in window pixels).
+    void (*ViewWndScrollWheelHandler)(int16_t buttons, int16_t shift, gdi::Point point, int16_t notches) = nullptr;
+
     // --- Selection, shape commands, clipboard and overlay names, whose tables differ per program ---
     // How many rows of the program's selection list name an entry in use (IsAnythingSelected).
     int32_t (*CountSelectedEntries)() = nullptr;
@@ -259,6 +271,12 @@ void CallUpdateSelectedNet(int32_t entry);
 void CallRescaleLayout();
 void CallApplyLayerColors();
 void CallDrawPlacementImage(gdi::HDC dc, const gdi::Rect& clip);
+void CallViewWndMouseDownHandler(int16_t buttons, int16_t shift, gdi::Point point);
+void CallViewWndMouseMovingHandler(int16_t buttons, int16_t shift, gdi::Point point);
+void CallViewWndMouseUpHandler(int16_t buttons, int16_t shift, gdi::Point point);
+void CallViewWndKeyPressHandler(int16_t keyCode);
+void CallViewWndShortcutKeyHandler(int16_t keyCode);
+void CallViewWndScrollWheelHandler(int16_t buttons, int16_t shift, gdi::Point point, int16_t notches);
 
 int32_t CallCountSelectedEntries();
 void CallCountSelectedTopLevelItems(int32_t* count, int32_t* pins);

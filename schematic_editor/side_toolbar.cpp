@@ -7,7 +7,6 @@
 #include <QPointer>
 #include <QToolButton>
 #include <array>
-#include <filesystem>
 
 #include "drawing_window/editing_tools.h"
 #include "drawing_window/editor_state.h"
@@ -92,12 +91,6 @@ void ApplyAvailability(int16_t tool) {
 
 void FocusBackToView() {
     GiveFocusToViewWindow();
-}
-
-std::string MadeFolder(const std::string& folder) {
-    std::error_code error;
-    std::filesystem::create_directories(folder, error);
-    return folder + "/";
 }
 
 }  // namespace
@@ -251,22 +244,6 @@ void RecolorSideToolbarImage() {
     }
 }
 
-std::string GetLibraryComponentsDirectory() {
-    return GetProgramDirectory() + "SchComponents_Library/";
-}
-
-std::string GetLibrarySymbolsDirectory() {
-    return GetProgramDirectory() + "SchSymbols_Library/";
-}
-
-std::string GetCustomComponentsDirectory() {
-    return MadeFolder(GetCustomFilesDirectory() + "SchComponents_Custom");
-}
-
-std::string GetCustomSymbolsDirectory() {
-    return MadeFolder(GetCustomFilesDirectory() + "SchSymbols_Custom");
-}
-
 void GetChosenComponent(std::string* name, int16_t* source) {
     *name = "";
     *source = -1;
@@ -277,28 +254,6 @@ void GetChosenComponent(std::string* name, int16_t* source) {
     *source = static_cast<int16_t>(list->currentData().toInt());
     if (*source == -1) return;
     *name = list->currentText().trimmed().toStdString();
-}
-
-std::string GetComponentFilePath(const std::string& name, int16_t source) {
-    if (source == -1 || name.empty()) return "";
-    std::string folder;
-    switch (source) {
-        case 0:
-            folder = GetLibraryComponentsDirectory();
-            break;
-        case 1:
-            folder = GetCustomComponentsDirectory();
-            break;
-        case 2:
-            folder = GetLibrarySymbolsDirectory();
-            break;
-        case 3:
-            folder = GetCustomSymbolsDirectory();
-            break;
-        default:
-            break;
-    }
-    return folder + name + ".s";
 }
 
 std::string GetChosenComponentFile() {

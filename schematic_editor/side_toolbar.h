@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <string>
 
+#include "schematic_document/component_files.h"
+
 class QAbstractButton;
 
 namespace wiremill {
@@ -68,18 +70,10 @@ const QImage& SideToolbarImage();
 // Once at start-up: the off images' light grey becomes the desktop's button face.
 void RecolorSideToolbarImage();
 
-// Folders ending in "/": the program folder's "SchComponents_Library" and "SchSymbols_Library" (only
-// read), and the custom files folder's "SchComponents_Custom" and "SchSymbols_Custom" (made when
-// missing).
-std::string GetLibraryComponentsDirectory();
-std::string GetLibrarySymbolsDirectory();
-std::string GetCustomComponentsDirectory();
-std::string GetCustomSymbolsDirectory();
+// The four folders and GetComponentFilePath are the component files' (schematic_document).
 // The entry chosen on the component bar (3) or the symbol bar (9): its trimmed name and source (0 to
 // 3); "" and -1 on any other bar or for a heading.
 void GetChosenComponent(std::string* name, int16_t* source);
-// The folder of the source, the name and ".s"; "" for source -1 or an empty name.
-std::string GetComponentFilePath(const std::string& name, int16_t source);
 std::string GetChosenComponentFile();
 
 // SideToolbarCBWnd: the snap box; a left press or a double click toggles snapping.

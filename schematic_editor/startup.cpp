@@ -49,6 +49,7 @@
 #include "schematic_editor/side_toolbar.h"
 #include "schematic_editor/status_bar.h"
 #include "schematic_editor/view.h"
+#include "schematic_editor/view_dispatch.h"
 
 namespace wiremill {
 
@@ -84,6 +85,7 @@ ProgramRoles SchematicShellProgramRoles() {
     ProgramRoles roles = WindowlessProgramRoles();
     AddDrawingWindowRoles(roles);
     AddSchematicDocumentRoles(roles);
+    AddSchematicEditorRoles(roles);
     roles.RepaintDirtyRect = RepaintDirtyRect;
     roles.RedrawView = RedrawView;
     roles.RescaleLayout = RescaleLayout;
@@ -146,7 +148,9 @@ void InitApplication(const std::string& commandLinePath) {
     if (MainFrm* frame = MainWindow()) BuildSchematicToolbars(frame->Client());
     ToolbarChoices() = SchematicToolbarChoices{};
     for (int16_t tool = 0; tool < kSchematicToolCount; ++tool)
-        SetSchematicToolAvailable(tool, tool == SchematicTool::Select || tool == SchematicTool::Zoom);
+        SetSchematicToolAvailable(tool, tool == SchematicTool::Select || tool == SchematicTool::Zoom ||
+                                            tool == SchematicTool::PlaceComponent || tool == SchematicTool::PlaceSymbol ||
+                                            tool == SchematicTool::Wire || tool == SchematicTool::Disconnect);
     ShowToolbarForTool(1, SchematicTool::Select);
     MigrateCustomFiles();
 

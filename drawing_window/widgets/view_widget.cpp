@@ -17,6 +17,7 @@
 #include "layout_document/layout_types.h"
 #include "layout_document/view_transform.h"
 #include "platform/qt/gdi_qt.h"
+#include "layout_document/program_roles.h"
 
 namespace {
 
@@ -85,17 +86,17 @@ void ViewWndWidget::paintEvent(QPaintEvent* event) {
 
 void ViewWndWidget::mousePressEvent(QMouseEvent* event) {
     setFocus(Qt::MouseFocusReason);
-    ViewWndMouseDownHandler(ButtonBits(event->button()), ShiftBits(event->modifiers()),
+    CallViewWndMouseDownHandler(ButtonBits(event->button()), ShiftBits(event->modifiers()),
                             WindowPoint(event->position()));
 }
 
 void ViewWndWidget::mouseMoveEvent(QMouseEvent* event) {
-    ViewWndMouseMovingHandler(ButtonBits(event->buttons()), ShiftBits(event->modifiers()),
+    CallViewWndMouseMovingHandler(ButtonBits(event->buttons()), ShiftBits(event->modifiers()),
                               WindowPoint(event->position()));
 }
 
 void ViewWndWidget::mouseReleaseEvent(QMouseEvent* event) {
-    ViewWndMouseUpHandler(ButtonBits(event->button()), ShiftBits(event->modifiers()),
+    CallViewWndMouseUpHandler(ButtonBits(event->button()), ShiftBits(event->modifiers()),
                           WindowPoint(event->position()));
 }
 
@@ -111,12 +112,12 @@ void ViewWndWidget::mouseDoubleClickEvent(QMouseEvent* event) {
 void ViewWndWidget::keyPressEvent(QKeyEvent* event) {
     const int16_t code = KeyDownCode(event->key(), event->modifiers());
     if (code != 0) {
-        ViewWndKeyPressHandler(code);
+        CallViewWndKeyPressHandler(code);
         return;
     }
     const QString text = event->text();
     if (text.size() == 1 && text.at(0).unicode() > 0 && text.at(0).unicode() < 256) {
-        ViewWndKeyPressHandler(static_cast<int16_t>(text.at(0).unicode()));
+        CallViewWndKeyPressHandler(static_cast<int16_t>(text.at(0).unicode()));
         return;
     }
     QWidget::keyPressEvent(event);

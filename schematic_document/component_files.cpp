@@ -1,0 +1,221 @@
+#include "schematic_document/component_files.h"
+
+#include <unordered_map>
+
+#include "components/component_files.h"
+#include "components/text_lines.h"
+#include "layout_document/disk_helpers.h"
+#include "layout_document/file_errors.h"
+#include "layout_document/program_roles.h"
+#include "layout_document/safe_file_write.h"
+#include "platform/files.h"
+#include "schematic_document/item_dispatch.h"
+#include "schematic_document/item_group.h"
+#include "schematic_document/schematic_file.h"
+#include "schematic_document/selection_list.h"
+
+namespace wiremill {
+
+namespace {
+
+constexpr const char* kExtension = "s";
+constexpr const char* kFavouritesFileName = "FavoriteSchComponents.cfg";
+
+std::vector<std::string> g_names[4];
+const std::vector<std::string> kNoNames;
+
+bool IsComponentKind(int16_t kind) {
+    return kind == SchematicItemKind::Group || kind == SchematicItemKind::Pin || kind == SchematicItemKind::Text ||
+           kind == SchematicItemKind::Rectangle || kind == SchematicItemKind::Line || kind == SchematicItemKind::Arc;
+}
+
+std::string WithTrailingSeparator(std::string path) {
+    if (path.empty() || path.back() != '/') path += '/';
+    return path;
+}
+
+std::string CustomSubfolder(const char* name) {
+    const std::string folder = CallGetCustomFilesDirectory() + name;
+    CreateDirectoryIfMissing(folder);
+    return folder + "/";
+}
+
+// Links to entries the list does not hold become 0, so that nothing placed from the list can name
+// an entry of the sheet it lands in.
+void DropLinksOutsideTheList() {
+    std::unordered_map<int32_t, int32_t> rows;
+    for (int32_t r = 1; r <= TempComponentCount(); ++r) rows[TempComponentRow(r).OldEntry] = r;
+    const auto inList = [&](int32_t slot) { return slot != 0 && rows.count(slot) != 0 ? slot : 0; };
+    for (int32_t r = 1; r <= TempComponentCount(); ++r) {
+        TempComponentEntry& row = TempComponentRow(r);
+        row.OldParent = inList(row.OldParent);
+        row.OldNextMember = inList(row.OldNextMember);
+        if (row.Kind == SchematicItemKind::Group) {
+            int32_t& first = GroupRecordAt(row.RecordIndex).FirstMember;
+            first = inList(first);
+        }
+    }
+}
+
+}  // namespace
+
+std::string GetLibraryComponentsDirectory() {
+    return WithTrailingSeparator(platform::GetProgramFolder()) + "SchComponents_Library/";
+}
+
+std::string GetCustomComponentsDirectory() {
+    return CustomSubfolder("SchComponents_Custom");
+}
+
+std::string GetLibrarySymbolsDirectory() {
+    return WithTrailingSeparator(platform::GetProgramFolder()) + "SchSymbols_Library/";
+}
+
+std::string GetCustomSymbolsDirectory() {
+    return CustomSubfolder("SchSymbols_Custom");
+}
+
+std::string GetComponentsDirectory(int16_t source) {
+    switch (source) {
+        case ComponentSource::LibraryComponents: return GetLibraryComponentsDirectory();
+        case ComponentSource::CustomComponents: return GetCustomComponentsDirectory();
+        case ComponentSource::LibrarySymbols: return GetLibrarySymbolsDirectory();
+        case ComponentSource::CustomSymbols: return GetCustomSymbolsDirectory();
+        default: return "";
+    }
+}
+
+std::string GetComponentFilePath(const std::string& name, int16_t source) {
+    if (name.empty() || source < 0 || source > 3) return "";
+    return GetComponentsDirectory(source) + name + "." + kExtension;
+}
+
+void InitComponentLists() {
+    ::InitComponentLists();
+    for (auto& names : g_names) names.clear();
+}
+
+int16_t ReadComponentEntriesFromFile(BinaryFile& file) {
+    std::unordered_map<int32_t, int16_t> kinds;
+    for (;;) {
+        ReadEntry e;
+        // A failed read makes no record.
+        if (ReadLayoutEntryFromFile(file, &e) != FileError::Ok) return FileError::NotValid;
+        if (e.EndOfBody) break;
+        if (e.Entry.Kind == kSheetHeaderKind) continue;
+        const bool repeated = !kinds.emplace(e.Slot, e.Entry.Kind).second;
+        if (IsComponentKind(e.Entry.Kind)) {
+            AddItemToTempComponentList(
+                {e.Slot, 0, e.Entry.Kind, e.Entry.RecordIndex, e.Entry.Parent, e.Entry.NextMember});
+        } else if (e.Entry.Kind != SchematicItemKind::Free) {
+            // Wires, corners and page edges are passed over; their records are not kept.
+            DeleteItem(e.Entry.Kind, e.Entry.RecordIndex);
+        }
+        if (repeated || e.Slot == 0) return FileError::NotValid;
+    }
+    DropLinksOutsideTheList();
+    const auto firstMember = [](int32_t record) { return GroupRecordAt(record).FirstMember; };
+    return AreTempComponentLinksSound(kinds, SchematicItemKind::Group, firstMember) ? FileError::Ok
+                                                                                  : FileError::NotValid;
+}
+
+int16_t ReadComponentFileIntoTempList(const std::string& path) {
+    if (DoesFileExist(path) == 0) return FileError::NotFound;
+    BinaryFile file;
+    if (OpenBinaryFileForReading(path, &file) != FileError::Ok) return FileError::CannotOpen;
+    FileIO().BytesLeft = GetBinaryFileLength(file);
+    ClearTempComponentList();
+    int16_t code = ReadComponentFileHeader(file);
+    if (code == FileError::Ok) code = ReadComponentEntriesFromFile(file) == FileError::Ok ? 0 : FileError::NotValid;
+    CloseBinaryFile(&file);
+    // The records of a refused file are freed with the rows that hold them.
+    if (code != FileError::Ok) ClearTempComponentList();
+    return code;
+}
+
+int16_t WriteSelectedItemsToFile(BinaryFile& file) {
+    const SelectionList& selection = Selection();
+    for (int32_t row = 1; row < selection.NextSlot; ++row) {
+        const int32_t slot = selection.Slots[static_cast<size_t>(row)];
+        if (slot == kRemovedSelectionSlot) continue;
+        const SchematicEntry& entry = EntryAt(slot);
+        if (!IsComponentKind(entry.Kind)) continue;
+        const int16_t code = WriteLayoutToFile(file, slot, entry);
+        if (code != FileError::Ok) return code;
+    }
+    return FileError::Ok;
+}
+
+int16_t WriteSelectionToComponentFile(const std::string& path) {
+    return WriteFileSafely(path, [](BinaryFile& file) {
+        const int16_t code = WriteComponentFileHeader(file);
+        return code != FileError::Ok ? code : WriteSelectedItemsToFile(file);
+    });
+}
+
+void ReadLibraryComponentNames() {
+    g_names[0] = ReadSortedComponentFileNames(GetLibraryComponentsDirectory(), kExtension);
+}
+
+void ReadCustomComponentNames() {
+    g_names[1] = ReadSortedComponentFileNames(GetCustomComponentsDirectory(), kExtension);
+}
+
+void ReadLibrarySymbolNames() {
+    g_names[2] = ReadSortedComponentFileNames(GetLibrarySymbolsDirectory(), kExtension);
+}
+
+void ReadCustomSymbolNames() {
+    g_names[3] = ReadSortedComponentFileNames(GetCustomSymbolsDirectory(), kExtension);
+}
+
+const std::vector<std::string>& ComponentNames(int16_t source) {
+    return source >= 0 && source <= 3 ? g_names[source] : kNoNames;
+}
+
+void ReadFavoriteComponentsText(const std::string& text) {
+    ClearFavoriteComponents();
+    for (const std::string& raw : SplitTextLines(text)) {
+        const std::string line = TrimBlanksOf(raw);
+        // The source is the value of the first character, 0 when that is no digit.
+        const char first = line.empty() ? '0' : line[0];
+        const int16_t source = first >= '0' && first <= '9' ? static_cast<int16_t>(first - '0') : 0;
+        const std::string name = TrimBlanksOf(line.size() > 2 ? line.substr(2) : std::string());
+        if (source <= 3 && IsComponentNameValid(name) != 0) AddFavoriteComponent(name, source);
+    }
+}
+
+int16_t ReadFavoriteComponentsFile() {
+    std::string text;
+    if (!ReadWholeTextFile(CallGetCustomFilesDirectory() + kFavouritesFileName, &text)) {
+        ClearFavoriteComponents();
+        return -1;
+    }
+    ReadFavoriteComponentsText(text);
+    return 0;
+}
+
+void WriteFavoriteComponentsFile() {
+    WriteTextFileSafely(CallGetCustomFilesDirectory() + kFavouritesFileName, GetFavoriteComponentsText());
+}
+
+void SortFavoriteComponents() {
+    const int32_t n = FavoriteCapacity();
+    std::vector<int32_t> used;
+    for (int32_t i = 1; i <= n; ++i)
+        if (FavoriteAt(i).Source != -1) used.push_back(i);
+    // Exchange sort of the used slots' pairs, each pair staying whole.
+    std::vector<FavoriteComponent> pairs;
+    for (int32_t i : used) pairs.push_back(FavoriteAt(i));
+    for (size_t i = 0; i < pairs.size(); ++i)
+        for (size_t j = i + 1; j < pairs.size(); ++j)
+            if (pairs[j].Name < pairs[i].Name) std::swap(pairs[i], pairs[j]);
+    for (size_t k = 0; k < used.size(); ++k) SetFavoriteAt(used[k], pairs[k]);
+}
+
+int16_t IsComponentNameValid(const std::string& name) {
+    // The rule of the layout program's names: its extension has as many characters.
+    return ::IsComponentNameValid(name);
+}
+
+}  // namespace wiremill
