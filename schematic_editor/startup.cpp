@@ -195,14 +195,7 @@ int16_t SaveSchematicForClose() {
 }
 
 bool QueryUnload() {
-    if (Editor().UIIdle == kFalse) return false;
-    if (SchematicDocument().Modified == kFalse) return true;
-    const platform::Answer answer = platform::MessageBox("Save file before exiting?", "Wiremill",
-                                                         platform::Buttons::YesNoCancel, platform::Icon::Warning);
-    platform::DoEvents();
-    if (answer == platform::Answer::Cancel) return false;
-    if (answer == platform::Answer::Yes) return CallSaveLayoutCommand() == 0;
-    return true;
+    return AskToSaveBeforeClosing(SchematicDocument().Modified);
 }
 
 void ShutdownApplication() {
