@@ -72,17 +72,7 @@ void ArrangeSheetTabsAndHScrollbar() {
 
 void ZoomToFitLayout(int16_t repaint) {
     const gdi::Rect extents = GetLayoutExtents();
-    const int64_t w = static_cast<int64_t>(extents.right) - extents.left;
-    const int64_t h = static_cast<int64_t>(extents.bottom) - extents.top;
-    if (w <= 0 || h <= 0) return;
-    const ViewTransform& v = View();
-    const float zx = static_cast<float>(v.ViewWidth) / (static_cast<float>(w) * 1.05f);
-    const float zy = static_cast<float>(v.ViewHeight) / (static_cast<float>(h) * 1.05f);
-    float zoom = std::min(zx, zy);
-    if (zoom > 10) zoom = 10;
-    const int32_t cx = RoundHalfEvenTo32(static_cast<double>(w) / 2 + extents.left);
-    const int32_t cy = RoundHalfEvenTo32(static_cast<double>(h) / 2 + extents.top);
-    ZoomToPoint(zoom, {cx, cy}, repaint);
+    ZoomToFitExtents(extents, 1.05f, repaint);
 }
 
 void SetZoomAndCenter(float zoom, gdi::Point origin, int16_t repaint) {
