@@ -20,6 +20,7 @@
 #include "layout_document/trace_widths.h"
 #include "layout_document/units.h"
 #include "layout_document/view_transform.h"
+#include "layout_shell/component_menu.h"
 #include "layout_shell/context_toolbars_internal.h"
 #include "layout_shell/side_toolbar.h"
 #include "platform/qt/form_scale_qt.h"
@@ -161,8 +162,10 @@ void CreateContextToolbars(QWidget* parent) {
     ToolbarControlSet& c = g_controls;
     c.PadTypesLB = MakeList(2, "");
     c.CreateNewPadBtn = new QPushButton("Create new pad...", g_bars[2].Widget);
-    // The new-pad dialog belongs to the pad library, which this program does not have yet.
-    c.CreateNewPadBtn->setEnabled(false);
+    QObject::connect(c.CreateNewPadBtn, &QPushButton::clicked, [] {
+        FocusBackAfterClick();
+        CreateNewPadFromToolbar();
+    });
     c.CompTypesLB = MakeList(3, "");
     c.TraceTypesLB = MakeList(4, "");
     QObject::connect(c.TraceTypesLB, &QComboBox::currentIndexChanged, [](int index) {

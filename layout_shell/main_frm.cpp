@@ -1,4 +1,5 @@
 #include "layout_shell/main_frm.h"
+#include "layout_shell/popup_menu.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -288,6 +289,7 @@ void ShowPopupMenu(Point windowPoint, int16_t innerPlaneItems) {
     QWidget* view = SideToolbarViewWindow();
     const QPoint at =
         view != nullptr ? view->mapToGlobal(QPoint(windowPoint.x, windowPoint.y)) : QCursor::pos();
+    PreparePopupMenu();
     frame->Menu("PopupMnu")->exec(at);
 }
 

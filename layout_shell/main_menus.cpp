@@ -10,18 +10,23 @@
 
 #include "drawing_window/editing_tools.h"
 #include "drawing_window/editor_state.h"
+#include "drawing_window/view_events.h"
 #include "layout_document/editor_settings.h"
 #include "layout_shell/board_properties.h"
+#include "layout_shell/component_menu.h"
 #include "layout_shell/edit_commands.h"
 #include "layout_shell/export_commands.h"
 #include "layout_shell/file_commands.h"
 #include "layout_shell/help.h"
 #include "layout_shell/link_commands.h"
+#include "layout_shell/order_commands.h"
 #include "layout_shell/print_layout.h"
 #include "layout_shell/properties.h"
 #include "layout_shell/main_frm.h"
 #include "layout_shell/menu_table.h"
 #include "layout_shell/options_dialog.h"
+#include "layout_shell/overlay_menu.h"
+#include "layout_shell/popup_menu.h"
 #include "layout_shell/side_toolbar.h"
 #include "layout_shell/small_notes.h"
 #include "layout_shell/view_commands.h"
@@ -87,7 +92,7 @@ const MenuRow kMenuTable[] = {
     I("EditDeleteMnu", "&Delete", DeleteSelection, "Del"),
     I("EditDeselectMnu", "Deselect", DeselectAll),
     Sep("EditSep2Mnu"),
-    I("EditSilkscreenToClipboardMnu", "Copy silkscreen layer to clipboard", PutLayoutMetafileOnClipboard),
+    I("EditSilkscreenToClipboardMnu", "Copy silkscreen layer to clipboard", CopySilkscreenToClipboard),
     Sep("EditSep3Mnu"),
     I("EditFindMnu", "&Find...", FindComponentByPartIDCommand, "Ctrl+F"),
     I("EditFindNextMnu", "Find next", FindNextComponentByPartID, "F3"),
@@ -116,38 +121,38 @@ const MenuRow kMenuTable[] = {
     E(),
 
     M("ComponentMnu", "&Component"),
-    I("ComponentRotateBody90Mnu", "&Rotate body 90°"),
-    I("ComponentRotateBodyAndText90Mnu", "Rotate body && text 90°"),
-    I("ComponentFlipRightToLeftMnu", "&Flip right to left"),
+    I("ComponentRotateBody90Mnu", "&Rotate body 90°", RotateSelectionExcludingTextCommand),
+    I("ComponentRotateBodyAndText90Mnu", "Rotate body && text 90°", RotateSelectionIncludingTextCommand),
+    I("ComponentFlipRightToLeftMnu", "&Flip right to left", FlipSelectionRightToLeftCommand),
     Sep("ComponentSep1Mnu"),
-    I("ComponentGroupComponentMnu", "&Group to make PCB component"),
-    I("ComponentUngroupComponentMnu", "U&ngroup PCB component"),
-    I("ComponentSaveCustomComponentMnu", "&Save custom component..."),
-    I("ComponentSetComponentPropertiesMnu", "Set component properties..."),
+    I("ComponentGroupComponentMnu", "&Group to make PCB component", GroupSelectionAsComponent),
+    I("ComponentUngroupComponentMnu", "U&ngroup PCB component", UngroupSelection),
+    I("ComponentSaveCustomComponentMnu", "&Save custom component...", SaveCustomComponentCommand),
+    I("ComponentSetComponentPropertiesMnu", "Set component properties...", ShowComponentPropertiesOfSelection),
     Sep("ComponentSep2Mnu"),
-    I("ComponentManagerMnu", "&Component manager..."),
-    I("ComponentInfoMnu", "Component information..."),
-    I("ComponentPadManagerMnu", "&Pad manager..."),
+    I("ComponentManagerMnu", "&Component manager...", ShowComponentManagerCommand),
+    I("ComponentInfoMnu", "Component information...", ShowComponentInfoCommand),
+    I("ComponentPadManagerMnu", "&Pad manager...", ShowPadManager),
     E(),
 
     M("LayoutMnu", "&Layout"),
     I("LayoutCheckSpacingMnu", "Check Layout &Spacing..."),
-    I("LayoutEstimateCostMnu", "Compute Board &Cost..."),
+    I("LayoutEstimateCostMnu", "Compute Board &Cost...", ComputeBoardCost),
     Sep("LayoutSep1Mnu"),
-    I("LayoutOrderBoardsMnu", "&Order Boards Via the Internet..."),
-    I("LayouTestOrderBoardsMnu", "&Test Ordering Boards Via the Internet..."),
-    I("LayoutGenerateFilesMnu", "&Generate Plot File For Manual Order..."),
+    I("LayoutOrderBoardsMnu", "&Order Boards Via the Internet...", OrderBoardsViaInternet),
+    I("LayouTestOrderBoardsMnu", "&Test Ordering Boards Via the Internet...", TestOrderingViaInternet),
+    I("LayoutGenerateFilesMnu", "&Generate Plot File For Manual Order...", GeneratePlotFileForManualOrder),
     Sep("LayoutSep2Mnu"),
-    I("LayoutUpdatePricingFileMnu", "&Update Pricing File..."),
+    I("LayoutUpdatePricingFileMnu", "&Update Pricing File...", UpdatePricingFileCommand),
     Sep("LayoutSep3Mnu"),
     I("LayoutBoardPropertiesMnu", "Board properties...", EditBoardProperties),
     E(),
 
     M("OverlayMnu", "&Overlay"),
-    I("GroupOverlayMnu", "&Group to make Corvane overlay..."),
-    I("UngroupOverlayMnu", "U&ngroup overlay"),
-    I("RestorePositionOverlayMnu", "&Restore position of overlay"),
-    I("MergeBackOverlayMnu", "Merge overlay back into layout"),
+    I("GroupOverlayMnu", "&Group to make Corvane overlay...", GroupSelectionAsOverlay),
+    I("UngroupOverlayMnu", "U&ngroup overlay", UngroupSelection),
+    I("RestorePositionOverlayMnu", "&Restore position of overlay", RestoreOverlayPosition),
+    I("MergeBackOverlayMnu", "Merge overlay back into layout", MergeBackOverlay),
     E(),
 
     M("HelpMnu", "&Help"),
@@ -164,42 +169,42 @@ const MenuRow kMenuTable[] = {
     M("PopupMnu", "PopupMnu"),
     I("PopupCutMnu", "Cut", CutSelection),
     I("PopupCopyMnu", "Copy", CopySelection),
-    I("PopupPasteMnu", "Paste", PasteClipboard),
+    I("PopupPasteMnu", "Paste", PasteAtPopupPosition),
     I("PopupDeselectMnu", "Deselect", DeselectAll),
     Sep("PopupSep1Mnu"),
     S("PopupRotateMnu", "Rotate"),
-    I("PopupRotateBody90LeftMnu", "Body left 90°"),
-    I("PopupRotateBody90RightMnu", "Body right 90°"),
-    I("PopupRotateBody180Mnu", "Body 180°"),
-    I("PopupRotateBodyAndText90LeftMnu", "Body && text left 90°"),
-    I("PopupRotateBodyAndText90RightMnu", "Body && text right 90°"),
-    I("PopupRotateBodyAndText180Mnu", "Body && text 180°"),
+    I("PopupRotateBody90LeftMnu", "Body left 90°", RotateSelectionExcludingTextCommand),
+    I("PopupRotateBody90RightMnu", "Body right 90°", RotateSelectionExcludingText90Right),
+    I("PopupRotateBody180Mnu", "Body 180°", RotateSelectionExcludingText180),
+    I("PopupRotateBodyAndText90LeftMnu", "Body && text left 90°", RotateSelectionIncludingTextCommand),
+    I("PopupRotateBodyAndText90RightMnu", "Body && text right 90°", RotateSelectionIncludingText90Right),
+    I("PopupRotateBodyAndText180Mnu", "Body && text 180°", RotateSelectionIncludingText180),
     E(),
-    I("PopupFlipRightToLeftMnu", "Flip component right to left"),
+    I("PopupFlipRightToLeftMnu", "Flip component right to left", FlipSelectionRightToLeftCommand),
     Sep("PopupSep2Mnu"),
     S("PopupTopLayerPadMnu", "Top layer pad shape"),
-    I("PopupTopLayerPadThermalMnu", "Thermal pad to filled plane"),
-    I("PopupTopLayerPadSolidMnu", "Solid pad to filled plane"),
-    I("PopupTopLayerPadNCMnu", "No filled plane connection"),
+    I("PopupTopLayerPadThermalMnu", "Thermal pad to filled plane", [] { SetPadTopPlaneConnection(Gesture().PopupEntry, 16); }),
+    I("PopupTopLayerPadSolidMnu", "Solid pad to filled plane", [] { SetPadTopPlaneConnection(Gesture().PopupEntry, 8); }),
+    I("PopupTopLayerPadNCMnu", "No filled plane connection", [] { SetPadTopPlaneConnection(Gesture().PopupEntry, 0); }),
     E(),
     S("PopupPowerLayerPadMnu", "Power inner layer pad"),
-    I("PopupPowerLayerPadThermalMnu", "Thermal pad to power layer"),
-    I("PopupPowerLayerPadSolidMnu", "Solid pad to power layer"),
-    I("PopupPowerLayerPadNCMnu", "No inner layer connection"),
+    I("PopupPowerLayerPadThermalMnu", "Thermal pad to power layer", [] { SetPadInnerPlaneConnection(Gesture().PopupEntry, 2); }),
+    I("PopupPowerLayerPadSolidMnu", "Solid pad to power layer", [] { SetPadInnerPlaneConnection(Gesture().PopupEntry, 1); }),
+    I("PopupPowerLayerPadNCMnu", "No inner layer connection", [] { SetPadInnerPlaneConnection(Gesture().PopupEntry, 0); }),
     E(),
     S("PopupGroundLayerPadMnu", "Ground inner layer pad"),
-    I("PopupGroundLayerPadThermalMnu", "Thermal pad to ground layer"),
-    I("PopupGroundLayerPadSolidMnu", "Solid pad to ground layer"),
-    I("PopupGroundLayerPadNCMnu", "No inner layer connection"),
+    I("PopupGroundLayerPadThermalMnu", "Thermal pad to ground layer", [] { SetPadInnerPlaneConnection(Gesture().PopupEntry, 4); }),
+    I("PopupGroundLayerPadSolidMnu", "Solid pad to ground layer", [] { SetPadInnerPlaneConnection(Gesture().PopupEntry, 3); }),
+    I("PopupGroundLayerPadNCMnu", "No inner layer connection", [] { SetPadInnerPlaneConnection(Gesture().PopupEntry, 0); }),
     E(),
     S("PopupBottomLayerPadMnu", "Bottom layer pad shape"),
-    I("PopupBottomLayerPadThermalMnu", "Thermal pad to filled plane"),
-    I("PopupBottomLayerPadSolidMnu", "Solid pad to filled plane"),
-    I("PopupBottomLayerPadNCMnu", "No filled plane connection"),
+    I("PopupBottomLayerPadThermalMnu", "Thermal pad to filled plane", [] { SetPadBottomPlaneConnection(Gesture().PopupEntry, 64); }),
+    I("PopupBottomLayerPadSolidMnu", "Solid pad to filled plane", [] { SetPadBottomPlaneConnection(Gesture().PopupEntry, 32); }),
+    I("PopupBottomLayerPadNCMnu", "No filled plane connection", [] { SetPadBottomPlaneConnection(Gesture().PopupEntry, 0); }),
     E(),
     Sep("PopupSep3Mnu"),
     I("PopupPropertiesMnu", "Properties...", ShowPropertiesOfPopupItem),
-    I("PopupComponentManagerMnu", "Component manager..."),
+    I("PopupComponentManagerMnu", "Component manager...", ShowComponentManagerFromPopup),
     E(),
 };
 
@@ -214,6 +219,8 @@ void BuildMainMenus(MainFrm* frame) {
     frame->Menu("OverlayMnu")->menuAction()->setVisible(false);
     QObject::connect(frame->Menu("FileMnu"), &QMenu::aboutToShow, frame, [] { EnableFileMenuLinkItems(); });
     QObject::connect(frame->Menu("EditMnu"), &QMenu::aboutToShow, frame, [] { EnableEditMenuItems(); });
+    QObject::connect(frame->Menu("OverlayMnu"), &QMenu::aboutToShow, frame, [] { EnableOverlayMenuItems(); });
+    QObject::connect(frame->Menu("ComponentMnu"), &QMenu::aboutToShow, frame, [] { UpdateComponentMenuItems(); });
 }
 
 const std::vector<std::string>& MenuItemsWithoutCommand() {

@@ -39,6 +39,9 @@
 #include "layout_document/view_transform.h"
 #include "components/component_files.h"
 #include "components/component_manager.h"
+#include "components/new_pad.h"
+#include "components/pad_manager.h"
+#include "layout_shell/component_menu.h"
 #include "components/dialogs/component_manager_frm.h"
 #include "components/pad_library.h"
 #include "drawing_window/tool_pad_info.h"
@@ -111,7 +114,7 @@ void BuildToolbars() {
     BuildArcToolbar();
     BuildTraceCornerToolbar();
     BuildNetToolbar();
-    SetToolbarCommand("ComponentManager", ShowComponentManager);
+    SetToolbarCommand("ComponentManager", ShowComponentManagerCommand);
     SetToolbarCommand("Options", ShowViewOptions);
     SetToolbarCommand("OpenFile", [] { OpenLayout(); });
     SetToolbarCommand("SaveFile", [] { SaveLayoutCommand(); });
@@ -184,6 +187,7 @@ ProgramRoles ShellProgramRoles() {
     roles.ClearNetHighlight = [] { ClearNetHighlight(kFalse, kFalse); };
     AddComponentRoles(roles);
     AddExportRoles(roles);
+    AddComponentMenuRoles(roles);
     return roles;
 }
 
@@ -207,6 +211,8 @@ void InitApplication(const std::string& commandLinePath) {
     HookScrollWheel();
     InitComponentLists();
     ResetComponentManagerState();
+    ResetNewPadDialogValues();
+    ResetPadManagerState();
 
     InstallShellProgramRoles();
     InstallPlaceToolHandlers();

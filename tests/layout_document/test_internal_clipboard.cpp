@@ -24,6 +24,7 @@ namespace {
 
 std::vector<ClipboardRecord> Rows() {
     const InternalClipboard& c = TheInternalClipboard();
+    if (c.NextSlot <= 1) return {};
     return std::vector<ClipboardRecord>(c.Rows.begin() + 1, c.Rows.begin() + c.NextSlot);
 }
 
