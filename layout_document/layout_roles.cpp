@@ -91,6 +91,7 @@ ProgramRoles WindowlessProgramRoles() {
     roles.ApplyLayerColors = [] {};
     roles.DrawPlacementImage = [](gdi::HDC, const gdi::Rect&) {};
     roles.ZoomToFitLayout = [](int16_t) {};
+    roles.RefreshSheetTabs = [] {};
     // Without a pad tool bar: no pad tool to give a new pad type to.
     roles.SetPadChoice = [](int32_t) {};
     return roles;

@@ -259,3 +259,7 @@ void CallZoomToFitLayout(int16_t repaint) {
 void CallSetPadChoice(int32_t padIndex) {
     Role(g_roles.SetPadChoice)(padIndex);
 }
+
+void CallRefreshSheetTabs() {
+    Role(g_roles.RefreshSheetTabs)();
+}

@@ -165,6 +165,9 @@ struct ProgramRoles {
     // --- The program's own view ---
     // Fits the document's items into the drawing window; with the flag the whole view is repainted.
     void (*ZoomToFitLayout)(int16_t repaint) = nullptr;
+    // The schematic program's sheet tab strip follows the sheets (names, order, the live sheet) and is
+    // redrawn; nothing in a program without one.
+    void (*RefreshSheetTabs)() = nullptr;
     // --- Pad and component dialogs ---
     // A pad type the new-pad dialog made becomes the pad tool's pad type (pad library index).
     void (*SetPadChoice)(int32_t padIndex) = nullptr;
@@ -247,3 +250,4 @@ void CallCopySelectionToClipboard();
 void CallPasteClipboardIntoLayout(int32_t x, int32_t y);
 int16_t CallIsOverlayNameInUse(const std::string& name, int32_t excludedGroup);
 void CallZoomToFitLayout(int16_t repaint);
+void CallRefreshSheetTabs();

@@ -85,8 +85,8 @@ ProgramRoles SchematicShellProgramRoles() {
     roles.RepaintDirtyRect = RepaintDirtyRect;
     roles.RedrawView = RedrawView;
     roles.RescaleLayout = RescaleLayout;
-    roles.ScaleItemsInLayout = RescaleSheetItems;
     roles.ZoomToFitLayout = ZoomToFitLayout;
+    roles.RefreshSheetTabs = RefreshSheetTabs;
     roles.ApplyLayerColors = ApplyDrawingColors;
     roles.SetMainWindowCaption = ::SetMainWindowCaption;
     roles.AddFileToRecentList = AddFileToRecentList;
