@@ -160,6 +160,7 @@ ProgramRoles ShellProgramRoles() {
     AddLayoutDocumentRoles(roles);
     AddDrawingWindowRoles(roles);
     roles.SetMainWindowCaption = SetMainWindowCaption;
+    roles.RefreshSheetTabs = [] {};  // the layout program has no sheet tabs
     roles.AddFileToRecentList = AddFileToRecentList;
     roles.UpdateRecentFileMenu = UpdateRecentFileMenu;
     roles.SetBusyCursor = ShowBusyCursor;
