@@ -212,13 +212,17 @@ int16_t ZoomOutByFactor(float factor, int16_t aboutCursor) {
 void ZoomToFitLayout(int16_t repaint) {
     Rect extents;
     GetLayoutExtents(&extents);
-    // In 64 bits: the empty layout's box spans 200 million mils the wrong way round.
+    ZoomToFitExtents(extents, 1.15f, repaint);
+}
+
+void ZoomToFitExtents(const Rect& extents, float margin, int16_t repaint) {
+    // In 64 bits: an empty document's box spans 200 million mils the wrong way round.
     const int64_t w = static_cast<int64_t>(extents.right) - extents.left;
     const int64_t h = static_cast<int64_t>(extents.bottom) - extents.top;
     if (w <= 0 || h <= 0) return;
     const ViewTransform& v = View();
-    const float zx = static_cast<float>(v.ViewWidth) / (static_cast<float>(w) * 1.15f);
-    const float zy = static_cast<float>(v.ViewHeight) / (static_cast<float>(h) * 1.15f);
+    const float zx = static_cast<float>(v.ViewWidth) / (static_cast<float>(w) * margin);
+    const float zy = static_cast<float>(v.ViewHeight) / (static_cast<float>(h) * margin);
     float zoom = std::min(zx, zy);
     if (zoom > 10) zoom = 10;
     const int32_t cx = RoundHalfEven(static_cast<double>(w) / 2 + extents.left);

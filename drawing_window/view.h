@@ -57,6 +57,9 @@ void SetZoom(float zoom, int16_t repaint);
 int16_t ZoomInByFactor(float factor, int16_t aboutCursor);
 int16_t ZoomOutByFactor(float factor, int16_t aboutCursor);
 void ZoomToFitLayout(int16_t repaint);
+// Fits the extents (mils), each side times the margin, into the window, centred, at most zoom 10;
+// empty extents change nothing.
+void ZoomToFitExtents(const Rect& extents, float margin, int16_t repaint);
 int16_t ZoomToPrevious();
 void ZoomToPoint(float zoom, Point mils, int16_t repaint);
 

@@ -123,6 +123,7 @@ ProgramRoles WindowlessProgramRoles() {
     roles.ViewWndShortcutKeyHandler = [](int16_t) {};
     roles.ViewWndScrollWheelHandler = [](int16_t, int16_t, gdi::Point, int16_t) {};
     roles.ZoomToFitLayout = [](int16_t) {};
+    roles.RefreshSheetTabs = [] {};
     // Without a pad tool bar: no pad tool to give a new pad type to.
     roles.SetPadChoice = [](int32_t) {};
     // Without a window no report can be shown: the netlist check stops at its first problem.

@@ -306,3 +306,7 @@ void CallClearDocumentModified() {
 int16_t CallSaveLayoutAs() {
     return Role(g_roles.SaveLayoutAs)();
 }
+
+void CallRefreshSheetTabs() {
+    Role(g_roles.RefreshSheetTabs)();
+}

@@ -179,6 +179,9 @@ struct ProgramRoles {
     // --- The program's own view ---
     // Fits the document's items into the drawing window; with the flag the whole view is repainted.
     void (*ZoomToFitLayout)(int16_t repaint) = nullptr;
+    // The schematic program's sheet tab strip follows the sheets (names, order, the live sheet) and is
+    // redrawn; nothing in a program without one.
+    void (*RefreshSheetTabs)() = nullptr;
     // --- Pad and component dialogs ---
     // A pad type the new-pad dialog made becomes the pad tool's pad type (pad library index).
     void (*SetPadChoice)(int32_t padIndex) = nullptr;
@@ -301,3 +304,4 @@ int16_t CallShowNetlistReport(const std::string& message, int16_t warning, int16
 std::string CallGetDocumentPath();
 void CallClearDocumentModified();
 int16_t CallSaveLayoutAs();
+void CallRefreshSheetTabs();

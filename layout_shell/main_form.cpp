@@ -1,7 +1,15 @@
 #include "layout_shell/main_form.h"
 
 #include <QGuiApplication>
+#include <QKeyEvent>
+#include <QPainter>
 #include <QScreen>
+#include <algorithm>
+
+#include "layout_document/geometry.h"
+#include "layout_shell/main_frm.h"
+#include "platform/gdi.h"
+#include "platform/qt/gdi_qt.h"
 
 namespace {
 
@@ -36,4 +44,29 @@ void MainFormBase::CentreOnScreen() {
 
 MainFormBase* MainForm() {
     return g_mainForm;
+}
+
+void PaintClientFrames(QWidget* client, std::initializer_list<Rect> areas) {
+    const int w = std::max(1, client->width());
+    const int h = std::max(1, client->height());
+    gdi::HDC dc = gdi::CreateCompatibleDC(gdi::HDC{});
+    gdi::HBITMAP bitmap = gdi::CreateCompatibleBitmap(gdi::HDC{}, w, h);
+    gdi::HBITMAP old = gdi::SelectObject(dc, bitmap);
+    const QColor face = client->palette().color(QPalette::Window);
+    gdi::HBRUSH brush = gdi::CreateSolidBrush(gdi::Rgb(face.red(), face.green(), face.blue()));
+    gdi::FillRect(dc, Rect{0, 0, w, h}, brush);
+    gdi::DeleteObject(brush);
+    for (Rect area : areas) DrawRaisedFrame(dc, &area);
+    QPainter painter(client);
+    if (const QImage* image = gdi::BitmapImage(bitmap)) painter.drawImage(0, 0, *image);
+    gdi::SelectObject(dc, old);
+    gdi::DeleteObject(bitmap);
+    gdi::DeleteDC(dc);
+}
+
+bool ForwardTypedKey(QKeyEvent* event) {
+    const QString text = event->text();
+    if (text.size() != 1 || text[0].unicode() >= 128 || text[0].unicode() == 0) return false;
+    ForwardViewKeyPress(static_cast<int16_t>(text[0].unicode()));
+    return true;
 }

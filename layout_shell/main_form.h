@@ -5,10 +5,14 @@
 #pragma once
 
 #include <QMainWindow>
+#include <initializer_list>
 #include <map>
 #include <string>
 
+#include "layout_document/layout_types.h"
+
 class QAction;
+class QKeyEvent;
 class QMenu;
 
 class MainFormBase : public QMainWindow {
@@ -36,3 +40,10 @@ class MainFormBase : public QMainWindow {
 
 // The main form of the run, whichever program runs; null before it is made and after it is gone.
 MainFormBase* MainForm();
+
+// The main forms' paint event: the client area in its face colour with a raised frame round each of
+// the areas (client pixels), drawn through a device context on a picture of the client.
+void PaintClientFrames(QWidget* client, std::initializer_list<Rect> areas);
+// The main forms' key press: a typed character (codes 1 to 127) goes to the drawing window's key
+// handler as a key press of the drawing window; false for any other key.
+bool ForwardTypedKey(QKeyEvent* event);

@@ -156,12 +156,7 @@ void MainFrm::changeEvent(QEvent* event) {
 }
 
 void MainFrm::keyPressEvent(QKeyEvent* event) {
-    const QString text = event->text();
-    if (text.size() == 1 && text[0].unicode() < 128 && text[0].unicode() > 0) {
-        ForwardViewKeyPress(static_cast<int16_t>(text[0].unicode()));
-        return;
-    }
-    MainFormBase::keyPressEvent(event);
+    if (!ForwardTypedKey(event)) MainFormBase::keyPressEvent(event);
 }
 
 bool MainFrm::eventFilter(QObject* watched, QEvent* event) {
@@ -177,27 +172,10 @@ bool MainFrm::eventFilter(QObject* watched, QEvent* event) {
     return MainFormBase::eventFilter(watched, event);
 }
 
-// The raised frames round the side tool bar and the drawing area, drawn through a device context on a
-// picture of the client area. The status bar's widget draws its own sunken frames.
+// The raised frames round the side tool bar and the drawing area. The status bar's widget draws its
+// own sunken frames.
 void MainFrm::PaintClient() {
-    const int w = std::max(1, client_->width());
-    const int h = std::max(1, client_->height());
-    gdi::HDC dc = gdi::CreateCompatibleDC(gdi::HDC{});
-    gdi::HBITMAP bitmap = gdi::CreateCompatibleBitmap(gdi::HDC{}, w, h);
-    gdi::HBITMAP old = gdi::SelectObject(dc, bitmap);
-    const QColor face = client_->palette().color(QPalette::Window);
-    gdi::HBRUSH brush = gdi::CreateSolidBrush(gdi::Rgb(face.red(), face.green(), face.blue()));
-    gdi::FillRect(dc, Rect{0, 0, w, h}, brush);
-    gdi::DeleteObject(brush);
-    Rect side = g_areas.SideToolbar;
-    Rect drawing = g_areas.Drawing;
-    DrawRaisedFrame(dc, &side);
-    DrawRaisedFrame(dc, &drawing);
-    QPainter painter(client_);
-    if (const QImage* image = gdi::BitmapImage(bitmap)) painter.drawImage(0, 0, *image);
-    gdi::SelectObject(dc, old);
-    gdi::DeleteObject(bitmap);
-    gdi::DeleteDC(dc);
+    PaintClientFrames(client_, {g_areas.SideToolbar, g_areas.Drawing});
 }
 
 MainFrm* MainWindow() {

@@ -160,6 +160,7 @@ ProgramRoles ShellProgramRoles() {
     AddLayoutDocumentRoles(roles);
     AddDrawingWindowRoles(roles);
     roles.SetMainWindowCaption = SetMainWindowCaption;
+    roles.RefreshSheetTabs = [] {};  // the layout program has no sheet tabs
     roles.AddFileToRecentList = AddFileToRecentList;
     roles.UpdateRecentFileMenu = UpdateRecentFileMenu;
     roles.SetBusyCursor = ShowBusyCursor;
@@ -288,10 +289,14 @@ void WelcomeMsgTimerTimer() {
 }
 
 bool QueryUnload() {
+    return AskToSaveBeforeClosing(Document().Modified);
+}
+
+bool AskToSaveBeforeClosing(int16_t modified) {
     if (Editor().UIIdle == kFalse) return false;
-    if (Document().Modified == kFalse) return true;
-    const platform::Answer answer = platform::MessageBox(
-        "Save file before exiting?", "Tracemill", platform::Buttons::YesNoCancel, platform::Icon::Warning);
+    if (modified == kFalse) return true;
+    const platform::Answer answer = platform::MessageBox("Save file before exiting?", platform::ProgramName(),
+                                                         platform::Buttons::YesNoCancel, platform::Icon::Warning);
     platform::DoEvents();
     if (answer == platform::Answer::Cancel) return false;
     if (answer == platform::Answer::Yes) return CallSaveLayoutCommand() == 0;

@@ -39,6 +39,9 @@ void WelcomeMsgTimerTimer();
 
 // The close prompt: false when closing is refused (busy, or the user cancelled or the save failed).
 bool QueryUnload();
+// The close prompt of either program for its document's modified flag: refused while busy; asks to
+// save (the program's name as title) when modified; Yes runs the SaveLayoutCommand role.
+bool AskToSaveBeforeClosing(int16_t modified);
 // Frees the cached drawing objects and saves the recent-files list. Runs once; later calls do nothing.
 void ShutdownApplication();
 

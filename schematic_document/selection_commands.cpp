@@ -210,6 +210,7 @@ void SelectAndShowItems(int32_t slotA, int32_t slotB) {
     const double height = std::max(kSmallestSide, static_cast<double>(bounds.bottom) - bounds.top);
     const ViewTransform& v = View();
     const double zoom = std::min({v.ViewWidth / (width * kRoom), v.ViewHeight / (height * kRoom), kHighestZoom});
+    CallRefreshSheetTabs();
     CallZoomToPoint(static_cast<float>(zoom), centre, kTrue);
 }
 

@@ -44,8 +44,7 @@ void ShowManufacturingSpec() {
 
 // After a sheet command: the strip follows the bank and the live sheet is shown with its view.
 void ShowSheetsAfterChange() {
-    SyncSheetTabsWithBank();
-    ArrangeSheetTabsAndHScrollbar();
+    RefreshSheetTabs();
     ShowSheet(LiveSheetName());
 }
 

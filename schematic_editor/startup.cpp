@@ -89,8 +89,8 @@ ProgramRoles SchematicShellProgramRoles() {
     roles.RepaintDirtyRect = RepaintDirtyRect;
     roles.RedrawView = RedrawView;
     roles.RescaleLayout = RescaleLayout;
-    roles.ScaleItemsInLayout = RescaleSheetItems;
     roles.ZoomToFitLayout = ZoomToFitLayout;
+    roles.RefreshSheetTabs = RefreshSheetTabs;
     roles.ApplyLayerColors = ApplyDrawingColors;
     roles.SetMainWindowCaption = ::SetMainWindowCaption;
     roles.AddFileToRecentList = AddFileToRecentList;
@@ -202,14 +202,7 @@ int16_t SaveSchematicForClose() {
 }
 
 bool QueryUnload() {
-    if (Editor().UIIdle == kFalse) return false;
-    if (SchematicDocument().Modified == kFalse) return true;
-    const platform::Answer answer = platform::MessageBox("Save file before exiting?", "Wiremill",
-                                                         platform::Buttons::YesNoCancel, platform::Icon::Warning);
-    platform::DoEvents();
-    if (answer == platform::Answer::Cancel) return false;
-    if (answer == platform::Answer::Yes) return CallSaveLayoutCommand() == 0;
-    return true;
+    return AskToSaveBeforeClosing(SchematicDocument().Modified);
 }
 
 void ShutdownApplication() {

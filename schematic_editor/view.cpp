@@ -6,24 +6,14 @@
 #include "drawing_window/repaint.h"
 #include "drawing_window/view.h"
 #include "layout_document/dirty_rect.h"
-#include "layout_document/editor_settings.h"
 #include "layout_document/geometry.h"
 #include "layout_document/item_board_edge.h"
-#include "layout_document/item_trace.h"
 #include "layout_document/view_transform.h"
-#include "schematic_document/entry_operations.h"
-#include "schematic_document/item_arc.h"
 #include "schematic_document/item_corner.h"
 #include "schematic_document/item_dispatch.h"
-#include "schematic_document/item_group.h"
-#include "schematic_document/item_line.h"
-#include "schematic_document/item_page_border.h"
-#include "schematic_document/item_pin.h"
-#include "schematic_document/item_rect.h"
-#include "schematic_document/item_text.h"
-#include "schematic_document/item_wire.h"
 #include "schematic_document/schematic_table.h"
 #include "schematic_document/sheet_bank.h"
+#include "schematic_document/sheet_drawing.h"
 #include "schematic_editor/sheet_tabs.h"
 
 namespace wiremill {
@@ -34,20 +24,6 @@ constexpr int32_t kTabStripHeight = 18;
 
 int32_t RoundHalfEvenTo32(double value) {
     return static_cast<int32_t>(std::nearbyint(value));
-}
-
-bool Touches(const gdi::Rect& bounds, const Rect& clip) {
-    return bounds.left <= clip.right && bounds.right >= clip.left && bounds.top <= clip.bottom &&
-           bounds.bottom >= clip.top;
-}
-
-// Each entry of the kind whose bounds reach the clip, in slot order.
-template <class F>
-void ForEachInClip(int16_t kind, const Rect& clip, F draw) {
-    for (int32_t slot = 1; slot <= LayoutHighestUsed(); ++slot) {
-        const SchematicEntry& e = EntryAt(slot);
-        if (e.Kind == kind && Touches(e.Bounds, clip)) draw(e);
-    }
 }
 
 }  // namespace
@@ -72,17 +48,7 @@ void ArrangeSheetTabsAndHScrollbar() {
 
 void ZoomToFitLayout(int16_t repaint) {
     const gdi::Rect extents = GetLayoutExtents();
-    const int64_t w = static_cast<int64_t>(extents.right) - extents.left;
-    const int64_t h = static_cast<int64_t>(extents.bottom) - extents.top;
-    if (w <= 0 || h <= 0) return;
-    const ViewTransform& v = View();
-    const float zx = static_cast<float>(v.ViewWidth) / (static_cast<float>(w) * 1.05f);
-    const float zy = static_cast<float>(v.ViewHeight) / (static_cast<float>(h) * 1.05f);
-    float zoom = std::min(zx, zy);
-    if (zoom > 10) zoom = 10;
-    const int32_t cx = RoundHalfEvenTo32(static_cast<double>(w) / 2 + extents.left);
-    const int32_t cy = RoundHalfEvenTo32(static_cast<double>(h) / 2 + extents.top);
-    ZoomToPoint(zoom, {cx, cy}, repaint);
+    ZoomToFitExtents(extents, 1.05f, repaint);
 }
 
 void SetZoomAndCenter(float zoom, gdi::Point origin, int16_t repaint) {
@@ -113,45 +79,11 @@ void SetZoomAndCenter(float zoom, gdi::Point origin, int16_t repaint) {
 void RescaleLayout() {
     UpdateEdgeHandleSize();
     UpdateCornerMarkerSize();
-    RescaleSheetItems();
-}
-
-void RescaleSheetItems() {
-    for (int pass = 0; pass < 2; ++pass) {
-        for (int32_t slot = 1; slot <= LayoutHighestUsed(); ++slot) {
-            const int16_t kind = EntryAt(slot).Kind;
-            if (kind == SchematicItemKind::Free) continue;
-            if ((kind == SchematicItemKind::Wire) == (pass == 1)) RefreshEntryBounds(slot);
-        }
-    }
+    ScaleItemsInLayout();
 }
 
 void DrawSheetForView(gdi::HDC dc, const Rect& clip) {
-    const ViewTransform& v = View();
-    gdi::HBRUSH background = gdi::CreateSolidBrush(Settings().RgbBackground);
-    gdi::FillRect(dc, {0, 0, v.ViewWidth + 1, v.ViewHeight + 1}, background);
-    gdi::DeleteObject(background);
-    ForEachInClip(SchematicItemKind::Rectangle, clip,
-                  [&](const SchematicEntry& e) { DrawRect(dc, e.RecordIndex, e.Selected, e.Parent); });
-    ForEachInClip(SchematicItemKind::Line, clip,
-                  [&](const SchematicEntry& e) { DrawLineItem(dc, e.RecordIndex, e.Selected); });
-    ForEachInClip(SchematicItemKind::Arc, clip,
-                  [&](const SchematicEntry& e) { DrawArcItem(dc, e.RecordIndex, e.Selected); });
-    ForEachInClip(SchematicItemKind::Text, clip,
-                  [&](const SchematicEntry& e) { DrawTextItem(dc, e.RecordIndex, e.Selected); });
-    PrepareDCForTraces(dc);
-    ForEachInClip(SchematicItemKind::Wire, clip,
-                  [&](const SchematicEntry& e) { DrawTrace(dc, e.RecordIndex, e.Selected); });
-    ForEachInClip(SchematicItemKind::Pin, clip, [&](const SchematicEntry& e) {
-        DrawPad(dc, e.RecordIndex, e.Selected);
-        DrawPinLabels(dc, e.RecordIndex, e.Selected);
-    });
-    ForEachInClip(SchematicItemKind::WireCorner, clip,
-                  [&](const SchematicEntry& e) { DrawCorner(dc, e.RecordIndex, e.Selected); });
-    ForEachInClip(SchematicItemKind::Group, clip,
-                  [&](const SchematicEntry& e) { DrawGroupLabel(dc, e.RecordIndex, e.Selected); });
-    ForEachInClip(SchematicItemKind::PageEdge, clip,
-                  [&](const SchematicEntry& e) { DrawBoardEdge(dc, e.RecordIndex, e.Selected, kTrue); });
+    DrawLayout(dc, clip, kTrue, kTrue, kTrue, kTrue, kFalse);
 }
 
 void RedrawView() {
@@ -172,6 +104,12 @@ bool ShowSheet(const std::string& name) {
     SetZoomAndCenter(stored.Zoom, {stored.ScrollX, stored.ScrollY}, kTrue);
     DrawSheetTabs();
     return true;
+}
+
+void RefreshSheetTabs() {
+    SyncSheetTabsWithBank();
+    ArrangeSheetTabsAndHScrollbar();
+    DrawSheetTabs();
 }
 
 void ShowSchematicAfterLoad() {

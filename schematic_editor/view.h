@@ -27,8 +27,6 @@ void RescaleLayout();
 void RedrawView();
 void RepaintDirtyRect();
 
-// Every entry's screen bounds at the present zoom (wires after the nodes they join).
-void RescaleSheetItems();
 // Draws the live sheet's items inside the clip (canvas pixels) on the background colour: what the
 // repaints draw before the grid. Wire corners, border handles and pin ends are drawn, junction dots
 // are not.
@@ -40,5 +38,7 @@ void DrawSheetForView(gdi::HDC dc, const Rect& clip);
 bool ShowSheet(const std::string& name);
 // After a new schematic or a file was read: the strip follows the bank and the first sheet is shown.
 void ShowSchematicAfterLoad();
+// The strip follows the bank (names, order, the live sheet's tab) and is laid out and redrawn.
+void RefreshSheetTabs();
 
 }  // namespace wiremill

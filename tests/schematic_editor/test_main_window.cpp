@@ -3,6 +3,7 @@
 // those that wait for their commands, and the close prompt.
 #include <QAbstractButton>
 #include <algorithm>
+#include <cstdlib>
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
@@ -57,6 +58,28 @@ TEST_F(WiremillWindowTest, AQuotedPathWithBlanksOpensItsThreeSheetsTheFirstLiveA
                                View().ViewHeight / ((e.bottom - e.top) * 1.05f));
     EXPECT_FLOAT_EQ(View().Zoom, fit);
     EXPECT_TRUE(boxes_.Calls().empty());
+}
+
+// The live sheet is drawn in the window: its wires in the wire colour on the white background. With
+// WIREMILL_SCREENSHOT naming a file, the whole window is saved there (the picture under docs/).
+TEST_F(WiremillWindowTest, TheLiveSheetIsDrawnInTheWindow) {
+    const std::string path = WriteSchematic("ring oscillator.SCH", {"Oscillator", "Power", "Notes"}, true);
+    Open("\"" + path + "\"");
+    const QImage view = frame_->ViewArea()->viewWnd()->grab().toImage();
+    int black = 0;
+    int white = 0;
+    for (int y = 0; y < view.height(); ++y) {
+        for (int x = 0; x < view.width(); ++x) {
+            const QColor c = view.pixelColor(x, y);
+            if (c == Qt::black) ++black;
+            if (c == Qt::white) ++white;
+        }
+    }
+    EXPECT_GT(black, 500);
+    EXPECT_GT(white, view.width() * view.height() / 2);
+    if (const char* shot = std::getenv("WIREMILL_SCREENSHOT")) {
+        EXPECT_TRUE(frame_->grab().save(QString::fromUtf8(shot)));
+    }
 }
 
 TEST_F(WiremillWindowTest, AMissingFileShowsItsErrorAndLeavesANewSchematic) {

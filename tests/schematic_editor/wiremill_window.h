@@ -23,9 +23,10 @@ class WiremillWindowTest : public ::testing::Test {
     // Closes the window, answering a close prompt with the queued answers.
     bool Close();
 
-    // Writes a schematic of the named sheets, each with its page border and a wire of its own, and
-    // returns its path.
-    std::string WriteSchematic(const std::string& fileName, const std::vector<std::string>& sheets);
+    // Writes a schematic of the named sheets, each with its page border and a wire of its own (the
+    // first a small circuit of three components instead when asked), and returns its path.
+    std::string WriteSchematic(const std::string& fileName, const std::vector<std::string>& sheets,
+                               bool demoCircuit = false);
 
     TempFolder folder_;
     TempFolder settings_;

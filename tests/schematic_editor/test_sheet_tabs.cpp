@@ -1,0 +1,215 @@
+// The sheet tab strip: tab widths, the row's width, scrolling by the arrows and by selection, the hit
+// areas of arrows and tabs, the strip's drawing against a committed picture, and a click on a tab that
+// makes its sheet live with its own view.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFontMetrics>
+#include <QImage>
+#include <cstdlib>
+#include <string>
+
+#include "drawing_window/editor_state.h"
+#include "drawing_window/view.h"
+#include "layout_document/layout_types.h"
+#include "layout_document/view_transform.h"
+#include "schematic_document/sheet_bank.h"
+#include "schematic_editor/sheet_tabs.h"
+#include "schematic_editor/view.h"
+#include "wiremill_window.h"
+
+namespace {
+
+using namespace wiremill;
+
+// Tabs of one-letter names are 30 pixels wide (the least width), so each takes 39 with its edge.
+class SheetTabTable : public ::testing::Test {
+   protected:
+    void SetUp() override {
+        InitSheetTabs();
+        Editor().UIIdle = kTrue;
+    }
+    void TearDown() override {
+        InitSheetTabs();
+        PlaceSheetTabsWindow(0, 0, 0, 18);
+        ResetEditorState();
+    }
+    void MakeTabs(int count, int32_t stripWidth) {
+        PlaceSheetTabsWindow(0, 0, stripWidth, 18);
+        for (int i = 0; i < count; ++i) AddSheetTab(std::string(1, static_cast<char>('A' + i)), kFalse);
+    }
+};
+
+TEST_F(SheetTabTable, TabWidthIsTheNameInTheTabFontPlusEightAndAtLeastThirty) {
+    const QFontMetrics metrics(SheetTabFont());
+    const struct {
+        const char* name;
+        int expected;
+    } rows[] = {
+        {"A", 30},
+        {"Sheet1", std::max(30, metrics.horizontalAdvance("Sheet1") + 8)},
+        {"A rather long sheet name", metrics.horizontalAdvance("A rather long sheet name") + 8},
+    };
+    PlaceSheetTabsWindow(0, 0, 400, 18);
+    int32_t row = 41;
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        AddSheetTab(r.name, kFalse);
+        EXPECT_EQ(SheetTabAt(SheetTabCount()).Width, r.expected);
+        row += r.expected + 9;
+        EXPECT_EQ(GetSheetTabsWidth(), row);
+    }
+}
+
+TEST_F(SheetTabTable, ScrollingByArrowsAndBySelection) {
+    // Strip 150: from tab 1 the bodies end at 71, 110, 149, 188, ... so three tabs fit.
+    const struct {
+        const char* what;
+        int tabs;
+        int16_t firstVisible;
+        int16_t select;        // 0: no selection change
+        int16_t arrowClickX;   // 0: no click
+        int16_t expectedFirst;
+        int16_t expectedLastFullyVisible;
+    } rows[] = {
+        {"every tab fits", 3, 1, 0, 0, 1, 4},
+        {"three of five fit", 5, 1, 0, 0, 1, 3},
+        {"the right arrow scrolls while tabs are cut", 5, 1, 0, 20, 2, 4},
+        {"the right arrow does not scroll when all fit", 3, 1, 0, 20, 1, 4},
+        {"the left arrow scrolls back", 5, 3, 0, 5, 2, 4},
+        {"the left arrow stops at the first tab", 5, 1, 0, 5, 1, 3},
+        {"selecting the last tab scrolls until it fits", 5, 1, 5, 0, 3, 6},
+        {"selecting a tab left of the row scrolls to it", 5, 4, 2, 0, 2, 4},
+        {"a first visible tab past the last counts as itself", 2, 3, 0, 0, 3, 3},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.what);
+        InitSheetTabs();
+        MakeTabs(r.tabs, 150);
+        SetFirstVisibleTab(r.firstVisible, kFalse);
+        if (r.select != 0) SelectSheetTab(r.select, kFalse);
+        if (r.arrowClickX != 0) {
+            SheetTabsMouseDownHandler(1, 0, r.arrowClickX, 8);
+            SheetTabsMouseUpHandler(1, 0, r.arrowClickX, 8);
+        }
+        EXPECT_EQ(FirstVisibleSheetTab(), r.expectedFirst);
+        EXPECT_EQ(GetLastFullyVisibleTab(), r.expectedLastFullyVisible);
+    }
+}
+
+TEST_F(SheetTabTable, RemovingMovingAndRenamingKeepThePositions) {
+    MakeTabs(4, 400);
+    SelectSheetTab(3, kFalse);
+    RemoveSheetTab("B", kFalse);
+    EXPECT_EQ(SheetTabCount(), 3);
+    EXPECT_EQ(SheetTabAt(2).Name, "C");
+    EXPECT_EQ(SelectedSheetTab(), 3);
+    MoveSheetTabLeft("D");
+    EXPECT_EQ(SheetTabAt(2).Name, "D");
+    MoveSheetTabRight("D");
+    MoveSheetTabRight("D");  // the last tab stays where it is
+    EXPECT_EQ(SheetTabAt(3).Name, "D");
+    RenameSheetTab("A", "A much longer name", kFalse);
+    EXPECT_GT(SheetTabAt(1).Width, 30);
+    RemoveSheetTab("nothing", kFalse);
+    EXPECT_EQ(SheetTabCount(), 3);
+    EXPECT_EQ(FindSheetTab("C"), 2);
+    EXPECT_EQ(FindSheetTab("c"), -1);
+}
+
+TEST_F(SheetTabTable, AThirtySecondTabIsIgnored) {
+    MakeTabs(0, 400);
+    for (int i = 0; i < 32; ++i) AddSheetTab("S" + std::to_string(i), kFalse);
+    EXPECT_EQ(SheetTabCount(), kMaxSheetTabs);
+}
+
+TEST_F(SheetTabTable, TheStripIsDrawnAsTheCommittedPicture) {
+    MakeTabs(0, 300);
+    for (const char* name : {"Sheet1", "Power", "Inputs and outputs", "Spare"}) AddSheetTab(name, kFalse);
+    SelectSheetTab(2, kFalse);
+    RecolorSheetTabsImage();
+    PaintSheetTabs();
+    const QImage& picture = SheetTabsPicture();
+    ASSERT_EQ(picture.width(), 300);
+    ASSERT_EQ(picture.height(), 18);
+    const std::string path = std::string(TEST_DATA_DIR) + "/sheet_tabs_strip.png";
+    if (std::getenv("UPDATE_EXPECTED_PNG") != nullptr) {
+        ASSERT_TRUE(picture.save(QString::fromStdString(path)));
+        return;
+    }
+    const QImage expected(QString::fromStdString(path));
+    ASSERT_FALSE(expected.isNull()) << "missing " << path;
+    EXPECT_EQ(picture.convertToFormat(QImage::Format_RGB32), expected.convertToFormat(QImage::Format_RGB32));
+}
+
+TEST_F(SheetTabTable, WithoutSheetsTheRowIsButtonFaceUnderItsGreyLine) {
+    MakeTabs(0, 120);
+    PaintSheetTabs();
+    const QImage& picture = SheetTabsPicture();
+    EXPECT_EQ(QColor(picture.pixel(40, 0)), QColor(128, 128, 128));
+    EXPECT_EQ(QColor(picture.pixel(40, 10)), QApplication::palette().color(QPalette::Button));
+}
+
+class SheetTabClicks : public WiremillWindowTest {};
+
+TEST_F(SheetTabClicks, HitAreasSwitchTheSheetAndItsView) {
+    const std::string path = WriteSchematic("five.SCH", {"A", "B", "C", "D", "E"});
+    Open(path);
+    ASSERT_EQ(SheetTabCount(), 5);
+    // Tab i's hit area: from 7 pixels into the edge before it to 1 pixel into the edge after it.
+    const struct {
+        int x;
+        int y;
+        const char* live;
+    } rows[] = {
+        {0, 0, "B"},   {38, 8, "B"},  {39, 8, "A"},    // the arrows' areas start at 1; tab 1 ("A") from 39
+        {80, 8, "B"},  {111, 8, "B"}, {72, 8, "A"},    // tab 2 ("B") 78 to 111; tab 1 ends at 72
+        {77, 8, "A"},  {117, 8, "C"}, {117, 1, "C"},   // tab 3 ("C") from 117, rows 2 to 15
+        {39, 16, "C"}, {39, 2, "A"},  {116, 15, "A"},
+    };
+    // Start on "B" so that a hit on "A" shows.
+    SheetTabsMouseDownHandler(1, 0, 80, 8);
+    ASSERT_EQ(LiveSheetName(), "B");
+    const std::string names = "ABCDE";
+    for (const auto& r : rows) {
+        SCOPED_TRACE(std::to_string(r.x) + "," + std::to_string(r.y));
+        SheetTabsMouseDownHandler(1, 0, r.x, r.y);
+        SheetTabsMouseUpHandler(1, 0, r.x, r.y);
+        EXPECT_EQ(LiveSheetName(), r.live);
+        EXPECT_EQ(SelectedSheetTab(), static_cast<int16_t>(names.find(r.live) + 1));
+        EXPECT_EQ(Editor().UIIdle, kTrue);
+    }
+}
+
+TEST_F(SheetTabClicks, EachSheetKeepsItsViewAndZoomPreviousStaysAfterASwitch) {
+    const std::string path = WriteSchematic("views.SCH", {"Main", "Power"});
+    Open(path);
+    ZoomToPoint(0.5f, {3000, 2000}, kTrue);
+    const float mainZoom = View().Zoom;
+    const int32_t mainX = View().ScrollX;
+    const int32_t mainY = View().ScrollY;
+    ASSERT_TRUE(ShowSheet("Power"));
+    EXPECT_EQ(LiveSheetName(), "Power");
+    EXPECT_NE(View().Zoom, mainZoom) << "a sheet without a view of its own is fitted";
+    const float powerZoom = View().Zoom;
+    ZoomToPrevious();
+    EXPECT_EQ(View().Zoom, powerZoom);
+    ASSERT_TRUE(ShowSheet("Main"));
+    EXPECT_EQ(View().Zoom, mainZoom);
+    EXPECT_EQ(View().ScrollX, mainX);
+    EXPECT_EQ(View().ScrollY, mainY);
+    ZoomToPrevious();
+    EXPECT_EQ(View().Zoom, mainZoom);
+    EXPECT_EQ(View().ScrollX, mainX);
+}
+
+TEST_F(SheetTabClicks, AClickWhileTheProgramIsBusyDoesNothing) {
+    const std::string path = WriteSchematic("busy.SCH", {"A", "B"});
+    Open(path);
+    Editor().UIIdle = kFalse;
+    SheetTabsMouseDownHandler(1, 0, 80, 8);
+    EXPECT_EQ(LiveSheetName(), "A");
+    Editor().UIIdle = kTrue;
+}
+
+}  // namespace
