@@ -9,6 +9,7 @@
 #include "layout_document/file_errors.h"
 #include "layout_document/geometry.h"
 #include "layout_document/program_roles.h"
+#include "layout_document/units.h"
 #include "platform/app_identity.h"
 #include "platform/events.h"
 #include "platform/message_box.h"
@@ -43,7 +44,7 @@ std::string InvalidComponentNameText() {
 }
 
 bool SaveComponentFromDialog(const std::string& typedName) {
-    const std::string name = TrimBlanksOf(typedName);
+    const std::string name = TrimBlanks(typedName);
     if (name.empty()) {
         Warn("No name given.  Enter a name in the \"Name\" field.");
         return false;
@@ -77,7 +78,7 @@ bool SaveComponentFromDialog(const std::string& typedName) {
 }
 
 bool RenameComponentFromDialog(const std::string& typedName) {
-    const std::string name = TrimBlanksOf(typedName);
+    const std::string name = TrimBlanks(typedName);
     if (name.empty()) {
         Warn("No name given.  Enter a new name in the \"To\" field.");
         return false;

@@ -14,6 +14,7 @@
 #include "layout_document/program_roles.h"
 #include "layout_document/safe_file_write.h"
 #include "layout_document/selection_list.h"
+#include "layout_document/units.h"
 
 namespace {
 
@@ -230,11 +231,11 @@ const std::vector<std::string>& CustomComponentNames() {
 void ReadFavoriteComponentsText(const std::string& text) {
     ClearFavoriteComponents();
     for (const std::string& raw : SplitTextLines(text)) {
-        const std::string line = TrimBlanksOf(raw);
+        const std::string line = TrimBlanks(raw);
         // The source is the digit the line starts with; a line that starts otherwise names nothing.
         if (line.empty() || line[0] < '0' || line[0] > '3') continue;
         const int16_t source = static_cast<int16_t>(line[0] - '0');
-        const std::string name = TrimBlanksOf(line.size() > 2 ? line.substr(2) : std::string());
+        const std::string name = TrimBlanks(line.size() > 2 ? line.substr(2) : std::string());
         if (IsComponentNameValid(name) != kFalse) AddFavoriteComponent(name, source);
     }
 }

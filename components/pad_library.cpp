@@ -360,9 +360,9 @@ void SortPadIndices(std::vector<int32_t>& indices) {
 void ReadCustomPadsText(const std::string& text) {
     ForgetCustomPadsAndFavourites();
     const std::vector<std::string> lines = SplitTextLines(text);
-    if (lines.empty() || TrimBlanksOf(lines[0]) != kPadsFileHeader) return;
+    if (lines.empty() || TrimBlanks(lines[0]) != kPadsFileHeader) return;
     if (lines.size() < 2) return;
-    std::string versionLine = TrimBlanksOf(lines[1]);
+    std::string versionLine = TrimBlanks(lines[1]);
     int32_t version = 0;
     if (!ParseIntegerField(SplitOffFirstWord(&versionLine), std::numeric_limits<int32_t>::min(),
                            std::numeric_limits<int32_t>::max(), &version) ||
@@ -370,7 +370,7 @@ void ReadCustomPadsText(const std::string& text) {
         return;
     for (size_t k = 2; k < lines.size(); ++k) {
         PadLibraryEntry e;
-        if (!ParsePadLine(TrimBlanksOf(lines[k]), &e)) continue;
+        if (!ParsePadLine(TrimBlanks(lines[k]), &e)) continue;
         if (e.SlotType == PadSlot::Custom) {
             AddPadToLibrary(e);
         } else if (e.Favourite == kTrue) {

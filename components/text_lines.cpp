@@ -31,12 +31,6 @@ std::vector<std::string> SplitTextLines(const std::string& text) {
     return lines;
 }
 
-std::string TrimBlanksOf(const std::string& text) {
-    const size_t first = text.find_first_not_of(' ');
-    if (first == std::string::npos) return "";
-    return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
 std::string FormatNumberForTextFile(int32_t value) {
     const int64_t v = value;
     return (v < 0 ? "-" : " ") + std::to_string(v < 0 ? -v : v) + " ";

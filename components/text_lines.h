@@ -11,7 +11,6 @@
 bool ReadWholeTextFile(const std::string& path, std::string* text, size_t limit = 16u << 20);
 // Lines split at LF, a CR before it dropped; a last line without LF counts, an empty tail does not.
 std::vector<std::string> SplitTextLines(const std::string& text);
-std::string TrimBlanksOf(const std::string& text);
 // A sign position (blank or "-"), the digits and one trailing blank: " 1 ", "-1 ".
 std::string FormatNumberForTextFile(int32_t value);
 // An integer text (optional "-", digits) whose value lies in low..high; false otherwise.

@@ -16,13 +16,6 @@ constexpr float kLargestTypedNumber = 100000;
 constexpr int32_t kLowestCoord = -10000;
 constexpr int32_t kHighestCoord = 24000;
 
-std::string TrimBlanks(const std::string& text) {
-    std::string::size_type first = text.find_first_not_of(' ');
-    if (first == std::string::npos) return std::string();
-    std::string::size_type last = text.find_last_not_of(' ');
-    return text.substr(first, last - first + 1);
-}
-
 // The text without blanks at its ends and without one leading minus sign.
 std::string DigitsPart(const std::string& text) {
     std::string rest = TrimBlanks(text);
@@ -75,6 +68,12 @@ bool SnapCoord(double value, double origin, double spacing, int32_t* snapped) {
     return true;
 }
 }  // namespace
+
+std::string TrimBlanks(const std::string& text) {
+    const std::string::size_type first = text.find_first_not_of(' ');
+    if (first == std::string::npos) return std::string();
+    return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
 
 std::string FormatXCoord(int32_t x) {
     return FormatMils(static_cast<double>(x) - Board().UserOrigin.x, Settings().DisplayUnits);

@@ -25,3 +25,5 @@ void SnapPointToGrid(int32_t* x, int32_t* y);
 int16_t BooleanToCheckBox(int16_t flag);
 int16_t CheckBoxToBoolean(int16_t value);
 std::string SplitOffFirstWord(std::string* text);
+// Both programs: the text without blanks (spaces only, not tabs) at either end; "" when all blank.
+std::string TrimBlanks(const std::string& text);

@@ -163,9 +163,3 @@ bool ReadYCoord(const QLineEdit* box, const char* field, int32_t* y) {
     ShowFieldNotValid(field);
     return false;
 }
-
-std::string TrimBlanks(const std::string& text) {
-    const size_t first = text.find_first_not_of(' ');
-    if (first == std::string::npos) return "";
-    return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}

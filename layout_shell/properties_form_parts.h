@@ -48,9 +48,6 @@ int16_t LayerAtButton(int index);
 // The item data of the selected entry of a size list, or keep when nothing is selected.
 int32_t SelectedSizeOr(const QComboBox* list, int32_t keep);
 
-// The text without blanks at either end.
-std::string TrimBlanks(const std::string& text);
-
 // Reads a coordinate box: true with the absolute mils, false after the field's message.
 bool ReadXCoord(const QLineEdit* box, const char* field, int32_t* x);
 bool ReadYCoord(const QLineEdit* box, const char* field, int32_t* y);

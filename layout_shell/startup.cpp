@@ -36,6 +36,7 @@
 #include "layout_document/program_roles.h"
 #include "layout_document/trace_widths.h"
 #include "layout_document/undo.h"
+#include "layout_document/units.h"
 #include "layout_document/view_transform.h"
 #include "components/component_files.h"
 #include "components/component_manager.h"
@@ -77,13 +78,6 @@ constexpr int32_t kWelcomeDelayMs = 500;
 
 int32_t g_welcomeMsgTimer = 0;
 bool g_shutDown = false;
-
-std::string TrimBlanks(const std::string& text) {
-    const size_t first = text.find_first_not_of(' ');
-    if (first == std::string::npos) return "";
-    const size_t last = text.find_last_not_of(' ');
-    return text.substr(first, last - first + 1);
-}
 
 // The command-line file: read it, or fall back to a new layout and say why.
 void OpenCommandLineFile(const std::string& path) {

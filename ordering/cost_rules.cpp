@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "layout_document/item_dispatch.h"
+#include "layout_document/units.h"
 #include "ordering/order_form_checks.h"
 #include "ordering/pricing_file.h"
 #include "platform/app_identity.h"
@@ -157,7 +158,7 @@ void CourierShipping(float weight, int32_t* cost, int16_t* pounds, int16_t* pack
 }
 
 std::string LimitText(const std::string& text, size_t limit) {
-    const std::string t = TrimOrderText(text);
+    const std::string t = TrimBlanks(text);
     // Cut after `limit` characters, never inside one.
     size_t count = 0;
     for (size_t i = 0; i < t.size(); ++i) {

@@ -3,6 +3,7 @@
 #include <array>
 #include <string_view>
 
+#include "layout_document/units.h"
 #include "ordering/cost_rules.h"
 #include "ordering/order_details.h"
 
@@ -17,7 +18,7 @@ constexpr std::array<std::string_view, 13> kCanadianCodes{"AB", "BC", "MB", "NB"
 
 template <size_t N>
 bool IsListedCode(const std::array<std::string_view, N>& codes, const std::string& text) {
-    const std::string code = UpperAscii(TrimOrderText(text));
+    const std::string code = UpperAscii(TrimBlanks(text));
     for (std::string_view c : codes) {
         if (code == c) return true;
     }
@@ -26,7 +27,7 @@ bool IsListedCode(const std::array<std::string_view, N>& codes, const std::strin
 
 // A state or province that the destination's rule refuses: the message, else "".
 std::string CheckStateCode(const std::string& country, const std::string& state) {
-    const std::string c = TrimOrderText(country);
+    const std::string c = TrimBlanks(country);
     if (c == "USA" && !IsUsStateCode(state)) return "A valid two letter abbreviation is required in the state field.";
     if (c == "CANADA" && !IsCanadianProvinceCode(state))
         return "A valid two letter abbreviation is required in the province field.";
@@ -55,7 +56,7 @@ int CountDigits(const std::string& text) {
 // A box's text read as a whole number the way the card page reads it: its leading digits, 0 for none.
 int LeadingNumber(const std::string& text) {
     int value = 0;
-    for (char ch : TrimOrderText(text)) {
+    for (char ch : TrimBlanks(text)) {
         if (ch < '0' || ch > '9') break;
         value = value * 10 + (ch - '0');
         if (value > 9999) break;
@@ -64,12 +65,6 @@ int LeadingNumber(const std::string& text) {
 }
 
 }  // namespace
-
-std::string TrimOrderText(const std::string& text) {
-    const size_t first = text.find_first_not_of(' ');
-    if (first == std::string::npos) return "";
-    return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
 
 int32_t CountCharacters(const std::string& text) {
     int32_t n = 0;
@@ -95,49 +90,49 @@ bool IsCanadianProvinceCode(const std::string& text) {
 
 std::string CheckNameAndEmail(const std::string& firstName, const std::string& lastName,
                               const std::string& businessName, const std::string& email, const std::string& phone) {
-    const std::string first = TrimOrderText(firstName);
-    const std::string last = TrimOrderText(lastName);
+    const std::string first = TrimBlanks(firstName);
+    const std::string last = TrimBlanks(lastName);
     if (first.empty()) return "Your name is required in the first name field.";
     if (last.empty()) return "Your name is required in the last name field.";
     // The limit counts the blank between the names; the message counts the names alone.
     if (CountCharacters(first + " " + last) > 35)
         return "The combined length of the first and last names can not be longer than 34.";
-    if (CountCharacters(TrimOrderText(businessName)) > 35)
+    if (CountCharacters(TrimBlanks(businessName)) > 35)
         return "The value entered in the \"Business name\" field is too long.";
-    if (!IsValidEmailAddress(TrimOrderText(email))) return "Your valid email address is required in the email address field.";
-    if (CountDigits(TrimOrderText(phone)) < 10) return "Your phone number is required in the phone number field.";
+    if (!IsValidEmailAddress(TrimBlanks(email))) return "Your valid email address is required in the email address field.";
+    if (CountDigits(TrimBlanks(phone)) < 10) return "Your phone number is required in the phone number field.";
     return "";
 }
 
 std::string CheckShippingAddress(const std::string& street, const std::string& suite, const std::string& city,
                                  const std::string& state, const std::string& zip, const std::string& country) {
-    const std::string s = TrimOrderText(street);
+    const std::string s = TrimBlanks(street);
     if (s.empty()) return "Your street address is required.";
     if (CountCharacters(s) > 35) return "The value entered in the \"Street address\" field is too long.";
-    if (CountCharacters(TrimOrderText(suite)) > 35) return "The value entered in the \"Suite or Dept #\" field is too long.";
-    const std::string c = TrimOrderText(city);
+    if (CountCharacters(TrimBlanks(suite)) > 35) return "The value entered in the \"Suite or Dept #\" field is too long.";
+    const std::string c = TrimBlanks(city);
     if (c.empty()) return "Your city name is required in the city field.";
     if (CountCharacters(c) > 25) return "The value entered in the \"City\" field is too long.";
     if (std::string m = CheckStateCode(country, state); !m.empty()) return m;
-    if (TrimOrderText(zip).empty()) return "Your postal code is required in the \"Zip or postal code\" field.";
-    if (TrimOrderText(country).empty()) return "Your country must be selected in the country field.";
+    if (TrimBlanks(zip).empty()) return "Your postal code is required in the \"Zip or postal code\" field.";
+    if (TrimBlanks(country).empty()) return "Your country must be selected in the country field.";
     return "";
 }
 
 std::string CheckBillingAddress(const std::string& street, const std::string& city, const std::string& state,
                                 const std::string& zip, const std::string& country) {
-    if (TrimOrderText(street).empty()) return "Your street address is required in the \"Address\" field.";
-    if (TrimOrderText(city).empty()) return "Your city name is required in the city field.";
-    if (TrimOrderText(state).empty())
+    if (TrimBlanks(street).empty()) return "Your street address is required in the \"Address\" field.";
+    if (TrimBlanks(city).empty()) return "Your city name is required in the city field.";
+    if (TrimBlanks(state).empty())
         return "Your state or province name is required in the \"State or province\" field.";
-    if (TrimOrderText(zip).empty()) return "Your postal code is required in the \"Zip or postal code\" field.";
-    if (TrimOrderText(country).empty()) return "Your country must be selected in the country field.";
+    if (TrimBlanks(zip).empty()) return "Your postal code is required in the \"Zip or postal code\" field.";
+    if (TrimBlanks(country).empty()) return "Your country must be selected in the country field.";
     return "";
 }
 
 std::string CleanResaleNumber(const std::string& text) {
     std::string clean;
-    for (char ch : UpperAscii(TrimOrderText(text))) {
+    for (char ch : UpperAscii(TrimBlanks(text))) {
         if ((ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9')) clean += ch;
     }
     return clean;
@@ -153,11 +148,11 @@ std::string CheckSalesTax(int16_t taxStatus, const std::string& resaleNumber) {
 }
 
 bool IsCaliforniaDestination(const std::string& country, const std::string& state) {
-    return UpperAscii(TrimOrderText(country)) == "USA" && UpperAscii(TrimOrderText(state)) == "CA";
+    return UpperAscii(TrimBlanks(country)) == "USA" && UpperAscii(TrimBlanks(state)) == "CA";
 }
 
 std::string CheckCostDestination(const std::string& country, const std::string& state, int16_t taxStatus) {
-    if (TrimOrderText(country) == "USA" && !IsUsStateCode(state))
+    if (TrimBlanks(country) == "USA" && !IsUsStateCode(state))
         return "A valid two letter abbreviation is required in the state field.";
     if (!IsCaliforniaDestination(country, state)) return "";
     if (taxStatus < 0) return "Please select one of the sales tax options.";
@@ -166,19 +161,19 @@ std::string CheckCostDestination(const std::string& country, const std::string& 
 
 std::string CheckCreditCard(const std::string& holder, const std::string& number, int16_t cardType,
                             const std::string& month, const std::string& year) {
-    if (CountCharacters(TrimOrderText(holder)) < 4) return "Your name is required in the \"Name as on card\" field.";
+    if (CountCharacters(TrimBlanks(holder)) < 4) return "Your name is required in the \"Name as on card\" field.";
     if (IsCreditCardNumberValid(KeepDigits(number), cardType) == 0)
         return "Your credit card number is not valid.  Please check the digits carefully.";
     const int m = LeadingNumber(month);
     if (m < 1 || m > 12)
         return "The expiration date of your credit card is not correct.  Please check the month field.";
-    if (TrimOrderText(year).empty())
+    if (TrimBlanks(year).empty())
         return "The expiration date of your credit card is not correct.  Please check the year field.";
     return "";
 }
 
 std::string CreditCardExpirationText(const std::string& month, const std::string& year) {
-    if (TrimOrderText(month).empty() || TrimOrderText(year).empty()) return "";
+    if (TrimBlanks(month).empty() || TrimBlanks(year).empty()) return "";
     auto two = [](int v) {
         v %= 100;
         return std::string{static_cast<char>('0' + v / 10), static_cast<char>('0' + v % 10)};

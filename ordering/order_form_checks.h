@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <string>
 
-std::string TrimOrderText(const std::string& text);
 int32_t CountCharacters(const std::string& text);
 std::string UpperAscii(const std::string& text);
 
