@@ -1,12 +1,13 @@
 // Saving and reading the generated layouts of 10,000, 100,000 and 1,000,000 entries (large_board.h).
 // Reports the time per entry and the peak resident memory of the process (getrusage), and beside them
-// the floors: one read of the file's bytes and the descrambling of every word of them, and one write
-// of the same bytes with its fsync.
+// the floors: one read of the file's bytes and the descrambling of every word of them (the generator's
+// words worked out as fast as the tables allow), and one write of the same bytes with its fsync.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -98,13 +99,20 @@ void BM_ReadLayoutFile(benchmark::State& state) {
 void BM_ReadFloor(benchmark::State& state) {
     const std::string& path = SavedBoard(state);
     std::vector<uint8_t> bytes;
+    // The generator's words a block at a time, in a store that stays in the nearest cache.
+    constexpr size_t kBlockWords = 2048;
+    uint16_t words[kBlockWords];
     for (auto _ : state) {
         bytes = FileBytes(path);
         uint16_t generator = 1234;
         uint32_t sum = 0;
-        for (size_t i = 0; i + 1 < bytes.size(); i += 2) {
-            generator = NextScrambleWord(generator);
-            sum += static_cast<uint16_t>((bytes[i] | (bytes[i + 1] << 8)) ^ generator);
+        const size_t total = bytes.size() / 2;
+        for (size_t first = 0; first < total; first += kBlockWords) {
+            const size_t count = std::min(kBlockWords, total - first);
+            FillScrambleWords(generator, words, count);
+            generator = words[count - 1];
+            const uint8_t* in = bytes.data() + 2 * first;
+            for (size_t i = 0; i < count; ++i) sum += static_cast<uint16_t>((in[2 * i] | (in[2 * i + 1] << 8)) ^ words[i]);
         }
         benchmark::DoNotOptimize(sum);
     }

@@ -23,12 +23,8 @@ ComponentManagerState g_state;
 
 // Draws the component of the temp list into the picture, borrowing the view's zoom and scroll.
 void DrawComponentPreview(gdi::HDC dc, int32_t w, int32_t h) {
+    const PreviewViewScope scope;
     ViewTransform& v = View();
-    const float savedZoom = v.Zoom;
-    const int32_t savedX = v.ScrollX, savedY = v.ScrollY;
-    const int16_t savedSuppressed = v.PaintingSuppressed;
-    v.PaintingSuppressed = kTrue;
-
     Rect ignored;
     MoveTempComponentTo({0, 0}, &ignored);
     const Rect b = GetTempComponentRect();
@@ -37,7 +33,6 @@ void DrawComponentPreview(gdi::HDC dc, int32_t w, int32_t h) {
     // A component of nothing but its header has no extent to fit.
     if (bw < 0 || bh < 0) {
         ClearComponentPreview(dc, w, h);
-        v.PaintingSuppressed = savedSuppressed;
         return;
     }
     const float zw = bw > 0 ? kPreviewFill * static_cast<float>(w) / static_cast<float>(bw) : kLargestPreviewZoom;
@@ -51,15 +46,23 @@ void DrawComponentPreview(gdi::HDC dc, int32_t w, int32_t h) {
     ClearComponentPreview(dc, w, h);
     MoveTempComponentTo({0, 0}, &ignored);
     DrawItemsInTempComponentList(dc, kTrue);
-
-    v.Zoom = savedZoom;
-    v.ScrollX = savedX;
-    v.ScrollY = savedY;
-    CallRecomputePixelSizeTables();
-    v.PaintingSuppressed = savedSuppressed;
 }
 
 }  // namespace
+
+PreviewViewScope::PreviewViewScope()
+    : zoom_(View().Zoom), scrollX_(View().ScrollX), scrollY_(View().ScrollY), suppressed_(View().PaintingSuppressed) {
+    View().PaintingSuppressed = kTrue;
+}
+
+PreviewViewScope::~PreviewViewScope() {
+    ViewTransform& v = View();
+    v.Zoom = zoom_;
+    v.ScrollX = scrollX_;
+    v.ScrollY = scrollY_;
+    CallRecomputePixelSizeTables();
+    v.PaintingSuppressed = suppressed_;
+}
 
 ComponentManagerState& ManagerState() {
     return g_state;

@@ -29,6 +29,22 @@ std::string ComponentFilePath(const std::string& name, int16_t source);
 // cannot be read, or has nothing to draw, leaves the picture cleared. The temp list ends empty.
 void ShowComponentPreview(gdi::HDC dc, int32_t width, int32_t height, const std::string& name, int16_t source,
                           int16_t orientation);
+// While it lives, a preview may set the view's zoom and scroll offsets, and painting of the screen's
+// window is suppressed; on leaving they come back and the pixel size tables follow the zoom again.
+class PreviewViewScope {
+   public:
+    PreviewViewScope();
+    ~PreviewViewScope();
+    PreviewViewScope(const PreviewViewScope&) = delete;
+    PreviewViewScope& operator=(const PreviewViewScope&) = delete;
+
+   private:
+    float zoom_;
+    int32_t scrollX_;
+    int32_t scrollY_;
+    int16_t suppressed_;
+};
+
 // Fills the picture with the background colour.
 void ClearComponentPreview(gdi::HDC dc, int32_t width, int32_t height);
 // Reads the component, turns it and copies it into the layout with its reference point on the grid

@@ -52,36 +52,42 @@ int16_t NextOrientation(int16_t orientation) {
 
 }  // namespace
 
-Point GetTempComponentRefPoint() {
+Point GetItemsRefPoint(const std::vector<ItemRef>& items) {
     bool anyPad = false;
     Point lastPad, lastOther;
-    for (int32_t r = 1; r <= TempComponentCount(); ++r) {
-        const TempComponentEntry& row = TempComponentRow(r);
-        switch (row.Kind) {
+    for (const ItemRef& item : items) {
+        switch (item.Kind) {
             case ItemKind::Pad: {
-                const PadRecord& p = PadRecordAt(row.RecordIndex);
+                const PadRecord& p = PadRecordAt(item.RecordIndex);
                 if (p.Pin == 1) return {p.X, p.Y};
                 lastPad = {p.X, p.Y};
                 anyPad = true;
                 break;
             }
             case ItemKind::Text:
-                lastOther = {TextRecordAt(row.RecordIndex).X, TextRecordAt(row.RecordIndex).Y};
+                lastOther = {TextRecordAt(item.RecordIndex).X, TextRecordAt(item.RecordIndex).Y};
                 break;
             case ItemKind::Rectangle:
-                lastOther = {RectRecordAt(row.RecordIndex).X1, RectRecordAt(row.RecordIndex).Y1};
+                lastOther = {RectRecordAt(item.RecordIndex).X1, RectRecordAt(item.RecordIndex).Y1};
                 break;
             case ItemKind::Line:
-                lastOther = {LineRecordAt(row.RecordIndex).X1, LineRecordAt(row.RecordIndex).Y1};
+                lastOther = {LineRecordAt(item.RecordIndex).X1, LineRecordAt(item.RecordIndex).Y1};
                 break;
             case ItemKind::Arc:
-                lastOther = {ArcRecordAt(row.RecordIndex).X, ArcRecordAt(row.RecordIndex).Y};
+                lastOther = {ArcRecordAt(item.RecordIndex).X, ArcRecordAt(item.RecordIndex).Y};
                 break;
             default:
                 break;
         }
     }
     return anyPad ? lastPad : lastOther;
+}
+
+Point GetTempComponentRefPoint() {
+    std::vector<ItemRef> items;
+    for (int32_t r = 1; r <= TempComponentCount(); ++r)
+        items.push_back({TempComponentRow(r).Kind, TempComponentRow(r).RecordIndex});
+    return GetItemsRefPoint(items);
 }
 
 void MoveTempComponentTo(Point point, Rect* rect) {

@@ -5,12 +5,20 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "layout_document/layout_types.h"
 #include "platform/gdi.h"
 
-// The first pad with pin 1; else the last pad; else the last text, rectangle, line or arc point;
-// else (0, 0).
+// The reference point of items (kind and record index), in order: the first pad numbered 1, else the
+// last pad, else the last text anchor, rectangle first corner, line first end or arc centre; (0, 0)
+// when none. Other kinds are skipped.
+struct ItemRef {
+    int16_t Kind = 0;
+    int32_t RecordIndex = 0;
+};
+Point GetItemsRefPoint(const std::vector<ItemRef>& items);
+// The reference point of the temp list's items.
 Point GetTempComponentRefPoint();
 // Moves every item so that the reference point lands on the point; rect (canvas pixels) is the union
 // of the moved items' screen rectangles.

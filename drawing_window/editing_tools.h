@@ -10,6 +10,9 @@
 #include "layout_document/layout_types.h"
 
 void InstallEditingTools();
+// The zoom tool's family alone: it works on the view only, so a program whose other tools are its own
+// installs it by itself.
+void InstallZoomToolHandlers();
 
 // Trace routing (the trace tool on a copper layer) and the disconnect tool (disconnect kTrue).
 void TraceMouseDownHandler(int16_t buttons, int16_t shift, Point point, int16_t disconnect);

@@ -28,6 +28,16 @@ void TraceDown(int16_t buttons, int16_t shift, Point point, int16_t disconnect) 
 
 }  // namespace
 
+void InstallZoomToolHandlers() {
+    ToolEventHandlers zoom;
+    zoom.MouseDown = Plain<ZoomMouseDownHandler>;
+    zoom.MouseMoving = Plain<ZoomMouseMovingHandler>;
+    zoom.MouseUp = Plain<ZoomMouseUpHandler>;
+    zoom.KeyPress = PlainKey<ZoomKeyPressHandler>;
+    zoom.ScrollWheel = ZoomScrollWheelHandler;
+    InstallToolHandlers(ToolFamily::Zoom, zoom);
+}
+
 void InstallEditingTools() {
     ToolEventHandlers select;
     select.MouseDown = Plain<SelectMouseDownHandler>;
@@ -38,13 +48,7 @@ void InstallEditingTools() {
     select.DblClick = SelectDblClickHandler;
     InstallToolHandlers(ToolFamily::Select, select);
 
-    ToolEventHandlers zoom;
-    zoom.MouseDown = Plain<ZoomMouseDownHandler>;
-    zoom.MouseMoving = Plain<ZoomMouseMovingHandler>;
-    zoom.MouseUp = Plain<ZoomMouseUpHandler>;
-    zoom.KeyPress = PlainKey<ZoomKeyPressHandler>;
-    zoom.ScrollWheel = ZoomScrollWheelHandler;
-    InstallToolHandlers(ToolFamily::Zoom, zoom);
+    InstallZoomToolHandlers();
 
     ToolEventHandlers trace;
     trace.MouseDown = TraceDown;

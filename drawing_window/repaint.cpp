@@ -33,12 +33,12 @@ void FinishRepaint() {
 
 // Draws the clip (canvas pixels) off-screen and copies dest (window pixels, right and bottom
 // included) to the window.
-void DrawThroughOffScreen(const Rect& clip, const Rect& dest) {
+void DrawThroughOffScreen(const Rect& clip, const Rect& dest, DocumentPainter draw) {
     const ViewTransform& v = View();
     if (v.ViewWidth > 0 && v.ViewHeight > 0) {
         gdi::HDC window = ViewWindowDC();
         gdi::HDC offScreen = CreateKeptMemoryDC(KeptSurface::OffScreen, window, v.ViewWidth, v.ViewHeight);
-        DrawLayout(offScreen, kFalse, clip, ScreenDrawLayoutFlags());
+        draw(offScreen, clip);
         DrawGrid(offScreen, clip);
         BlitRect(offScreen, window, dest);
         gdi::DeleteDC(offScreen);
@@ -47,9 +47,13 @@ void DrawThroughOffScreen(const Rect& clip, const Rect& dest) {
     FinishRepaint();
 }
 
+void DrawLayoutOnScreen(gdi::HDC dc, const Rect& clip) {
+    DrawLayout(dc, kFalse, clip, ScreenDrawLayoutFlags());
+}
+
 }  // namespace
 
-void RepaintDirtyRect() {
+void RepaintDirtyRectWith(DocumentPainter draw) {
     const ViewTransform& v = View();
     const Rect d = DirtyRect();
     const Rect grown{d.left - 1, d.top - 1, d.right + 1, d.bottom + 1};
@@ -61,13 +65,21 @@ void RepaintDirtyRect() {
         return;
     }
     DrawThroughOffScreen(
-        clip, {clip.left - v.ScrollX, clip.top - v.ScrollY, clip.right - v.ScrollX, clip.bottom - v.ScrollY});
+        clip, {clip.left - v.ScrollX, clip.top - v.ScrollY, clip.right - v.ScrollX, clip.bottom - v.ScrollY}, draw);
+}
+
+void RedrawViewWith(DocumentPainter draw) {
+    const ViewTransform& v = View();
+    if (v.PaintingSuppressed != kFalse) return;
+    DrawThroughOffScreen(VisibleArea(), {0, 0, v.ViewWidth - 1, v.ViewHeight - 1}, draw);
+}
+
+void RepaintDirtyRect() {
+    RepaintDirtyRectWith(DrawLayoutOnScreen);
 }
 
 void RedrawView() {
-    const ViewTransform& v = View();
-    if (v.PaintingSuppressed != kFalse) return;
-    DrawThroughOffScreen(VisibleArea(), {0, 0, v.ViewWidth - 1, v.ViewHeight - 1});
+    RedrawViewWith(DrawLayoutOnScreen);
 }
 
 void ScrollViewContents(gdi::HDC source) {
@@ -118,6 +130,8 @@ void AddDrawingWindowRoles(ProgramRoles& roles) {
     roles.RepaintDirtyRect = RepaintDirtyRect;
     roles.RedrawView = RedrawView;
     roles.ZoomToPoint = ZoomToPoint;
+    roles.ZoomToFitLayout = ZoomToFitLayout;
+    roles.RescaleLayout = RescaleLayout;
     roles.SetInfoLineNow = SetInfoLineNow;
     roles.ViewUpdate = ViewAreaUpdated;
     roles.ViewWindowsChanged = ViewWindowsChanged;

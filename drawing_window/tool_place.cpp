@@ -507,8 +507,9 @@ void PlaceComponentMouseUpHandler(int16_t buttons, int16_t shift, Point point, i
         MoveTempComponentTo(SnappedPointOf(point), &screen);
         ClearUndoList();
         CopyComponentListToLayout();
-        MergeSelectionWithTouchingItems(kTrue);
-        ClearSelection();
+        int16_t noQuestion = kTrue;
+        CallMergeSelectionWithTouchingItems(&noQuestion);
+        CallClearSelection();
         ClearTempComponentList();
         InvalidateDragOutline();
         CallRepaintDirtyRect();

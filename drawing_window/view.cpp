@@ -155,6 +155,13 @@ void ArrangeViewWindows(int32_t left, int32_t top, int32_t width, int32_t height
     TellWidget();
 }
 
+void PlaceHorizontalScrollbar(int32_t left, int32_t width) {
+    View().HScrollBarWidth = width;
+    g_hbar.Left = left;
+    g_hbar.Width = width;
+    TellWidget();
+}
+
 void SetScrollBarRanges() {
     ViewTransform& v = View();
     v.HScrollScale = ScrollScaleFor(v.CanvasWidthPixels);
@@ -172,7 +179,7 @@ void SetZoom(float zoom, int16_t repaint) {
     v.Zoom = zoom;
     v.CanvasWidthPixels = RoundHalfEven(static_cast<double>(v.Zoom) * v.CanvasWidthMils);
     v.CanvasHeightPixels = RoundHalfEven(static_cast<double>(v.Zoom) * v.CanvasHeightMils);
-    RescaleLayout();
+    CallRescaleLayout();
     SetScrollBarRanges();
     UpdateCenterMarkSize();
     OnHorizontalScroll(static_cast<int16_t>(g_hbar.Value), kFalse);

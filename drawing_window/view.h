@@ -49,6 +49,9 @@ void InitView(gdi::Colour backColor);
 // Lays out the window and its bars in the area given for them (main form client pixels).
 void ArrangeViewWindows(int32_t left, int32_t top, int32_t width, int32_t height);
 void SetScrollBarRanges();
+// Moves the horizontal bar along its row (main form client pixels): a program that shares the row
+// with other controls gives the bar what is left of it.
+void PlaceHorizontalScrollbar(int32_t left, int32_t width);
 
 void SetZoom(float zoom, int16_t repaint);
 int16_t ZoomInByFactor(float factor, int16_t aboutCursor);
@@ -69,7 +72,8 @@ void HorizontalScrollbarMoved(int32_t value);
 void VerticalScrollbarMoved(int32_t value);
 
 // After a zoom change (or a mask or inner view change): the zoom-dependent sizes and pens, then every
-// entry's rectangles.
+// entry's rectangles. The layout program's RescaleLayout role; SetZoom calls the role, so each program
+// rescales its own items.
 void RescaleLayout();
 void RecomputePixelSizeTables();
 

@@ -86,7 +86,7 @@ bool HandleZoomKey(int16_t key) {
             ZoomOutByFactor(kKeyZoomFactor, kFalse);
             return true;
         case 'f':
-            ZoomToFitLayout(kTrue);
+            CallZoomToFitLayout(kTrue);
             return true;
         case '*':
             ZoomToPrevious();

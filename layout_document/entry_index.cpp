@@ -27,9 +27,13 @@ struct IndexedRow {
     bool IsPad = false;
     Point PadAt;
     int32_t SpanningSlot = -1;
-    bool Packed = false;     // its rectangle is in the packed grid (else in the changeable one)
-    bool PadPacked = false;  // the same for its pad position
 };
+
+// Whether a row's rectangle (and its pad position) is in the packed grid, else in the changeable one:
+// one byte a row beside the rows, so that a search reading it for each row it finds in the packed
+// grid stays within the nearer caches.
+constexpr uint8_t kRectPacked = 1;
+constexpr uint8_t kPadPacked = 2;
 
 // A row listed in a cell with its rectangle, so that a search reads the rows' rectangles from the
 // cells it visits rather than from the table.
@@ -164,6 +168,7 @@ struct PackedGrid {
 
 struct EntryIndex {
     std::vector<IndexedRow> Rows;  // by row index
+    std::vector<uint8_t> Packed;   // by row index: kRectPacked, kPadPacked
     PackedGrid PackedRects;
     PackedGrid PackedPads;
     size_t Unpacked = 0;  // rows moved out of the packed grids since the rebuild
@@ -229,14 +234,21 @@ Rect PointCell(Point p) {
     return Rect{p.x, p.y, p.x + 1, p.y + 1};
 }
 
-void Unpack(bool* packed) {
-    *packed = false;
+bool IsPacked(int32_t entry, uint8_t what) {
+    return (g_index.Packed[static_cast<size_t>(entry)] & what) != 0;
+}
+
+void Unpack(int32_t entry, uint8_t what) {
+    g_index.Packed[static_cast<size_t>(entry)] &= static_cast<uint8_t>(~what);
     ++g_index.Unpacked;
 }
 
 // Brings one row of the index up to the table.
 void Refresh(int32_t entry) {
-    if (static_cast<size_t>(entry) >= g_index.Rows.size()) g_index.Rows.resize(static_cast<size_t>(entry) + 1);
+    if (static_cast<size_t>(entry) >= g_index.Rows.size()) {
+        g_index.Rows.resize(static_cast<size_t>(entry) + 1);
+        g_index.Packed.resize(static_cast<size_t>(entry) + 1, 0);
+    }
     IndexedRow& indexed = g_index.Rows[static_cast<size_t>(entry)];
     const LayoutEntry& row = LayoutEntryAt(entry);
 
@@ -245,8 +257,8 @@ void Refresh(int32_t entry) {
                           indexed.ItemRect.right == row.ItemRect.right &&
                           indexed.ItemRect.bottom == row.ItemRect.bottom;
     if (at != indexed.At || (at != Place::None && !sameRect)) {
-        if (indexed.At == Place::Grid && indexed.Packed) {
-            Unpack(&indexed.Packed);
+        if (indexed.At == Place::Grid && IsPacked(entry, kRectPacked)) {
+            Unpack(entry, kRectPacked);
         } else if (indexed.At == Place::Grid) {
             g_index.Rects.Remove(entry, indexed.ItemRect);
         }
@@ -263,8 +275,8 @@ void Refresh(int32_t entry) {
     Point padAt;
     const bool isPad = PadPositionOf(row, &padAt);
     if (isPad != indexed.IsPad || (isPad && !(padAt == indexed.PadAt))) {
-        if (indexed.IsPad && indexed.PadPacked) {
-            Unpack(&indexed.PadPacked);
+        if (indexed.IsPad && IsPacked(entry, kPadPacked)) {
+            Unpack(entry, kPadPacked);
         } else if (indexed.IsPad) {
             g_index.Pads.Remove(entry, PointCell(indexed.PadAt));
         }
@@ -278,6 +290,7 @@ void Refresh(int32_t entry) {
 void Rebuild() {
     const int32_t highest = LayoutHighestUsed();
     g_index.Rows.assign(static_cast<size_t>(highest) + 1, IndexedRow{});
+    g_index.Packed.assign(static_cast<size_t>(highest) + 1, 0);
     g_index.Rects.Clear(ChooseCellShift());
     g_index.Pads.Clear(kPadCellShift);
     g_index.Spanning.clear();
@@ -289,7 +302,7 @@ void Rebuild() {
         indexed.At = PlaceOf(row);
         indexed.ItemRect = row.ItemRect;
         if (indexed.At == Place::Grid) {
-            indexed.Packed = true;
+            g_index.Packed[static_cast<size_t>(i)] |= kRectPacked;
             gridRows.push_back(CellRow{i, row.ItemRect});
         } else if (indexed.At == Place::Spanning) {
             indexed.SpanningSlot = static_cast<int32_t>(g_index.Spanning.size());
@@ -297,7 +310,7 @@ void Rebuild() {
         }
         indexed.IsPad = PadPositionOf(row, &indexed.PadAt);
         if (indexed.IsPad) {
-            indexed.PadPacked = true;
+            g_index.Packed[static_cast<size_t>(i)] |= kPadPacked;
             padRows.push_back(CellRow{i, PointCell(indexed.PadAt)});
         }
     }
@@ -359,7 +372,7 @@ void FindEntriesMeetingRect(const Rect& rect, std::vector<int32_t>* entries) {
     entries->clear();
     if (!IsRectEmpty(rect)) {
         g_index.PackedRects.ForEachNear(rect, [&](int32_t entry, const Rect& extent) {
-            if (Meets(extent, rect) && g_index.Rows[static_cast<size_t>(entry)].Packed) entries->push_back(entry);
+            if (Meets(extent, rect) && IsPacked(entry, kRectPacked)) entries->push_back(entry);
         });
         g_index.Rects.ForEachNear(rect, [&](int32_t entry, const Rect& extent) {
             if (Meets(extent, rect)) entries->push_back(entry);
@@ -391,7 +404,7 @@ void FindPadEntriesNear(Point pointMils, int32_t reach, std::vector<int32_t>* en
         return at.left >= around.left && at.left < around.right && at.top >= around.top && at.top < around.bottom;
     };
     g_index.PackedPads.ForEachNear(around, [&](int32_t entry, const Rect& at) {
-        if (within(at) && g_index.Rows[static_cast<size_t>(entry)].PadPacked) entries->push_back(entry);
+        if (within(at) && IsPacked(entry, kPadPacked)) entries->push_back(entry);
     });
     g_index.Pads.ForEachNear(around, [&](int32_t entry, const Rect& at) {
         if (within(at)) entries->push_back(entry);

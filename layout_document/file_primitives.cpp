@@ -49,21 +49,23 @@ char32_t NextCharacter(const std::string& text, size_t* pos) {
     return valid ? c : char32_t{0xFFFD};
 }
 
-// The generator is linear over the bits of its state, so the word after a state is the XOR of the
-// words after its single bits: each entry is one XOR of an entry already built.
-constexpr std::array<uint16_t, 65536> BuildScrambleTable() {
-    std::array<uint16_t, 65536> table{};
-    for (uint32_t bit = 0; bit < 16; ++bit)
-        table[1u << bit] = StepScrambleGenerator(static_cast<uint16_t>(1u << bit));
-    for (uint32_t state = 1; state < 65536; ++state) {
-        const uint32_t low = state & (~state + 1);
-        if (low != state) table[state] = table[low] ^ table[state ^ low];
+// The words one, two, three and four steps on from each byte of a state.
+constexpr int kStepsAtOnce = 4;  // FillScrambleWords names each of them
+struct MultiStepTables {
+    ScrambleByteTables Steps[kStepsAtOnce];
+};
+constexpr MultiStepTables BuildMultiStepTables() {
+    MultiStepTables tables{};
+    tables.Steps[0] = kScrambleByteTables;
+    for (int k = 1; k < kStepsAtOnce; ++k) {
+        for (int v = 0; v < 256; ++v) {
+            tables.Steps[k].Low[v] = NextScrambleWord(tables.Steps[k - 1].Low[v]);
+            tables.Steps[k].High[v] = NextScrambleWord(tables.Steps[k - 1].High[v]);
+        }
     }
-    return table;
+    return tables;
 }
-
-// Built once before any file is touched (while compiling where the compiler evaluates that much).
-const std::array<uint16_t, 65536> g_scrambleTable = BuildScrambleTable();
+constexpr MultiStepTables kMultiStepTables = BuildMultiStepTables();
 
 uint16_t StepGenerator() {
     g_fileIO.ScrambleState = NextScrambleWord(g_fileIO.ScrambleState);
@@ -213,8 +215,23 @@ void InitFileIO() {
     g_fileIO = FileIOState{};
 }
 
-uint16_t NextScrambleWord(uint16_t state) {
-    return g_scrambleTable[state];
+void FillScrambleWords(uint16_t state, uint16_t* out, size_t count) {
+    const MultiStepTables& t = kMultiStepTables;
+    size_t i = 0;
+    for (; i + kStepsAtOnce <= count; i += kStepsAtOnce) {
+        const unsigned low = state & 0xFFu;
+        const unsigned high = state >> 8;
+        // Each word in a register of its own: the next state waits for two lookups only, never for
+        // the stores.
+        const auto word = [&](int k) { return static_cast<uint16_t>(t.Steps[k].Low[low] ^ t.Steps[k].High[high]); };
+        const uint16_t w0 = word(0), w1 = word(1), w2 = word(2), w3 = word(3);
+        out[i] = w0;
+        out[i + 1] = w1;
+        out[i + 2] = w2;
+        out[i + 3] = w3;
+        state = w3;
+    }
+    for (; i < count; ++i) state = out[i] = NextScrambleWord(state);
 }
 
 int16_t OpenBinaryFileForReading(const std::string& path, BinaryFile* file) {

@@ -45,9 +45,7 @@ void InitFileIO();
 constexpr uint16_t kScrambleTapMask = 0x002D;
 constexpr int kScrambleStepsPerOutput = 16;
 
-// The next word after a state, from a table of all 65,536 states built once.
-uint16_t NextScrambleWord(uint16_t state);
-// The same word worked out step by step from the tap mask.
+// The next word worked out step by step from the tap mask.
 constexpr uint16_t StepScrambleGenerator(uint16_t state) {
     for (int step = 0; step < kScrambleStepsPerOutput; ++step) {
         const auto parity = static_cast<uint16_t>(std::popcount(static_cast<uint16_t>(state & kScrambleTapMask)) & 1);
@@ -55,6 +53,41 @@ constexpr uint16_t StepScrambleGenerator(uint16_t state) {
     }
     return state;
 }
+
+// The generator is linear over the bits of its state, so the word after a state is the XOR of the
+// words after its low byte and after its high byte: two tables of 256 words (1 KiB, which stays in
+// the nearest cache while a file is read, where one table of every state would not), each entry one
+// XOR of an entry already built.
+struct ScrambleByteTables {
+    uint16_t Low[256];
+    uint16_t High[256];
+};
+constexpr ScrambleByteTables BuildScrambleByteTables() {
+    ScrambleByteTables tables{};
+    for (uint32_t bit = 0; bit < 8; ++bit) {
+        tables.Low[1u << bit] = StepScrambleGenerator(static_cast<uint16_t>(1u << bit));
+        tables.High[1u << bit] = StepScrambleGenerator(static_cast<uint16_t>(1u << (bit + 8)));
+    }
+    for (uint32_t value = 1; value < 256; ++value) {
+        const uint32_t low = value & (~value + 1);
+        if (low == value) continue;
+        tables.Low[value] = tables.Low[low] ^ tables.Low[value ^ low];
+        tables.High[value] = tables.High[low] ^ tables.High[value ^ low];
+    }
+    return tables;
+}
+inline constexpr ScrambleByteTables kScrambleByteTables = BuildScrambleByteTables();
+
+// The next word after a state.
+constexpr uint16_t NextScrambleWord(uint16_t state) {
+    return static_cast<uint16_t>(kScrambleByteTables.Low[state & 0xFF] ^ kScrambleByteTables.High[state >> 8]);
+}
+// The words the generator gives after a state, one after another (out[0] is the word after the
+// state), for a whole run of words at once (the floor a reader of scrambled bytes is measured
+// against). Several steps are taken at once from tables of the words one to four steps on, so the
+// lookups do not wait for one another. The fields step one word at a time with NextScrambleWord:
+// their other work hides the wait for the next word.
+void FillScrambleWords(uint16_t state, uint16_t* out, size_t count);
 
 // Opening and closing. Open returns 0 or 101; close returns 0 or 104 (buffered data not written).
 int16_t OpenBinaryFileForReading(const std::string& path, BinaryFile* file);

@@ -224,16 +224,16 @@ bool FlatItemLayerShown(int16_t layer, const ShownLayers& shown) {
            (layer == Layer::TopMask && Shown(shown.TopMask));
 }
 
+// The plane's canvas pixel polygon, in a store kept between questions.
+const std::vector<Point>& PlanePolygon(int32_t index) {
+    static std::vector<Point> points;
+    GetPlaneRegionPoints(index, false, &points);
+    return points;
+}
+
+// Whether the plane's region meets the band; only the band's rows of the polygon are scanned.
 bool PlaneMeetsRect(int32_t index, const Rect& rect) {
-    gdi::HRGN plane = GetPlaneRegion(index, false);
-    gdi::HRGN band = gdi::CreateRectRgn(rect.left, rect.top, rect.right, rect.bottom);
-    gdi::HRGN common = gdi::CreateRectRgn(0, 0, 0, 0);
-    gdi::CombineRgn(common, plane, band, gdi::RegionCombine::And);
-    const bool meets = !gdi::IsRegionEmpty(common);
-    gdi::DeleteObject(common);
-    gdi::DeleteObject(band);
-    gdi::DeleteObject(plane);
-    return meets;
+    return gdi::PolygonMeetsRect(PlanePolygon(index), kPlaneRegionFillMode, rect);
 }
 
 enum class BandRule { Skip, Select, Invalid };
@@ -482,8 +482,6 @@ int16_t IsPointInPlane(Point point, int32_t planeIndex) {
         }
         return kFalse;
     }
-    gdi::HRGN region = GetPlaneRegion(planeIndex, false);
-    const bool inside = gdi::PtInRegion(region, point.x, point.y);
-    gdi::DeleteObject(region);
-    return inside ? kTrue : kFalse;
+    return gdi::PolygonHoldsPoint(PlanePolygon(planeIndex), kPlaneRegionFillMode, point.x, point.y) ? kTrue
+                                                                                                    : kFalse;
 }

@@ -131,6 +131,10 @@ int32_t GetPastedEntryIndex(int32_t sourceEntry) {
     return 0;
 }
 
+void SetPastedEntryIndex(int32_t row, int32_t entry) {
+    if (row >= 1 && row <= RowCount()) RowAt(row).PastedEntry = entry;
+}
+
 void CopySelectionToClipboard() {
     ClearClipboard();
     const SelectionList& selection = Selection();
@@ -209,5 +213,5 @@ void PasteClipboardAtViewCenter() {
     const double zoom = view.Zoom;
     const int32_t x = RoundHalfEven((view.ViewWidth / 2.0 + view.ScrollX) / zoom);
     const int32_t y = RoundHalfEven((view.ViewHeight / 2.0 + view.ScrollY) / zoom);
-    PasteClipboardIntoLayout(x, y);
+    CallPasteClipboardIntoLayout(x, y);
 }

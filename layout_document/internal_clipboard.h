@@ -41,6 +41,8 @@ void AppendClipboardRecord(const ClipboardRecord& row);
 void AppendEntryToClipboard(int32_t entry);
 // The latest paste's entry for a copied entry (or detached corner id); 0 when no row has it.
 int32_t GetPastedEntryIndex(int32_t sourceEntry);
+// Records the entry a paste made for the row (1 to the row count); the schematic program's paste.
+void SetPastedEntryIndex(int32_t row, int32_t entry);
 
 // The layout program's copy and paste.
 // Replaces the contents with the selected items: nodes first, then the other items in selection order,
@@ -51,5 +53,5 @@ void CopySelectionToClipboard();
 // the new entries. Every addition and link is recorded in the open undo step; the caller empties the
 // undo list first and repaints after.
 void PasteClipboardIntoLayout(int32_t x, int32_t y);
-// Pastes at the centre of the drawing window.
+// Both programs: pastes at the centre of the drawing window (the PasteClipboardIntoLayout role).
 void PasteClipboardAtViewCenter();

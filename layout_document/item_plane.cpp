@@ -145,18 +145,23 @@ void GetUnplacedPlaneSize(const PlaneRecord& record, int32_t* width, int32_t* he
     *height = ClampToInt32(static_cast<int64_t>(r.bottom) - r.top);
 }
 
-gdi::HRGN GetPlaneRegion(int32_t index, bool windowCoords) {
+void GetPlaneRegionPoints(int32_t index, bool windowCoords, std::vector<Point>* points) {
     const PlaneRecord& record = PlaneRecordAt(index);
     int32_t n = PlaneVertexTotal(record);
     int32_t sx = windowCoords ? View().ScrollX : 0;
     int32_t sy = windowCoords ? View().ScrollY : 0;
-    std::vector<Point> points;
-    points.reserve(static_cast<size_t>(n));
+    points->clear();
+    points->reserve(static_cast<size_t>(n));
     for (int32_t i = 1; i <= n; ++i) {
         const PlaneVertex& v = VertexOf(record, i);
-        points.push_back(Point{ToPixel(Zoom() * v.X) - sx, ToPixel(Zoom() * v.Y) - sy});
+        points->push_back(Point{ToPixel(Zoom() * v.X) - sx, ToPixel(Zoom() * v.Y) - sy});
     }
-    return gdi::CreatePolygonRgn(points, gdi::FillMode::Winding);
+}
+
+gdi::HRGN GetPlaneRegion(int32_t index, bool windowCoords) {
+    std::vector<Point> points;
+    GetPlaneRegionPoints(index, windowCoords, &points);
+    return gdi::CreatePolygonRgn(points, kPlaneRegionFillMode);
 }
 
 int16_t GetPlaneWindowPoints(const PlaneRecord& record, std::vector<Point>* points) {

@@ -60,6 +60,10 @@ void GetPlaneScreenRect(int32_t index, Rect* itemRect, Rect* repaintRect);
 void GetUnplacedPlaneViewRect(const PlaneRecord& record, Rect* rect);
 void GetUnplacedPlaneSize(const PlaneRecord& record, int32_t* width, int32_t* height);
 
+// The pixel polygon of a plane's region (canvas or window pixels) and the fill mode it is filled in:
+// what the region questions of hit testing and the rubber band are asked of without building it.
+constexpr gdi::FillMode kPlaneRegionFillMode = gdi::FillMode::Winding;
+void GetPlaneRegionPoints(int32_t index, bool windowCoords, std::vector<Point>* points);
 // The polygon as a winding-rule region in window pixels (windowCoords) or canvas pixels; the caller
 // deletes it.
 gdi::HRGN GetPlaneRegion(int32_t index, bool windowCoords);

@@ -2,8 +2,14 @@
 
 #include "layout_document/delete_operations.h"
 #include "layout_document/edit_operations.h"
+#include "layout_document/grouping.h"
+#include "layout_document/internal_clipboard.h"
 #include "layout_document/item_dispatch.h"
 #include "layout_document/move_selection.h"
+#include "layout_document/part_ids.h"
+#include "layout_document/selection_list.h"
+#include "layout_document/transform_selection.h"
+#include "layout_document/view_scope.h"
 #include "layout_document/view_transform.h"
 #include "layout_document/item_text.h"
 #include "layout_document/item_trace.h"
@@ -20,6 +26,17 @@ void AddLayoutDocumentRoles(ProgramRoles& roles) {
     roles.DeleteCorner = &DeleteCorner;
     roles.DeleteLine = &DeleteLine;
     roles.DeleteCornerIfUnused = &DeleteCornerIfUnused;
+    roles.CountSelectedEntries = &CountSelectedEntries;
+    roles.CountSelectedTopLevelItems = &CountSelectedTopLevelItems;
+    roles.DeleteSelectedItems = &DeleteSelectedItems;
+    roles.ClearSelection = &ClearSelection;
+    roles.MergeSelectionWithTouchingItems = [](int16_t* silent) { MergeSelectionWithTouchingItems(*silent); };
+    roles.UngroupSelectedGroup = &UngroupSelectedGroup;
+    roles.RotateSelectionIncludingText = &RotateSelectionIncludingText;
+    roles.RotateSelectionExcludingText = &RotateSelectionExcludingText;
+    roles.CopySelectionToClipboard = &CopySelectionToClipboard;
+    roles.PasteClipboardIntoLayout = &PasteClipboardIntoLayout;
+    roles.IsOverlayNameInUse = &IsOverlayNameInUse;
 }
 
 ProgramRoles WindowlessProgramRoles() {
@@ -68,10 +85,14 @@ ProgramRoles WindowlessProgramRoles() {
     roles.GetToolbarArcChoices = [](int16_t*, int32_t*, int32_t*) {};
     roles.GetChosenComponentFile = []() { return std::string(); };
     roles.RecomputePixelSizeTables = [] {};
-    // Without a drawing window: nothing to rescale, recolour or draw.
-    roles.RescaleLayout = [] {};
+    // Without a drawing window: the zoom-dependent sizes and the items' rectangles still follow the
+    // view's zoom; nothing to recolour or draw.
+    roles.RescaleLayout = RescaleLayoutForView;
     roles.ApplyLayerColors = [] {};
     roles.DrawPlacementImage = [](gdi::HDC, const gdi::Rect&) {};
+    roles.ZoomToFitLayout = [](int16_t) {};
+    // Without a pad tool bar: no pad tool to give a new pad type to.
+    roles.SetPadChoice = [](int32_t) {};
     return roles;
 }
 

@@ -102,6 +102,17 @@ int16_t IsOverlayNameInUse(const std::string& name, int32_t excludedGroup) {
     return IsLabelInUse(GroupKind::Overlay, name, excludedGroup);
 }
 
+int16_t IsOverlayNameValid(const std::string& name) {
+    constexpr size_t kLongestOverlayName = 64;
+    if (name.empty() || name.size() > kLongestOverlayName) return kFalse;
+    for (const char c : name) {
+        const bool digit = c >= '0' && c <= '9';
+        const bool letter = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+        if (!digit && !letter && c != '_') return kFalse;
+    }
+    return kTrue;
+}
+
 int32_t FindComponentByPartID(int32_t firstEntry, const std::string& partId) {
     if (firstEntry == 0) return 0;
     const int32_t highest = LayoutHighestUsed();

@@ -23,6 +23,9 @@ void GetNextFreePartIDNumber(const std::string& prefix, int32_t* number, int32_t
 // kTrue when another component (overlay) has this Part ID (name), compared without regard to case.
 int16_t IsPartIDInUse(const std::string& partId, int32_t excludedGroup);
 int16_t IsOverlayNameInUse(const std::string& name, int32_t excludedGroup);
+// kTrue when the overlay name has 1 to 64 characters, each a digit, a letter A to Z in either case or
+// "_".
+int16_t IsOverlayNameValid(const std::string& name);
 
 // The entry of the first component from firstEntry on whose Part ID equals the text without regard to
 // case; 0 when none or when firstEntry is 0.

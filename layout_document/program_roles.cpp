@@ -207,3 +207,55 @@ void CallApplyLayerColors() {
 void CallDrawPlacementImage(gdi::HDC dc, const gdi::Rect& clip) {
     Role(g_roles.DrawPlacementImage)(dc, clip);
 }
+
+int32_t CallCountSelectedEntries() {
+    return Role(g_roles.CountSelectedEntries)();
+}
+
+void CallCountSelectedTopLevelItems(int32_t* count, int32_t* pins) {
+    Role(g_roles.CountSelectedTopLevelItems)(count, pins);
+}
+
+void CallDeleteSelectedItems() {
+    Role(g_roles.DeleteSelectedItems)();
+}
+
+void CallClearSelection() {
+    Role(g_roles.ClearSelection)();
+}
+
+void CallMergeSelectionWithTouchingItems(int16_t* noQuestion) {
+    Role(g_roles.MergeSelectionWithTouchingItems)(noQuestion);
+}
+
+void CallUngroupSelectedGroup() {
+    Role(g_roles.UngroupSelectedGroup)();
+}
+
+void CallRotateSelectionIncludingText() {
+    Role(g_roles.RotateSelectionIncludingText)();
+}
+
+void CallRotateSelectionExcludingText() {
+    Role(g_roles.RotateSelectionExcludingText)();
+}
+
+void CallCopySelectionToClipboard() {
+    Role(g_roles.CopySelectionToClipboard)();
+}
+
+void CallPasteClipboardIntoLayout(int32_t x, int32_t y) {
+    Role(g_roles.PasteClipboardIntoLayout)(x, y);
+}
+
+int16_t CallIsOverlayNameInUse(const std::string& name, int32_t excludedGroup) {
+    return Role(g_roles.IsOverlayNameInUse)(name, excludedGroup);
+}
+
+void CallZoomToFitLayout(int16_t repaint) {
+    Role(g_roles.ZoomToFitLayout)(repaint);
+}
+
+void CallSetPadChoice(int32_t padIndex) {
+    Role(g_roles.SetPadChoice)(padIndex);
+}

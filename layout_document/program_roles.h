@@ -143,6 +143,31 @@ struct ProgramRoles {
     // Draws the component placement (silkscreen, pads and top text, holes, on the background colour)
     // of the clip rectangle (canvas pixels) into a device context.
     void (*DrawPlacementImage)(gdi::HDC dc, const gdi::Rect& clip) = nullptr;
+
+    // --- Selection, shape commands, clipboard and overlay names, whose tables differ per program ---
+    // How many rows of the program's selection list name an entry in use (IsAnythingSelected).
+    int32_t (*CountSelectedEntries)() = nullptr;
+    // Selected entries without a parent that count as items of their own; pins: how many are pins.
+    void (*CountSelectedTopLevelItems)(int32_t* count, int32_t* pins) = nullptr;
+    void (*DeleteSelectedItems)() = nullptr;
+    void (*ClearSelection)() = nullptr;
+    // After a move or a placement: joins the moved nodes to the items they touch. The flag is passed
+    // by reference: while it is false the first join asks (and a No stops all further joining).
+    void (*MergeSelectionWithTouchingItems)(int16_t* noQuestion) = nullptr;
+    void (*UngroupSelectedGroup)() = nullptr;
+    void (*RotateSelectionIncludingText)() = nullptr;
+    void (*RotateSelectionExcludingText)() = nullptr;
+    void (*CopySelectionToClipboard)() = nullptr;
+    // Pastes the internal clipboard so that the copied items' centre lands near (x, y) mils.
+    void (*PasteClipboardIntoLayout)(int32_t x, int32_t y) = nullptr;
+    // Whether another overlay (not the group record excluded) carries the name, ignoring case.
+    int16_t (*IsOverlayNameInUse)(const std::string& name, int32_t excludedGroup) = nullptr;
+    // --- The program's own view ---
+    // Fits the document's items into the drawing window; with the flag the whole view is repainted.
+    void (*ZoomToFitLayout)(int16_t repaint) = nullptr;
+    // --- Pad and component dialogs ---
+    // A pad type the new-pad dialog made becomes the pad tool's pad type (pad library index).
+    void (*SetPadChoice)(int32_t padIndex) = nullptr;
 };
 
 // The installed roles. Every role must be installed: calling one that is null is a programming error
@@ -163,6 +188,7 @@ void CallAddFileToRecentList(const std::string& path);
 void CallUpdateRecentFileMenu();
 void CallZoomToPoint(float zoom, gdi::Point mils, int16_t repaint);
 void CallSetInfoLineNow(const std::string& text);
+void CallSetPadChoice(int32_t padIndex);
 
 void CallSetBusyCursor(int16_t busy);
 // The busy pointer around long operations (true shows it, false takes it away), through the role.
@@ -208,3 +234,16 @@ void CallUpdateSelectedNet(int32_t entry);
 void CallRescaleLayout();
 void CallApplyLayerColors();
 void CallDrawPlacementImage(gdi::HDC dc, const gdi::Rect& clip);
+
+int32_t CallCountSelectedEntries();
+void CallCountSelectedTopLevelItems(int32_t* count, int32_t* pins);
+void CallDeleteSelectedItems();
+void CallClearSelection();
+void CallMergeSelectionWithTouchingItems(int16_t* noQuestion);
+void CallUngroupSelectedGroup();
+void CallRotateSelectionIncludingText();
+void CallRotateSelectionExcludingText();
+void CallCopySelectionToClipboard();
+void CallPasteClipboardIntoLayout(int32_t x, int32_t y);
+int16_t CallIsOverlayNameInUse(const std::string& name, int32_t excludedGroup);
+void CallZoomToFitLayout(int16_t repaint);

@@ -9,6 +9,7 @@
 #include "layout_document/item_plane.h"
 #include "layout_document/layout_table.h"
 #include "layout_document/layout_types.h"
+#include "layout_document/program_roles.h"
 #include "layout_document/selection_list.h"
 
 namespace {
@@ -107,9 +108,13 @@ void DeleteSelectedItems() {
 }
 
 int16_t IsAnythingSelected() {
-    bool any = false;
-    ForEachSelected([&](int32_t, const LayoutEntry&) { any = true; });
-    return any ? kTrue : kFalse;
+    return CallCountSelectedEntries() > 0 ? kTrue : kFalse;
+}
+
+int32_t CountSelectedEntries() {
+    int32_t count = 0;
+    ForEachSelected([&](int32_t, const LayoutEntry&) { ++count; });
+    return count;
 }
 
 int16_t IsSingleItemSelected() {
@@ -158,7 +163,7 @@ void CountSelectedTopLevelItems(int32_t* count, int32_t* pads) {
 
 int16_t AreSeveralItemsSelected(int32_t* pads) {
     int32_t count = 0;
-    CountSelectedTopLevelItems(&count, pads);
+    CallCountSelectedTopLevelItems(&count, pads);
     return count >= 2 ? kTrue : kFalse;
 }
 

@@ -52,7 +52,11 @@ void RebuildSelectionList();
 void DeleteSelectedItems();
 
 // Queries. Flags are kTrue / kFalse.
+// Both programs: whether the program's selection list names an entry in use, and whether it holds two
+// or more top-level items (the CountSelectedEntries and CountSelectedTopLevelItems roles).
 int16_t IsAnythingSelected();
+// The layout program's listed entries in use.
+int32_t CountSelectedEntries();
 // Exactly one selected marker, pad, corner, text, rectangle, line, arc or plane; groups, traces and
 // legacy components are not counted.
 int16_t IsSingleItemSelected();

@@ -65,13 +65,6 @@ bool TypedNumberToMils(const std::string& text, int32_t offset, int32_t* mils) {
     return true;
 }
 
-int16_t ParseCoord(const std::string& text, int32_t origin, int32_t* coord) {
-    int32_t mils = 0;
-    if (!TypedNumberToMils(text, origin, &mils) || mils < kLowestCoord || mils > kHighestCoord) return -1;
-    *coord = mils;
-    return 0;
-}
-
 // One coordinate on the grid through `origin`; false when the result is no 32-bit value.
 bool SnapCoord(double value, double origin, double spacing, int32_t* snapped) {
     const double offset = origin - spacing * std::floor(origin / spacing);
@@ -99,12 +92,20 @@ std::string FormatLengthWithUnits(int32_t length, int16_t units) {
     return FormatMils(length, units) + (units == kMillimetres ? "mm" : "\"");
 }
 
+int16_t ParseCoordInRange(const std::string& text, int32_t origin, int32_t lowest, int32_t highest,
+                          int32_t* coord) {
+    int32_t mils = 0;
+    if (!TypedNumberToMils(text, origin, &mils) || mils < lowest || mils > highest) return -1;
+    *coord = mils;
+    return 0;
+}
+
 int16_t ParseXCoord(const std::string& text, int32_t* x) {
-    return ParseCoord(text, Board().UserOrigin.x, x);
+    return ParseCoordInRange(text, Board().UserOrigin.x, kLowestCoord, kHighestCoord, x);
 }
 
 int16_t ParseYCoord(const std::string& text, int32_t* y) {
-    return ParseCoord(text, Board().UserOrigin.y, y);
+    return ParseCoordInRange(text, Board().UserOrigin.y, kLowestCoord, kHighestCoord, y);
 }
 
 int16_t ParseLengthInRange(const std::string& text, int32_t min, int32_t max, int32_t* length) {

@@ -11,6 +11,10 @@ std::string FormatYCoord(int32_t y);
 std::string FormatLength(int32_t length);
 std::string FormatLengthWithUnits(int32_t length, int16_t units);
 int16_t ParseXCoord(const std::string& text, int32_t* x);
+// Both programs: a typed coordinate in the display units measured from origin, in mils; 0 accepted
+// (written to *coord) when it is a number within 100000 units and the result lies in [lowest, highest].
+int16_t ParseCoordInRange(const std::string& text, int32_t origin, int32_t lowest, int32_t highest,
+                          int32_t* coord);
 int16_t ParseYCoord(const std::string& text, int32_t* y);
 int16_t ParseLengthInRange(const std::string& text, int32_t min, int32_t max, int32_t* length);
 std::string GetUnitsLabel();

@@ -63,6 +63,15 @@ const ToolbarButtonDef kButtonDefs[] = {
     {"TextHeightLB", 0, ToolbarStyle::Placeholder, ""},
     {"LineWidthLB", 0, ToolbarStyle::Placeholder, ""},
     {"SpacerBeforeNetButtons", 0, ToolbarStyle::Placeholder, ""},
+    // The schematic program's component and symbol orientations and its symbol list.
+    {"PlaceBodyAndTextUp", 33, ToolbarStyle::ButtonGroup, " Place component body && text up "},
+    {"RotateBodyLeft", 34, ToolbarStyle::ButtonGroup, " Rotate component body left "},
+    {"RotateBodyAndTextLeft", 35, ToolbarStyle::ButtonGroup, " Rotate component body && text left "},
+    {"RotateBodyDownTextUp", 36, ToolbarStyle::ButtonGroup, " Rotate component body down "},
+    {"RotateBodyRightTextUp", 37, ToolbarStyle::ButtonGroup, " Rotate component body right "},
+    {"RotateBodyAndTextRight", 38, ToolbarStyle::ButtonGroup, " Rotate component body && text right "},
+    {"FlipBodyRightToLeft", 39, ToolbarStyle::ButtonGroup, " Flip component right to left "},
+    {"SymbolsLB", 0, ToolbarStyle::Placeholder, ""},
 };
 
 // ToolbarImageList: the picture file of each index and, for the standard actions, the icon theme's
@@ -104,13 +113,20 @@ const ImageSpec kImages[] = {
     {"net_last", "go-last"},            // 30
     {"rotate_body", ""},                // 31
     {"rotate_with_text", ""},           // 32
+    {"body_up", ""},                    // 33
+    {"body_left", ""},                  // 34
+    {"body_text_left", ""},             // 35
+    {"body_down", ""},                  // 36
+    {"body_right", ""},                 // 37
+    {"body_text_right", ""},            // 38
+    {"body_flip", ""},                  // 39
 };
 constexpr int16_t kImageCount = static_cast<int16_t>(sizeof(kImages) / sizeof(kImages[0]));
 
 // Window-design widths of the placeholders; ArrangeToolbars widens the trace and net bars' slots.
 int32_t PlaceholderStartWidth(const std::string& key) {
     if (key == "PadsLB") return 521;
-    if (key == "CompsLB") return 450;
+    if (key == "CompsLB" || key == "SymbolsLB") return 450;
     if (key == "TracesLB") return 108;
     if (key == "TextHeightLB") return 80;
     if (key == "LineWidthLB") return 180;
@@ -180,6 +196,10 @@ QImage RenderShellPicture(const char* svgName, int width, int height) {
 QIcon ToolbarImage(int16_t index) {
     if (index < 1 || index > kImageCount) return QIcon();
     return ShellIcon(kImages[index - 1].Svg, kImages[index - 1].Theme);
+}
+
+void AddToolbarButtons(int16_t bar, std::initializer_list<const char*> keys) {
+    AddButtons(bar, keys);
 }
 
 void AddCommonToolbarButtons(int16_t bar) {

@@ -20,6 +20,7 @@
 #include "layout_document/trace_widths.h"
 #include "layout_document/units.h"
 #include "layout_document/view_transform.h"
+#include "layout_shell/component_menu.h"
 #include "layout_shell/context_toolbars_internal.h"
 #include "layout_shell/side_toolbar.h"
 #include "platform/qt/form_scale_qt.h"
@@ -47,7 +48,7 @@ std::array<CommandRow, 17> g_commands = {{
     {"Undo", nullptr},
     {"ZoomIn", [] { ZoomInByFactor(1.5f, kFalse); }},
     {"ZoomOut", [] { ZoomOutByFactor(1.5f, kFalse); }},
-    {"ZoomToFit", [] { ZoomToFitLayout(kTrue); }},
+    {"ZoomToFit", [] { CallZoomToFitLayout(kTrue); }},
     {"ZoomPrevious", [] { ZoomToPrevious(); }},
     {"Options", nullptr},
     {"MoveToTopLayer", nullptr},
@@ -157,22 +158,14 @@ void RefitToolbars() {
 }
 
 void CreateContextToolbars(QWidget* parent) {
-    ReleaseContextToolbars();
-    for (int16_t bar = 0; bar < kToolbarCount; ++bar) {
-        auto* widget = new QFrame(parent);
-        widget->setObjectName(QString("Toolbar%1").arg(bar));
-        widget->setFrameShape(QFrame::NoFrame);
-        widget->setAutoFillBackground(true);
-        widget->setGeometry(0, 0, parent != nullptr ? parent->width() : 600,
-                            platform::ScaleY(kToolbarHeight));
-        widget->hide();
-        g_bars[bar].Widget = widget;
-    }
+    CreateBareContextToolbars(parent, kToolbarCount);
     ToolbarControlSet& c = g_controls;
     c.PadTypesLB = MakeList(2, "");
     c.CreateNewPadBtn = new QPushButton("Create new pad...", g_bars[2].Widget);
-    // The new-pad dialog belongs to the pad library, which this program does not have yet.
-    c.CreateNewPadBtn->setEnabled(false);
+    QObject::connect(c.CreateNewPadBtn, &QPushButton::clicked, [] {
+        FocusBackAfterClick();
+        CreateNewPadFromToolbar();
+    });
     c.CompTypesLB = MakeList(3, "");
     c.TraceTypesLB = MakeList(4, "");
     QObject::connect(c.TraceTypesLB, &QComboBox::currentIndexChanged, [](int index) {
@@ -191,6 +184,31 @@ void CreateContextToolbars(QWidget* parent) {
     c.FilledPlaneTypeRB[0]->setChecked(true);
     for (QRadioButton* option : c.FilledPlaneTypeRB)
         QObject::connect(option, &QRadioButton::clicked, [] { FocusBackAfterClick(); });
+}
+
+void CreateBareContextToolbars(QWidget* parent, int16_t count) {
+    ReleaseContextToolbars();
+    for (int16_t bar = 0; bar < count && bar < kToolbarCount; ++bar) {
+        auto* widget = new QFrame(parent);
+        widget->setObjectName(QString("Toolbar%1").arg(bar));
+        widget->setFrameShape(QFrame::NoFrame);
+        widget->setAutoFillBackground(true);
+        widget->setGeometry(0, 0, parent != nullptr ? parent->width() : 600,
+                            platform::ScaleY(kToolbarHeight));
+        widget->hide();
+        g_bars[bar].Widget = widget;
+    }
+}
+
+void SetToolbarControls(const ToolbarControlSet& controls) {
+    g_controls = controls;
+}
+
+void SetToolbarButtonToolTip(int16_t bar, const std::string& key, const std::string& toolTip) {
+    ToolbarButton* button = FindButton(bar, key);
+    if (button == nullptr) return;
+    button->ToolTip = toolTip;
+    if (button->Control != nullptr) button->Control->setToolTip(QString::fromUtf8(toolTip.c_str()));
 }
 
 void ReleaseContextToolbars() {
@@ -275,7 +293,7 @@ void ArrangeToolbars(int32_t width) {
         LayoutToolbar(bar);
     }
     const ToolbarControlSet& c = g_controls;
-    if (IsBar(2)) {
+    if (IsBar(2) && c.PadTypesLB != nullptr) {
         const int32_t slot = ToolbarButtonLeft(2, "PadsLB");
         const int32_t buttonWidth = FittedWidth(c.CreateNewPadBtn, 105);
         const int32_t gap = ScaleX(16);
@@ -285,7 +303,7 @@ void ArrangeToolbars(int32_t width) {
         PlaceControl(c.PadTypesLB, slot, 2, w, 20);
         PlaceControl(c.CreateNewPadBtn, slot + w + gap, 2, buttonWidth, 26);
     }
-    if (IsBar(4)) {
+    if (IsBar(4) && c.TraceTypesLB != nullptr) {
         const int32_t slot = ToolbarButtonLeft(4, "TracesLB");
         const int32_t listWidth = FittedWidth(c.TraceTypesLB, 100);
         PlaceControl(c.TraceTypesLB, slot, 2, listWidth, 20);
@@ -305,7 +323,7 @@ void ArrangeToolbars(int32_t width) {
         PlaceControl(c.TextHeightLB, slot, 2, listWidth, 20);
         PlaceControl(c.TextTB, boxLeft, 2, std::max(width - boxLeft - ScaleX(10), ScaleX(40)), 20);
     }
-    if (IsBar(8)) {
+    if (IsBar(8) && c.LineWidthLB != nullptr) {
         const int32_t slot = ToolbarButtonLeft(8, "LineWidthLB");
         const int32_t labelWidth = FittedWidth(c.RadiusTxtTB, 40);
         const int32_t boxWidth = FittedWidth(c.RadiusTB, 40);
@@ -314,7 +332,7 @@ void ArrangeToolbars(int32_t width) {
         PlaceControl(c.LineWidthLB, slot + labelWidth + boxWidth + ScaleX(9), 2,
                      FittedWidth(c.LineWidthLB, 87), 20);
     }
-    if (IsBar(9)) {
+    if (IsBar(9) && FindButton(9, "SpacerBeforeNetButtons") != nullptr) {
         const int32_t slot = ToolbarButtonLeft(9, "SpacerBeforeNetButtons");
         SetToolbarButtonWidth(9, "SpacerBeforeNetButtons",
                               std::max(width - 4 * ToolbarButtonWidth(9, "NetlistFirst") - ScaleX(22) - slot,

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -63,11 +64,17 @@ struct ToolbarControlSet {
     QLabel* RadiusTxtTB = nullptr;
     QLineEdit* RadiusTB = nullptr;
     QRadioButton* FilledPlaneTypeRB[2] = {nullptr, nullptr};
+    QComboBox* SymbolTypesLB = nullptr;  // the schematic program's symbol bar
 };
 
 // Makes the eleven empty, hidden bars and the controls over them as children of parent; a second call
 // throws the first set away. The builders below then fill the bars.
 void CreateContextToolbars(QWidget* parent);
+// For a program with other controls over its bars: makes count (at most kToolbarCount) empty, hidden
+// bars and no controls; the program makes its controls as children of the bars and hands them over
+// with SetToolbarControls, and places them after ArrangeToolbars.
+void CreateBareContextToolbars(QWidget* parent, int16_t count);
+void SetToolbarControls(const ToolbarControlSet& controls);
 // Forgets the bars and controls (tests; the widgets belong to their parent).
 void ReleaseContextToolbars();
 QWidget* Toolbar(int16_t bar);
@@ -85,6 +92,12 @@ void BuildTraceCornerToolbar();
 void BuildArcToolbar();
 void BuildNetToolbar();
 void BuildFilledPlaneToolbar();
+
+// Appends the buttons of the shared button table by key ("-" a separator); FinishToolbar then lays the
+// bar out and enables the plain buttons that have a command.
+void AddToolbarButtons(int16_t bar, std::initializer_list<const char*> keys);
+void FinishToolbar(int16_t bar);
+void SetToolbarButtonToolTip(int16_t bar, const std::string& key, const std::string& toolTip);
 
 void AddCommonToolbarButtons(int16_t bar);
 void AddLayerToolbarButtons(int16_t bar);

@@ -17,5 +17,3 @@ int32_t ToolbarPlaceholderStartWidth(const std::string& key);
 // Appends the table's button of this key (a placeholder takes its start width) or a separator.
 void AddToolbarButton(int16_t bar, const std::string& key);
 void AddToolbarSeparator(int16_t bar);
-// Lays out the bar after its buttons are added and enables the plain buttons that have a command.
-void FinishToolbar(int16_t bar);

@@ -21,6 +21,7 @@
 namespace {
 
 constexpr int32_t kImageMarginMils = 100;
+constexpr int32_t kClipboardBitmapPixelsPerInch = 200;
 
 std::string DefaultExportName(const std::string& extension) {
     const std::string& document = Document().FilePath;
@@ -116,6 +117,50 @@ void ExportDrawingImage() {
         }
         platform::DoEvents();
     }
+}
+
+void CopySilkscreenToClipboard() {
+    ClearSelection();
+    CallRepaintDirtyRect();
+    // The bitmap is the larger of the two pictures: when it can be made, so can the scalable one.
+    int32_t width = 0;
+    int32_t height = 0;
+    std::string problem;
+    switch (CheckImageSize(kClipboardBitmapPixelsPerInch, kImageMarginMils, &width, &height)) {
+        case kImageNothingToDraw:
+            problem = "There is nothing to copy: the layout is empty.";
+            break;
+        case kImageTooLarge:
+            problem = "The image would be " + std::to_string(width) + " by " + std::to_string(height) +
+                      " pixels, more than the " + std::to_string(kMaxImageSide) +
+                      " pixels a side that can be copied to the clipboard.";
+            break;
+        default:
+            break;
+    }
+    if (!problem.empty()) {
+        platform::MessageBox(problem, platform::ProgramName(), platform::Buttons::Ok, platform::Icon::Warning);
+        return;
+    }
+    platform::EmptyClipboard();
+    PutLayoutMetafileOnClipboard();
+    PutLayoutBitmapOnClipboard();
+    platform::MessageBox(
+        "A black & white image of the silkscreen layer and pads has been\nsaved on the clipboard.  It can be "
+        "pasted into a Word or other\ndocument to show how the components are placed on the board.\n\nThe "
+        "image can also be converted to a GIF file by pasting it into\nthe Windows \"Paint\" program and then "
+        "selecting the \"GIF\" file\ntype from the \"Save As\" dialog box.\n",
+        platform::ProgramName(), platform::Buttons::Ok, platform::Icon::Information);
+}
+
+void PutLayoutBitmapOnClipboard() {
+    // The render saves and gives back the view, the background and the colours, and refuses an empty
+    // or too large picture before allocating it.
+    const int32_t handle = WriteLayoutToBitmap(kClipboardBitmapPixelsPerInch, kImageMarginMils, "");
+    if (handle <= 0) return;
+    const gdi::HBITMAP bitmap{handle};
+    platform::PutBitmapOnClipboard(bitmap);
+    gdi::DeleteObject(bitmap);
 }
 
 void PutLayoutMetafileOnClipboard() {

@@ -5,5 +5,12 @@
 
 void ExportDxfDrawing();
 void ExportDrawingImage();
-// Edit > "Copy silkscreen layer to clipboard": the placement picture as a scalable image.
+// Edit > "Copy silkscreen layer to clipboard": the placement picture (silkscreen and pads, black on
+// white) as a scalable image and as a 200-dpi bitmap with a 100-mil margin, then a note saying so. A
+// layout with nothing to draw, or one too large for a bitmap, is refused with a box before anything is
+// put on the clipboard.
+void CopySilkscreenToClipboard();
+// The scalable picture alone, added to the clipboard's current content.
 void PutLayoutMetafileOnClipboard();
+// The 200-dpi bitmap alone, added to the clipboard's current content.
+void PutLayoutBitmapOnClipboard();

@@ -12,6 +12,7 @@
 #include "layout_document/layout_table.h"
 #include "layout_document/new_layout.h"
 #include "layout_document/view_transform.h"
+#include "layout_shell/board_properties.h"
 #include "layout_shell/interface_gating.h"
 #include "layout_shell/layer_toggles.h"
 #include "layout_shell/link_commands.h"
@@ -98,6 +99,9 @@ int16_t NewLayoutFile() {
     if (!AskToSave("Save file before creating a new one?", result)) return result;
     NewLayout();
     ResetViewAfterLoad(true);
+    // The new board's layers, default via and clearances; OK applies them without an undo step, a
+    // redraw or the modified flag, so the untouched new layout closes without a question.
+    ShowBoardPropertiesDialog();
     return 0;
 }
 

@@ -1,4 +1,5 @@
 #include "layout_shell/main_frm.h"
+#include "layout_shell/popup_menu.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -87,7 +88,7 @@ SideColumnLayout ChooseSideColumn(int32_t strip, int32_t columnBottom, int32_t v
 
 }  // namespace
 
-MainFrm::MainFrm(QWidget* parent) : QMainWindow(parent) {
+MainFrm::MainFrm(QWidget* parent) : MainFormBase(parent) {
     g_mainFrm = this;
     setWindowTitle(QString::fromStdString(platform::ProgramName()));
     client_ = new QWidget(this);
@@ -127,23 +128,6 @@ void MainFrm::Load(const std::string& commandLinePath) {
     update();
 }
 
-void MainFrm::CentreOnScreen() {
-    const QScreen* screen = this->screen() != nullptr ? this->screen() : QGuiApplication::primaryScreen();
-    if (screen == nullptr) return;
-    const QRect area = screen->geometry();
-    move(area.left() + (area.width() - width()) / 2, area.top() + (area.height() - height()) / 2);
-}
-
-QMenu* MainFrm::Menu(const std::string& name) const {
-    auto it = menus_.find(name);
-    return it == menus_.end() ? nullptr : it->second;
-}
-
-QAction* MainFrm::MenuItem(const std::string& name) const {
-    auto it = items_.find(name);
-    return it == items_.end() ? nullptr : it->second;
-}
-
 void MainFrm::closeEvent(QCloseEvent* event) {
     if (unloaded_) {
         event->accept();
@@ -159,13 +143,13 @@ void MainFrm::closeEvent(QCloseEvent* event) {
 }
 
 void MainFrm::resizeEvent(QResizeEvent* event) {
-    QMainWindow::resizeEvent(event);
+    MainFormBase::resizeEvent(event);
     if (Editor().FormReady != kFalse) ArrangeMainWindow(kTrue);
 }
 
 // A new application font changes the scaled sizes: the least size and the layout follow it.
 void MainFrm::changeEvent(QEvent* event) {
-    QMainWindow::changeEvent(event);
+    MainFormBase::changeEvent(event);
     if (event->type() != QEvent::FontChange && event->type() != QEvent::ApplicationFontChange) return;
     client_->setMinimumSize(MainWindowClientMinimumSize());
     if (Editor().FormReady != kFalse) ArrangeMainWindow(kTrue);
@@ -177,7 +161,7 @@ void MainFrm::keyPressEvent(QKeyEvent* event) {
         ForwardViewKeyPress(static_cast<int16_t>(text[0].unicode()));
         return;
     }
-    QMainWindow::keyPressEvent(event);
+    MainFormBase::keyPressEvent(event);
 }
 
 bool MainFrm::eventFilter(QObject* watched, QEvent* event) {
@@ -190,7 +174,7 @@ bool MainFrm::eventFilter(QObject* watched, QEvent* event) {
     if (watched == client_ && event->type() == QEvent::Resize && Editor().FormReady != kFalse &&
         client_->size() != g_arrangedClient)
         ArrangeMainWindow(kTrue);
-    return QMainWindow::eventFilter(watched, event);
+    return MainFormBase::eventFilter(watched, event);
 }
 
 // The raised frames round the side tool bar and the drawing area, drawn through a device context on a
@@ -296,7 +280,7 @@ void ArrangeMainWindow(int16_t refresh) {
 }
 
 void ExitProgram() {
-    if (MainFrm* frame = MainWindow()) frame->close();
+    if (MainFormBase* frame = MainForm()) frame->close();
 }
 
 void ForwardViewKeyPress(int16_t keyCode) {
@@ -327,6 +311,7 @@ void ShowPopupMenu(Point windowPoint, int16_t innerPlaneItems) {
     QWidget* view = SideToolbarViewWindow();
     const QPoint at =
         view != nullptr ? view->mapToGlobal(QPoint(windowPoint.x, windowPoint.y)) : QCursor::pos();
+    PreparePopupMenu();
     frame->Menu("PopupMnu")->exec(at);
 }
 

@@ -4,19 +4,18 @@
 // its module; ArrangeMainWindow keeps the areas below for the view and tool code.
 #pragma once
 
-#include <QMainWindow>
-#include <map>
 #include <string>
 #include <vector>
 
 #include "layout_document/layout_types.h"
+#include "layout_shell/main_form.h"
 
 class QAction;
 class QMenu;
 class StatusBarWidget;
 class ViewAreaWidget;
 
-class MainFrm : public QMainWindow {
+class MainFrm : public MainFormBase {
     Q_OBJECT
 
    public:
@@ -26,22 +25,12 @@ class MainFrm : public QMainWindow {
     // The load event: the whole start-up; commandLinePath "" opens no file.
     void Load(const std::string& commandLinePath);
 
-    // Centres the window on its screen.
-    void CentreOnScreen();
-
     // The client area in which ArrangeMainWindow places every control.
     QWidget* Client() const { return client_; }
     // The drawing window with its scroll bars.
     ViewAreaWidget* ViewArea() const { return viewArea_; }
     // The status bar's coordinate fields, snap list and info line.
     StatusBarWidget* StatusBarArea() const { return statusBar_; }
-
-    // The menus by their names ("FileMnu", ..., "PopupMnu") and the items by theirs ("FileExitMnu",
-    // "FileHistoryMnu0" to "FileHistoryMnu4", ...); null for an unknown name.
-    QMenu* Menu(const std::string& name) const;
-    QAction* MenuItem(const std::string& name) const;
-    void AddMenu(const std::string& name, QMenu* menu) { menus_[name] = menu; }
-    void AddMenuItem(const std::string& name, QAction* item) { items_[name] = item; }
 
    protected:
     void closeEvent(QCloseEvent* event) override;
@@ -56,8 +45,6 @@ class MainFrm : public QMainWindow {
     QWidget* client_ = nullptr;
     ViewAreaWidget* viewArea_ = nullptr;
     StatusBarWidget* statusBar_ = nullptr;
-    std::map<std::string, QMenu*> menus_;
-    std::map<std::string, QAction*> items_;
     bool unloaded_ = false;
 };
 

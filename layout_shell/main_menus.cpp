@@ -6,36 +6,34 @@
 #include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
+#include <iterator>
 
 #include "drawing_window/editing_tools.h"
 #include "drawing_window/editor_state.h"
+#include "drawing_window/view_events.h"
 #include "layout_document/editor_settings.h"
 #include "layout_shell/board_properties.h"
+#include "layout_shell/component_menu.h"
 #include "layout_shell/edit_commands.h"
 #include "layout_shell/export_commands.h"
 #include "layout_shell/file_commands.h"
 #include "layout_shell/help.h"
 #include "layout_shell/link_commands.h"
+#include "layout_shell/order_commands.h"
 #include "layout_shell/print_layout.h"
 #include "layout_shell/properties.h"
 #include "layout_shell/main_frm.h"
+#include "layout_shell/menu_table.h"
 #include "layout_shell/options_dialog.h"
+#include "layout_shell/overlay_menu.h"
+#include "layout_shell/popup_menu.h"
 #include "layout_shell/side_toolbar.h"
 #include "layout_shell/small_notes.h"
 #include "layout_shell/view_commands.h"
 
 namespace {
 
-// A row of the table: a menu opens a block of rows up to its EndMenu; "-" is a separator.
-enum class Row { Menu, Submenu, EndMenu, Item, Separator };
-
-struct MenuRow {
-    Row row;
-    const char* name;
-    const char* caption;
-    const char* shortcut;
-    void (*run)();
-};
+using namespace menu_rows;
 
 // The next drag in the drawing window places the user origin; an open gesture ends first.
 void SetOriginWithMouse() {
@@ -57,22 +55,6 @@ void ShowBoardsMade() {
 }
 void ShowManufacturingSpec() {
     ShowHelpFile(kHelpManufacturingSpec, "");
-}
-
-constexpr MenuRow M(const char* name, const char* caption) {
-    return {Row::Menu, name, caption, "", nullptr};
-}
-constexpr MenuRow S(const char* name, const char* caption) {
-    return {Row::Submenu, name, caption, "", nullptr};
-}
-constexpr MenuRow E() {
-    return {Row::EndMenu, "", "", "", nullptr};
-}
-constexpr MenuRow I(const char* name, const char* caption, void (*run)() = nullptr, const char* key = "") {
-    return {Row::Item, name, caption, key, run};
-}
-constexpr MenuRow Sep(const char* name) {
-    return {Row::Separator, name, "-", "", nullptr};
 }
 
 const MenuRow kMenuTable[] = {
@@ -110,7 +92,7 @@ const MenuRow kMenuTable[] = {
     I("EditDeleteMnu", "&Delete", DeleteSelection, "Del"),
     I("EditDeselectMnu", "Deselect", DeselectAll),
     Sep("EditSep2Mnu"),
-    I("EditSilkscreenToClipboardMnu", "Copy silkscreen layer to clipboard", PutLayoutMetafileOnClipboard),
+    I("EditSilkscreenToClipboardMnu", "Copy silkscreen layer to clipboard", CopySilkscreenToClipboard),
     Sep("EditSep3Mnu"),
     I("EditFindMnu", "&Find...", FindComponentByPartIDCommand, "Ctrl+F"),
     I("EditFindNextMnu", "Find next", FindNextComponentByPartID, "F3"),
@@ -139,38 +121,38 @@ const MenuRow kMenuTable[] = {
     E(),
 
     M("ComponentMnu", "&Component"),
-    I("ComponentRotateBody90Mnu", "&Rotate body 90°"),
-    I("ComponentRotateBodyAndText90Mnu", "Rotate body && text 90°"),
-    I("ComponentFlipRightToLeftMnu", "&Flip right to left"),
+    I("ComponentRotateBody90Mnu", "&Rotate body 90°", RotateSelectionExcludingTextCommand),
+    I("ComponentRotateBodyAndText90Mnu", "Rotate body && text 90°", RotateSelectionIncludingTextCommand),
+    I("ComponentFlipRightToLeftMnu", "&Flip right to left", FlipSelectionRightToLeftCommand),
     Sep("ComponentSep1Mnu"),
-    I("ComponentGroupComponentMnu", "&Group to make PCB component"),
-    I("ComponentUngroupComponentMnu", "U&ngroup PCB component"),
-    I("ComponentSaveCustomComponentMnu", "&Save custom component..."),
-    I("ComponentSetComponentPropertiesMnu", "Set component properties..."),
+    I("ComponentGroupComponentMnu", "&Group to make PCB component", GroupSelectionAsComponent),
+    I("ComponentUngroupComponentMnu", "U&ngroup PCB component", UngroupSelection),
+    I("ComponentSaveCustomComponentMnu", "&Save custom component...", SaveCustomComponentCommand),
+    I("ComponentSetComponentPropertiesMnu", "Set component properties...", ShowComponentPropertiesOfSelection),
     Sep("ComponentSep2Mnu"),
-    I("ComponentManagerMnu", "&Component manager..."),
-    I("ComponentInfoMnu", "Component information..."),
-    I("ComponentPadManagerMnu", "&Pad manager..."),
+    I("ComponentManagerMnu", "&Component manager...", ShowComponentManagerCommand),
+    I("ComponentInfoMnu", "Component information...", ShowComponentInfoCommand),
+    I("ComponentPadManagerMnu", "&Pad manager...", ShowPadManager),
     E(),
 
     M("LayoutMnu", "&Layout"),
     I("LayoutCheckSpacingMnu", "Check Layout &Spacing..."),
-    I("LayoutEstimateCostMnu", "Compute Board &Cost..."),
+    I("LayoutEstimateCostMnu", "Compute Board &Cost...", ComputeBoardCost),
     Sep("LayoutSep1Mnu"),
-    I("LayoutOrderBoardsMnu", "&Order Boards Via the Internet..."),
-    I("LayouTestOrderBoardsMnu", "&Test Ordering Boards Via the Internet..."),
-    I("LayoutGenerateFilesMnu", "&Generate Plot File For Manual Order..."),
+    I("LayoutOrderBoardsMnu", "&Order Boards Via the Internet...", OrderBoardsViaInternet),
+    I("LayouTestOrderBoardsMnu", "&Test Ordering Boards Via the Internet...", TestOrderingViaInternet),
+    I("LayoutGenerateFilesMnu", "&Generate Plot File For Manual Order...", GeneratePlotFileForManualOrder),
     Sep("LayoutSep2Mnu"),
-    I("LayoutUpdatePricingFileMnu", "&Update Pricing File..."),
+    I("LayoutUpdatePricingFileMnu", "&Update Pricing File...", UpdatePricingFileCommand),
     Sep("LayoutSep3Mnu"),
     I("LayoutBoardPropertiesMnu", "Board properties...", EditBoardProperties),
     E(),
 
     M("OverlayMnu", "&Overlay"),
-    I("GroupOverlayMnu", "&Group to make Corvane overlay..."),
-    I("UngroupOverlayMnu", "U&ngroup overlay"),
-    I("RestorePositionOverlayMnu", "&Restore position of overlay"),
-    I("MergeBackOverlayMnu", "Merge overlay back into layout"),
+    I("GroupOverlayMnu", "&Group to make Corvane overlay...", GroupSelectionAsOverlay),
+    I("UngroupOverlayMnu", "U&ngroup overlay", UngroupSelection),
+    I("RestorePositionOverlayMnu", "&Restore position of overlay", RestoreOverlayPosition),
+    I("MergeBackOverlayMnu", "Merge overlay back into layout", MergeBackOverlay),
     E(),
 
     M("HelpMnu", "&Help"),
@@ -187,42 +169,42 @@ const MenuRow kMenuTable[] = {
     M("PopupMnu", "PopupMnu"),
     I("PopupCutMnu", "Cut", CutSelection),
     I("PopupCopyMnu", "Copy", CopySelection),
-    I("PopupPasteMnu", "Paste", PasteClipboard),
+    I("PopupPasteMnu", "Paste", PasteAtPopupPosition),
     I("PopupDeselectMnu", "Deselect", DeselectAll),
     Sep("PopupSep1Mnu"),
     S("PopupRotateMnu", "Rotate"),
-    I("PopupRotateBody90LeftMnu", "Body left 90°"),
-    I("PopupRotateBody90RightMnu", "Body right 90°"),
-    I("PopupRotateBody180Mnu", "Body 180°"),
-    I("PopupRotateBodyAndText90LeftMnu", "Body && text left 90°"),
-    I("PopupRotateBodyAndText90RightMnu", "Body && text right 90°"),
-    I("PopupRotateBodyAndText180Mnu", "Body && text 180°"),
+    I("PopupRotateBody90LeftMnu", "Body left 90°", RotateSelectionExcludingTextCommand),
+    I("PopupRotateBody90RightMnu", "Body right 90°", RotateSelectionExcludingText90Right),
+    I("PopupRotateBody180Mnu", "Body 180°", RotateSelectionExcludingText180),
+    I("PopupRotateBodyAndText90LeftMnu", "Body && text left 90°", RotateSelectionIncludingTextCommand),
+    I("PopupRotateBodyAndText90RightMnu", "Body && text right 90°", RotateSelectionIncludingText90Right),
+    I("PopupRotateBodyAndText180Mnu", "Body && text 180°", RotateSelectionIncludingText180),
     E(),
-    I("PopupFlipRightToLeftMnu", "Flip component right to left"),
+    I("PopupFlipRightToLeftMnu", "Flip component right to left", FlipSelectionRightToLeftCommand),
     Sep("PopupSep2Mnu"),
     S("PopupTopLayerPadMnu", "Top layer pad shape"),
-    I("PopupTopLayerPadThermalMnu", "Thermal pad to filled plane"),
-    I("PopupTopLayerPadSolidMnu", "Solid pad to filled plane"),
-    I("PopupTopLayerPadNCMnu", "No filled plane connection"),
+    I("PopupTopLayerPadThermalMnu", "Thermal pad to filled plane", [] { SetPadTopPlaneConnection(Gesture().PopupEntry, 16); }),
+    I("PopupTopLayerPadSolidMnu", "Solid pad to filled plane", [] { SetPadTopPlaneConnection(Gesture().PopupEntry, 8); }),
+    I("PopupTopLayerPadNCMnu", "No filled plane connection", [] { SetPadTopPlaneConnection(Gesture().PopupEntry, 0); }),
     E(),
     S("PopupPowerLayerPadMnu", "Power inner layer pad"),
-    I("PopupPowerLayerPadThermalMnu", "Thermal pad to power layer"),
-    I("PopupPowerLayerPadSolidMnu", "Solid pad to power layer"),
-    I("PopupPowerLayerPadNCMnu", "No inner layer connection"),
+    I("PopupPowerLayerPadThermalMnu", "Thermal pad to power layer", [] { SetPadInnerPlaneConnection(Gesture().PopupEntry, 2); }),
+    I("PopupPowerLayerPadSolidMnu", "Solid pad to power layer", [] { SetPadInnerPlaneConnection(Gesture().PopupEntry, 1); }),
+    I("PopupPowerLayerPadNCMnu", "No inner layer connection", [] { SetPadInnerPlaneConnection(Gesture().PopupEntry, 0); }),
     E(),
     S("PopupGroundLayerPadMnu", "Ground inner layer pad"),
-    I("PopupGroundLayerPadThermalMnu", "Thermal pad to ground layer"),
-    I("PopupGroundLayerPadSolidMnu", "Solid pad to ground layer"),
-    I("PopupGroundLayerPadNCMnu", "No inner layer connection"),
+    I("PopupGroundLayerPadThermalMnu", "Thermal pad to ground layer", [] { SetPadInnerPlaneConnection(Gesture().PopupEntry, 4); }),
+    I("PopupGroundLayerPadSolidMnu", "Solid pad to ground layer", [] { SetPadInnerPlaneConnection(Gesture().PopupEntry, 3); }),
+    I("PopupGroundLayerPadNCMnu", "No inner layer connection", [] { SetPadInnerPlaneConnection(Gesture().PopupEntry, 0); }),
     E(),
     S("PopupBottomLayerPadMnu", "Bottom layer pad shape"),
-    I("PopupBottomLayerPadThermalMnu", "Thermal pad to filled plane"),
-    I("PopupBottomLayerPadSolidMnu", "Solid pad to filled plane"),
-    I("PopupBottomLayerPadNCMnu", "No filled plane connection"),
+    I("PopupBottomLayerPadThermalMnu", "Thermal pad to filled plane", [] { SetPadBottomPlaneConnection(Gesture().PopupEntry, 64); }),
+    I("PopupBottomLayerPadSolidMnu", "Solid pad to filled plane", [] { SetPadBottomPlaneConnection(Gesture().PopupEntry, 32); }),
+    I("PopupBottomLayerPadNCMnu", "No filled plane connection", [] { SetPadBottomPlaneConnection(Gesture().PopupEntry, 0); }),
     E(),
     Sep("PopupSep3Mnu"),
     I("PopupPropertiesMnu", "Properties...", ShowPropertiesOfPopupItem),
-    I("PopupComponentManagerMnu", "Component manager..."),
+    I("PopupComponentManagerMnu", "Component manager...", ShowComponentManagerFromPopup),
     E(),
 };
 
@@ -231,52 +213,14 @@ std::vector<std::string> g_withoutCommand;
 }  // namespace
 
 void BuildMainMenus(MainFrm* frame) {
-    g_withoutCommand.clear();
-    std::vector<QMenu*> open;  // the menu being filled and the menus around it
-    for (const MenuRow& r : kMenuTable) {
-        const QString caption = QString::fromUtf8(r.caption);
-        switch (r.row) {
-            case Row::Menu: {
-                // The popup menu is a top-level menu of its own, shown only as the drawing window's
-                // context menu; the others sit on the menu bar.
-                QMenu* menu = std::string(r.name) == "PopupMnu" ? new QMenu(caption, frame)
-                                                                : frame->menuBar()->addMenu(caption);
-                frame->AddMenu(r.name, menu);
-                open.push_back(menu);
-                break;
-            }
-            case Row::Submenu: {
-                QMenu* menu = open.back()->addMenu(caption);
-                frame->AddMenu(r.name, menu);
-                frame->AddMenuItem(r.name, menu->menuAction());
-                open.push_back(menu);
-                break;
-            }
-            case Row::EndMenu:
-                open.pop_back();
-                break;
-            case Row::Separator:
-                frame->AddMenuItem(r.name, open.back()->addSeparator());
-                break;
-            case Row::Item: {
-                QAction* item = open.back()->addAction(caption);
-                if (*r.shortcut != '\0') item->setShortcut(QKeySequence(QString::fromUtf8(r.shortcut)));
-                if (r.run != nullptr) {
-                    QObject::connect(item, &QAction::triggered, frame, [run = r.run] { run(); });
-                } else {
-                    item->setEnabled(false);
-                    g_withoutCommand.push_back(r.name);
-                }
-                frame->AddMenuItem(r.name, item);
-                break;
-            }
-        }
-    }
+    BuildMenusFromTable(frame, kMenuTable, std::size(kMenuTable), &g_withoutCommand);
     // Never shown: the spacing check has no command, and nothing makes the Overlay menu visible.
     frame->MenuItem("LayoutCheckSpacingMnu")->setVisible(false);
     frame->Menu("OverlayMnu")->menuAction()->setVisible(false);
     QObject::connect(frame->Menu("FileMnu"), &QMenu::aboutToShow, frame, [] { EnableFileMenuLinkItems(); });
     QObject::connect(frame->Menu("EditMnu"), &QMenu::aboutToShow, frame, [] { EnableEditMenuItems(); });
+    QObject::connect(frame->Menu("OverlayMnu"), &QMenu::aboutToShow, frame, [] { EnableOverlayMenuItems(); });
+    QObject::connect(frame->Menu("ComponentMnu"), &QMenu::aboutToShow, frame, [] { UpdateComponentMenuItems(); });
 }
 
 const std::vector<std::string>& MenuItemsWithoutCommand() {
@@ -307,12 +251,13 @@ void AddFileToRecentList(const std::string& path) {
 }
 
 void UpdateRecentFileMenu() {
-    MainFrm* frame = MainWindow();
+    MainFormBase* frame = MainForm();
     if (frame == nullptr) return;
     const std::array<std::string, 5>& history = Settings().FileHistory;
-    frame->MenuItem("FileHistorySepMnu")->setVisible(!history[0].empty());
+    if (QAction* separator = frame->MenuItem("FileHistorySepMnu")) separator->setVisible(!history[0].empty());
     for (size_t i = 0; i < history.size(); ++i) {
         QAction* item = frame->MenuItem("FileHistoryMnu" + std::to_string(i));
+        if (item == nullptr) continue;
         // A path is shown as it stands: an ampersand in it is no access key.
         if (!history[i].empty()) item->setText(QString::fromStdString(history[i]).replace("&", "&&"));
         item->setVisible(!history[i].empty());

@@ -11,9 +11,11 @@
 #include "layout_document/item_pad_planes.h"
 #include "layout_document/layout_table.h"
 #include "layout_document/layout_types.h"
+#include "layout_document/move_selection.h"
 #include "layout_document/selection_list.h"
 #include "layout_document/transform_selection.h"
 #include "layout_document/undo.h"
+#include "layout_shell/component_menu.h"
 #include "layout_shell/properties_forms.h"
 #include "platform/events.h"
 
@@ -222,7 +224,46 @@ void EditArcProperties(int32_t entry) {
     RepaintDirtyRect();
 }
 
-void EditGroupProperties(int32_t) {}
+void EditGroupProperties(int32_t entry) {
+    if (!IsLayoutEntryInUse(entry) || LayoutEntryAt(entry).Kind != ItemKind::Group) return;
+    const int16_t kind = GroupRecordAt(LayoutEntryAt(entry).RecordIndex).Kind;
+    if (kind == GroupKind::Component) EditComponentProperties(entry);
+    if (kind == GroupKind::Overlay) EditOverlayProperties(entry);
+}
+
+void EditComponentProperties(int32_t entry) {
+    if (!BeginCommand(ItemKind::Group)) return;
+    const int32_t record = LayoutEntryAt(entry).RecordIndex;
+    g_transfer.GroupRecordIndex = record;
+    g_transfer.GroupCopy = GroupRecordAt(record);
+    ShowPropertiesGroupAsComponentFrm();
+    if (!Confirmed()) return;
+    // One undo step: the selection moves so that pin 1 lands on the typed position (the label point
+    // moving with it), then the form's fields go into the group as the move left it.
+    const Point p = GetSelectionRefPoint();
+    const Point to = g_transfer.GroupPosition;
+    if (to.x != p.x || to.y != p.y) MoveSelectedItems(to.x - p.x, to.y - p.y, kFalse);
+    GroupRecord r = GroupRecordAt(record);
+    const GroupRecord& copy = g_transfer.GroupCopy;
+    r.Label = copy.Label;
+    r.ComponentName = copy.ComponentName;
+    r.LabelOrientation = copy.LabelOrientation;
+    r.LabelHeight = copy.LabelHeight;
+    r.LabelShown = copy.LabelShown;
+    ReplaceGroup(entry, r);
+    RepaintDirtyRect();
+}
+
+void EditOverlayProperties(int32_t entry) {
+    if (!BeginCommand(ItemKind::Group)) return;
+    const int32_t record = LayoutEntryAt(entry).RecordIndex;
+    g_transfer.GroupRecordIndex = record;
+    g_transfer.GroupCopy = GroupRecordAt(record);
+    ShowPropertiesGroupAsOverlayFrm();
+    if (!Confirmed()) return;
+    ReplaceGroup(entry, g_transfer.GroupCopy);
+    RepaintDirtyRect();
+}
 
 void EditItemProperties(int16_t dialog, int32_t entry) {
     switch (static_cast<PropertiesDialog>(dialog)) {

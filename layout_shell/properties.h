@@ -29,6 +29,8 @@ struct PropertiesDialogTransfer {
     CornerRecord CornerCopy;
     GroupRecord GroupCopy;
     int32_t GroupRecordIndex = 0;
+    // The position of pin 1 the component form accepted; the command moves the selection there.
+    Point GroupPosition{0, 0};
 };
 
 PropertiesDialogTransfer& PropertiesTransfer();
@@ -42,8 +44,10 @@ void EditTextProperties(int32_t entry);
 void EditRectProperties(int32_t entry);
 void EditLineProperties(int32_t entry);
 void EditArcProperties(int32_t entry);
-// Groups: the component and overlay forms are not part of this program yet, so no group opens a form.
+// Groups: a component opens the component form, an overlay the overlay name form, a plain group nothing.
 void EditGroupProperties(int32_t entry);
+void EditComponentProperties(int32_t entry);
+void EditOverlayProperties(int32_t entry);
 
 // A pad's plane connections made consistent with its shape and layer: surface pads lose the inner
 // plane and the other side's connection, and a round surface pad's thermal connections turn solid.

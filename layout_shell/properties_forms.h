@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <vector>
 
+class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -102,6 +103,31 @@ class PropertiesPadFrm : public QDialog {
     QLineEdit* pin_;
 };
 
+class PropertiesGroupAsComponentFrm : public QDialog {
+   public:
+    explicit PropertiesGroupAsComponentFrm(QWidget* parent);
+    void OkClicked();
+    void AutoAssignPartID();
+
+   private:
+    QLineEdit* name_;
+    QLineEdit* x_;
+    QLineEdit* y_;
+    QLineEdit* partId_;
+    QComboBox* height_;
+    std::vector<QRadioButton*> orient_;
+    QCheckBox* hide_;
+};
+
+class PropertiesGroupAsOverlayFrm : public QDialog {
+   public:
+    explicit PropertiesGroupAsOverlayFrm(QWidget* parent);
+    void OkClicked();
+
+   private:
+    QLineEdit* name_;
+};
+
 // Run the form modally over the main window against the transfer values.
 void ShowPropertiesTextFrm();
 void ShowPropertiesRectFrm();
@@ -111,3 +137,5 @@ void ShowPropertiesCornerFrm();
 void ShowPropertiesEdgeFrm();
 void ShowPropertiesTraceFrm();
 void ShowPropertiesPadFrm();
+void ShowPropertiesGroupAsComponentFrm();
+void ShowPropertiesGroupAsOverlayFrm();

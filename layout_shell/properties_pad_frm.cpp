@@ -7,6 +7,8 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "components/component_dialog_actions.h"
+#include "components/dialogs/create_new_pad_frm.h"
 #include "components/pad_library.h"
 #include "layout_document/board_settings.h"
 #include "layout_document/editor_settings.h"
@@ -17,6 +19,7 @@
 #include "layout_shell/properties.h"
 #include "layout_shell/properties_form_parts.h"
 #include "layout_shell/properties_forms.h"
+#include "layout_shell/toolbar_choices.h"
 #include "platform/app_identity.h"
 #include "platform/message_box.h"
 
@@ -55,11 +58,14 @@ PropertiesPadFrm::PropertiesPadFrm(QWidget* parent) : QDialog(parent) {
     types_->setObjectName("PadTypesLB");
     grid->addWidget(MakeLabel("Label1", "Pad type:"), 0, 0);
     grid->addWidget(types_, 0, 1, 1, 4);
-    // The new-pad form is not part of this program yet: its button stays disabled.
     auto* createPad = new QPushButton("Create new pad...");
     createPad->setObjectName("CreateNewPadBtn");
     createPad->setAutoDefault(false);
-    createPad->setEnabled(false);
+    // A new pad becomes the tool bar's pad choice, which the refilled list selects.
+    connect(createPad, &QPushButton::clicked, this, [this] {
+        ShowCreateNewPadDialog();
+        if (SmallDialogs().Cancelled != -1) FillPadList(Choices().PadChoice);
+    });
     grid->addWidget(createPad, 1, 1, 1, 2);
     FillPadList(index);
 

@@ -12,13 +12,21 @@
 #include "layout_document/geometry.h"
 #include "layout_shell/folders.h"
 #include "ordering/order_record.h"
+#include "platform/app_identity.h"
 #include "platform/screen.h"
 #include "platform/settings_store.h"
 
 namespace {
 
-const char* const kApp = "Tracemill";
+// Each program keeps its settings under its own name; the custom files folder is one for both and is
+// kept under the layout program's name.
 const char* const kSection = "Startup";
+const char* const kCustomFolderApp = "Tracemill";
+const char* const kCustomFolderKey = "CustomComponentsPath";
+
+std::string App() {
+    return platform::ProgramName();
+}
 
 // The colour rule: version 3.3.0 and older used a bright green for the bottom layer.
 constexpr int32_t kLastVersionWithOldBottomColour = 3003000;
@@ -88,14 +96,14 @@ std::string RealText(double value) {
 // ---- Reading and writing one key.
 
 bool Has(const std::string& key) {
-    return platform::HasSetting(kApp, kSection, key);
+    return platform::HasSetting(App(), kSection, key);
 }
 std::string Raw(const std::string& key) {
-    return platform::GetSetting(kApp, kSection, key, "");
+    return platform::GetSetting(App(), kSection, key, "");
 }
 
 std::string ReadText(const std::string& key, const std::string& fallback) {
-    return platform::GetSetting(kApp, kSection, key, fallback);
+    return platform::GetSetting(App(), kSection, key, fallback);
 }
 
 template <class Int>
@@ -126,7 +134,7 @@ double ReadSpacing(const std::string& key, double fallback) {
 }
 
 void Write(const std::string& key, const std::string& value) {
-    platform::SaveSetting(kApp, kSection, key, value);
+    platform::SaveSetting(App(), kSection, key, value);
 }
 void WriteWhole(const std::string& key, int64_t value) {
     Write(key, std::to_string(value));
@@ -255,8 +263,7 @@ void LoadSettings() {
     s.DisplayUnits = ReadWhole<int16_t>("DisplayUnits", d.DisplayUnits);
     s.RightMouseButton = ReadWhole<int16_t>("RightMouseButton", d.RightMouseButton);
     for (size_t i = 0; i < s.FileHistory.size(); ++i) s.FileHistory[i] = ReadText(FileHistoryKey(i), "");
-    s.CustomComponentsPath =
-        Has("CustomComponentsPath") ? Raw("CustomComponentsPath") : GetDefaultCustomFilesDirectory();
+    s.CustomComponentsPath = ReadCustomFilesFolderSetting();
     LoadOrderForm();
     s.LastSavedVersionNumber = ReadWhole<int32_t>("LastSavedVersionNumber", d.LastSavedVersionNumber);
     ApplyColourRule(s);
@@ -282,7 +289,7 @@ void SaveSettings(int16_t flag) {
     WriteFlag("SeeThroughTopCopper", s.SeeThroughTopCopper);
     WriteWhole("DisplayUnits", s.DisplayUnits);
     WriteWhole("RightMouseButton", s.RightMouseButton);
-    Write("CustomComponentsPath", s.CustomComponentsPath);
+    WriteCustomFilesFolderSetting(s.CustomComponentsPath);
     for (const OrderKey& k : kOrderKeys) WriteOrderKey(k);
 }
 
@@ -324,4 +331,51 @@ void SetDontShowAgain(const std::string& name) {
 
 int16_t GetDefaultViaSetting() {
     return ReadWhole<int16_t>("DefaultVia", 2);
+}
+
+std::string ReadCustomFilesFolderSetting() {
+    if (!platform::HasSetting(kCustomFolderApp, kSection, kCustomFolderKey)) return GetDefaultCustomFilesDirectory();
+    return platform::GetSetting(kCustomFolderApp, kSection, kCustomFolderKey, "");
+}
+
+void WriteCustomFilesFolderSetting(const std::string& folder) {
+    platform::SaveSetting(kCustomFolderApp, kSection, kCustomFolderKey, folder);
+}
+
+std::string ReadSettingText(const std::string& key, const std::string& fallback) {
+    return ReadText(key, fallback);
+}
+int16_t ReadSettingFlag(const std::string& key, int16_t fallback) {
+    return ReadFlag(key, fallback);
+}
+int16_t ReadSettingWhole16(const std::string& key, int16_t fallback) {
+    return ReadWhole<int16_t>(key, fallback);
+}
+int32_t ReadSettingWhole32(const std::string& key, int32_t fallback) {
+    return ReadWhole<int32_t>(key, fallback);
+}
+gdi::Colour ReadSettingColour(const std::string& key, gdi::Colour fallback) {
+    return ReadColour(key, fallback);
+}
+double ReadSettingSpacing(const std::string& key, double fallback) {
+    return ReadSpacing(key, fallback);
+}
+std::optional<double> ReadSettingReal(const std::string& key) {
+    if (!Has(key)) return std::nullopt;
+    return ParseReal(Raw(key));
+}
+void WriteSettingText(const std::string& key, const std::string& value) {
+    Write(key, value);
+}
+void WriteSettingFlag(const std::string& key, int16_t flag) {
+    WriteFlag(key, flag);
+}
+void WriteSettingWhole(const std::string& key, int64_t value) {
+    WriteWhole(key, value);
+}
+void WriteSettingColour(const std::string& key, gdi::Colour colour) {
+    WriteColour(key, colour);
+}
+void WriteSettingReal(const std::string& key, double value) {
+    Write(key, RealText(value));
 }

@@ -1,10 +1,14 @@
-// The layout program's per-user settings: section "Startup" of the "Tracemill" settings store, every
+// The layout program's per-user settings: section "Startup" of the running program's settings store
+// ("Tracemill"; Wiremill's shell reads and writes its own keys through the same readers), every
 // value kept as text. LoadSettings fills EditorSettings and the stored order form of the order record
 // once at start-up; afterwards each writer below saves its group of keys when the group changes.
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
+
+#include "platform/gdi.h"
 
 // Reads every setting (a missing or unreadable value gives its default), then brings a bottom-layer
 // colour kept from version 3.3.0 or older up to the current default.
@@ -30,3 +34,24 @@ int16_t GetDefaultViaSetting();
 // snapping and grid drawing divide by them.
 constexpr double kMinSpacingMils = 1;
 constexpr double kMaxSpacingMils = 1000;
+
+// The custom files folder ("CustomComponentsPath"), kept under "Tracemill" whichever program runs, so
+// that both programs use one folder; its default when the key is missing.
+std::string ReadCustomFilesFolderSetting();
+void WriteCustomFilesFolderSetting(const std::string& folder);
+
+// One key of section "Startup" of the running program's store, read tolerantly (a missing or
+// unreadable value gives the fallback; spacings are held to kMinSpacingMils..kMaxSpacingMils) and
+// written in the fixed forms above. ReadSettingReal: no value when missing or not a number.
+std::string ReadSettingText(const std::string& key, const std::string& fallback);
+int16_t ReadSettingFlag(const std::string& key, int16_t fallback);
+int16_t ReadSettingWhole16(const std::string& key, int16_t fallback);
+int32_t ReadSettingWhole32(const std::string& key, int32_t fallback);
+gdi::Colour ReadSettingColour(const std::string& key, gdi::Colour fallback);
+double ReadSettingSpacing(const std::string& key, double fallback);
+std::optional<double> ReadSettingReal(const std::string& key);
+void WriteSettingText(const std::string& key, const std::string& value);
+void WriteSettingFlag(const std::string& key, int16_t flag);
+void WriteSettingWhole(const std::string& key, int64_t value);
+void WriteSettingColour(const std::string& key, gdi::Colour colour);
+void WriteSettingReal(const std::string& key, double value);

@@ -172,7 +172,7 @@ void SetSpecialViewWndMode(int16_t mode) {
 }
 
 void RestorePreviousTool() {
-    SideToolbarHandler(Editor().PreviousTool);
+    CallSideToolbarHandler(Editor().PreviousTool);
 }
 
 void EndSpecialViewWndMode() {

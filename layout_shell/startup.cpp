@@ -39,6 +39,9 @@
 #include "layout_document/view_transform.h"
 #include "components/component_files.h"
 #include "components/component_manager.h"
+#include "components/new_pad.h"
+#include "components/pad_manager.h"
+#include "layout_shell/component_menu.h"
 #include "components/dialogs/component_manager_frm.h"
 #include "components/pad_library.h"
 #include "drawing_window/tool_pad_info.h"
@@ -111,7 +114,7 @@ void BuildToolbars() {
     BuildArcToolbar();
     BuildTraceCornerToolbar();
     BuildNetToolbar();
-    SetToolbarCommand("ComponentManager", ShowComponentManager);
+    SetToolbarCommand("ComponentManager", ShowComponentManagerCommand);
     SetToolbarCommand("Options", ShowViewOptions);
     SetToolbarCommand("OpenFile", [] { OpenLayout(); });
     SetToolbarCommand("SaveFile", [] { SaveLayoutCommand(); });
@@ -148,7 +151,7 @@ std::string GetMainWindowCaption(const std::string& path) {
 }
 
 void SetMainWindowCaption(const std::string& path) {
-    if (MainFrm* frame = MainWindow())
+    if (MainFormBase* frame = MainForm())
         frame->setWindowTitle(QString::fromStdString(GetMainWindowCaption(path)));
 }
 
@@ -184,6 +187,7 @@ ProgramRoles ShellProgramRoles() {
     roles.ClearNetHighlight = [] { ClearNetHighlight(kFalse, kFalse); };
     AddComponentRoles(roles);
     AddExportRoles(roles);
+    AddComponentMenuRoles(roles);
     return roles;
 }
 
@@ -207,6 +211,8 @@ void InitApplication(const std::string& commandLinePath) {
     HookScrollWheel();
     InitComponentLists();
     ResetComponentManagerState();
+    ResetNewPadDialogValues();
+    ResetPadManagerState();
 
     InstallShellProgramRoles();
     InstallPlaceToolHandlers();
@@ -246,15 +252,16 @@ void InitApplication(const std::string& commandLinePath) {
     if (GetDontShowAgain("WelcomeDlg") == kFalse || Editor().FilesMigrated != kFalse) StartWelcomeTimer();
 }
 
-void ShowWelcomeMessages() {
+void ShowWelcomeMessages(void (*showWelcomeNote)()) {
     if (g_welcomeMsgTimer != 0) {
         platform::StopTimer(g_welcomeMsgTimer);
         g_welcomeMsgTimer = 0;
     }
-    if (GetDontShowAgain("WelcomeDlg") == kFalse) ShowWelcomeFrm();
+    if (GetDontShowAgain("WelcomeDlg") == kFalse) showWelcomeNote();
     if (Editor().FilesMigrated != kFalse) {
         platform::MessageBox(
-            "In order to make Tracemill compatible with current Windows \nstandards, your custom component "
+            "In order to make " + platform::ProgramName() +
+                " compatible with current Windows \nstandards, your custom component "
             "files have been copied to \na new location.  Components that you create are now saved \nin the "
             "directory:\n\n" +
                 GetCustomFilesDirectory(),

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "layout_document/program_roles.h"
+#include "layout_shell/small_notes.h"
 
 // The path named on the command line: the arguments joined with blanks (the system hands them over
 // split), trimmed of blanks, without one leading and one trailing double quote. "" when none.
@@ -25,8 +26,9 @@ void InstallShellProgramRoles();
 std::string GetMainWindowCaption(const std::string& path);
 void SetMainWindowCaption(const std::string& path);
 
-// The welcome note (unless switched off) and the note that custom files were copied.
-void ShowWelcomeMessages();
+// The welcome note (unless switched off) and the note that custom files were copied; a program shows
+// its own welcome note.
+void ShowWelcomeMessages(void (*showWelcomeNote)() = ShowWelcomeFrm);
 // Records the running version for the next start. Older versions of this program kept custom files
 // only on the other system, so there is never anything to copy here and FilesMigrated stays clear.
 void MigrateCustomFiles();

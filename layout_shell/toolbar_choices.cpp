@@ -255,8 +255,12 @@ int32_t GetSelectedPadChoice() {
 }
 
 int32_t GetArcRadiusFromToolbar() {
+    return GetArcRadiusFromToolbarWithDefault(0.1);
+}
+
+int32_t GetArcRadiusFromToolbarWithDefault(double defaultInches) {
     const bool millimetres = Settings().DisplayUnits == 1;
-    const float fallback = millimetres ? 2.54f : 0.1f;
+    const float fallback = static_cast<float>(millimetres ? defaultInches * 25.4 : defaultInches);
     const int decimals = millimetres ? 2 : 3;
     const float low = millimetres ? 0.127f : 0.005f;
     const float high = millimetres ? 254.0f : 10.0f;

@@ -45,6 +45,8 @@ void SelectTraceTypeInList(int16_t row);
 int32_t GetSelectedLineWidth();
 // The radius box in mils, after putting a valid text into the box.
 int32_t GetArcRadiusFromToolbar();
+// The same with another default radius (inches; millimetres show it times 25.4).
+int32_t GetArcRadiusFromToolbarWithDefault(double defaultInches);
 // The component chosen on the component bar: "" and -1 on any other bar or for a header row.
 void GetChosenComponent(std::string* name, int16_t* source);
 // The component file's path: the library or custom components folder, the name and ".p".

@@ -14,7 +14,7 @@ namespace {
 
 // The grid and origin lines move; the coordinates at the pointer are shown from the new origin.
 void ShowNewCoordinates() {
-    RedrawView();
+    CallRedrawView();
     const gdi::Point pointer = CallCursorPosition();
     UpdateCursorCoordinates(pointer.x, pointer.y);
 }
@@ -39,7 +39,7 @@ void ZoomViewOut() {
 }
 
 void ZoomViewToFit() {
-    ZoomToFitLayout(kTrue);
+    CallZoomToFitLayout(kTrue);
 }
 
 void ZoomViewToPrevious() {

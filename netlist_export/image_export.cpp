@@ -95,6 +95,15 @@ bool GetImageExtents(int32_t marginMils, Rect* extents) {
     return true;
 }
 
+int32_t CheckImageSize(int32_t pixelsPerInch, int32_t marginMils, int32_t* width, int32_t* height) {
+    Rect extents;
+    ImageGeometry g;
+    const int32_t result = CheckImage(pixelsPerInch, marginMils, &extents, &g);
+    *width = g.width;
+    *height = g.height;
+    return result;
+}
+
 std::string GetImageExportProblem(int32_t pixelsPerInch, int32_t marginMils) {
     Rect extents;
     ImageGeometry g;

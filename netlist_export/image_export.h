@@ -17,6 +17,9 @@ constexpr int32_t kMaxImageSide = 30000;  // pixels
 // The board's extents in mils grown by the margin on every side; false for a layout with nothing to
 // draw (its extents are empty).
 bool GetImageExtents(int32_t marginMils, Rect* extents);
+// 0 when the image at this resolution (pixels per inch) can be made, else one of the refusals above;
+// width and height receive the image's size in pixels when the layout has something to draw.
+int32_t CheckImageSize(int32_t pixelsPerInch, int32_t marginMils, int32_t* width, int32_t* height);
 // "" when the image at this resolution (pixels per inch) can be made; else the message that says why.
 std::string GetImageExportProblem(int32_t pixelsPerInch, int32_t marginMils);
 

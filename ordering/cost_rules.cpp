@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "layout_document/item_dispatch.h"
+#include "ordering/order_form_checks.h"
 #include "ordering/pricing_file.h"
 #include "platform/app_identity.h"
 #include "platform/message_box.h"
@@ -156,9 +157,7 @@ void CourierShipping(float weight, int32_t* cost, int16_t* pounds, int16_t* pack
 }
 
 std::string LimitText(const std::string& text, size_t limit) {
-    size_t first = text.find_first_not_of(' ');
-    if (first == std::string::npos) return "";
-    std::string t = text.substr(first, text.find_last_not_of(' ') - first + 1);
+    const std::string t = TrimOrderText(text);
     // Cut after `limit` characters, never inside one.
     size_t count = 0;
     for (size_t i = 0; i < t.size(); ++i) {

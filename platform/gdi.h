@@ -146,6 +146,11 @@ bool PatBlt(HDC dest, int x, int y, int width, int height, Rop3 rop);  // with t
 HRGN CreateRectRgn(int left, int top, int right, int bottom);  // right/bottom left out
 HRGN CreatePolygonRgn(const std::vector<Point>& points, FillMode mode);
 HRGN CreateEllipticRgn(int left, int top, int right, int bottom);
+// What a polygon region would answer, without building it: whether PtInRegion holds the point, and
+// whether the region meets the rectangle (right/bottom left out). Only the rows asked about are
+// scanned, so the cost follows the rows of the question rather than the polygon's height.
+bool PolygonHoldsPoint(const std::vector<Point>& points, FillMode mode, int x, int y);
+bool PolygonMeetsRect(const std::vector<Point>& points, FillMode mode, const Rect& rect);
 bool CombineRgn(HRGN dest, HRGN a, HRGN b, RegionCombine mode);  // b ignored for Copy
 bool OffsetRgn(HRGN region, int dx, int dy);
 bool PtInRegion(HRGN region, int x, int y);

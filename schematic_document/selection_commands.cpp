@@ -4,10 +4,14 @@
 
 #include "layout_document/dirty_rect.h"
 #include "layout_document/item_board_edge.h"
+#include "layout_document/program_roles.h"
+#include "layout_document/undo.h"
+#include "layout_document/view_transform.h"
 #include "schematic_document/delete_operations.h"
 #include "schematic_document/hit_testing.h"
 #include "schematic_document/item_dispatch.h"
 #include "schematic_document/item_group.h"
+#include "schematic_document/item_wire.h"
 
 namespace wiremill {
 
@@ -72,10 +76,10 @@ void DeleteSelectedItems() {
     ZeroSelectionLiveCount();
 }
 
-int16_t IsAnythingSelected() {
-    bool any = false;
-    ForEachSelectedEntry([&](int32_t, const SchematicEntry&) { any = true; });
-    return any ? kTrue : kFalse;
+int32_t CountSelectedEntries() {
+    int32_t count = 0;
+    ForEachSelectedEntry([&](int32_t, const SchematicEntry&) { ++count; });
+    return count;
 }
 
 int16_t IsSingleItemSelected() {
@@ -109,12 +113,6 @@ void CountSelectedTopLevelItems(int32_t* count, int32_t* pins) {
         ++*count;
         if (row.Kind == SchematicItemKind::Pin) ++*pins;
     });
-}
-
-int16_t AreSeveralItemsSelected(int32_t* pins) {
-    int32_t count = 0;
-    CountSelectedTopLevelItems(&count, pins);
-    return count >= 2 ? kTrue : kFalse;
 }
 
 int16_t IsSingleGroupSelected(int16_t* groupKind, int32_t* groupSlot) {
@@ -188,6 +186,31 @@ gdi::Point GetSelectionCenter(gdi::Rect* bounds) {
     if (bounds->left > bounds->right) return {0, 0};
     return {NearestWhole((bounds->left + static_cast<double>(bounds->right)) / 2),
             NearestWhole((bounds->top + static_cast<double>(bounds->bottom)) / 2)};
+}
+
+void SelectAndShowItems(int32_t slotA, int32_t slotB) {
+    constexpr double kSmallestSide = 100;  // mils
+    constexpr double kRoom = 1.15;
+    constexpr double kHighestZoom = 0.5;
+    ClearUndoList();
+    ClearSelection();
+    for (int32_t slot : {slotA, slotB}) {
+        if (slot == 0 || !IsEntryInUse(slot)) continue;
+        SelectEntryWithGroup(slot);
+        if (EntryAt(slot).Kind == SchematicItemKind::Wire) {
+            const WireRecord& w = TraceRecordAt(EntryAt(slot).RecordIndex);
+            for (int32_t end : {w.EndA, w.EndB}) {
+                if (IsEntryInUse(end)) SelectEntryWithGroup(end);
+            }
+        }
+    }
+    gdi::Rect bounds;
+    const gdi::Point centre = GetSelectionCenter(&bounds);
+    const double width = std::max(kSmallestSide, static_cast<double>(bounds.right) - bounds.left);
+    const double height = std::max(kSmallestSide, static_cast<double>(bounds.bottom) - bounds.top);
+    const ViewTransform& v = View();
+    const double zoom = std::min({v.ViewWidth / (width * kRoom), v.ViewHeight / (height * kRoom), kHighestZoom});
+    CallZoomToPoint(static_cast<float>(zoom), centre, kTrue);
 }
 
 }  // namespace wiremill

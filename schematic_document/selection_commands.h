@@ -12,7 +12,10 @@ namespace wiremill {
 // the undo step and repaints. A refused vertex or corner stays selected in its row.
 void DeleteSelectedItems();
 
-int16_t IsAnythingSelected();
+// IsAnythingSelected and AreSeveralItemsSelected are the shared ones (layout_document/selection_list.h),
+// which reach this program's list through the CountSelectedEntries and CountSelectedTopLevelItems roles.
+// Listed entries still in use.
+int32_t CountSelectedEntries();
 // Exactly one selected page-edge vertex, pin, corner, text, rectangle, line or arc (groups and wires
 // are not counted).
 int16_t IsSingleItemSelected();
@@ -20,7 +23,6 @@ int16_t IsSingleItemSelected();
 int16_t IsSingleEditableItemSelected();
 // Selected entries without a parent group that are groups, pins, wires, texts, rectangles, lines or arcs.
 void CountSelectedTopLevelItems(int32_t* count, int32_t* pins);
-int16_t AreSeveralItemsSelected(int32_t* pins);
 // One top-level item and at least one member; groupKind and groupSlot name the top-level group seen.
 int16_t IsSingleGroupSelected(int16_t* groupKind, int32_t* groupSlot);
 // The kind of the last selected group whose kind is not 0; the flag tells whether a group was seen.
@@ -31,6 +33,11 @@ void GetSelectionScreenRect(gdi::Rect* rect);
 // Centre and bounds in mils of the selected pins, corners, texts, rectangles, lines and arcs;
 // centre (0, 0) when none.
 gdi::Point GetSelectionCenter(gdi::Rect* bounds);
+
+// Empties the undo list, selects each of the two items that is not 0 with its whole group tree (a
+// wire with its two end nodes) and zooms the view onto them: at most 0.5 pixels per mil, the bounds
+// widened to at least 100 mils a side and given 15% room.
+void SelectAndShowItems(int32_t slotA, int32_t slotB);
 
 // Calls the visitor with the slot and row of every listed entry that is still in use.
 template <class Visit>

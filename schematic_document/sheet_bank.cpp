@@ -34,6 +34,7 @@ struct ParkedEntry {
 struct Sheet {
     std::string Name;
     std::vector<ParkedEntry> Entries;  // empty for the live sheet
+    SheetView View;
 };
 
 std::vector<Sheet> g_sheets;  // tab order
@@ -143,7 +144,7 @@ bool AddNewSheet(const std::string& name) {
     ClearUndoList();
     ParkLiveSheet();
     if (g_live < 0) EmptyLiveTable();
-    g_sheets.push_back({name, {}});
+    g_sheets.push_back({name, {}, {}});
     g_live = SheetCount() - 1;
     return true;
 }
@@ -188,6 +189,14 @@ bool RenameLiveSheet(const std::string& name) {
     if (IsSheetNameUsed(name)) return false;
     g_sheets[static_cast<size_t>(g_live)].Name = name;
     return true;
+}
+
+SheetView LiveSheetView() {
+    return g_live < 0 ? SheetView{} : g_sheets[static_cast<size_t>(g_live)].View;
+}
+
+void SetLiveSheetView(const SheetView& view) {
+    if (g_live >= 0) g_sheets[static_cast<size_t>(g_live)].View = view;
 }
 
 }  // namespace wiremill

@@ -10,6 +10,14 @@ namespace wiremill {
 
 constexpr int32_t kMaxSheets = 30;
 
+// The view a sheet was last shown with: zoom in pixels per mil (0: fit the sheet when it is next
+// shown) and the scroll offsets in canvas pixels. A new or freshly read sheet has zoom 0.
+struct SheetView {
+    float Zoom = 0;
+    int32_t ScrollX = 0;
+    int32_t ScrollY = 0;
+};
+
 void InitSheetBank();
 // The name of the sheet at a 1-based tab position, "" past the last.
 std::string GetSheetNameAt(int32_t position);
@@ -31,5 +39,9 @@ bool DeleteLiveSheet();
 // Moves the live sheet one tab to the right (step 1) or left (-1); false at either end.
 bool MoveLiveSheet(int32_t step);
 bool RenameLiveSheet(const std::string& name);
+// The live sheet's stored view (zoom 0 without a live sheet), kept with the sheet through moves and
+// renames; the window stores it before it makes another sheet live.
+SheetView LiveSheetView();
+void SetLiveSheetView(const SheetView& view);
 
 }  // namespace wiremill

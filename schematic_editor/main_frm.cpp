@@ -1,22 +1,261 @@
 #include "schematic_editor/main_frm.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QLayout>
+#include <QPainter>
+#include <algorithm>
 
+#include "drawing_window/editor_state.h"
+#include "drawing_window/status_bar.h"
+#include "drawing_window/widgets/status_bar_widget.h"
+#include "drawing_window/widgets/view_widget.h"
+#include "layout_document/geometry.h"
+#include "layout_document/view_transform.h"
+#include "layout_shell/context_toolbars.h"
+#include "layout_shell/main_frm.h"
+#include "layout_shell/side_toolbar.h"
+#include "layout_shell/startup.h"
 #include "platform/app_identity.h"
+#include "platform/events.h"
+#include "platform/form_scale.h"
+#include "platform/gdi.h"
+#include "platform/qt/gdi_qt.h"
+#include "schematic_editor/context_toolbars.h"
+#include "schematic_editor/settings.h"
+#include "schematic_editor/sheet_tabs.h"
+#include "schematic_editor/side_toolbar.h"
+#include "schematic_editor/startup.h"
+#include "schematic_editor/view.h"
 
 namespace wiremill {
 
-MainFrm::MainFrm(QWidget* parent) : QMainWindow(parent) {
+namespace {
+
+MainFrm* g_mainFrm = nullptr;
+MainWindowAreas g_areas;
+QSize g_arrangedClient;
+
+// Design pixels: the side column holds pictures and grows with the DPI, the status bar holds text and
+// grows with the dialog font (platform/form_scale.h).
+constexpr int32_t kSideColumnWidth = 36;
+constexpr int32_t kStatusBarHeight = 23;
+constexpr int32_t kDefaultWidth = 1000;
+constexpr int32_t kDefaultHeight = 700;
+
+// The gap above side button i: the groups select and zoom; component to disconnect; the drawing tools.
+int32_t GroupGap(int16_t i) {
+    if (i < 2) return 0;
+    return i < 7 ? 5 : 10;
+}
+
+int32_t ButtonTop(int16_t i) {
+    return 2 + kSideButtonSize * i + GroupGap(i);
+}
+
+// The bottom of the last side button below the bars' strip, design pixels.
+constexpr int32_t kButtonsBottom = 2 + kSideButtonSize * kSchematicToolCount + 10;
+
+int32_t StatusHeight() {
+    return SchematicSettings().ShowStatusBar != 0 ? platform::ScaleY(kStatusBarHeight) : 0;
+}
+
+}  // namespace
+
+MainFrm::MainFrm(QWidget* parent) : MainFormBase(parent) {
+    g_mainFrm = this;
+    // The program's roles are installed once, before any control reports to them.
+    InstallSchematicShellProgramRoles();
     setWindowTitle(QString::fromStdString(platform::ProgramName()));
-    resize(1000, 700);
+    client_ = new QWidget(this);
+    client_->setObjectName("MainFrmClient");
+    client_->installEventFilter(this);
+    setCentralWidget(client_);
+    BuildMainMenus(this);
+    viewArea_ = new ViewAreaWidget(client_);
+    viewArea_->viewWnd()->setObjectName("ViewWnd");
+    viewArea_->setArrangeProcedure(ArrangeViewWindows);
+    sheetTabs_ = new SheetTabsWidget(viewArea_);
+    statusBar_ = new StatusBarWidget(client_);
+    wiremill::CreateSideToolbar(client_);
+    SetSideToolbarViewWindow(viewArea_->viewWnd());
+    client_->setMinimumSize(MainWindowClientMinimumSize());
+    resize(kDefaultWidth, kDefaultHeight);
+}
+
+MainFrm::~MainFrm() {
+    if (!unloaded_) ShutdownApplication();
+    ReleaseContextToolbars();
+    ReleaseSideToolbar();
+    SetSideToolbarViewWindow(nullptr);
+    if (g_mainFrm == this) g_mainFrm = nullptr;
+}
+
+void MainFrm::Load(const std::string& commandLinePath) {
+    Editor().FormReady = kFalse;
+    Editor().UIIdle = kFalse;
+    View().PaintingSuppressed = kTrue;
+    InitApplication(commandLinePath);
+    Editor().FormReady = kTrue;
+    View().PaintingSuppressed = kFalse;
+    // The form is not shown yet: its layout gives the client area its size first.
+    if (layout() != nullptr) layout()->activate();
+    ArrangeMainWindow(kFalse);
+    ZoomToFitLayout(kTrue);
+    RedrawView();
+    update();
+    PaintSheetTabs();
+}
+
+void MainFrm::closeEvent(QCloseEvent* event) {
+    if (unloaded_) {
+        event->accept();
+        return;
+    }
+    if (!QueryUnload()) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    unloaded_ = true;
+    ShutdownApplication();
+}
+
+void MainFrm::resizeEvent(QResizeEvent* event) {
+    MainFormBase::resizeEvent(event);
+    if (Editor().FormReady != kFalse) ArrangeMainWindow(kTrue);
+}
+
+void MainFrm::keyPressEvent(QKeyEvent* event) {
+    const QString text = event->text();
+    if (text.size() == 1 && text[0].unicode() < 128 && text[0].unicode() > 0) {
+        ForwardViewKeyPress(static_cast<int16_t>(text[0].unicode()));
+        return;
+    }
+    MainFormBase::keyPressEvent(event);
+}
+
+bool MainFrm::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == client_ && event->type() == QEvent::Paint) {
+        PaintClient();
+        return true;
+    }
+    if (watched == client_ && event->type() == QEvent::Resize && Editor().FormReady != kFalse &&
+        client_->size() != g_arrangedClient)
+        ArrangeMainWindow(kTrue);
+    return MainFormBase::eventFilter(watched, event);
+}
+
+// The raised frames round the side tool bar and the view area, drawn through a device context on a
+// picture of the client area. The status bar's widget draws its own sunken frames.
+void MainFrm::PaintClient() {
+    const int w = std::max(1, client_->width());
+    const int h = std::max(1, client_->height());
+    gdi::HDC dc = gdi::CreateCompatibleDC(gdi::HDC{});
+    gdi::HBITMAP bitmap = gdi::CreateCompatibleBitmap(gdi::HDC{}, w, h);
+    gdi::HBITMAP old = gdi::SelectObject(dc, bitmap);
+    const QColor face = client_->palette().color(QPalette::Window);
+    gdi::HBRUSH brush = gdi::CreateSolidBrush(gdi::Rgb(face.red(), face.green(), face.blue()));
+    gdi::FillRect(dc, Rect{0, 0, w, h}, brush);
+    gdi::DeleteObject(brush);
+    Rect side = g_areas.SideToolbar;
+    Rect view = g_areas.ViewArea;
+    DrawRaisedFrame(dc, &side);
+    DrawRaisedFrame(dc, &view);
+    QPainter painter(client_);
+    if (const QImage* image = gdi::BitmapImage(bitmap)) painter.drawImage(0, 0, *image);
+    gdi::SelectObject(dc, old);
+    gdi::DeleteObject(bitmap);
+    gdi::DeleteDC(dc);
+}
+
+MainFrm* MainWindow() {
+    return g_mainFrm;
+}
+
+const MainWindowAreas& MainAreas() {
+    return g_areas;
+}
+
+QSize MainWindowClientMinimumSize() {
+    const int32_t strip = platform::ScaleY(kToolbarHeight);
+    const int32_t height = strip + platform::ScalePicture(kButtonsBottom + 5 + kSnapBoxHeight + 2) +
+                           platform::ScaleY(kStatusBarHeight);
+    const int32_t width = platform::ScalePicture(kSideColumnWidth) + StatusBarMinimumWidth();
+    return QSize(width, height);
+}
+
+void ArrangeMainWindow(int16_t refresh) {
+    MainFrm* frame = MainWindow();
+    if (frame == nullptr) return;
+    using platform::ScalePicture;
+    QWidget* client = frame->Client();
+    const int32_t clientWidth = client->width();
+    const int32_t clientHeight = client->height();
+    g_arrangedClient = client->size();
+    ArrangeToolbars(clientWidth);
+
+    const int32_t t = Toolbar(0) != nullptr ? Toolbar(0)->height() : 0;
+    g_areas.StripHeight = t;
+    const int32_t sideWidth = ScalePicture(kSideColumnWidth);
+    const int32_t b = std::max(clientHeight, t + 10);
+    g_areas.SideToolbar = Rect{0, t, sideWidth, b};
+    for (int16_t i = 0; i < kSchematicToolCount; ++i) {
+        if (QAbstractButton* button = SideToolbarRB(i)) {
+            button->setGeometry(ScalePicture(2), t + ScalePicture(ButtonTop(i)), ScalePicture(kSideButtonSize),
+                                ScalePicture(kSideButtonSize));
+        }
+    }
+    // The snap box sits above the status bar, and never over the last side button.
+    const int32_t statusHeight = StatusHeight();
+    const int32_t buttonsBottom = t + ScalePicture(kButtonsBottom);
+    int32_t boxTop = b - statusHeight - ScalePicture(kSnapBoxHeight) - ScalePicture(2);
+    if (boxTop < buttonsBottom + ScalePicture(3)) boxTop = buttonsBottom + ScalePicture(5);
+    if (QWidget* box = SideToolbarCBWnd(0))
+        box->setGeometry(ScalePicture(2), boxTop, ScalePicture(kSnapBoxWidth), ScalePicture(kSnapBoxHeight));
+
+    StatusBarWidget* bar = frame->StatusBarArea();
+    if (statusHeight > 0) {
+        const QRect row(sideWidth, b - statusHeight, std::max(clientWidth - sideWidth, 20), statusHeight);
+        bar->setGeometry(row);
+        bar->show();
+        ArrangeStatusBar(0, 0, row.width(), row.height());
+        ShowCoordinateFields(kTrue);
+    } else {
+        bar->hide();
+        ShowCoordinateFields(kFalse);
+    }
+    Rect& view = g_areas.ViewArea;
+    view = Rect{sideWidth, t, std::max(clientWidth, sideWidth + 20), std::max(b - statusHeight, t + 20)};
+    const int32_t width = view.right - view.left;
+    const int32_t height = view.bottom - view.top;
+    // The drawing window's host takes the area; the view lays the window, its bars and the tab strip
+    // out within it.
+    const QRect area(view.left + 1, view.top + 1, std::max(width - 3, 1), std::max(height - 2, 1));
+    frame->ViewArea()->setGeometry(area);
+    ArrangeViewWindows(0, 0, area.width(), area.height());
+    platform::DoEvents();
+    if (refresh != 0) {
+        frame->update();
+        DrawSheetTabs();
+    }
 }
 
 int RunSchematicProgram(int argc, char** argv) {
     QApplication app(argc, argv);
     platform::SetProgramName("Wiremill");
-    MainFrm frame;
-    frame.show();
-    return app.exec();
+    std::vector<std::string> arguments;
+    for (int i = 1; i < argc; ++i) arguments.emplace_back(argv[i]);
+    int result = 0;
+    {
+        MainFrm frame;
+        frame.Load(GetCommandLinePath(arguments));
+        frame.show();
+        result = app.exec();
+    }
+    return result;
 }
 
 }  // namespace wiremill

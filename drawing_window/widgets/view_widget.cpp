@@ -213,7 +213,7 @@ void ViewAreaWidget::syncFromView() {
 
 void ViewAreaWidget::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    ArrangeViewWindows(0, 0, width(), height());
-    RedrawView();
+    arrange_(0, 0, width(), height());
+    CallRedrawView();
     viewWnd_.update();
 }

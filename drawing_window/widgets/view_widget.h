@@ -8,6 +8,7 @@
 #include <QScrollBar>
 #include <QWidget>
 
+#include "drawing_window/view.h"
 #include "platform/gdi.h"
 
 // The view's placement or bars changed: the active host copies them. Nothing without a host.
@@ -51,6 +52,9 @@ class ViewAreaWidget : public QWidget {
 
     // Copies the view's placement, bar ranges and values into the child widgets.
     void syncFromView();
+    // How a resize lays the area out (the view's ArrangeViewWindows unless a program places more in it).
+    using ArrangeProcedure = void (*)(int32_t left, int32_t top, int32_t width, int32_t height);
+    void setArrangeProcedure(ArrangeProcedure arrange) { arrange_ = arrange; }
 
    protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -60,4 +64,5 @@ class ViewAreaWidget : public QWidget {
     QScrollBar hScrollbar_{Qt::Horizontal, this};
     QScrollBar vScrollbar_{Qt::Vertical, this};
     bool syncing_ = false;
+    ArrangeProcedure arrange_ = ArrangeViewWindows;
 };

@@ -6,8 +6,39 @@
 #include <QSvgGenerator>
 
 #include "platform/clipboard_picture.h"
+#include "platform/qt/gdi_qt.h"
 
 namespace platform {
+
+namespace {
+
+// What was put since the clipboard was last emptied; each Put sets all of it again.
+struct PendingClipboard {
+    QByteArray svg;
+    QImage image;
+};
+
+PendingClipboard& Pending() {
+    static PendingClipboard pending;
+    return pending;
+}
+
+bool SetPendingOnClipboard() {
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    if (clipboard == nullptr) return false;
+    auto* data = new QMimeData;  // the clipboard takes it
+    if (!Pending().svg.isEmpty()) data->setData("image/svg+xml", Pending().svg);
+    if (!Pending().image.isNull()) data->setImageData(Pending().image);
+    clipboard->setMimeData(data);
+    return true;
+}
+
+}  // namespace
+
+void EmptyClipboard() {
+    Pending() = PendingClipboard{};
+    if (QClipboard* clipboard = QGuiApplication::clipboard()) clipboard->clear();
+}
 
 std::string PictureToSvg(int32_t width, int32_t height, double widthMm, double heightMm,
                          const std::vector<gdi::Rect>& blackRects) {
@@ -32,12 +63,15 @@ std::string PictureToSvg(int32_t width, int32_t height, double widthMm, double h
 
 bool PutPictureOnClipboard(int32_t width, int32_t height, double widthMm, double heightMm,
                            const std::vector<gdi::Rect>& blackRects) {
-    QClipboard* clipboard = QGuiApplication::clipboard();
-    if (clipboard == nullptr) return false;
-    auto* data = new QMimeData;
-    data->setData("image/svg+xml", QByteArray::fromStdString(PictureToSvg(width, height, widthMm, heightMm, blackRects)));
-    clipboard->setMimeData(data);
-    return true;
+    Pending().svg = QByteArray::fromStdString(PictureToSvg(width, height, widthMm, heightMm, blackRects));
+    return SetPendingOnClipboard();
+}
+
+bool PutBitmapOnClipboard(gdi::HBITMAP bitmap) {
+    const QImage* image = gdi::BitmapImage(bitmap);
+    if (image == nullptr || image->isNull()) return false;
+    Pending().image = image->convertToFormat(QImage::Format_RGB32);
+    return SetPendingOnClipboard();
 }
 
 }  // namespace platform

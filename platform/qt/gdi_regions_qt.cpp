@@ -51,13 +51,49 @@ HRGN CreateRectRgn(int left, int top, int right, int bottom) {
     return AddRegion(QRegion(RectOf(left, top, right, bottom)));
 }
 
+namespace {
+
+// The edges of a polygon region and the rows it may hold; false when the region is empty (too few
+// points, no rows, or more rows than any region is built with).
+bool PolygonRegionEdges(const std::vector<Point>& points, std::vector<Edge>* edges, QRect* bounds) {
+    edges->clear();
+    if (points.size() < 3) return false;
+    PolygonEdges(points, edges);
+    *bounds = EdgesBounds(*edges);
+    return !bounds->isEmpty() && bounds->height() <= kMaxRegionRows;
+}
+
+// Whether any run of the polygon's rows top..bottom meets the columns left..right (all inclusive).
+bool PolygonMeetsCells(const std::vector<Point>& points, FillMode mode, int left, int top, int right,
+                       int bottom) {
+    static thread_local std::vector<Edge> edges;
+    QRect bounds;
+    if (!PolygonRegionEdges(points, &edges, &bounds)) return false;
+    top = std::max(top, bounds.top());
+    bottom = std::min(bottom, bounds.bottom());
+    bool meets = false;
+    for (int y = top; y <= bottom && !meets; ++y) {
+        ScanPolygon(edges, mode, y, y, [&](int, int x0, int x1) { meets = meets || (x0 <= right && x1 >= left); });
+    }
+    return meets;
+}
+
+}  // namespace
+
+bool PolygonHoldsPoint(const std::vector<Point>& points, FillMode mode, int x, int y) {
+    return PolygonMeetsCells(points, mode, x, y, x, y);
+}
+
+bool PolygonMeetsRect(const std::vector<Point>& points, FillMode mode, const Rect& rect) {
+    const QRect r = RectOf(rect.left, rect.top, rect.right, rect.bottom);
+    return !r.isEmpty() && PolygonMeetsCells(points, mode, r.left(), r.top(), r.right(), r.bottom());
+}
+
 HRGN CreatePolygonRgn(const std::vector<Point>& points, FillMode mode) {
-    if (points.size() < 3) return AddRegion(QRegion());
     std::vector<Edge> edges;
-    PolygonEdges(points, &edges);
-    const QRect bounds = EdgesBounds(edges);
+    QRect bounds;
     RegionBuilder builder;
-    if (!bounds.isEmpty() && bounds.height() <= kMaxRegionRows) {
+    if (PolygonRegionEdges(points, &edges, &bounds)) {
         int current = bounds.top() - 1;
         ScanPolygon(edges, mode, bounds.top(), bounds.bottom(), [&](int y, int x0, int x1) {
             if (y != current) {

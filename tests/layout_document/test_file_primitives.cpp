@@ -69,6 +69,45 @@ TEST(ScrambleGeneratorTest, TheTableGivesTheStepByStepWordForEveryState) {
     }
 }
 
+// The words worked out several steps at once are the words of single steps, for runs that end between
+// two such groups too; and scrambled fields take one word each, also after a header sets the state.
+TEST(ScrambleGeneratorTest, WordsWorkedOutAheadAreTheSingleStepWords) {
+    for (const size_t count : {size_t{0}, size_t{1}, size_t{3}, size_t{4}, size_t{7}, size_t{65537}}) {
+        for (const uint16_t start : {uint16_t{0}, uint16_t{1}, uint16_t{0x8000}, uint16_t{12345}}) {
+            std::vector<uint16_t> words(count);
+            FillScrambleWords(start, words.data(), count);
+            uint16_t state = start;
+            for (size_t i = 0; i < count; ++i) {
+                state = NextScrambleWord(state);
+                ASSERT_EQ(words[i], state) << "count " << count << ", start " << start << ", word " << i;
+            }
+        }
+    }
+}
+
+TEST_F(FilePrimitivesTest, EachScrambledFieldTakesTheNextWordAfterAnySeed) {
+    uint16_t state = 77;
+    const Bytes bytes = Written([&](BinaryFile& out) {
+        FileIO().ScrambleState = 77;
+        for (int i = 0; i < 300; ++i) {
+            if (i == 30 || i == 200) {
+                state = static_cast<uint16_t>(9 + i);  // a header's seed
+                FileIO().ScrambleState = state;
+            }
+            state = NextScrambleWord(state);
+            ASSERT_EQ(WriteInt16ToFile(out, 0, kTrue), 0);
+            ASSERT_EQ(FileIO().ScrambleState, state) << "field " << i;
+        }
+    });
+    ASSERT_EQ(bytes.size(), 600u);
+    state = 77;
+    for (int i = 0; i < 300; ++i) {
+        if (i == 30 || i == 200) state = static_cast<uint16_t>(9 + i);
+        state = NextScrambleWord(state);
+        ASSERT_EQ(bytes[2 * i] | (bytes[2 * i + 1] << 8), state) << "field " << i;
+    }
+}
+
 TEST_F(FilePrimitivesTest, FieldsAreLittleEndianAndCutToTheirWidth) {
     struct Case {
         const char* name;

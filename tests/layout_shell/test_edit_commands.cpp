@@ -10,13 +10,16 @@
 #include "layout_document/edit_operations.h"
 #include "layout_document/grouping.h"
 #include "layout_document/item_group.h"
+#include "layout_document/item_plane.h"
 #include "layout_document/item_trace.h"
 #include "layout_document/layout_file.h"
 #include "layout_document/layout_table.h"
 #include "layout_document/selection_list.h"
 #include "layout_document/undo.h"
 #include "layout_shell/edit_commands.h"
+#include "platform/random.h"
 #include "tests/layout_shell/shell_fixture.h"
+#include "tests/support/board_builder.h"
 #include "tests/support/file_bytes.h"
 
 namespace {
@@ -164,6 +167,15 @@ std::string LayoutSignature() {
 
 TEST_F(EditCommandsTest, EachCommandIsOneUndoStepBackToTheReadLayout) {
     const std::string original = LayoutSignature();
+    // With the file seed fixed, the layout written after the undo is the file written before, byte for
+    // byte.
+    struct FixedSeed {
+        FixedSeed() { platform::SetFixedRandomForTests(4321); }
+        ~FixedSeed() { platform::SetFixedRandomForTests(-1); }
+    } fixedSeed;
+    const std::string before = folder_.File("before.pcb");
+    const std::string after = folder_.File("after.pcb");
+    ASSERT_EQ(SaveLayoutFile(before), 0);
     const struct {
         const char* name;
         void (*select)();
@@ -187,6 +199,8 @@ TEST_F(EditCommandsTest, EachCommandIsOneUndoStepBackToTheReadLayout) {
         UndoLastEdit();
         ClearSelection();
         EXPECT_EQ(LayoutSignature(), original);
+        ASSERT_EQ(SaveLayoutFile(after), 0);
+        EXPECT_EQ(ReadFileBytes(after), ReadFileBytes(before));
     }
     // A layer change shows in the record, not in the rectangles.
     const int32_t trace = EntriesOfKind(ItemKind::Trace)[0];
@@ -198,6 +212,49 @@ TEST_F(EditCommandsTest, EachCommandIsOneUndoStepBackToTheReadLayout) {
     EXPECT_EQ(Selection().LiveCount, 0);
     UndoLastEdit();
     EXPECT_EQ(layer(), Layer::TopCopper);
+}
+
+TEST_F(EditCommandsTest, DeletingPlaneVerticesKeepsThreeAndRefusesAThinPlane) {
+    const struct {
+        const char* name;
+        std::vector<Point> vertices;
+        std::vector<int> selected;  // vertex numbers
+        std::vector<Point> after;   // the plane's vertices afterwards
+    } cases[] = {
+        {"three of four", {{1000, 1000}, {2000, 1000}, {2000, 2000}, {1000, 2000}}, {2, 3, 4},
+         {{1000, 1000}, {2000, 1000}, {2000, 2000}}},
+        {"one of five", {{1000, 1000}, {2000, 1000}, {2000, 2000}, {1500, 2500}, {1000, 2000}}, {4},
+         {{1000, 1000}, {2000, 1000}, {2000, 2000}, {1000, 2000}}},
+        {"would leave it 4 mils tall", {{1000, 1000}, {2000, 1000}, {2000, 2000}, {1000, 1004}}, {3},
+         {{1000, 1000}, {2000, 1000}, {2000, 2000}, {1000, 1004}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ClearSelection();
+        const int32_t plane = PlacePlane(c.vertices, Layer::TopCopper);
+        AddEntryToSelection(plane);
+        PlaneRecord& record = PlaneRecordAt(LayoutEntryAt(plane).RecordIndex);
+        for (int n : c.selected) record.PlaneVertices[static_cast<size_t>(n - 1)].Selected = 1;
+        const int32_t undoSteps = TheUndoList().NextSlot;
+        const bool refused = c.after.size() == c.vertices.size();
+        DeleteSelection();
+        ASSERT_TRUE(IsLayoutEntryInUse(plane));
+        ASSERT_EQ(LayoutEntryAt(plane).Kind, ItemKind::Plane);
+        const PlaneRecord& now = PlaneRecordAt(LayoutEntryAt(plane).RecordIndex);
+        std::vector<Point> vertices;
+        for (int32_t n = 1; n <= PlaneVertexTotal(now); ++n)
+            vertices.push_back({now.PlaneVertices[static_cast<size_t>(n - 1)].X, now.PlaneVertices[static_cast<size_t>(n - 1)].Y});
+        EXPECT_EQ(vertices, c.after);
+        if (refused) {
+            EXPECT_EQ(TheUndoList().NextSlot, undoSteps);  // nothing changed, the undo list kept
+        } else {
+            EXPECT_EQ(TheUndoList().NextSlot, 2);  // one undo step gives the four vertices back
+            UndoLastEdit();
+            EXPECT_EQ(PlaneVertexTotal(PlaneRecordAt(LayoutEntryAt(plane).RecordIndex)),
+                      static_cast<int32_t>(c.vertices.size()));
+        }
+        ClearSelection();
+    }
 }
 
 }  // namespace

@@ -1,15 +1,27 @@
 // The File menu's New, Open, Save, Save As and recent entries on the real main window, with the file
 // dialogs answered by a sink and the message boxes by the recorder.
+#include <QApplication>
+#include <QDialog>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
 #include <deque>
+#include <functional>
 
 #include "drawing_window/view.h"
+#include "layout_document/board_settings.h"
 #include "layout_document/editor_settings.h"
+#include "layout_document/layout_file.h"
 #include "layout_document/layout_table.h"
+#include "layout_document/linked_netlist.h"
+#include "layout_document/undo.h"
 #include "layout_document/view_transform.h"
 #include "layout_shell/file_commands.h"
 #include "platform/file_dialogs.h"
 #include "tests/layout_shell/shell_fixture.h"
 #include "tests/support/file_bytes.h"
+#include "tests/support/schematic_netlist_writer.h"
 
 namespace {
 
@@ -26,8 +38,18 @@ class FileCommandsTest : public ShellTest {
             answers_.pop_front();
             return path;
         });
+        // New shows the board properties: the answer set by the test, else Cancel.
+        QObject::connect(&modal_, &QTimer::timeout, [this] {
+            auto* form = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (form == nullptr || form->objectName() != "PropertiesBoardFrm") return;
+            ++boardForms_;
+            if (boardAnswer_) boardAnswer_(form);
+            if (form->isVisible()) form->findChild<QPushButton*>("CancelBtn")->click();
+        });
+        modal_.start(10);
     }
     void TearDown() override {
+        modal_.stop();
         platform::SetFileDialogSink({});
         ShellTest::TearDown();
     }
@@ -44,6 +66,9 @@ class FileCommandsTest : public ShellTest {
     }
     std::deque<std::string> answers_;
     std::vector<platform::FileDialogCall> dialogs_;
+    QTimer modal_;
+    int boardForms_ = 0;
+    std::function<void(QDialog*)> boardAnswer_;
 };
 
 TEST_F(FileCommandsTest, SaveQuestionBeforeNew) {
@@ -91,6 +116,70 @@ TEST_F(FileCommandsTest, SaveQuestionBeforeNew) {
     EXPECT_EQ(boxes_.Calls()[0].text, "Save file before opening a new one?");
     EXPECT_EQ(Document().FilePath, path);
     EXPECT_EQ(Document().Modified, kFalse);
+}
+
+TEST_F(FileCommandsTest, NewShowsTheBoardPropertiesOfTheNewLayoutWhichStaysUnmodified) {
+    const std::string path = Board("a.pcb");
+    answers_ = {path};
+    ASSERT_EQ(OpenLayout(), 0);
+    EXPECT_EQ(boardForms_, 0);  // Open shows no board properties
+    for (const char* button : {"OKBtn", "CancelBtn"}) {
+        SCOPED_TRACE(button);
+        const bool ok = std::string(button) == "OKBtn";
+        std::string seenPath = "<not shown>";
+        int32_t seenPads = -1;
+        boardAnswer_ = [&](QDialog* form) {
+            seenPath = Document().FilePath;
+            seenPads = CountPads();
+            form->findChild<QRadioButton*>("BoardPropCopperLayersRB1")->click();
+            form->findChild<QLineEdit*>("DefaultFilledPlaneTraceClearanceTB")->setText("0.020");
+            form->findChild<QPushButton*>(button)->click();
+        };
+        boardForms_ = 0;
+        Document().Modified = kTrue;
+        boxes_.QueueAnswer(Answer::No);
+        ASSERT_EQ(NewLayoutFile(), 0);
+        EXPECT_EQ(boardForms_, 1);
+        EXPECT_EQ(seenPath, "");  // shown on the new untitled layout
+        EXPECT_EQ(seenPads, 0);
+        EXPECT_EQ(::Board().CopperLayers, ok ? 4 : 2);
+        EXPECT_EQ(::Board().TraceClearance, ok ? 20 : 12);
+        EXPECT_EQ(Document().Modified, kFalse);
+        EXPECT_EQ(TheUndoList().NextSlot, 1);
+    }
+    // Cancel in the save question shows no dialog.
+    boardForms_ = 0;
+    Document().Modified = kTrue;
+    boxes_.QueueAnswer(Answer::Cancel);
+    ASSERT_EQ(NewLayoutFile(), 0);
+    EXPECT_EQ(boardForms_, 0);
+    boardAnswer_ = nullptr;
+}
+
+TEST_F(FileCommandsTest, OpenRereadsTheLinkedNetlist) {
+    const std::string board = folder_.File("board.pcb");
+    const std::string schematic = folder_.File("amp.sch");
+    ASSERT_EQ(WriteSchematicFileWithNetlist(schematic, OneComponentNetlist()), 0);
+    Start();
+    ::Board().LinkPath = schematic;
+    ::Board().LinkType = 1;
+    ASSERT_EQ(SaveLayoutFile(board), 0);
+    Start();
+    for (const bool recent : {false, true}) {
+        SCOPED_TRACE(recent ? "recent entry" : "Open");
+        InitNetList();
+        ASSERT_EQ(LinkedPartCount(), 0);
+        if (recent) {
+            Settings().FileHistory = {board, "", "", "", ""};
+            OpenRecentLayout(1);
+        } else {
+            answers_ = {board};
+            ASSERT_EQ(OpenLayout(), 0);
+        }
+        EXPECT_EQ(::Board().LinkPath, schematic);
+        EXPECT_EQ(LinkedPartCount(), 1);
+        EXPECT_TRUE(boxes_.Calls().empty());
+    }
 }
 
 TEST_F(FileCommandsTest, DamagedFileThenCancelLeavesAnUntitledBoard) {

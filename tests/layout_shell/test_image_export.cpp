@@ -68,6 +68,21 @@ Walk WalkRecords(const std::string& b) {
     return w;
 }
 
+// The clipboard's SVG rendered again at the reference size (576 by 384 for BuildBoard's board): white
+// margin, black silkscreen block.
+void ExpectScalablePictureOfTheBoard(const QMimeData& data) {
+    ASSERT_TRUE(data.hasFormat("image/svg+xml"));
+    QSvgRenderer renderer(data.data("image/svg+xml"));
+    ASSERT_TRUE(renderer.isValid());
+    QImage image(576, 384, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    QPainter painter(&image);
+    renderer.render(&painter, QRectF(0, 0, 576, 384));
+    painter.end();
+    EXPECT_EQ(image.pixel(5, 5), qRgb(255, 255, 255));
+    EXPECT_EQ(image.pixel(240, 240), qRgb(0, 0, 0));  // inside the silkscreen block
+}
+
 class ImageExportTest : public ShellTest {
    protected:
     // A board whose extents with the 100-mil margin are 3000 by 2000 mils, with a silkscreen block.
@@ -205,16 +220,75 @@ TEST_F(ImageExportTest, ClipboardHoldsAScalablePictureThatRenders) {
     EXPECT_TRUE(boxes_.Calls().empty());
     const QMimeData* data = QGuiApplication::clipboard()->mimeData();
     ASSERT_NE(data, nullptr);
-    ASSERT_TRUE(data->hasFormat("image/svg+xml"));
-    QSvgRenderer renderer(data->data("image/svg+xml"));
-    ASSERT_TRUE(renderer.isValid());
-    QImage image(576, 384, QImage::Format_RGB32);
-    image.fill(Qt::red);
-    QPainter painter(&image);
-    renderer.render(&painter, QRectF(0, 0, 576, 384));
-    painter.end();
-    EXPECT_EQ(image.pixel(5, 5), qRgb(255, 255, 255));
-    EXPECT_EQ(image.pixel(240, 240), qRgb(0, 0, 0));  // inside the silkscreen block
+    ExpectScalablePictureOfTheBoard(*data);
+}
+
+TEST_F(ImageExportTest, SilkscreenCopyPutsTheBitmapAndTheScalablePicture) {
+    BuildBoard();
+    View().ScrollX = 37;
+    const float zoom = View().Zoom;
+    QGuiApplication::clipboard()->setText("earlier");
+    frame_->MenuItem("EditSilkscreenToClipboardMnu")->trigger();
+
+    ASSERT_EQ(boxes_.Calls().size(), 1u);
+    EXPECT_EQ(boxes_.Calls()[0].icon, platform::Icon::Information);
+    EXPECT_EQ(boxes_.Calls()[0].text.rfind("A black & white image of the silkscreen layer and pads has been", 0), 0u);
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    ASSERT_NE(data, nullptr);
+    EXPECT_FALSE(data->hasText());  // the clipboard was emptied first
+    // 3000 by 2000 mils with the margin, at 200 pixels per inch.
+    ASSERT_TRUE(data->hasImage());
+    const QImage image = qvariant_cast<QImage>(data->imageData()).convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(image.size(), QSize(600, 400));
+    int black = 0;
+    bool onlyBlackAndWhite = true;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb pixel = image.pixel(x, y) & 0xFFFFFFu;
+            black += pixel == 0 ? 1 : 0;
+            onlyBlackAndWhite = onlyBlackAndWhite && (pixel == 0 || pixel == 0xFFFFFFu);
+        }
+    }
+    EXPECT_TRUE(onlyBlackAndWhite);
+    EXPECT_EQ(image.pixel(5, 5), qRgb(255, 255, 255));    // margin
+    EXPECT_EQ(image.pixel(250, 250), qRgb(0, 0, 0));      // inside the silkscreen block
+    EXPECT_EQ(image.pixel(350, 250), qRgb(255, 255, 255));
+    EXPECT_GE(black, 100 * 100);                          // the 500-mil block at least
+    EXPECT_LT(black, 600 * 400 / 4);                      // copper outline and edges are not drawn
+    // The scalable picture of the same placement goes with it.
+    ExpectScalablePictureOfTheBoard(*data);
+    // The view is given back.
+    EXPECT_EQ(View().Zoom, zoom);
+    EXPECT_EQ(View().ScrollX, 37);
+    EXPECT_EQ(View().PaintingSuppressed, kFalse);
+}
+
+TEST_F(ImageExportTest, SilkscreenCopyOfAnEmptyOrHugeLayoutSaysSoAndPutsNothing) {
+    const struct {
+        const char* name;
+        bool huge;
+        const char* message;
+    } cases[] = {
+        {"empty", false, "There is nothing to copy: the layout is empty."},
+        {"beyond the size cap", true,
+         "The image would be 1600040 by 60 pixels, more than the 30000 pixels a side that can be copied to the "
+         "clipboard."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Start();
+        ResetTestLayout();
+        if (c.huge) PlaceOutline({{0, 0}, {8000000, 0}, {8000000, 100}, {0, 100}});
+        boxes_.Clear();
+        QGuiApplication::clipboard()->setText("earlier");
+        CopySilkscreenToClipboard();
+        ASSERT_EQ(boxes_.Calls().size(), 1u);
+        EXPECT_EQ(boxes_.Calls()[0].text, c.message);
+        EXPECT_EQ(boxes_.Calls()[0].icon, platform::Icon::Warning);
+        EXPECT_EQ(QGuiApplication::clipboard()->text(), "earlier");
+        EXPECT_FALSE(QGuiApplication::clipboard()->mimeData()->hasImage());
+        EXPECT_EQ(View().PaintingSuppressed, kFalse);
+    }
 }
 
 }  // namespace

@@ -48,12 +48,12 @@ TEST_F(MainFrmTest, MenusHoldEveryItemAndOnlyThoseWithACommandAreEnabled) {
         {"FileExitMnu", "E&xit", true},
         {"FileNewMnu", "&New...", true},
         {"EditUndoMnu", "&Undo", true},
-        {"ComponentRotateBodyAndText90Mnu", "Rotate body && text 90°", false},
+        {"LayoutEstimateCostMnu", "Compute Board &Cost...", true},
         {"ViewZoomToFitMnu", "Zoom To &Fit", true},
         {"HelpHelpMnu", "Tracemill Users Manual && Online Help...", true},
         {"HelpManSpecMnu", "&Manufacturing Specification...", true},
         {"HelpAboutMnu", "&About...", true},
-        {"PopupGroundLayerPadSolidMnu", "Solid pad to ground layer", false},
+        {"PopupGroundLayerPadSolidMnu", "Solid pad to ground layer", true},
     };
     for (const auto& item : items) {
         SCOPED_TRACE(item.name);
@@ -68,7 +68,8 @@ TEST_F(MainFrmTest, MenusHoldEveryItemAndOnlyThoseWithACommandAreEnabled) {
 
     // Every disabled item is listed for what it lacks, and nothing with a command is.
     const std::vector<std::string>& missing = MenuItemsWithoutCommand();
-    EXPECT_NE(std::find(missing.begin(), missing.end(), "ComponentRotateBodyAndText90Mnu"), missing.end());
+    EXPECT_NE(std::find(missing.begin(), missing.end(), "LayoutCheckSpacingMnu"), missing.end());
+    EXPECT_EQ(std::find(missing.begin(), missing.end(), "LayoutEstimateCostMnu"), missing.end());
     EXPECT_EQ(std::find(missing.begin(), missing.end(), "FileExitMnu"), missing.end());
 
     // Never shown: the spacing check and the Overlay menu.

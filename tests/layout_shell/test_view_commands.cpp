@@ -7,6 +7,7 @@
 #include "layout_document/board_settings.h"
 #include "layout_document/editor_settings.h"
 #include "layout_document/layout_table.h"
+#include "layout_document/program_roles.h"
 #include "layout_shell/origin_dialogs.h"
 #include "layout_shell/view_commands.h"
 #include "tests/layout_shell/shell_fixture.h"
@@ -119,6 +120,40 @@ TEST_F(ViewCommandsTest, CommandsNeverMarkTheLayoutModified) {
     EXPECT_EQ(Board().UserOrigin, (Point{0, 0}));
     EXPECT_EQ(StatusBar().InfoLineText, "");
     EXPECT_EQ(Document().Modified, kFalse);
+}
+
+int g_redraws = 0;
+
+TEST_F(ViewCommandsTest, CancelLeavesTheViewUndrawnAndOkRedrawsOnce) {
+    const ProgramRoles saved = Roles();
+    ProgramRoles counting = saved;
+    counting.RedrawView = [] { ++g_redraws; };
+    SetProgramRoles(counting);
+    const struct {
+        const char* name;
+        void (*command)();
+        bool ok;
+        int redraws;
+    } cases[] = {
+        {"set, Cancel", SetOriginWithCoordinates, false, 0},
+        {"shift, Cancel", ShiftOrigin, false, 0},
+        {"set, OK", SetOriginWithCoordinates, true, 1},
+        {"shift, OK", ShiftOrigin, true, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        g_redraws = 0;
+        const bool ok = c.ok;
+        QTimer::singleShot(0, [ok] {
+            auto* dialog = dynamic_cast<OriginCoordsFrm*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            dialog->XTB()->setText("0.5");
+            (ok ? dialog->OKBtn() : dialog->CancelBtn())->click();
+        });
+        c.command();
+        EXPECT_EQ(g_redraws, c.redraws);
+    }
+    SetProgramRoles(saved);
 }
 
 }  // namespace

@@ -74,6 +74,40 @@ TEST(GdiRegions, WindingFillsTheMiddleOfAStarAlternateDoesNot) {
     DeleteObject(winding);
 }
 
+// The polygon questions answer what the built region answers: random polygons (crossing themselves,
+// with collinear and horizontal edges, partly off the origin) in both fill modes, every pixel round
+// them and random rectangles (some empty, some turned inside out).
+TEST(GdiRegions, PolygonQuestionsAnswerAsTheRegion) {
+    uint32_t seed = 12345;
+    const auto next = [&](int range) {
+        seed = seed * 1103515245u + 12345u;
+        return static_cast<int>((seed >> 8) % static_cast<uint32_t>(range));
+    };
+    for (int round = 0; round < 60; ++round) {
+        std::vector<Point> polygon;
+        const int n = 1 + next(9);
+        for (int i = 0; i < n; ++i) polygon.push_back({next(40) - 5, i % 4 == 3 ? polygon.back().y : next(30) - 5});
+        for (const FillMode mode : {FillMode::Alternate, FillMode::Winding}) {
+            SCOPED_TRACE(testing::Message() << "round " << round << ", mode " << static_cast<int>(mode));
+            HRGN region = CreatePolygonRgn(polygon, mode);
+            for (int y = -8; y < 32; ++y) {
+                for (int x = -8; x < 42; ++x) {
+                    ASSERT_EQ(PolygonHoldsPoint(polygon, mode, x, y), PtInRegion(region, x, y)) << x << "," << y;
+                }
+            }
+            for (int i = 0; i < 40; ++i) {
+                const Rect r{next(50) - 8, next(40) - 8, next(50) - 8, next(40) - 8};
+                HRGN band = CreateRectRgn(r.left, r.top, r.right, r.bottom);
+                CombineRgn(band, band, region, RegionCombine::And);
+                ASSERT_EQ(PolygonMeetsRect(polygon, mode, r), !IsRegionEmpty(band))
+                    << r.left << "," << r.top << "," << r.right << "," << r.bottom;
+                DeleteObject(band);
+            }
+            DeleteObject(region);
+        }
+    }
+}
+
 TEST(GdiRegions, CombineOffsetAndBox) {
     struct Case {
         RegionCombine mode;

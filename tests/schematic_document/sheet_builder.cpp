@@ -13,6 +13,7 @@
 #include "schematic_document/schematic_roles.h"
 #include "schematic_document/schematic_table.h"
 #include "schematic_document/selection_list.h"
+#include "schematic_document/sheet_drawing.h"
 
 namespace sheet_builder {
 
@@ -53,7 +54,6 @@ void ResetTestSheet(float zoom) {
     SetProgramRoles(ProgramRoles{});
     InstallSchematicProgramRoles();
     ProgramRoles roles = Roles();
-    roles.ScaleItemsInLayout = &RescaleTestSheet;
     roles.RepaintDirtyRect = &CountRepaint;
     SetProgramRoles(roles);
     g_repaints = 0;
@@ -174,13 +174,7 @@ int32_t AddTestGroup(const std::vector<int32_t>& members, int16_t groupKind, con
 }
 
 void RescaleTestSheet() {
-    for (int pass = 0; pass < 2; ++pass) {
-        for (int32_t slot = 1; slot <= LayoutHighestUsed(); ++slot) {
-            const int16_t kind = EntryAt(slot).Kind;
-            if (kind == SchematicItemKind::Free) continue;
-            if ((kind == SchematicItemKind::Wire) == (pass == 1)) RefreshEntryBounds(slot);
-        }
-    }
+    wiremill::ScaleItemsInLayout();
 }
 
 std::string DumpSheet() {

@@ -12,8 +12,8 @@
 namespace sheet_builder {
 
 // Empties every record array, the table, the selection, the undo list and the dirty rectangle; view
-// at the given zoom with scroll 0; installs the schematic roles and test roles for rescaling (every
-// node, then the wires) and repainting (counted).
+// at the given zoom with scroll 0; installs the schematic roles and a test role for repainting
+// (counted).
 void ResetTestSheet(float zoom = 0.1f);
 int32_t RepaintCount();
 
@@ -32,7 +32,7 @@ std::vector<int32_t> AddTestBorder(const std::vector<gdi::Point>& points);
 int32_t AddTestGroup(const std::vector<int32_t>& members, int16_t groupKind = wiremill::SchematicGroupKind::Plain,
                      const std::string& label1 = "", const std::string& label2 = "");
 
-// Recomputes every entry's bounds for the current zoom: nodes and other items first, then wires.
+// Recomputes every entry's bounds for the current zoom (the program's ScaleItemsInLayout).
 void RescaleTestSheet();
 
 // One line per used entry: slot, kind, flags, links, bounds and every field of its record (record

@@ -1,21 +1,28 @@
-// Wiremill's main window opens with the program's name as caption and closes cleanly.
+// Wiremill's main window opens with the program's name in its caption and closes cleanly, with every
+// control in reach and no text cut at the sizes a small desktop gives it.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 
-#include "platform/app_identity.h"
-#include "schematic_editor/main_frm.h"
 #include "tests/support/no_clipped_text.h"
+#include "wiremill_window.h"
 
-TEST(WiremillMainFrm, OpensWithItsCaptionAndCloses) {
-    platform::SetProgramName("Wiremill");
-    wiremill::MainFrm frame;
-    frame.show();
-    QApplication::processEvents();
-    EXPECT_EQ(frame.windowTitle(), QString("Wiremill"));
-    EXPECT_TRUE(frame.isVisible());
-    ExpectNoClippedText(&frame);
-    EXPECT_TRUE(frame.close());
-    EXPECT_FALSE(frame.isVisible());
-    platform::SetProgramName("Tracemill");
+namespace {
+
+class WiremillMainFrm : public WiremillWindowTest {};
+
+TEST_F(WiremillMainFrm, OpensWithItsCaptionAndCloses) {
+    Open("");
+    EXPECT_TRUE(frame_->windowTitle().startsWith("Wiremill"));
+    EXPECT_TRUE(frame_->isVisible());
+    for (const QSize size : {QSize(1000, 700), QSize(1024, 600), QSize(1100, 620)}) {
+        SCOPED_TRACE(size.width());
+        frame_->resize(size);
+        QApplication::processEvents();
+        ExpectNoClippedText(frame_.get());
+    }
+    EXPECT_TRUE(Close());
+    EXPECT_FALSE(frame_->isVisible());
 }
+
+}  // namespace

@@ -1,0 +1,225 @@
+// Wiremill's menu table: every menu, item and popup item with its caption, shortcut and the command it
+// runs. An item whose command this program does not have yet is shown disabled and named in
+// MenuItemsWithoutCommand, so nothing pretends to work.
+#include <QAction>
+#include <QMenu>
+#include <iterator>
+
+#include "layout_shell/help.h"
+#include "layout_shell/main_frm.h"
+#include "layout_shell/menu_table.h"
+#include "layout_shell/small_notes.h"
+#include "layout_shell/view_commands.h"
+#include "schematic_document/schematic_table.h"
+#include "schematic_document/sheet_bank.h"
+#include "schematic_document/sheet_operations.h"
+#include "schematic_editor/main_frm.h"
+#include "schematic_editor/sheet_dialogs.h"
+#include "schematic_editor/sheet_tabs.h"
+#include "schematic_editor/view.h"
+
+namespace wiremill {
+
+namespace {
+
+using namespace menu_rows;
+
+void ShowManual() {
+    ShowHelpFile("Wiremill.hlp", "");
+}
+void ShowQuickStart() {
+    ShowHelpFile("WiremillPrimer.hlp", "");
+}
+void ShowBoardsMade() {
+    ShowHelpFile(kHelpBoardsMade, "");
+}
+void ShowManufacturingSpec() {
+    ShowHelpFile(kHelpManufacturingSpec, "");
+}
+
+// After a sheet command: the strip follows the bank and the live sheet is shown with its view.
+void ShowSheetsAfterChange() {
+    SyncSheetTabsWithBank();
+    ArrangeSheetTabsAndHScrollbar();
+    ShowSheet(LiveSheetName());
+}
+
+void AddSheet() {
+    AddSheetCommand();
+    ShowSheetsAfterChange();
+}
+
+void RenameSheet() {
+    RenameSheetFrm form(LiveSheetName(), MainWindow());
+    if (form.exec() != QDialog::Accepted) return;
+    if (RenameCurrentSheet(form.NewName())) SchematicDocument().Modified = -1;
+    ShowSheetsAfterChange();
+}
+
+void DeleteSheet() {
+    DeleteSheetCommand();
+    ShowSheetsAfterChange();
+}
+
+void MoveSheetLeft() {
+    MoveSheetTabLeftCommand();
+    ShowSheetsAfterChange();
+}
+
+void MoveSheetRight() {
+    MoveSheetTabRightCommand();
+    ShowSheetsAfterChange();
+}
+
+void EnableSheetMenuItems() {
+    if (MainFrm* frame = MainWindow()) {
+        frame->MenuItem("SheetMoveSheetTabLeftMnu")->setEnabled(CanMoveSheetTabLeft());
+        frame->MenuItem("SheetMoveSheetTabRightMnu")->setEnabled(CanMoveSheetTabRight());
+    }
+}
+
+const MenuRow kMenuTable[] = {
+    M("FileMnu", "&File"),
+    I("FileNewMnu", "&New", nullptr, "Ctrl+N"),
+    I("FileOpenMnu", "&Open...", nullptr, "Ctrl+O"),
+    I("FileSaveMnu", "&Save", nullptr, "Ctrl+S"),
+    I("FileSaveAsMnu", "Save &As..."),
+    Sep("FileSep1Mnu"),
+    I("FilePageSizeMnu", "Page size..."),
+    I("FilePrintMnu", "&Print..."),
+    Sep("FileSep2Mnu"),
+    I("FileExportSchematicToBitmapMnu", "Export schematic image..."),
+    Sep("FileSep3Mnu"),
+    I("FileCheckForNetlistErrorsMnu", "Check schematic for netlist errors"),
+    Sep("FileSep4Mnu"),
+    I("FileExitMnu", "E&xit", ExitProgram),
+    Sep("FileHistorySepMnu"),
+    I("FileHistoryMnu0", "File1"),
+    I("FileHistoryMnu1", "File2"),
+    I("FileHistoryMnu2", "File3"),
+    I("FileHistoryMnu3", "File4"),
+    I("FileHistoryMnu4", "File5"),
+    E(),
+
+    M("EditMnu", "&Edit"),
+    I("EditUndoMnu", "&Undo", nullptr, "Ctrl+Z"),
+    Sep("EditSep1Mnu"),
+    I("EditCutMnu", "Cu&t", nullptr, "Ctrl+X"),
+    I("EditCopyMnu", "&Copy", nullptr, "Ctrl+C"),
+    I("EditPasteMnu", "&Paste", nullptr, "Ctrl+V"),
+    I("EditDeleteMnu", "&Delete", nullptr, "Del"),
+    I("EditDeselectMnu", "Deselect"),
+    Sep("EditSep2Mnu"),
+    I("EditSilkscreenToClipboardMnu", "Copy schematic image to clipboard"),
+    I("EditBillOfMaterialsToClipboardMnu", "Copy bill of materials to clipboard"),
+    Sep("EditSep3Mnu"),
+    I("EditFindMnu", "&Find...", nullptr, "Ctrl+F"),
+    I("EditFindNextMnu", "Find next", nullptr, "F3"),
+    Sep("EditSep4Mnu"),
+    I("EditRotateSelectionIncludingTextMnu", "Rotate 90\u00b0 (including text)"),
+    I("EditRotateSelectionExcludingTextMnu", "Rotate 90\u00b0 (excluding text)"),
+    Sep("EditSep5Mnu"),
+    I("EditGroupMnu", "&Group"),
+    I("EditUngroupMnu", "U&ngroup"),
+    E(),
+
+    M("ViewMnu", "&View"),
+    I("ViewOptionsMnu", "&Options..."),
+    Sep("ViewSep1Mnu"),
+    I("ViewZoomInMnu", "Zoom &In", ZoomViewIn),
+    I("ViewZoomOutMnu", "Zoom &Out", ZoomViewOut),
+    I("ViewZoomToFitMnu", "Zoom To &Fit", ZoomViewToFit),
+    I("ViewZoomPreviousMnu", "Zoom To &Previous", ZoomViewToPrevious),
+    Sep("ViewSep2Mnu"),
+    I("ViewSetOriginWithMouseMnu", "Set origin with &mouse"),
+    I("ViewSetOriginCoordsMnu", "Set origin with &coordinates..."),
+    I("ViewShiftOriginMnu", "&Shift origin..."),
+    I("ViewResetOriginMnu", "&Reset origin to upper left"),
+    E(),
+
+    M("SheetMnu", "&Sheet"),
+    I("SheetNewMnu", "Add &New sheet", AddSheet),
+    I("SheetRenameMnu", "&Rename this sheet...", RenameSheet),
+    I("SheetDeleteMnu", "&Delete this sheet", DeleteSheet),
+    Sep("SheetSep1Mnu"),
+    I("SheetMoveSheetTabLeftMnu", "Move sheet tab left   <--", MoveSheetLeft),
+    I("SheetMoveSheetTabRightMnu", "Move sheet tab right  -->", MoveSheetRight),
+    E(),
+
+    M("ComponentMnu", "&Component"),
+    I("ComponentRotateBody90Mnu", "&Rotate body 90\u00b0"),
+    I("ComponentRotateBodyAndText90Mnu", "Rotate body && text 90\u00b0"),
+    I("ComponentFlipRightToLeftMnu", "&Flip right to left"),
+    I("ComponentFlipTopToBottomMnu", "Flip top to bottom"),
+    Sep("ComponentSep1Mnu"),
+    I("ComponentGroupComponentMnu", "&Group to make component..."),
+    I("ComponentUngroupComponentMnu", "U&ngroup component"),
+    I("ComponentSaveCustomComponentMnu", "&Save custom component..."),
+    I("ComponentSetComponentPropertiesMnu", "Set component &Properties..."),
+    Sep("ComponentSep2Mnu"),
+    I("ComponentGroupSymbolMnu", "Group to make symbol"),
+    I("ComponentUngroupSymbolMnu", "Ungroup symbol"),
+    I("ComponentSaveCustomSymbolMnu", "Save custom symbol..."),
+    I("ComponentSetSymbolPropertiesMnu", "Set symbol Properties..."),
+    Sep("ComponentSe32Mnu"),
+    I("ComponentManagerMnu", "Component && symbol &Manager..."),
+    I("ComponentInfoMnu", "Component information..."),
+    E(),
+
+    M("OverlayMnu", "&Overlay"),
+    I("GroupOverlayMnu", "&Group to make Corvane overlay..."),
+    I("UngroupOverlayMnu", "U&ngroup overlay"),
+    I("RestorePositionOverlayMnu", "&Restore position of overlay"),
+    I("MergeBackOverlayMnu", "Merge overlay back into layout"),
+    E(),
+
+    M("HelpMnu", "&Help"),
+    I("HelpHelpMnu", "Wiremill Users Manual && Online Help...", ShowManual),
+    I("HelpQuickStartMnu", "Wiremill Quick Start Guide...", ShowQuickStart),
+    Sep("HelpSep1Mnu"),
+    I("HelpHavingBoardsMadeMnu", "Having PC Boards Made...", ShowBoardsMade),
+    I("HelpManSpecMnu", "&Manufacturing Specification...", ShowManufacturingSpec),
+    Sep("HelpSep2Mnu"),
+    I("HelpAboutMnu", "&About...", ShowAboutFrm),
+    E(),
+
+    M("PopupMnu", "PopupMnu"),
+    I("PopupCutMnu", "Cut"),
+    I("PopupCopyMnu", "Copy"),
+    I("PopupPasteMnu", "Paste"),
+    I("PopupDeselectMnu", "Deselect"),
+    Sep("PopupSep1Mnu"),
+    S("PopupRotateMnu", "Rotate"),
+    I("PopupRotateBody90LeftMnu", "Body left 90\u00b0"),
+    I("PopupRotateBody90RightMnu", "Body right 90\u00b0"),
+    I("PopupRotateBody180Mnu", "Body 180\u00b0"),
+    I("PopupRotateBodyAndText90LeftMnu", "Body && text left 90\u00b0"),
+    I("PopupRotateBodyAndText90RightMnu", "Body && text right 90\u00b0"),
+    I("PopupRotateBodyAndText180Mnu", "Body && text 180\u00b0"),
+    E(),
+    S("PopupFlipMnu", "Flip"),
+    I("PopupFlipRightToLeftMnu", "Right to left"),
+    I("PopupFlipTopToBottomMnu", "Top to bottom"),
+    E(),
+    Sep("PopupSep2Mnu"),
+    I("PopupPropertiesMnu", "Properties..."),
+    I("PopupComponentManagerMnu", "Component manager..."),
+    E(),
+};
+
+std::vector<std::string> g_withoutCommand;
+
+}  // namespace
+
+void BuildMainMenus(MainFrm* frame) {
+    BuildMenusFromTable(frame, kMenuTable, std::size(kMenuTable), &g_withoutCommand);
+    // Nothing makes the Overlay menu visible.
+    frame->Menu("OverlayMnu")->menuAction()->setVisible(false);
+    QObject::connect(frame->Menu("SheetMnu"), &QMenu::aboutToShow, frame, [] { EnableSheetMenuItems(); });
+}
+
+const std::vector<std::string>& MenuItemsWithoutCommand() {
+    return g_withoutCommand;
+}
+
+}  // namespace wiremill

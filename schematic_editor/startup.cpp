@@ -1,0 +1,219 @@
+#include "schematic_editor/startup.h"
+
+#include <QApplication>
+#include <QMenu>
+
+#include "drawing_window/editing_tools.h"
+#include "drawing_window/editor_state.h"
+#include "drawing_window/repaint.h"
+#include "drawing_window/scroll_wheel.h"
+#include "drawing_window/status_bar.h"
+#include "drawing_window/view.h"
+#include "drawing_window/view_events.h"
+#include "layout_document/editor_settings.h"
+#include "layout_document/file_errors.h"
+#include "layout_document/layout_roles.h"
+#include "layout_document/undo.h"
+#include "layout_document/view_transform.h"
+#include "layout_shell/folders.h"
+#include "layout_shell/help.h"
+#include "layout_shell/main_frm.h"
+#include "layout_shell/settings.h"
+#include "layout_shell/side_toolbar.h"
+#include "layout_shell/startup.h"
+#include "layout_shell/toolbar_choices.h"
+#include "platform/events.h"
+#include "platform/message_box.h"
+#include "platform/timers.h"
+#include "schematic_document/item_arc.h"
+#include "schematic_document/item_corner.h"
+#include "schematic_document/item_group.h"
+#include "schematic_document/item_line.h"
+#include "schematic_document/item_page_border.h"
+#include "schematic_document/item_pin.h"
+#include "schematic_document/item_rect.h"
+#include "schematic_document/item_text.h"
+#include "schematic_document/item_wire.h"
+#include "schematic_document/netlist_tables.h"
+#include "schematic_document/schematic_file.h"
+#include "schematic_document/schematic_roles.h"
+#include "schematic_document/schematic_table.h"
+#include "schematic_document/selection_list.h"
+#include "schematic_document/sheet_bank.h"
+#include "schematic_editor/context_toolbars.h"
+#include "schematic_editor/main_frm.h"
+#include "schematic_editor/settings.h"
+#include "schematic_editor/sheet_tabs.h"
+#include "schematic_editor/side_toolbar.h"
+#include "schematic_editor/status_bar.h"
+#include "schematic_editor/view.h"
+
+namespace wiremill {
+
+namespace {
+
+constexpr int32_t kWelcomeDelayMs = 500;
+
+int32_t g_welcomeMsgTimer = 0;
+bool g_shutDown = false;
+
+void OpenCommandLineFile(const std::string& path) {
+    const int16_t code = ReadSchematicFile(path);
+    if (code != 0) {
+        NewSchematic();
+        ShowFileErrorMessage(code, path);
+    }
+}
+
+void InitItemModules() {
+    InitBoardEdges();
+    InitPads();
+    InitTraces();
+    InitCorners();
+    InitTexts();
+    InitRects();
+    InitLines();
+    InitArcs();
+}
+
+}  // namespace
+
+ProgramRoles SchematicShellProgramRoles() {
+    ProgramRoles roles = WindowlessProgramRoles();
+    AddDrawingWindowRoles(roles);
+    AddSchematicDocumentRoles(roles);
+    roles.RepaintDirtyRect = RepaintDirtyRect;
+    roles.RedrawView = RedrawView;
+    roles.RescaleLayout = RescaleLayout;
+    roles.ScaleItemsInLayout = RescaleSheetItems;
+    roles.ZoomToFitLayout = ZoomToFitLayout;
+    roles.ApplyLayerColors = ApplyDrawingColors;
+    roles.SetMainWindowCaption = ::SetMainWindowCaption;
+    roles.AddFileToRecentList = AddFileToRecentList;
+    roles.UpdateRecentFileMenu = UpdateRecentFileMenu;
+    roles.SetBusyCursor = ShowBusyCursor;
+    roles.SideToolbarHandler = SideToolbarHandler;
+    roles.SetMouseCursorIcon = SetMouseCursorIcon;
+    roles.RestorePreviousTool = RestorePreviousTool;
+    roles.SaveSnapSettings = SaveSnapSettings;
+    roles.PaintSideToolbarCheckBox = PaintSideToolbarCheckBox;
+    roles.SaveLayoutCommand = SaveSchematicForClose;
+    roles.GetCustomFilesDirectory = GetCustomFilesDirectory;
+    roles.GetLibraryComponentsDirectory = GetLibraryComponentsDirectory;
+    roles.GetCustomComponentsDirectory = GetCustomComponentsDirectory;
+    roles.ShowHelpFile = ShowHelpFile;
+    roles.EnableMainMenus = EnableMainMenus;
+    roles.GetChosenComponentFile = GetChosenComponentFile;
+    roles.GetToolbarRotation = GetToolbarRotation;
+    roles.SetToolbarRotation = [](int16_t rotation) { SetToolbarRotation(Editor().CurrentToolbar, rotation); };
+    return roles;
+}
+
+void InstallSchematicShellProgramRoles() {
+    SetProgramRoles(SchematicShellProgramRoles());
+}
+
+void InitApplication(const std::string& commandLinePath) {
+    g_shutDown = false;
+    if (MainFormBase* frame = MainForm()) frame->CentreOnScreen();
+    LoadSettings();
+    InitSheetTabs();
+    InitView(Settings().RgbBackground);
+    InitViewEventHandlers();
+    RemoveAllToolHandlers();
+    InstallZoomToolHandlers();
+    InitLayoutTable();
+    InitSheetBank();
+    InitItemModules();
+    InitSelection();
+    InitUndoList();
+    InitGroups();
+    InitNetList();
+    InitScrollWheel();
+    HookScrollWheel();
+    ApplyDrawingColors();
+    RecolorSideToolbarImage();
+    RecolorSheetTabsImage();
+    SetZoom(0.1f, kFalse);
+
+    View().PreviousZoom = 0;
+    UserOrigin() = {0, 0};
+    Editor().FilesMigrated = kFalse;
+    Editor().CurrentToolbar = 1;
+    if (MainFrm* frame = MainWindow()) BuildSchematicToolbars(frame->Client());
+    ToolbarChoices() = SchematicToolbarChoices{};
+    for (int16_t tool = 0; tool < kSchematicToolCount; ++tool)
+        SetSchematicToolAvailable(tool, tool == SchematicTool::Select || tool == SchematicTool::Zoom);
+    ShowToolbarForTool(1, SchematicTool::Select);
+    MigrateCustomFiles();
+
+    NewSchematic();
+    UpdateRecentFileMenu();
+    if (!commandLinePath.empty()) OpenCommandLineFile(commandLinePath);
+    SyncSheetTabsWithBank();
+
+    InitStatusBar();
+    SetSnapSpacing(Settings().SnapSpacing, Settings().SnapToGrid);
+    Editor().UIIdle = kTrue;
+
+    if (GetDontShowAgain("WelcomeDlg") == kFalse || Editor().FilesMigrated != kFalse)
+        g_welcomeMsgTimer = platform::StartTimer(kWelcomeDelayMs, false, WelcomeMsgTimerTimer);
+}
+
+void EnableMainMenus(int16_t enabled) {
+    if (MainFormBase* frame = MainForm()) {
+        for (const char* name : {"FileMnu", "EditMnu", "ViewMnu", "SheetMnu", "ComponentMnu", "HelpMnu", "PopupMnu"}) {
+            if (QMenu* menu = frame->Menu(name)) {
+                menu->setEnabled(enabled != 0);
+                menu->menuAction()->setEnabled(enabled != 0);
+            }
+        }
+    }
+    Editor().UIIdle = enabled;
+}
+
+int32_t WelcomeMsgTimer() {
+    return g_welcomeMsgTimer;
+}
+
+void WelcomeMsgTimerTimer() {
+    // The timer fires once.
+    g_welcomeMsgTimer = 0;
+    ShowWelcomeMessages(ShowWelcomeNote);
+}
+
+void ShowWelcomeNote() {
+    platform::MessageBox("Welcome to Wiremill.", "Wiremill", platform::Buttons::Ok, platform::Icon::Information);
+}
+
+int16_t SaveSchematicForClose() {
+    const std::string path = SchematicDocument().FilePath;
+    if (path.empty()) return -1;
+    const int16_t code = SaveSchematicFile(path);
+    if (code != 0) ShowFileErrorMessage(code, path);
+    return code;
+}
+
+bool QueryUnload() {
+    if (Editor().UIIdle == kFalse) return false;
+    if (SchematicDocument().Modified == kFalse) return true;
+    const platform::Answer answer = platform::MessageBox("Save file before exiting?", "Wiremill",
+                                                         platform::Buttons::YesNoCancel, platform::Icon::Warning);
+    platform::DoEvents();
+    if (answer == platform::Answer::Cancel) return false;
+    if (answer == platform::Answer::Yes) return CallSaveLayoutCommand() == 0;
+    return true;
+}
+
+void ShutdownApplication() {
+    if (g_shutDown) return;
+    g_shutDown = true;
+    UnhookScrollWheel();
+    if (g_welcomeMsgTimer != 0) {
+        platform::StopTimer(g_welcomeMsgTimer);
+        g_welcomeMsgTimer = 0;
+    }
+    SaveFileHistory();
+}
+
+}  // namespace wiremill

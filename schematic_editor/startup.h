@@ -1,0 +1,39 @@
+// The start-up and shut-down of Wiremill: the order in which every module's tables are built, the
+// program roles, the command-line schematic, the welcome timer, the UI-idle gate over the menus, the
+// close prompt and what is saved at exit. Runs once per run from the main form's load and close
+// events; the tests run it on a form of their own.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "layout_document/program_roles.h"
+
+namespace wiremill {
+
+// The body of the start-up, run by the main form's load event; commandLinePath "" opens no file.
+void InitApplication(const std::string& commandLinePath);
+// Wiremill's roles: the windowless answers, the drawing window's, the schematic document's and the
+// shell's own, every one set.
+ProgramRoles SchematicShellProgramRoles();
+void InstallSchematicShellProgramRoles();
+
+// Enables or disables the File, Edit, View, Sheet, Component and Help menus and the popup menu, then
+// sets the UI-idle flag to the same value.
+void EnableMainMenus(int16_t enabled);
+
+// WelcomeMsgTimer: the timer's id while it runs (500 ms after start-up, once), 0 otherwise.
+int32_t WelcomeMsgTimer();
+void WelcomeMsgTimerTimer();
+// The welcome note until its dialog exists: a plain box.
+void ShowWelcomeNote();
+
+// The save the close prompt runs on Yes: a titled schematic is saved to its path (0 when saved); an
+// untitled one keeps the program open until the File menu can ask for a name.
+int16_t SaveSchematicForClose();
+// The close prompt: false when closing is refused (busy, cancelled or the save failed).
+bool QueryUnload();
+// Unhooks the wheel and saves the recent-files list. Runs once; later calls do nothing.
+void ShutdownApplication();
+
+}  // namespace wiremill

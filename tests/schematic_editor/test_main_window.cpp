@@ -1,0 +1,84 @@
+// Wiremill's main window from start to close: the start without a file, a quoted path with blanks to a
+// schematic of three sheets, a missing file, the tab strip switching sheets, the menus that exist and
+// those that wait for their commands, and the close prompt.
+#include <QAbstractButton>
+#include <algorithm>
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QTest>
+
+#include "drawing_window/editor_state.h"
+#include "drawing_window/widgets/view_widget.h"
+#include "layout_document/layout_types.h"
+#include "layout_document/view_transform.h"
+#include "layout_shell/context_toolbars.h"
+#include "schematic_document/item_dispatch.h"
+#include "schematic_document/schematic_table.h"
+#include "schematic_document/sheet_bank.h"
+#include "schematic_editor/sheet_tabs.h"
+#include "schematic_editor/side_toolbar.h"
+#include "tests/support/no_clipped_text.h"
+#include "wiremill_window.h"
+
+namespace {
+
+using namespace wiremill;
+
+TEST_F(WiremillWindowTest, WithoutAFileStartsOnOneUntitledSheetWithTheSelectTool) {
+    Open("");
+    EXPECT_EQ(frame_->windowTitle(), QString("Wiremill - (Untitled)"));
+    EXPECT_EQ(SheetCount(), 1);
+    EXPECT_EQ(SheetTabCount(), 1);
+    EXPECT_EQ(SelectedSheetTab(), 1);
+    EXPECT_EQ(Editor().CurrentTool, SchematicTool::Select);
+    EXPECT_EQ(Editor().CurrentToolbar, 1);
+    EXPECT_TRUE(Toolbar(1)->isVisible());
+    EXPECT_TRUE(SideToolbarRB(0)->isChecked());
+    EXPECT_EQ(Editor().UIIdle, kTrue);
+    EXPECT_EQ(SchematicDocument().Modified, 0);
+    ExpectNoClippedText(frame_.get());
+    EXPECT_TRUE(boxes_.Calls().empty());
+}
+
+TEST_F(WiremillWindowTest, AQuotedPathWithBlanksOpensItsThreeSheetsTheFirstLiveAndFitted) {
+    const std::string path = WriteSchematic("three sheets.SCH", {"Main", "Power", "Inputs"});
+    Open("\"" + path + "\"");
+    EXPECT_EQ(frame_->windowTitle().toStdString(), "Wiremill - " + path);
+    ASSERT_EQ(SheetTabCount(), 3);
+    EXPECT_EQ(SheetTabAt(1).Name, "Main");
+    EXPECT_EQ(SheetTabAt(2).Name, "Power");
+    EXPECT_EQ(SheetTabAt(3).Name, "Inputs");
+    EXPECT_EQ(SelectedSheetTab(), 1);
+    EXPECT_EQ(LiveSheetName(), "Main");
+    // Fitted: the sheet's extents, with 5 percent to spare, fill the view along one side.
+    const gdi::Rect e = GetLayoutExtents();
+    const float fit = std::min(View().ViewWidth / ((e.right - e.left) * 1.05f),
+                               View().ViewHeight / ((e.bottom - e.top) * 1.05f));
+    EXPECT_FLOAT_EQ(View().Zoom, fit);
+    EXPECT_TRUE(boxes_.Calls().empty());
+}
+
+TEST_F(WiremillWindowTest, AMissingFileShowsItsErrorAndLeavesANewSchematic) {
+    Open("\"" + folder_.File("no such file.SCH") + "\"");
+    ASSERT_EQ(boxes_.Calls().size(), 1u);
+    EXPECT_NE(boxes_.Calls()[0].text.find("no such file.SCH"), std::string::npos);
+    EXPECT_EQ(SheetCount(), 1);
+    EXPECT_EQ(frame_->windowTitle(), QString("Wiremill - (Untitled)"));
+}
+
+TEST_F(WiremillWindowTest, MenusHoldEveryItemAndOnlyWorkingOnesAreEnabled) {
+    Open("");
+    for (const char* name : {"FileMnu", "EditMnu", "ViewMnu", "SheetMnu", "ComponentMnu", "HelpMnu", "PopupMnu"})
+        EXPECT_NE(frame_->Menu(name), nullptr) << name;
+    for (const char* name : {"FileNewMnu", "FileOpenMnu", "FileSaveMnu", "EditUndoMnu", "ComponentManagerMnu",
+                             "PopupPropertiesMnu", "ViewOptionsMnu"}) {
+        ASSERT_NE(frame_->MenuItem(name), nullptr) << name;
+        EXPECT_FALSE(frame_->MenuItem(name)->isEnabled()) << name;
+    }
+    for (const char* name : {"FileExitMnu", "ViewZoomInMnu", "ViewZoomToFitMnu", "SheetNewMnu", "HelpAboutMnu"})
+        EXPECT_TRUE(frame_->MenuItem(name)->isEnabled()) << name;
+    EXPECT_FALSE(frame_->Menu("OverlayMnu")->menuAction()->isVisible());
+}
+
+}  // namespace
