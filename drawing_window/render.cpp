@@ -1,5 +1,8 @@
 #include "drawing_window/render.h"
 
+#include <cstdint>
+#include <vector>
+
 #include "drawing_window/layer_colors.h"
 #include "drawing_window/render_walk.h"
 #include "layout_document/board_settings.h"
@@ -19,9 +22,39 @@
 
 namespace render_walk {
 
-int16_t EntryLayer(const LayoutEntry& e) {
+namespace {
+
+// The layers of entries 0..highest taken by the outermost EntryLayersScope (kNotTaken for rows outside
+// its clip); depth counts the open scopes.
+constexpr int16_t kNotTaken = INT16_MIN;
+std::vector<int16_t> g_entryLayers;
+int32_t g_layersScopeDepth = 0;
+
+int16_t RecordLayer(const LayoutEntry& e) {
     int16_t layer = 0;
     return TryGetRecordLayer(e.Kind, e.RecordIndex, &layer) ? layer : 0;
+}
+
+}  // namespace
+
+int16_t EntryLayer(int32_t i, const LayoutEntry& e) {
+    if (g_layersScopeDepth > 0 && i >= 0 && static_cast<size_t>(i) < g_entryLayers.size() &&
+        g_entryLayers[i] != kNotTaken) {
+        return g_entryLayers[i];
+    }
+    return RecordLayer(e);
+}
+
+EntryLayersScope::EntryLayersScope(const Rect& clip) {
+    if (g_layersScopeDepth++ > 0) return;
+    const int32_t last = LayoutHighestUsed();
+    g_entryLayers.assign(static_cast<size_t>(last) + 1, kNotTaken);
+    // Only the rows the passes draw: a small repaint of a large layout reads no other record.
+    ForEachEntry(clip, [](int32_t i, const LayoutEntry& e) { g_entryLayers[i] = RecordLayer(e); });
+}
+
+EntryLayersScope::~EntryLayersScope() {
+    --g_layersScopeDepth;
 }
 
 }  // namespace render_walk
@@ -108,6 +141,7 @@ DrawLayoutFlags ScreenDrawLayoutFlags() {
 }
 
 void DrawLayout(gdi::HDC Dc, int16_t PrintMode, const Rect& ClipRect, const DrawLayoutFlags& f) {
+    const render_walk::EntryLayersScope layers(ClipRect);
     const bool top = f.DrawTopCopper != kFalse;
     const bool bottom = f.DrawBottomCopper != kFalse;
     const bool printing = PrintMode != kFalse;

@@ -33,8 +33,9 @@ Rect FilledPlanesRect(const Rect& clip, int16_t layer, bool* any) {
 
 // Traces, texts, rectangles and arcs of a copper layer, and the dotted outline of its keep-out planes
 // when outlines is set. The copper passes draw no line items.
-void DrawCopperItem(gdi::HDC dc, const LayoutEntry& e, int16_t layer, int16_t selected, bool outlines) {
-    if (EntryLayer(e) != layer) return;
+void DrawCopperItem(gdi::HDC dc, int32_t i, const LayoutEntry& e, int16_t layer, int16_t selected,
+                    bool outlines) {
+    if (EntryLayer(i, e) != layer) return;
     switch (e.Kind) {
         case ItemKind::Trace:
             DrawTrace(dc, e.RecordIndex, selected, kFalse);
@@ -62,11 +63,11 @@ void DrawCopperItems(gdi::HDC dc, const Rect& clip, int16_t layer, bool planes, 
                      bool selected) {
     if (selected) {
         // A selected keep-out plane is outlined whenever planes are drawn.
-        ForEachSelected(clip,
-                        [&](int32_t, const LayoutEntry& e) { DrawCopperItem(dc, e, layer, kTrue, planes); });
+        ForEachSelected(
+            clip, [&](int32_t i, const LayoutEntry& e) { DrawCopperItem(dc, i, e, layer, kTrue, planes); });
     } else {
-        ForEachUnselected(clip, [&](int32_t, const LayoutEntry& e) {
-            DrawCopperItem(dc, e, layer, kFalse, planes && keepOutOutlines);
+        ForEachUnselected(clip, [&](int32_t i, const LayoutEntry& e) {
+            DrawCopperItem(dc, i, e, layer, kFalse, planes && keepOutOutlines);
         });
     }
 }
@@ -142,8 +143,8 @@ void DrawTopCopperLayer(gdi::HDC dc, const Rect& clip, int16_t seeThrough, int16
 void DrawSolderMaskLayer(gdi::HDC dc, const Rect& clip, int16_t maskLayer) {
     const int16_t copper = maskLayer == Layer::TopMask ? Layer::TopCopper : Layer::BottomCopper;
     PrepareDCForPads(dc);
-    auto draw = [&](const LayoutEntry& e, int16_t selected) {
-        const int16_t layer = EntryLayer(e);
+    auto draw = [&](int32_t i, const LayoutEntry& e, int16_t selected) {
+        const int16_t layer = EntryLayer(i, e);
         switch (e.Kind) {
             case ItemKind::Pad:
                 if (layer == copper || layer == Layer::AllCopper) DrawPadMaskOpening(dc, e.RecordIndex);
@@ -161,6 +162,6 @@ void DrawSolderMaskLayer(gdi::HDC dc, const Rect& clip, int16_t maskLayer) {
                 break;
         }
     };
-    ForEachUnselected(clip, [&](int32_t, const LayoutEntry& e) { draw(e, kFalse); });
-    ForEachSelected(clip, [&](int32_t, const LayoutEntry& e) { draw(e, kTrue); });
+    ForEachUnselected(clip, [&](int32_t i, const LayoutEntry& e) { draw(i, e, kFalse); });
+    ForEachSelected(clip, [&](int32_t i, const LayoutEntry& e) { draw(i, e, kTrue); });
 }

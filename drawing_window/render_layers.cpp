@@ -25,8 +25,8 @@ using render_walk::ForEachUnselected;
 
 namespace {
 
-void DrawSilkscreenItem(gdi::HDC dc, const LayoutEntry& e, int16_t selected) {
-    if (EntryLayer(e) != Layer::Silkscreen) return;
+void DrawSilkscreenItem(gdi::HDC dc, int32_t i, const LayoutEntry& e, int16_t selected) {
+    if (EntryLayer(i, e) != Layer::Silkscreen) return;
     switch (e.Kind) {
         case ItemKind::Text:
             DrawTextItem(dc, e.RecordIndex, selected, kFalse);
@@ -54,23 +54,24 @@ bool IsCornerOn(const LayoutEntry& e, int16_t layer) {
 void DrawInnerLayer(gdi::HDC dc, const Rect& clip, int16_t layer) {
     const gdi::Colour colour =
         layer == Layer::InnerPower ? GetTopCopperPlaneColor() : GetBottomCopperPlaneColor();
-    ForEachEntry(clip, [&](int32_t, const LayoutEntry& e) {
+    ForEachEntry(clip, [&](int32_t i, const LayoutEntry& e) {
         if (e.Kind == ItemKind::BoardEdge) {
             // A band along the board edge in the dimmed colour, whatever the marker's selection.
             DrawBoardEdgeWide(dc, e.RecordIndex, colour);
         } else if (e.Selected != 0) {
             return;
-        } else if (e.Kind == ItemKind::Pad && EntryLayer(e) == Layer::AllCopper) {
+        } else if (e.Kind == ItemKind::Pad && EntryLayer(i, e) == Layer::AllCopper) {
             DrawPadInnerPlaneConnection(dc, e.RecordIndex, layer, colour);
-        } else if (e.Kind == ItemKind::Plane && EntryLayer(e) == layer) {
+        } else if (e.Kind == ItemKind::Plane && EntryLayer(i, e) == layer) {
             DrawPlane(dc, e.RecordIndex, false, colour);
         }
     });
-    ForEachSelected(clip, [&](int32_t, const LayoutEntry& e) {
-        if (e.Kind == ItemKind::Plane && EntryLayer(e) == layer) DrawPlane(dc, e.RecordIndex, true, colour);
+    ForEachSelected(clip, [&](int32_t i, const LayoutEntry& e) {
+        if (e.Kind == ItemKind::Plane && EntryLayer(i, e) == layer)
+            DrawPlane(dc, e.RecordIndex, true, colour);
     });
-    ForEachSelected(clip, [&](int32_t, const LayoutEntry& e) {
-        if (e.Kind == ItemKind::Pad && EntryLayer(e) == Layer::AllCopper) {
+    ForEachSelected(clip, [&](int32_t i, const LayoutEntry& e) {
+        if (e.Kind == ItemKind::Pad && EntryLayer(i, e) == Layer::AllCopper) {
             DrawPadInnerPlaneConnection(dc, e.RecordIndex, layer, Settings().RgbSelected);
         }
     });
@@ -78,29 +79,29 @@ void DrawInnerLayer(gdi::HDC dc, const Rect& clip, int16_t layer) {
 
 void DrawSilkscreenLayer(gdi::HDC dc, const Rect& clip) {
     gdi::SelectObject(dc, gdi::GetStockBrush(gdi::StockBrush::Null));
-    ForEachUnselected(clip, [&](int32_t, const LayoutEntry& e) {
+    ForEachUnselected(clip, [&](int32_t i, const LayoutEntry& e) {
         if (e.Kind == ItemKind::Group) {
             if (GroupRecordAt(e.RecordIndex).Kind == GroupKind::Component)
                 DrawGroupLabel(dc, e.RecordIndex, kFalse);
             return;
         }
-        DrawSilkscreenItem(dc, e, kFalse);
+        DrawSilkscreenItem(dc, i, e, kFalse);
     });
     ForEachSelected(clip, [&](int32_t, const LayoutEntry& e) {
         if (e.Kind == ItemKind::Group) DrawGroupLabel(dc, e.RecordIndex, kTrue);
     });
-    ForEachSelected(clip, [&](int32_t, const LayoutEntry& e) { DrawSilkscreenItem(dc, e, kTrue); });
+    ForEachSelected(clip, [&](int32_t i, const LayoutEntry& e) { DrawSilkscreenItem(dc, i, e, kTrue); });
 }
 
 void DrawSilkscreenPadsAndText(gdi::HDC dc, const Rect& clip) {
     PrepareDCForTraces(dc);
-    auto text = [&](const LayoutEntry& e, int16_t selected) {
-        if (e.Kind == ItemKind::Text && EntryLayer(e) == Layer::TopCopper) {
+    auto text = [&](int32_t i, const LayoutEntry& e, int16_t selected) {
+        if (e.Kind == ItemKind::Text && EntryLayer(i, e) == Layer::TopCopper) {
             DrawTextItem(dc, e.RecordIndex, selected, kFalse);
         }
     };
-    ForEachUnselected(clip, [&](int32_t, const LayoutEntry& e) { text(e, kFalse); });
-    ForEachSelected(clip, [&](int32_t, const LayoutEntry& e) { text(e, kTrue); });
+    ForEachUnselected(clip, [&](int32_t i, const LayoutEntry& e) { text(i, e, kFalse); });
+    ForEachSelected(clip, [&](int32_t i, const LayoutEntry& e) { text(i, e, kTrue); });
     PrepareDCForPads(dc);
     auto pad = [&](const LayoutEntry& e, int16_t selected) {
         if (e.Kind != ItemKind::Pad) return;
@@ -161,9 +162,9 @@ void DrawEdgesAndCorners(gdi::HDC dc, const Rect& clip, int16_t top, int16_t bot
 
 void DrawSelectedPlaneOutline(gdi::HDC dc, const Rect& clip, int16_t top, int16_t bottom) {
     if (Selection().LiveCount != 1) return;
-    ForEachSelected(clip, [&](int32_t, const LayoutEntry& e) {
+    ForEachSelected(clip, [&](int32_t i, const LayoutEntry& e) {
         if (e.Kind != ItemKind::Plane) return;
-        const int16_t layer = EntryLayer(e);
+        const int16_t layer = EntryLayer(i, e);
         const LayerDisplayFlags& d = LayerDisplay();
         const bool shown = (layer == Layer::BottomCopper && bottom != kFalse) ||
                            (layer == Layer::TopCopper && top != kFalse) ||

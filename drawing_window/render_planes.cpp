@@ -79,8 +79,8 @@ void FillPlanes(gdi::HDC target, const Rect& area, int16_t layer, bool offScreen
 // The gaps of every item of the layer (and the connection shapes of its pads) in PlaneCutColor.
 void CutClearances(gdi::HDC target, const Rect& area, int16_t layer) {
     const int16_t otherSide = layer == Layer::TopCopper ? Layer::BottomCopper : Layer::TopCopper;
-    ForEachEntry(area, [&](int32_t, const LayoutEntry& e) {
-        const int16_t itemLayer = EntryLayer(e);
+    ForEachEntry(area, [&](int32_t i, const LayoutEntry& e) {
+        const int16_t itemLayer = EntryLayer(i, e);
         if (e.Kind == ItemKind::Pad) {
             if (itemLayer != otherSide) DrawPadPourConnection(target, e.RecordIndex, layer);
             return;

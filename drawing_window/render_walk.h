@@ -18,8 +18,20 @@ inline bool MeetsClip(const LayoutEntry& e, const Rect& clip) {
            (r.top > clip.top ? r.top : clip.top) < (r.bottom < clip.bottom ? r.bottom : clip.bottom);
 }
 
-// The layer code of an entry's record; 0 for groups and kinds without a layer.
-int16_t EntryLayer(const LayoutEntry& e);
+// The layer code of entry i's record (e is its row); 0 for groups and kinds without a layer. During a
+// DrawLayout it is read from the layers taken once for that drawing, since every pass asks it of every
+// row; elsewhere from the record.
+int16_t EntryLayer(int32_t i, const LayoutEntry& e);
+
+// Takes the layer of every entry meeting the clip for the drawing that lasts as long as the scope
+// (nested scopes share the outer one's layers: nothing changes the layout while it is drawn).
+class EntryLayersScope {
+   public:
+    explicit EntryLayersScope(const Rect& clip);
+    ~EntryLayersScope();
+    EntryLayersScope(const EntryLayersScope&) = delete;
+    EntryLayersScope& operator=(const EntryLayersScope&) = delete;
+};
 
 // Calls visit(entryIndex, entry) for every used entry meeting the clip, in entry order.
 template <typename Visit>
