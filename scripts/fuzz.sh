@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer targets with clang in build-fuzz/ and runs each for a bounded time on a copy of
-# its seed corpus (fuzz/corpus/<name>/), so the committed seeds are never changed. Fails when a target
-# crashes, hangs or runs out of memory; the input that did it is left in build-fuzz/artifacts/.
+# Builds the libFuzzer targets in the sanitizer build (build-asan/, scripts/configure-sanitized.sh) and
+# runs each for a bounded time, as many side by side as there are cores (JOBS), on a copy of its seed
+# corpus (fuzz/corpus/<name>/), so the committed seeds are never changed. Fails when a target
+# crashes, hangs or runs out of memory; the input that did it is left in build-asan/artifacts/.
 # Usage: scripts/fuzz.sh [seconds per target]   (default 60; FUZZ_SECONDS works too)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -11,27 +12,24 @@ seconds="${1:-${FUZZ_SECONDS:-60}}"
 targets=()
 for dir in fuzz/corpus/*/; do targets+=("$(basename "$dir")"); done
 
-bash scripts/install-deps.sh
-sanitize="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer"
-CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja \
-  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-  -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DTRACEMILL_BUILD_TESTS=OFF -DTRACEMILL_BUILD_FUZZ=ON \
-  -DCMAKE_CXX_FLAGS="$sanitize" >/dev/null
-cmake --build build-fuzz --parallel "$(nproc)" --target "${targets[@]/#/fuzz_}"
+bash scripts/configure-sanitized.sh
+cmake --build build-asan --parallel "${JOBS:-$(nproc)}" --target "${targets[@]/#/fuzz_}"
 
-mkdir -p build-fuzz/artifacts
-for name in "${targets[@]}"; do
+mkdir -p build-asan/artifacts
+run_target() {
+  local name="$1" seconds="$2" work status=0
   work="$(mktemp -d)"
   cp -r "fuzz/corpus/$name/." "$work/"
-  echo "== fuzz_$name for ${seconds}s"
-  status=0
-  QT_QPA_PLATFORM=offscreen "build-fuzz/fuzz/fuzz_$name" \
+  QT_QPA_PLATFORM=offscreen "build-asan/fuzz/fuzz_$name" \
     -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
-    -artifact_prefix="build-fuzz/artifacts/$name-" "$work" || status=$?
+    -artifact_prefix="build-asan/artifacts/$name-" "$work" >"build-asan/artifacts/$name.log" 2>&1 || status=$?
   rm -rf "$work"
   if [ "$status" -ne 0 ]; then
-    echo "fuzz_$name failed (exit $status); see build-fuzz/artifacts/" >&2
-    exit "$status"
+    tail -n 60 "build-asan/artifacts/$name.log"
+    echo "fuzz_$name failed (exit $status); see build-asan/artifacts/" >&2
+    return 1
   fi
-done
+  echo "== fuzz_$name ran ${seconds}s: $(grep -E '^Done [0-9]+ runs' "build-asan/artifacts/$name.log" || echo done)"
+}
+export -f run_target
+printf '%s\n' "${targets[@]}" | xargs -P "${JOBS:-$(nproc)}" -I{} bash -c 'run_target "$@"' _ {} "$seconds"

@@ -1,20 +1,33 @@
 #!/usr/bin/env bash
-# Builds the libraries and tests (no programs' benchmarks, no fuzz targets) in build-asan/ with
-# AddressSanitizer, UndefinedBehaviorSanitizer and the standard library's assertions, asserts on, and
-# runs every test there. Any sanitizer report fails the run. Warnings are judged by the main build
-# (scripts/build.sh): under the sanitizers the compiler reports uninitialised values in the standard
-# library that are not there.
+# Builds build-asan/ (scripts/configure-sanitized.sh) and runs every test program there once, whole,
+# in a shuffled order with a fixed seed (SHUFFLE_SEED, printed), the programs side by side. Any test
+# failure or sanitizer report fails the run; the failing program's output is printed. Warnings are
+# judged by the main build (scripts/build.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-flags="-O1 -g -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer -D_GLIBCXX_ASSERTIONS"
-launcher=()
-if command -v ccache >/dev/null; then launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache); fi
-cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTRACEMILL_BUILD_TESTS=ON \
-  -DTRACEMILL_BUILD_BENCH=OFF -DTRACEMILL_WERROR=OFF "${launcher[@]}" \
-  -DCMAKE_CXX_FLAGS="$flags" -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" >/dev/null
+bash scripts/configure-sanitized.sh
 cmake --build build-asan --parallel "${JOBS:-$(nproc)}"
+
 # Qt's own libraries are not instrumented: leaks of theirs at exit are not ours to judge.
 export ASAN_OPTIONS="detect_leaks=0:abort_on_error=1:strict_string_checks=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
-cd build-asan
-ctest --output-on-failure --parallel "${JOBS:-$(nproc)}" --timeout 600
+export QT_QPA_PLATFORM=offscreen
+seed="${SHUFFLE_SEED:-20261214}"
+echo "== every test program under the sanitizers, shuffled with --gtest_random_seed=$seed"
+logs="$(mktemp -d)"
+run_one() {
+  local program="$1" log="$2/$(basename "$1").log"
+  if timeout 1800 "$program" --gtest_shuffle --gtest_random_seed="$3" --gtest_brief=1 >"$log" 2>&1; then
+    echo "-- $(basename "$program") passed"
+  else
+    echo "-- $(basename "$program") FAILED (exit $?):"
+    cat "$log"
+    return 1
+  fi
+}
+export -f run_one
+status=0
+printf '%s\n' build-asan/tests/*_tests |
+  xargs -P "${JOBS:-$(nproc)}" -I{} bash -c 'run_one "$@"' _ {} "$logs" "$seed" || status=$?
+rm -rf "$logs"
+exit "$status"

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, runs the fuzz targets for a bounded time (FUZZ_SECONDS, 20 by
-# default) and then every test: once as ctest runs them, once more per test program in a shuffled
-# order with a fixed seed (SHUFFLE_SEED, printed), and once in the sanitizer build (build-asan/:
-# AddressSanitizer, UndefinedBehaviorSanitizer and the standard library's assertions; SANITIZE=0 skips
-# it). Fails on any failure, and when the user's settings folder was touched.
+# Installs what is missing, builds with warnings as errors and runs every test as ctest runs them; then
+# builds the sanitizer build (build-asan/: clang with AddressSanitizer, UndefinedBehaviorSanitizer, the
+# standard library's assertions and libFuzzer's coverage), runs every test program there once more in
+# a shuffled order with a fixed seed (SHUFFLE_SEED, printed), and runs every fuzz target for a bounded
+# time (FUZZ_SECONDS, 20 by default). SANITIZE=0 skips the sanitizer build and the fuzz targets. Fails
+# on any failure, and when the user's settings folder was touched.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root="$(pwd)"
@@ -14,20 +15,12 @@ before="$(settings_state)"
 
 bash scripts/build.sh
 bash scripts/check-qt-includes.sh .
-bash scripts/fuzz.sh "${FUZZ_SECONDS:-20}"
-
 (cd build && ctest --output-on-failure --parallel "$(nproc)" --timeout 300)
 
-# Tests must not depend on their order.
-seed="${SHUFFLE_SEED:-20261214}"
-echo "== every test program shuffled, --gtest_random_seed=$seed"
-for program in build/tests/*_tests; do
-  echo "-- $program"
-  QT_QPA_PLATFORM=offscreen "$program" --gtest_shuffle --gtest_random_seed="$seed" --gtest_brief=1
-done
-
 if [ "${SANITIZE:-1}" != 0 ]; then
+  # Tests must not depend on their order: the sanitizer pass runs each program shuffled.
   bash scripts/sanitize.sh
+  bash scripts/fuzz.sh "${FUZZ_SECONDS:-20}"
 fi
 
 after="$(settings_state)"

@@ -32,7 +32,7 @@ gdi::HDC PreviewBox::Dc() {
 void PreviewBox::paintEvent(QPaintEvent* event) {
     if (!dc_ || size_ != size()) {
         Dc();
-        emit NeedsDrawing();
+        Q_EMIT NeedsDrawing();
     }
     const QImage* image = gdi::BitmapImage(bitmap_);
     if (image == nullptr) return;

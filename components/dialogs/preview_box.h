@@ -16,7 +16,7 @@ class PreviewBox : public QWidget {
     gdi::HDC Dc();
     gdi::HBITMAP Bitmap() const { return bitmap_; }
 
-   signals:
+   Q_SIGNALS:
     // The picture was remade for a new size and needs drawing.
     void NeedsDrawing();
 

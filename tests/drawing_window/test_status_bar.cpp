@@ -341,7 +341,7 @@ TEST_F(StatusBarTest, TheWidgetsMirrorTheStateAndTheSnapListTakesClicks) {
     ShowCoordinateFields(kTrue);
 
     // The user chooses "Disabled" in the list.
-    emit bar.snapLB()->activated(0);
+    Q_EMIT bar.snapLB()->activated(0);
     EXPECT_EQ(Settings().SnapToGrid, kFalse);
     EXPECT_EQ(bar.snapLB()->currentIndex(), 0);
     EXPECT_EQ(saves, 1);

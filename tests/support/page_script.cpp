@@ -66,7 +66,7 @@ void PageScript::Select(QDialog* page, const std::string& name, const std::strin
     if (auto* list = page->findChild<QComboBox*>(QString::fromStdString(name))) {
         const int row = list->findText(QString::fromStdString(item));
         list->setCurrentIndex(row);
-        emit list->activated(row);
+        Q_EMIT list->activated(row);
     }
 }
 
