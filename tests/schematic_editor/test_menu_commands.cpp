@@ -34,29 +34,29 @@ TEST_F(WiremillWindowTest, MenusRunTheSchematicCommandsAndEnableByTheSelection) 
     const int32_t part = sheet_builder::AddTestGroup({pin}, SchematicGroupKind::Component, "10k", "R1");
     const int32_t text = sheet_builder::AddTestText(21000, 20000, "T");
     ClearSelection();
-    emit frame_->Menu("EditMnu")->aboutToShow();
+    Q_EMIT frame_->Menu("EditMnu")->aboutToShow();
     EXPECT_FALSE(frame_->MenuItem("EditDeleteMnu")->isEnabled());
     EXPECT_FALSE(frame_->MenuItem("EditGroupMnu")->isEnabled());
     SelectEntryWithGroup(part);
     SelectEntryWithGroup(text);
-    emit frame_->Menu("EditMnu")->aboutToShow();
+    Q_EMIT frame_->Menu("EditMnu")->aboutToShow();
     EXPECT_TRUE(frame_->MenuItem("EditDeleteMnu")->isEnabled());
     EXPECT_TRUE(frame_->MenuItem("EditGroupMnu")->isEnabled());
 
     ClearSelection();
     SelectEntryWithGroup(pin);
-    emit frame_->Menu("ComponentMnu")->aboutToShow();
+    Q_EMIT frame_->Menu("ComponentMnu")->aboutToShow();
     EXPECT_TRUE(frame_->MenuItem("ComponentSetComponentPropertiesMnu")->isEnabled());
     EXPECT_FALSE(frame_->MenuItem("ComponentGroupSymbolMnu")->isEnabled());
 
     Gesture().PopupEntry = pin;
-    emit frame_->Menu("PopupMnu")->aboutToShow();
+    Q_EMIT frame_->Menu("PopupMnu")->aboutToShow();
     EXPECT_EQ(frame_->MenuItem("PopupPropertiesMnu")->text(), "Set component properties...");
     EXPECT_EQ(frame_->MenuItem("PopupRotateMnu")->text(), "Rotate component");
     EXPECT_TRUE(frame_->MenuItem("PopupFlipMnu")->isEnabled());
     Gesture().PopupEntry = -1;
     ClearSelection();
-    emit frame_->Menu("PopupMnu")->aboutToShow();
+    Q_EMIT frame_->Menu("PopupMnu")->aboutToShow();
     EXPECT_EQ(frame_->MenuItem("PopupPropertiesMnu")->text(), "Set properties...");
     EXPECT_FALSE(frame_->MenuItem("PopupPropertiesMnu")->isEnabled());
 }

@@ -171,7 +171,7 @@ TEST_F(WiremillTools, TheSnapListAndTheSnapBox) {
     QComboBox* list = frame_->findChild<QComboBox*>("SnapLB");
     ASSERT_NE(list, nullptr);
     const int mm = list->findData(19690);
-    emit list->activated(mm);
+    Q_EMIT list->activated(mm);
     EXPECT_EQ(Settings().SnapSpacing, 19.69);
     EXPECT_EQ(platform::GetSetting("Wiremill", "Startup", "SnapSpacing", ""), "19.69");
     platform::SaveSetting("Wiremill", "Startup", "SnapSpacing", "untouched");
