@@ -8,6 +8,7 @@
 #include "layout_document/file_errors.h"
 #include "layout_document/program_roles.h"
 #include "layout_document/safe_file_write.h"
+#include "layout_document/units.h"
 #include "platform/files.h"
 #include "schematic_document/item_dispatch.h"
 #include "schematic_document/item_group.h"
@@ -176,11 +177,11 @@ const std::vector<std::string>& ComponentNames(int16_t source) {
 void ReadFavoriteComponentsText(const std::string& text) {
     ClearFavoriteComponents();
     for (const std::string& raw : SplitTextLines(text)) {
-        const std::string line = TrimBlanksOf(raw);
+        const std::string line = TrimBlanks(raw);
         // The source is the value of the first character, 0 when that is no digit.
         const char first = line.empty() ? '0' : line[0];
         const int16_t source = first >= '0' && first <= '9' ? static_cast<int16_t>(first - '0') : 0;
-        const std::string name = TrimBlanksOf(line.size() > 2 ? line.substr(2) : std::string());
+        const std::string name = TrimBlanks(line.size() > 2 ? line.substr(2) : std::string());
         if (source <= 3 && IsComponentNameValid(name) != 0) AddFavoriteComponent(name, source);
     }
 }

@@ -16,11 +16,13 @@
 #include "schematic_editor/component_commands.h"
 #include "schematic_editor/edit_commands.h"
 #include "schematic_editor/file_commands.h"
+#include "schematic_editor/image_export.h"
 #include "schematic_editor/main_frm.h"
 #include "schematic_editor/menu_commands.h"
 #include "schematic_editor/popup_menu.h"
 #include "schematic_editor/sheet_dialogs.h"
 #include "schematic_editor/sheet_tabs.h"
+#include "schematic_editor/small_dialogs.h"
 #include "schematic_editor/view.h"
 
 namespace wiremill {
@@ -92,7 +94,7 @@ const MenuRow kMenuTable[] = {
     I("FilePageSizeMnu", "Page size...", ChangePageSize),
     I("FilePrintMnu", "&Print..."),
     Sep("FileSep2Mnu"),
-    I("FileExportSchematicToBitmapMnu", "Export schematic image..."),
+    I("FileExportSchematicToBitmapMnu", "Export schematic image...", ExportDrawingImage),
     Sep("FileSep3Mnu"),
     I("FileCheckForNetlistErrorsMnu", "Check schematic for netlist errors", CheckSchematicForNetlistErrors),
     Sep("FileSep4Mnu"),
@@ -114,7 +116,7 @@ const MenuRow kMenuTable[] = {
     I("EditDeleteMnu", "&Delete", DeleteSelection, "Del"),
     I("EditDeselectMnu", "Deselect"),
     Sep("EditSep2Mnu"),
-    I("EditSilkscreenToClipboardMnu", "Copy schematic image to clipboard"),
+    I("EditSilkscreenToClipboardMnu", "Copy schematic image to clipboard", CopySchematicImageToClipboard),
     I("EditBillOfMaterialsToClipboardMnu", "Copy bill of materials to clipboard", CopyBillOfMaterialsToClipboard),
     Sep("EditSep3Mnu"),
     I("EditFindMnu", "&Find...", FindComponentByPartIDCommand, "Ctrl+F"),
@@ -167,7 +169,7 @@ const MenuRow kMenuTable[] = {
     I("ComponentSetSymbolPropertiesMnu", "Set symbol Properties...", ShowSymbolPropertiesOfSelection),
     Sep("ComponentSe32Mnu"),
     I("ComponentManagerMnu", "Component && symbol &Manager..."),
-    I("ComponentInfoMnu", "Component information..."),
+    I("ComponentInfoMnu", "Component information...", ShowComponentInfoFrm),
     E(),
 
     M("OverlayMnu", "&Overlay"),

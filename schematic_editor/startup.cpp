@@ -1,4 +1,5 @@
 #include "schematic_editor/startup.h"
+#include "schematic_editor/small_dialogs.h"
 
 #include <QApplication>
 #include <QMenu>
@@ -190,7 +191,7 @@ void WelcomeMsgTimerTimer() {
 }
 
 void ShowWelcomeNote() {
-    platform::MessageBox("Welcome to Wiremill.", "Wiremill", platform::Buttons::Ok, platform::Icon::Information);
+    ShowWelcomeFrm();
 }
 
 int16_t SaveSchematicForClose() {

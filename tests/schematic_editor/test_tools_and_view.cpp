@@ -10,6 +10,7 @@
 #include <cmath>
 #include <filesystem>
 
+#include "platform/file_dialogs.h"
 #include "drawing_window/editor_state.h"
 #include "drawing_window/status_bar.h"
 #include "drawing_window/view.h"
@@ -312,8 +313,17 @@ TEST_F(WiremillTools, TheClosePromptSavesClosesOrStays) {
 
 TEST_F(WiremillTools, NoClosesWithoutSavingAndAnUntitledYesStaysOpen) {
     SchematicDocument().Modified = -1;
+    // Yes on an untitled schematic asks for a name; cancelling Save As keeps the window open.
+    int dialogs = 0;
+    platform::SetFileDialogSink([&dialogs](const platform::FileDialogCall& call) {
+        ++dialogs;
+        EXPECT_TRUE(call.save);
+        return std::string();
+    });
     boxes_.QueueAnswer(platform::Answer::Yes);
     EXPECT_FALSE(Close()) << "nothing names the file yet";
+    platform::SetFileDialogSink({});
+    EXPECT_EQ(dialogs, 1);
     boxes_.QueueAnswer(platform::Answer::No);
     EXPECT_TRUE(Close());
     Editor().UIIdle = kTrue;
