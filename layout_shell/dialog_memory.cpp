@@ -21,8 +21,6 @@ void InitDialogMemory() {
     m.ComponentManagerSource = d.ComponentManagerSource;
     m.ComponentManagerKind = d.ComponentManagerKind;
     m.ComponentManagerNames = d.ComponentManagerNames;
-    m.PadManagerFilter = d.PadManagerFilter;
-    m.PadManagerPads = d.PadManagerPads;
 }
 
 void InitExportDialogMemory() {
@@ -31,11 +29,4 @@ void InitExportDialogMemory() {
     m.DxfSilkscreen = m.DxfTopPads = m.DxfTopText = m.DxfBottomPads = m.DxfHoles = kFalse;
     m.DxfUnits = Settings().DisplayUnits;
     m.ImageResolution = d.ImageResolution;
-    m.NewPadShape = d.NewPadShape;
-    m.NewPadDrill = d.NewPadDrill;
-    m.NewPadSmtHeight = d.NewPadSmtHeight;
-    m.NewPadSmtWidth = d.NewPadSmtWidth;
-    m.NewPadLayer = d.NewPadLayer;
-    m.NewPadThroughHoleSize = d.NewPadThroughHoleSize;
-    m.NewPadBallSize = d.NewPadBallSize;
 }

@@ -18,8 +18,6 @@ struct DialogMemoryValues {
     int16_t ComponentManagerSource = 0;                // source choice
     int16_t ComponentManagerKind = 0;                  // kind of the remembered component
     std::array<std::string, 3> ComponentManagerNames;  // one remembered name per source
-    int16_t PadManagerFilter = 1;
-    std::array<int32_t, 3> PadManagerPads{0, 0, 0};
     // DXF export.
     int16_t DxfSilkscreen = 0;
     int16_t DxfTopPads = 0;
@@ -29,14 +27,6 @@ struct DialogMemoryValues {
     int16_t DxfUnits = 0;  // the display units setting at start-up
     // Image export: pixels per inch (0 would mean a metafile).
     int32_t ImageResolution = 200;
-    // The new pad dialog.
-    int16_t NewPadShape = 2;              // round
-    int32_t NewPadDrill = 420;            // tenths of a mil
-    int32_t NewPadSmtHeight = 80;         // mils
-    int32_t NewPadSmtWidth = 20;          // mils
-    int16_t NewPadLayer = 10;             // top copper
-    int32_t NewPadThroughHoleSize = 100;  // mils
-    int32_t NewPadBallSize = 25;          // mils
 };
 
 DialogMemoryValues& DialogMemory();

@@ -194,14 +194,6 @@ void ShowWelcomeNote() {
     ShowWelcomeFrm();
 }
 
-int16_t SaveSchematicForClose() {
-    const std::string path = SchematicDocument().FilePath;
-    if (path.empty()) return -1;
-    const int16_t code = SaveSchematicFile(path);
-    if (code != 0) ShowFileErrorMessage(code, path);
-    return code;
-}
-
 bool QueryUnload() {
     return AskToSaveBeforeClosing(SchematicDocument().Modified);
 }

@@ -25,12 +25,9 @@ void EnableMainMenus(int16_t enabled);
 // WelcomeMsgTimer: the timer's id while it runs (500 ms after start-up, once), 0 otherwise.
 int32_t WelcomeMsgTimer();
 void WelcomeMsgTimerTimer();
-// The welcome note until its dialog exists: a plain box.
+// The welcome note the start-up timer shows (WelcomeFrm).
 void ShowWelcomeNote();
 
-// The save the close prompt runs on Yes: a titled schematic is saved to its path (0 when saved); an
-// untitled one keeps the program open until the File menu can ask for a name.
-int16_t SaveSchematicForClose();
 // The close prompt: false when closing is refused (busy, cancelled or the save failed).
 bool QueryUnload();
 // Unhooks the wheel and saves the recent-files list. Runs once; later calls do nothing.
