@@ -45,7 +45,6 @@ void InstallEditingTools() {
     select.MouseUp = Plain<SelectMouseUpHandler>;
     select.KeyPress = PlainKey<SelectKeyPressHandler>;
     select.ScrollWheel = SelectScrollWheelHandler;
-    select.DblClick = SelectDblClickHandler;
     InstallToolHandlers(ToolFamily::Select, select);
 
     InstallZoomToolHandlers();

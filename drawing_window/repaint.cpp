@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "drawing_window/editing_tools.h"
 #include "drawing_window/grid.h"
 #include "drawing_window/render.h"
 #include "drawing_window/status_bar.h"
@@ -148,6 +149,8 @@ void AddDrawingWindowRoles(ProgramRoles& roles) {
     roles.ViewWndKeyPressHandler = ViewWndKeyPressHandler;
     roles.ViewWndShortcutKeyHandler = ViewWndShortcutKeyHandler;
     roles.ViewWndScrollWheelHandler = ViewWndScrollWheelHandler;
+    roles.SelectDblClickHandler = SelectDblClickHandler;
+    roles.NudgeSelection = NudgeSelection;
 }
 
 void InstallDrawingWindowRoles() {

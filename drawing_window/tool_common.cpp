@@ -1,5 +1,6 @@
 #include "drawing_window/tool_common.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "drawing_window/editing_tools.h"
@@ -10,6 +11,7 @@
 #include "drawing_window/view_drag.h"
 #include "drawing_window/view_events.h"
 #include "layout_document/board_settings.h"
+#include "layout_document/dirty_rect.h"
 #include "layout_document/item_rect.h"
 #include "layout_document/view_transform.h"
 #include "platform/app_identity.h"
@@ -152,16 +154,16 @@ bool NudgeKey(int16_t keyCode) {
     const int32_t s = NudgeStep(View().Zoom);
     switch (keyCode) {
         case KeyCode::ShiftLeft:
-            NudgeSelection(-s, 0);
+            CallNudgeSelection(-s, 0);
             return true;
         case KeyCode::ShiftRight:
-            NudgeSelection(s, 0);
+            CallNudgeSelection(s, 0);
             return true;
         case KeyCode::ShiftUp:
-            NudgeSelection(0, -s);
+            CallNudgeSelection(0, -s);
             return true;
         case KeyCode::ShiftDown:
-            NudgeSelection(0, s);
+            CallNudgeSelection(0, s);
             return true;
         default:
             return false;
@@ -179,4 +181,68 @@ void DragDottedBand(int16_t buttons, int16_t shift, Point point) {
     band.top = point.y < ay ? point.y : ay;
     band.bottom = point.y < ay ? ay + 1 : point.y + 1;
     DrawOutlineOverBackground(ViewWindowDC(), band, 0, [&band](gdi::HDC dc) { DrawDottedBand(dc, band); });
+}
+
+Rect ClipOutlineToView(const Rect& outline) {
+    return {std::max(outline.left, 0), std::max(outline.top, 0), std::min(outline.right, View().ViewWidth - 1),
+            std::min(outline.bottom, View().ViewHeight - 1)};
+}
+
+void RepaintGrownDirtyRect() {
+    const Rect d = DirtyRect();
+    if (!IsRectEmpty(d)) AddDirtyRect({d.left - 4, d.top - 4, d.right + 4, d.bottom + 4});
+    CallRepaintDirtyRect();
+}
+
+bool StartDragPastThreshold(int16_t next, Point point) {
+    if (!PassedPressThreshold(point)) return false;
+    ViewInteractionState& g = Gesture();
+    g.DragOutline = {point.x, point.y, point.x, point.y};
+    g.GestureState = next;
+    g.NextAutoScrollTime = NowSeconds();
+    return true;
+}
+
+void EndSelectGesture() {
+    FreeViewBackground();
+    EndGestureState();
+}
+
+void ApplyDraggedRectSide(int16_t side, Point q, int32_t* left, int32_t* top, int32_t* right, int32_t* bottom) {
+    // Sides 1 and 2 keep the low coordinate, 3 and 4 the high one; past the opposite side they swap.
+    auto low = [](int32_t v, int32_t* lo, int32_t* hi) {
+        if (v < *hi) {
+            *lo = v;
+        } else {
+            *lo = *hi;
+            *hi = v;
+        }
+    };
+    auto high = [](int32_t v, int32_t* lo, int32_t* hi) {
+        if (*lo < v) {
+            *hi = v;
+        } else {
+            *hi = *lo;
+            *lo = v;
+        }
+    };
+    switch (side) {
+        case 1: low(q.x, left, right); break;
+        case 2: low(q.y, top, bottom); break;
+        case 3: high(q.x, left, right); break;
+        case 4: high(q.y, top, bottom); break;
+        default: break;
+    }
+}
+
+void DrawInvertingOutline(gdi::HDC dc, const std::function<void(gdi::HDC)>& draw) {
+    gdi::HPEN pen = gdi::CreatePen(gdi::PenStyle::Solid, 1, gdi::Rgb(255, 255, 255));
+    gdi::HPEN oldPen = gdi::SelectObject(dc, pen);
+    gdi::HBRUSH oldBrush = gdi::SelectObject(dc, gdi::GetStockBrush(gdi::StockBrush::Null));
+    const gdi::Rop2 oldMode = gdi::SetROP2(dc, gdi::Rop2::Not);
+    draw(dc);
+    gdi::SetROP2(dc, oldMode);
+    gdi::SelectObject(dc, oldBrush);
+    gdi::SelectObject(dc, oldPen);
+    gdi::DeleteObject(pen);
 }

@@ -3,9 +3,11 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "layout_document/hit_testing.h"
 #include "layout_document/layout_types.h"
+#include "platform/gdi.h"
 
 // The window point as canvas pixels, in mils (nearest, halves to even) and snapped when snapping is on.
 Point CanvasPointOf(Point window);
@@ -57,3 +59,21 @@ void CancelDrag();
 bool NudgeKey(int16_t keyCode);
 // The dotted band from the anchor to the pointer (window pixels), with auto-scroll first.
 void DragDottedBand(int16_t buttons, int16_t shift, Point point);
+
+// The pieces the two programs' select tools share.
+// An outline in window pixels held inside the view: left and top at least 0, right and bottom at most
+// the view's width and height less one.
+Rect ClipOutlineToView(const Rect& outline);
+// The dirty rectangle grown by 4 pixels on every side (when there is one), then the repaint.
+void RepaintGrownDirtyRect();
+// The press threshold passed: the drag state `next` with the outline empty at the pointer and the
+// auto-scroll pause restarted; false while the pointer is still within 5 pixels of the anchor.
+bool StartDragPastThreshold(int16_t next, Point point);
+// The end of a select gesture: the background freed, auto-scroll off, the idle state.
+void EndSelectGesture();
+// The dragged side of a rectangle (1 left, 2 top, 3 right, 4 bottom) at q; a side dragged past the
+// opposite one takes that side's place and q becomes the other side, so the sides stay in order.
+void ApplyDraggedRectSide(int16_t side, Point q, int32_t* left, int32_t* top, int32_t* right, int32_t* bottom);
+// Runs `draw` with a white pen 1 pixel wide, a hollow brush and the raster mode that inverts the
+// destination: a label's outline while it is dragged.
+void DrawInvertingOutline(gdi::HDC dc, const std::function<void(gdi::HDC)>& draw);

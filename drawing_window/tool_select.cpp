@@ -45,20 +45,6 @@ bool Contains(const Rect& r, Point p) {
     return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom;
 }
 
-Rect Grown(const Rect& r, int32_t by) {
-    return {r.left - by, r.top - by, r.right + by, r.bottom + by};
-}
-
-Rect ClipToWindow(const Rect& r) {
-    return {std::max(r.left, 0), std::max(r.top, 0), std::min(r.right, View().ViewWidth - 1),
-            std::min(r.bottom, View().ViewHeight - 1)};
-}
-
-void GrowDirtyRectAndRepaint() {
-    if (!IsRectEmpty(DirtyRect())) AddDirtyRect(Grown(DirtyRect(), 4));
-    CallRepaintDirtyRect();
-}
-
 // Saves the background, and the handle state runs the move handler with the press event.
 void BeginHandleGesture(int16_t state, int16_t buttons, int16_t shift, Point point) {
     SaveViewBackground(ViewWindowDC());
@@ -83,51 +69,10 @@ bool IsLabelUnder(const LayoutEntry& row, Point p) {
            IsPointOnGroupLabel(row.RecordIndex, p) != kFalse;
 }
 
-// The dragged side of a rectangle at Q; a side dragged past the opposite one turns the rectangle over
-// with its corners kept in order.
-void ApplyRectSide(RectRecord* r, int16_t side, Point q) {
-    switch (side) {
-        case 1:
-            if (q.x < r->X2) {
-                r->X1 = q.x;
-            } else {
-                r->X1 = r->X2;
-                r->X2 = q.x;
-            }
-            break;
-        case 2:
-            if (q.y < r->Y2) {
-                r->Y1 = q.y;
-            } else {
-                r->Y1 = r->Y2;
-                r->Y2 = q.y;
-            }
-            break;
-        case 3:
-            if (r->X1 < q.x) {
-                r->X2 = q.x;
-            } else {
-                r->X2 = r->X1;
-                r->X1 = q.x;
-            }
-            break;
-        case 4:
-            if (r->Y1 < q.y) {
-                r->Y2 = q.y;
-            } else {
-                r->Y2 = r->Y1;
-                r->Y1 = q.y;
-            }
-            break;
-        default:
-            break;
-    }
-}
-
 RectRecord GrabbedRectAt(Point q) {
     const ViewInteractionState& g = Gesture();
     RectRecord r = RectRecordAt(LayoutEntryAt(g.GrabbedEntry).RecordIndex);
-    ApplyRectSide(&r, g.HandleIndex, q);
+    ApplyDraggedRectSide(g.HandleIndex, q, &r.X1, &r.Y1, &r.X2, &r.Y2);
     return r;
 }
 
@@ -284,16 +229,6 @@ void PressOnUnselected(int32_t entry, Point p, int16_t buttons, int16_t shift, P
     }
 }
 
-// The press threshold: the drag state with the outline empty at the pointer, and the handler again.
-bool StartDrag(int16_t next, Point point) {
-    if (!PassedPressThreshold(point)) return false;
-    ViewInteractionState& g = Gesture();
-    g.DragOutline = {point.x, point.y, point.x, point.y};
-    g.GestureState = next;
-    g.NextAutoScrollTime = NowSeconds();
-    return true;
-}
-
 void DrawMoveGhost(int16_t buttons, int16_t shift, Point point) {
     ViewInteractionState& g = Gesture();
     AutoScrollView(ViewWindowDC(), buttons, shift, point, kTrue);
@@ -308,7 +243,7 @@ void DrawMoveGhost(int16_t buttons, int16_t shift, Point point) {
     }
     const Rect moved{g.SelectionRect.left + dx, g.SelectionRect.top + dy, g.SelectionRect.right + dx,
                      g.SelectionRect.bottom + dy};
-    const Rect outline = ClipToWindow(CanvasToWindowRect(moved));
+    const Rect outline = ClipOutlineToView(CanvasToWindowRect(moved));
     const ViewTransform& v = View();
     const Rect clip{v.ScrollX, v.ScrollY, v.ScrollX + v.ViewWidth + 1, v.ScrollY + v.ViewHeight + 1};
     DrawOutlineOverBackground(ViewWindowDC(), outline, 2,
@@ -327,22 +262,11 @@ void DrawLabelGhost(int16_t buttons, int16_t shift, Point point) {
                         kFalse, &r);
     const Rect outline = CanvasToWindowRect({r.left + d.x, r.top + d.y, r.right + d.x, r.bottom + d.y});
     DrawOutlineOverBackground(ViewWindowDC(), outline, 2, [&group, label, d](gdi::HDC dc) {
-        gdi::HPEN pen = gdi::CreatePen(gdi::PenStyle::Solid, 1, gdi::Rgb(255, 255, 255));
-        gdi::HPEN oldPen = gdi::SelectObject(dc, pen);
-        gdi::HBRUSH oldBrush = gdi::SelectObject(dc, gdi::GetStockBrush(gdi::StockBrush::Null));
-        const gdi::Rop2 oldMode = gdi::SetROP2(dc, gdi::Rop2::Not);
-        DrawTextRectGhost(dc, group.Label, label, group.LabelHeight, group.LabelOrientation, kLabelLayer, d.x,
-                          d.y);
-        gdi::SetROP2(dc, oldMode);
-        gdi::SelectObject(dc, oldBrush);
-        gdi::SelectObject(dc, oldPen);
-        gdi::DeleteObject(pen);
+        DrawInvertingOutline(dc, [&](gdi::HDC into) {
+            DrawTextRectGhost(into, group.Label, label, group.LabelHeight, group.LabelOrientation, kLabelLayer, d.x,
+                              d.y);
+        });
     });
-}
-
-void EndSelectGesture() {
-    FreeViewBackground();
-    EndGestureState();
 }
 
 void ReleaseMove(Point point) {
@@ -363,7 +287,7 @@ void ReleaseMove(Point point) {
     ClearUndoList();
     MoveSelectedItems(dx, dy, snapEach);
     if (Selection().LiveCount < kMergeLimit) MergeSelectionWithTouchingItems(g.SingleItemDrag);
-    GrowDirtyRectAndRepaint();
+    RepaintGrownDirtyRect();
     EndSelectGesture();
     if (busy) SetBusyCursor(kFalse);
 }
@@ -395,7 +319,7 @@ void ReleaseRectSide(Point point) {
         DeleteRect(g.GrabbedEntry);
     else
         ReplaceRect(g.GrabbedEntry, r);
-    GrowDirtyRectAndRepaint();
+    RepaintGrownDirtyRect();
     EndSelectGesture();
 }
 
@@ -407,7 +331,7 @@ void ReleaseLineEnd(Point point) {
         ReplaceLine(g.GrabbedEntry, line);
     else
         DeleteLine(g.GrabbedEntry);
-    GrowDirtyRectAndRepaint();
+    RepaintGrownDirtyRect();
     EndSelectGesture();
 }
 
@@ -428,7 +352,7 @@ void ReleaseLabel(Point point) {
     group.LabelY += offset.y;
     ReplaceGroup(g.LabelGroupEntry, group);
     InvalidateDragOutline();
-    GrowDirtyRectAndRepaint();
+    RepaintGrownDirtyRect();
     EndSelectGesture();
 }
 
@@ -444,7 +368,7 @@ void ReleaseVertices(Point point) {
     } else {
         ClearUndoList();
         ReplacePlane(g.GrabbedEntry, g.WorkingPlane);
-        GrowDirtyRectAndRepaint();
+        RepaintGrownDirtyRect();
     }
     EndSelectGesture();
 }
@@ -496,7 +420,7 @@ void SelectMouseMovingHandler(int16_t buttons, int16_t shift, Point point) {
             DrawMoveGhost(buttons, shift, point);
             return;
         case S::SelectPressedOnEmpty:
-            if (!StartDrag(S::SelectRubberBand, point)) return;
+            if (!StartDragPastThreshold(S::SelectRubberBand, point)) return;
             [[fallthrough]];
         case S::SelectRubberBand:
             DragDottedBand(buttons, shift, point);
@@ -526,7 +450,7 @@ void SelectMouseMovingHandler(int16_t buttons, int16_t shift, Point point) {
             return;
         }
         case S::LabelPressed:
-            if (!StartDrag(S::LabelDragging, point)) return;
+            if (!StartDragPastThreshold(S::LabelDragging, point)) return;
             [[fallthrough]];
         case S::LabelDragging:
             DrawLabelGhost(buttons, shift, point);
@@ -534,7 +458,7 @@ void SelectMouseMovingHandler(int16_t buttons, int16_t shift, Point point) {
         case S::VertexPressed:
         case S::EdgeHandlePressed: {
             const bool edge = g.GestureState == S::EdgeHandlePressed;
-            if (!StartDrag(S::VertexDragging, point)) return;
+            if (!StartDragPastThreshold(S::VertexDragging, point)) return;
             g.WorkingPlane = PlaneRecordAt(LayoutEntryAt(g.GrabbedEntry).RecordIndex);
             if (edge) {
                 InsertPlaneVertex(&g.WorkingPlane, g.GrabbedVertex);

@@ -183,9 +183,9 @@ void ViewWndKeyPressHandler(int16_t keyCode) {
 void ViewWndDblClickHandler(Point point) {
     if (!Accepting()) return;
     StoreMouseEvent(MouseButton::Left, 0, point);
+    // Tool 0 is the select tool in both programs; each program's select tool answers through the role.
     if (Editor().CurrentTool != ToolType::Select) return;
-    const ToolEventHandlers& h = Family(ToolFamily::Select);
-    if (IsInstalled(ToolFamily::Select) && h.DblClick != nullptr) h.DblClick(point);
+    CallSelectDblClickHandler(point);
 }
 
 void ViewWndScrollWheelHandler(int16_t buttons, int16_t shift, Point point, int16_t notches) {

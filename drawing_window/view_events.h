@@ -147,7 +147,6 @@ struct ToolEventHandlers {
     void (*MouseUp)(int16_t buttons, int16_t shift, Point point, int16_t toolArgument) = nullptr;
     void (*KeyPress)(int16_t keyCode, int16_t toolArgument) = nullptr;
     void (*ScrollWheel)(int16_t notches) = nullptr;
-    void (*DblClick)(Point point) = nullptr;  // the select family only
 };
 
 // A tool module installs its family (start-up, tests); an empty set removes it.

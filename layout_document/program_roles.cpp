@@ -310,3 +310,11 @@ int16_t CallSaveLayoutAs() {
 void CallRefreshSheetTabs() {
     Role(g_roles.RefreshSheetTabs)();
 }
+
+void CallSelectDblClickHandler(gdi::Point point) {
+    Role(g_roles.SelectDblClickHandler)(point);
+}
+
+void CallNudgeSelection(int32_t dx, int32_t dy) {
+    Role(g_roles.NudgeSelection)(dx, dy);
+}

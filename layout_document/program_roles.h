@@ -208,6 +208,12 @@ struct ProgramRoles {
     std::string (*GetDocumentPath)() = nullptr;
     void (*ClearDocumentModified)() = nullptr;
     int16_t (*SaveLayoutAs)() = nullptr;
+
+    // --- The select tool, whose items differ per program ---
+    // The double click of the select tool (window pixels): the property dialog of the item under it.
+    void (*SelectDblClickHandler)(gdi::Point point) = nullptr;
+    // Moves the selection by (dx, dy) mils without snapping, as one undo step, and repaints.
+    void (*NudgeSelection)(int32_t dx, int32_t dy) = nullptr;
 };
 
 // The installed roles. Every role must be installed: calling one that is null is a programming error
@@ -305,3 +311,5 @@ std::string CallGetDocumentPath();
 void CallClearDocumentModified();
 int16_t CallSaveLayoutAs();
 void CallRefreshSheetTabs();
+void CallSelectDblClickHandler(gdi::Point point);
+void CallNudgeSelection(int32_t dx, int32_t dy);

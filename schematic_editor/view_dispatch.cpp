@@ -18,6 +18,7 @@
 #include "schematic_document/hit_testing.h"
 #include "schematic_document/selection_list.h"
 #include "schematic_editor/tool_place_component.h"
+#include "schematic_editor/tool_select.h"
 #include "schematic_editor/tool_wire.h"
 
 namespace wiremill {
@@ -38,6 +39,7 @@ void StoreMouseEvent(int16_t buttons, int16_t shift, Point point) {
 // The tools whose handlers exist; the others take no events until they are built.
 bool IsBuiltTool(int16_t tool) {
     switch (tool) {
+        case SchematicTool::Select:
         case SchematicTool::Zoom:
         case SchematicTool::PlaceComponent:
         case SchematicTool::PlaceSymbol:
@@ -76,6 +78,7 @@ void ViewWndMouseDownHandler(int16_t buttons, int16_t shift, Point point) {
     const int16_t tool = Editor().CurrentTool;
     if (!Routable(tool, "ViewWndMouseDownHandler")) return;
     switch (tool) {
+        case SchematicTool::Select: SelectMouseDownHandler(buttons, shift, point); return;
         case SchematicTool::Zoom: ZoomMouseDownHandler(buttons, shift, point); return;
         case SchematicTool::PlaceComponent:
         case SchematicTool::PlaceSymbol: PlaceComponentMouseDownHandler(buttons, shift, point, tool); return;
@@ -93,6 +96,7 @@ void ViewWndMouseMovingHandler(int16_t buttons, int16_t shift, Point point) {
     const int16_t tool = Editor().CurrentTool;
     if (!Routable(tool, "ViewWndMouseMovingHandler")) return;
     switch (tool) {
+        case SchematicTool::Select: SelectMouseMovingHandler(buttons, shift, point); return;
         case SchematicTool::Zoom: ZoomMouseMovingHandler(buttons, shift, point); return;
         case SchematicTool::PlaceComponent:
         case SchematicTool::PlaceSymbol: PlaceComponentMouseMovingHandler(buttons, shift, point, tool); return;
@@ -109,6 +113,7 @@ void ViewWndMouseUpHandler(int16_t buttons, int16_t shift, Point point) {
     const int16_t tool = Editor().CurrentTool;
     if (!Routable(tool, "ViewWndMouseUpHandler")) return;
     switch (tool) {
+        case SchematicTool::Select: SelectMouseUpHandler(buttons, shift, point); return;
         case SchematicTool::Zoom: ZoomMouseUpHandler(buttons, shift, point); return;
         case SchematicTool::PlaceComponent:
         case SchematicTool::PlaceSymbol: PlaceComponentMouseUpHandler(buttons, shift, point, tool); return;
@@ -128,6 +133,7 @@ void ViewWndKeyPressHandler(int16_t keyCode) {
         return;
     }
     switch (tool) {
+        case SchematicTool::Select: SelectKeyPressHandler(keyCode); return;
         case SchematicTool::Zoom: ZoomKeyPressHandler(keyCode); return;
         case SchematicTool::PlaceComponent:
         case SchematicTool::PlaceSymbol: PlaceComponentKeyPressHandler(keyCode, tool); return;
@@ -146,6 +152,7 @@ void ViewWndScrollWheelHandler(int16_t, int16_t, Point, int16_t notches) {
         return;
     }
     switch (tool) {
+        case SchematicTool::Select: SelectScrollWheelHandler(notches); return;
         case SchematicTool::Zoom: ZoomScrollWheelHandler(notches); return;
         case SchematicTool::PlaceComponent:
         case SchematicTool::PlaceSymbol: PlaceItemScrollWheelHandler(notches); return;
@@ -190,6 +197,8 @@ void AddSchematicEditorRoles(ProgramRoles& roles) {
     roles.ViewWndKeyPressHandler = ViewWndKeyPressHandler;
     roles.ViewWndShortcutKeyHandler = ViewWndShortcutKeyHandler;
     roles.ViewWndScrollWheelHandler = ViewWndScrollWheelHandler;
+    roles.SelectDblClickHandler = SelectDblClickHandler;
+    roles.NudgeSelection = NudgeSelection;
 }
 
 }  // namespace wiremill

@@ -66,10 +66,6 @@ template <ToolFamily F>
 void RecWheel(int16_t) {
     g_familyCalls.push_back({F, 'w', 0});
 }
-template <ToolFamily F>
-void RecDbl(Point) {
-    g_familyCalls.push_back({F, 'c', 0});
-}
 
 template <ToolFamily F>
 void InstallRecorder() {
@@ -79,7 +75,6 @@ void InstallRecorder() {
     h.MouseUp = RecUp<F>;
     h.KeyPress = RecKey<F>;
     h.ScrollWheel = RecWheel<F>;
-    h.DblClick = RecDbl<F>;
     InstallToolHandlers(F, h);
 }
 
@@ -326,6 +321,10 @@ TEST_F(ViewEventsTest, EveryEventIsDroppedWhileTheInterfaceIsNotIdle) {
 
 TEST_F(ViewEventsTest, OnlyTheSelectToolGetsTheDoubleClick) {
     InstallAllRecorders();
+    // The running program's select tool answers through the role.
+    ProgramRoles roles = Roles();
+    roles.SelectDblClickHandler = [](Point) { g_familyCalls.push_back({ToolFamily::Select, 'c', 0}); };
+    SetProgramRoles(roles);
     Editor().CurrentTool = ToolType::Zoom;
     ViewWndDblClickHandler({3, 4});
     EXPECT_TRUE(g_familyCalls.empty());
