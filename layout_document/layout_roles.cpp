@@ -130,6 +130,9 @@ ProgramRoles WindowlessProgramRoles() {
     roles.ShowNetlistReport = [](const std::string&, int16_t, int16_t*) -> int16_t { return -1; };
     // Without a file dialog Save As is always cancelled.
     roles.SaveLayoutAs = []() -> int16_t { return -1; };
+    // Without a drawing window no run is drawn.
+    roles.EndTraceDrawing = [] {};
+    roles.ConnectDrawnTraceNodes = [] {};
     return roles;
 }
 

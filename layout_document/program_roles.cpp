@@ -310,3 +310,9 @@ int16_t CallSaveLayoutAs() {
 void CallRefreshSheetTabs() {
     Role(g_roles.RefreshSheetTabs)();
 }
+void CallEndTraceDrawing() {
+    Role(g_roles.EndTraceDrawing)();
+}
+void CallConnectDrawnTraceNodes() {
+    Role(g_roles.ConnectDrawnTraceNodes)();
+}

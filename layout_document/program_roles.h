@@ -208,6 +208,12 @@ struct ProgramRoles {
     std::string (*GetDocumentPath)() = nullptr;
     void (*ClearDocumentModified)() = nullptr;
     int16_t (*SaveLayoutAs)() = nullptr;
+
+    // --- The end of a wire or trace run, whose drawing state and joining differ per program ---
+    // Leaves the run's drawing state (rubber record, saved copy, timer, background, capture, idle).
+    void (*EndTraceDrawing)() = nullptr;
+    // Joins the ends of every segment of the run to the items under them.
+    void (*ConnectDrawnTraceNodes)() = nullptr;
 };
 
 // The installed roles. Every role must be installed: calling one that is null is a programming error
@@ -305,3 +311,5 @@ std::string CallGetDocumentPath();
 void CallClearDocumentModified();
 int16_t CallSaveLayoutAs();
 void CallRefreshSheetTabs();
+void CallEndTraceDrawing();
+void CallConnectDrawnTraceNodes();

@@ -17,7 +17,9 @@
 #include "platform/message_box.h"
 #include "schematic_document/hit_testing.h"
 #include "schematic_document/selection_list.h"
+#include "schematic_editor/tool_line.h"
 #include "schematic_editor/tool_place_component.h"
+#include "schematic_editor/tool_place_items.h"
 #include "schematic_editor/tool_wire.h"
 
 namespace wiremill {
@@ -44,6 +46,12 @@ bool IsBuiltTool(int16_t tool) {
         case SchematicTool::Wire:
         case SchematicTool::Disconnect:
         case SchematicTool::SetOrigin:
+        case SchematicTool::Pin:
+        case SchematicTool::WireCorner:
+        case SchematicTool::Rectangle:
+        case SchematicTool::Arc:
+        case SchematicTool::Text:
+        case SchematicTool::Line:
             return true;
         default:
             return false;
@@ -82,6 +90,12 @@ void ViewWndMouseDownHandler(int16_t buttons, int16_t shift, Point point) {
         case SchematicTool::Wire: TraceMouseDownHandler(buttons, shift, point, kFalse); return;
         case SchematicTool::Disconnect: TraceMouseDownHandler(buttons, shift, point, kTrue); return;
         case SchematicTool::SetOrigin: SetOriginMouseDownHandler(buttons, shift, point); return;
+        case SchematicTool::Line: LineMouseDownHandler(buttons, shift, point); return;
+        case SchematicTool::Pin:
+        case SchematicTool::WireCorner:
+        case SchematicTool::Rectangle:
+        case SchematicTool::Arc:
+        case SchematicTool::Text: PlaceItemMouseDownHandler(buttons, shift, point, PlacedKindOfTool(tool)); return;
         default: return;
     }
 }
@@ -99,6 +113,12 @@ void ViewWndMouseMovingHandler(int16_t buttons, int16_t shift, Point point) {
         case SchematicTool::Wire:
         case SchematicTool::Disconnect: TraceMouseMovingHandler(buttons, shift, point); return;
         case SchematicTool::SetOrigin: SetOriginMouseMovingHandler(buttons, shift, point); return;
+        case SchematicTool::Line: LineMouseMovingHandler(buttons, shift, point); return;
+        case SchematicTool::Pin:
+        case SchematicTool::WireCorner:
+        case SchematicTool::Rectangle:
+        case SchematicTool::Arc:
+        case SchematicTool::Text: PlaceItemMouseMovingHandler(buttons, shift, point); return;
         default: return;
     }
 }
@@ -115,6 +135,12 @@ void ViewWndMouseUpHandler(int16_t buttons, int16_t shift, Point point) {
         case SchematicTool::Wire:
         case SchematicTool::Disconnect: ::TraceMouseUpHandler(buttons, shift, point); return;
         case SchematicTool::SetOrigin: SetOriginMouseUpHandler(buttons, shift, point); return;
+        case SchematicTool::Line: LineMouseUpHandler(buttons, shift, point); return;
+        case SchematicTool::Pin:
+        case SchematicTool::WireCorner:
+        case SchematicTool::Rectangle:
+        case SchematicTool::Arc:
+        case SchematicTool::Text: PlaceItemMouseUpHandler(buttons, shift, point); return;
         default: return;
     }
 }
@@ -134,6 +160,12 @@ void ViewWndKeyPressHandler(int16_t keyCode) {
         case SchematicTool::Wire: TraceKeyPressHandler(keyCode); return;
         case SchematicTool::Disconnect: ViewWndShortcutKeyHandler(keyCode); return;
         case SchematicTool::SetOrigin: SetOriginKeyPressHandler(keyCode); return;
+        case SchematicTool::Line: LineKeyPressHandler(keyCode); return;
+        case SchematicTool::Pin:
+        case SchematicTool::WireCorner:
+        case SchematicTool::Rectangle:
+        case SchematicTool::Arc:
+        case SchematicTool::Text: PlaceItemKeyPressHandler(keyCode); return;
         default: return;
     }
 }
@@ -150,6 +182,12 @@ void ViewWndScrollWheelHandler(int16_t, int16_t, Point, int16_t notches) {
         case SchematicTool::PlaceComponent:
         case SchematicTool::PlaceSymbol: PlaceItemScrollWheelHandler(notches); return;
         case SchematicTool::Wire: ::TraceScrollWheelHandler(notches); return;
+        case SchematicTool::Pin:
+        case SchematicTool::WireCorner:
+        case SchematicTool::Rectangle:
+        case SchematicTool::Arc:
+        case SchematicTool::Text: PlaceItemScrollWheelHandler(notches); return;
+        case SchematicTool::Line: LineScrollWheelHandler(notches); return;
         default:
             // The disconnect tool, the set-origin mode and the idle tools zoom about the pointer.
             if (Gesture().GestureState == GestureValue::Idle || tool == SchematicTool::Disconnect ||
@@ -190,6 +228,8 @@ void AddSchematicEditorRoles(ProgramRoles& roles) {
     roles.ViewWndKeyPressHandler = ViewWndKeyPressHandler;
     roles.ViewWndShortcutKeyHandler = ViewWndShortcutKeyHandler;
     roles.ViewWndScrollWheelHandler = ViewWndScrollWheelHandler;
+    roles.EndTraceDrawing = EndTraceDrawing;
+    roles.ConnectDrawnTraceNodes = ConnectDrawnTraceNodes;
 }
 
 }  // namespace wiremill
