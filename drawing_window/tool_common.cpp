@@ -48,6 +48,11 @@ bool PassedPressThreshold(Point window) {
     return std::abs(p.x - a.x) >= 5 || std::abs(p.y - a.y) >= 5;
 }
 
+bool IsRunStepLongEnough(Point from, Point to) {
+    const double zoom = View().Zoom;
+    return zoom * std::abs(to.x - from.x) >= 5 || zoom * std::abs(to.y - from.y) >= 5;
+}
+
 ShownLayers ShownLayersNow() {
     const LayerDisplayFlags& shown = LayerDisplay();
     ShownLayers layers;

@@ -19,6 +19,8 @@ Rect CanvasToWindowRect(const Rect& canvas);
 double NowSeconds();
 // The pointer has left the anchor by 5 canvas pixels along x or y.
 bool PassedPressThreshold(Point window);
+// The next point of a run (mils) lies 5 canvas pixels or more from the current one along x or y.
+bool IsRunStepLongEnough(Point from, Point to);
 // The layers the display flags show, and the planes mode of the hit test: 1 while the planes are
 // hidden, else 2 while they are locked, else 0.
 ShownLayers ShownLayersNow();

@@ -9,7 +9,6 @@
 #include "drawing_window/view_drag.h"
 #include "drawing_window/view_events.h"
 #include "drawing_window/view_window.h"
-#include "layout_document/delete_operations.h"
 #include "layout_document/edit_operations.h"
 #include "layout_document/program_roles.h"
 #include "layout_document/selection_list.h"
@@ -37,11 +36,6 @@ int32_t NewRubberLine(int16_t layer) {
     rubber.Width = TraceWidthAt(CallGetSelectedTraceType()).Width;
     rubber.Layer = layer;
     return AddLine(rubber);
-}
-
-bool IsFarEnough(Point from, Point to) {
-    const double zoom = View().Zoom;
-    return zoom * std::abs(to.x - from.x) >= 5 || zoom * std::abs(to.y - from.y) >= 5;
 }
 
 }  // namespace
@@ -74,7 +68,8 @@ void UndoLastLineSegment() {
     ViewInteractionState& g = Gesture();
     if (g.LinePointCount < 2) return;
     --g.LinePointCount;
-    DeleteLine(CurrentElement().LineEntry);
+    // Through the roles: the schematic program's polylines step back with its own deletion.
+    CallDeleteLine(CurrentElement().LineEntry);
 }
 
 void UndoAllLineSegments() {
@@ -89,7 +84,8 @@ void FinishLineDrawing() {
 
 void EndLineDrawing() {
     ViewInteractionState& g = Gesture();
-    if (IsRubberInUse()) DeleteLineRecord(g.TempRecord);
+    // The rubber line is a record of the running program's line kind (TempItemKind).
+    if (g.TempRecord > 0) CallDeleteItem(g.TempItemKind, g.TempRecord);
     g.TempRecord = 0;
     SetAutoScrollTimerEnabled(kFalse);
     FreeViewBackground();
@@ -118,6 +114,7 @@ void LineMouseDownHandler(int16_t buttons, int16_t shift, Point point, int16_t l
         SaveViewBackground(ViewWindowDC());
         g.LinePointCount = 1;
         SetLinePoint(q);
+        g.TempItemKind = ItemKind::Line;
         g.TempRecord = NewRubberLine(layer);
         g.DragOutline = {};
         g.NextAutoScrollTime = NowSeconds();
@@ -132,7 +129,7 @@ void LineMouseDownHandler(int16_t buttons, int16_t shift, Point point, int16_t l
     }
     if ((buttons & MouseButton::Left) == 0) return;
     const Point from = GetLinePoint();
-    if (!IsFarEnough(from, q) || !IsRubberInUse()) return;
+    if (!IsRunStepLongEnough(from, q) || !IsRubberInUse()) return;
     const LineRecord rubber = LineRecordAt(g.TempRecord);
     if (!AddLineSegment(from, q, rubber.Width, rubber.Layer)) return;
     DeleteLineRecord(g.TempRecord);

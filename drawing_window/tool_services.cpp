@@ -1,5 +1,6 @@
 #include "drawing_window/tool_services.h"
 
+#include "drawing_window/editing_tools.h"
 #include "drawing_window/editor_state.h"
 #include "drawing_window/status_bar.h"
 #include "layout_document/program_roles.h"
@@ -23,6 +24,8 @@ void AddEditingToolRoles(ProgramRoles& roles) {
     roles.RestorePreviousTool = [] { CallSideToolbarHandler(Editor().PreviousTool); };
     roles.EditProperties = [](int16_t, int32_t) {};
     roles.CaptureMouse = [](int16_t) {};
+    roles.EndTraceDrawing = EndTraceDrawing;
+    roles.ConnectDrawnTraceNodes = ConnectDrawnTraceNodes;
 }
 
 int16_t CallGetSelectedTraceType() {

@@ -14,7 +14,8 @@ enum class PropertiesDialog { Group, BoardEdge, Pad, Corner, Trace, Text, Rect, 
 
 // The drawing window's answers: no layer button; the trace row of the document's trace width list
 // (TraceTypesLB); 1 (filled plane); the info line emptied and no net highlighted; the previous tool of
-// EditorState made current through the tool selection; no dialog opens; no mouse capture.
+// EditorState made current through the tool selection; no dialog opens; no mouse capture; and the
+// layout program's end of a trace run (EndTraceDrawing, ConnectDrawnTraceNodes).
 void AddEditingToolRoles(ProgramRoles& roles);
 
 int16_t CallGetSelectedTraceType();

@@ -47,7 +47,8 @@ int32_t NewRubberTrace() {
     // A row of 0 would mark the record's slot free.
     if (!IsTraceWidthRow(rubber.WidthRow)) rubber.WidthRow = 1;
     rubber.Layer = CallGetToolbarLayer();
-    rubber.PlaneClearance = g.DisconnectMode != kFalse ? g.DisconnectedTrace.PlaneClearance : int16_t{-1};
+    rubber.PlaneClearance =
+        g.DisconnectMode != kFalse ? TraceRecordAt(g.DisconnectedRecord).PlaneClearance : int16_t{-1};
     return AddTrace(rubber);
 }
 
@@ -56,13 +57,15 @@ void FreeRubberTrace() {
     Gesture().TempRecord = 0;
 }
 
-int32_t ManhattanDistance(Point a, Point b) {
-    return std::abs(a.x - b.x) + std::abs(a.y - b.y);
+// The saved copy of a disconnected trace goes with the run; its ends stay known to the finish.
+void FreeDisconnectedRecord() {
+    ViewInteractionState& g = Gesture();
+    if (g.DisconnectedRecord > 0 && IsTraceRecordInUse(g.DisconnectedRecord)) DeleteTraceRecord(g.DisconnectedRecord);
+    g.DisconnectedRecord = 0;
 }
 
-bool IsFarEnough(Point from, Point to) {
-    const double zoom = View().Zoom;
-    return zoom * std::abs(to.x - from.x) >= 5 || zoom * std::abs(to.y - from.y) >= 5;
+int32_t ManhattanDistance(Point a, Point b) {
+    return std::abs(a.x - b.x) + std::abs(a.y - b.y);
 }
 
 void StartRun(int16_t buttons, int16_t shift, Point point, int16_t disconnect) {
@@ -77,21 +80,24 @@ void StartRun(int16_t buttons, int16_t shift, Point point, int16_t disconnect) {
             g.GestureState = GestureValue::Idle;
             return;
         }
-        g.DisconnectedTrace = TraceRecordAt(LayoutEntryAt(entry).RecordIndex);
+        const TraceRecord taken = TraceRecordAt(LayoutEntryAt(entry).RecordIndex);
+        g.DisconnectedRecord = AddTrace(taken);
+        g.DisconnectedEnd1 = taken.End1;
+        g.DisconnectedEnd2 = taken.End2;
         DeleteTrace(entry);
         CallSideToolbarHandler(ToolType::Trace);
-        CallSetToolbarLayer(g.DisconnectedTrace.Layer);
+        CallSetToolbarLayer(taken.Layer);
         g.SavedTraceType = CallGetSelectedTraceType();
-        CallSelectTraceTypeInList(g.DisconnectedTrace.WidthRow);
-        const Point p1 = GetItemAPos(g.DisconnectedTrace.End1);
-        const Point p2 = GetItemAPos(g.DisconnectedTrace.End2);
+        CallSelectTraceTypeInList(taken.WidthRow);
+        const Point p1 = GetItemAPos(taken.End1);
+        const Point p2 = GetItemAPos(taken.End2);
         int32_t net = 0;
         if (ManhattanDistance(p1, q) <= ManhattanDistance(p2, q)) {
             q = p2;
-            ShowDisconnectingFromPinMessage(g.DisconnectedTrace.End1, &net);
+            ShowDisconnectingFromPinMessage(taken.End1, &net);
         } else {
             q = p1;
-            ShowDisconnectingFromPinMessage(g.DisconnectedTrace.End2, &net);
+            ShowDisconnectingFromPinMessage(taken.End2, &net);
         }
     }
     g.TracePointCount = 1;
@@ -116,7 +122,7 @@ void CommitSegment(int16_t buttons, int16_t shift, Point point) {
     ViewInteractionState& g = Gesture();
     const Point q = SnappedPointOf(point);
     const Point from = GetTracePoint();
-    if (!IsFarEnough(from, q) || !IsRubberInUse()) return;
+    if (!IsRunStepLongEnough(from, q) || !IsRubberInUse()) return;
     const TraceRecord rubber = TraceRecordAt(g.TempRecord);
     if (!AddTraceSegment(from, q, rubber.WidthRow, rubber.Layer, rubber.PlaneClearance)) return;
     FreeRubberTrace();
@@ -297,7 +303,7 @@ void TraceKeyPressHandler(int16_t keyCode) {
             return;
         }
         case KeyCode::Esc:
-            if (g.DisconnectMode != kFalse) AddTraceToLayout(g.DisconnectedTrace);
+            if (g.DisconnectMode != kFalse) AddTraceToLayout(TraceRecordAt(g.DisconnectedRecord));
             UndoAllTraceSegments();
             InvalidateDragOutline();
             CallRepaintDirtyRect();
@@ -316,15 +322,17 @@ void TraceScrollWheelHandler(int16_t notches) {
     RunScrollWheel(notches, Gesture().GestureState == kRouting);
 }
 
+// Both programs' runs end here; the end of the drawing state and the joining are the program's own.
 void FinishTraceDrawing() {
-    ViewInteractionState& g = Gesture();
-    if (g.TracePointCount == 1 && g.DisconnectMode != kFalse) AddTraceToLayout(g.DisconnectedTrace);
+    const ViewInteractionState& g = Gesture();
+    const bool disconnecting = g.DisconnectMode != kFalse;
+    if (g.TracePointCount == 1 && disconnecting) CallAddTraceToLayout(g.DisconnectedRecord);
     RestoreViewBackground(ViewWindowDC());
-    EndTraceDrawing();
-    ConnectDrawnTraceNodes();
-    if (g.DisconnectMode != kFalse) {
-        DeleteCornerIfUnused(g.DisconnectedTrace.End1);
-        DeleteCornerIfUnused(g.DisconnectedTrace.End2);
+    CallEndTraceDrawing();
+    CallConnectDrawnTraceNodes();
+    if (disconnecting) {
+        CallDeleteCornerIfUnused(g.DisconnectedEnd1);
+        CallDeleteCornerIfUnused(g.DisconnectedEnd2);
     }
     CallRepaintDirtyRect();
 }
@@ -336,6 +344,7 @@ void EndTraceDrawing() {
         CallSideToolbarHandler(ToolType::Disconnect);
     }
     FreeRubberTrace();
+    FreeDisconnectedRecord();
     SetAutoScrollTimerEnabled(kFalse);
     FreeViewBackground();
     CallCaptureMouse(kFalse);

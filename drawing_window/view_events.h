@@ -106,7 +106,11 @@ struct ViewInteractionState {
     int16_t TempItemKind = 0;
     int32_t TempRecord = 0;
     int16_t DisconnectMode = kFalse;
-    TraceRecord DisconnectedTrace;
+    // The trace (wire) a disconnect took off: a copy kept as a record of the program's trace table
+    // that no entry names (put back through the AddTraceToLayout role), 0 when none; and its two ends.
+    int32_t DisconnectedRecord = 0;
+    int32_t DisconnectedEnd1 = 0;
+    int32_t DisconnectedEnd2 = 0;
     int16_t SavedTraceType = 0;
     int16_t HandleIndex = 0;
     int32_t GrabbedEntry = 0;

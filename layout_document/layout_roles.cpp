@@ -133,6 +133,9 @@ ProgramRoles WindowlessProgramRoles() {
     // Without a drawing window: no select tool to double-click with or to nudge the selection.
     roles.SelectDblClickHandler = [](gdi::Point) {};
     roles.NudgeSelection = [](int32_t, int32_t) {};
+    // Without a drawing window no run is drawn.
+    roles.EndTraceDrawing = [] {};
+    roles.ConnectDrawnTraceNodes = [] {};
     return roles;
 }
 

@@ -318,3 +318,10 @@ void CallSelectDblClickHandler(gdi::Point point) {
 void CallNudgeSelection(int32_t dx, int32_t dy) {
     Role(g_roles.NudgeSelection)(dx, dy);
 }
+
+void CallEndTraceDrawing() {
+    Role(g_roles.EndTraceDrawing)();
+}
+void CallConnectDrawnTraceNodes() {
+    Role(g_roles.ConnectDrawnTraceNodes)();
+}

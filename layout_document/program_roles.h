@@ -214,6 +214,11 @@ struct ProgramRoles {
     void (*SelectDblClickHandler)(gdi::Point point) = nullptr;
     // Moves the selection by (dx, dy) mils without snapping, as one undo step, and repaints.
     void (*NudgeSelection)(int32_t dx, int32_t dy) = nullptr;
+    // --- The end of a wire or trace run, whose drawing state and joining differ per program ---
+    // Leaves the run's drawing state (rubber record, saved copy, timer, background, capture, idle).
+    void (*EndTraceDrawing)() = nullptr;
+    // Joins the ends of every segment of the run to the items under them.
+    void (*ConnectDrawnTraceNodes)() = nullptr;
 };
 
 // The installed roles. Every role must be installed: calling one that is null is a programming error
@@ -313,3 +318,5 @@ int16_t CallSaveLayoutAs();
 void CallRefreshSheetTabs();
 void CallSelectDblClickHandler(gdi::Point point);
 void CallNudgeSelection(int32_t dx, int32_t dy);
+void CallEndTraceDrawing();
+void CallConnectDrawnTraceNodes();

@@ -27,14 +27,6 @@ std::string Trimmed(const QString& text) {
     return text.trimmed().toStdString();
 }
 
-void GetTextChoices(std::string* text, int32_t* height, int16_t* style) {
-    const ToolbarControlSet& c = ToolbarControls();
-    *text = c.TextTB != nullptr ? Trimmed(c.TextTB->text()) : std::string();
-    *height = c.TextHeightLB != nullptr && c.TextHeightLB->currentIndex() >= 0 ? c.TextHeightLB->currentData().toInt()
-                                                                                : 0;
-    *style = GetToolbarTextStyle();
-}
-
 void GetArcChoices(int16_t* arcType, int32_t* radius, int32_t* width) {
     *arcType = GetToolbarArcType();
     *radius = GetArcRadiusFromToolbar();
@@ -99,11 +91,19 @@ void FillComponentList(const std::string& name, int16_t source) {
     FitDropDownToEntries(list);
 }
 
+void GetToolbarTextChoices(std::string* text, int32_t* height, int16_t* style) {
+    const ToolbarControlSet& c = ToolbarControls();
+    *text = c.TextTB != nullptr ? Trimmed(c.TextTB->text()) : std::string();
+    *height = c.TextHeightLB != nullptr && c.TextHeightLB->currentIndex() >= 0 ? c.TextHeightLB->currentData().toInt()
+                                                                                : 0;
+    *style = GetToolbarTextStyle();
+}
+
 void AddComponentRoles(ProgramRoles& roles) {
     roles.GetSelectedPadChoice = GetSelectedPadChoice;
     roles.GetToolbarRotation = GetToolbarRotation;
     roles.SetToolbarRotation = [](int16_t rotation) { SetToolbarRotation(Editor().CurrentToolbar, rotation); };
-    roles.GetToolbarTextChoices = GetTextChoices;
+    roles.GetToolbarTextChoices = GetToolbarTextChoices;
     roles.GetToolbarArcChoices = GetArcChoices;
     roles.GetChosenComponentFile = GetChosenComponentFile;
     roles.RecomputePixelSizeTables = RecomputePixelSizeTables;

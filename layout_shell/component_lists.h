@@ -10,6 +10,9 @@
 void FillPadList(int32_t padIndex);
 // Refills CompTypesLB and selects the row of the component, else the first heading.
 void FillComponentList(const std::string& name, int16_t source);
+// The text bar's text box without surrounding blanks, the height list's chosen mils (0 with none
+// chosen) and the style.
+void GetToolbarTextChoices(std::string* text, int32_t* height, int16_t* style);
 
 // Fills the components-and-pads roles and the placing tools' roles of the installed program roles.
 struct ProgramRoles;

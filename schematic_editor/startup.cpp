@@ -16,6 +16,7 @@
 #include "layout_document/layout_roles.h"
 #include "layout_document/undo.h"
 #include "layout_document/view_transform.h"
+#include "layout_shell/component_lists.h"
 #include "layout_shell/folders.h"
 #include "layout_shell/help.h"
 #include "layout_shell/main_frm.h"
@@ -112,6 +113,12 @@ ProgramRoles SchematicShellProgramRoles() {
     roles.GetChosenComponentFile = GetChosenComponentFile;
     roles.GetToolbarRotation = GetToolbarRotation;
     roles.SetToolbarRotation = [](int16_t rotation) { SetToolbarRotation(Editor().CurrentToolbar, rotation); };
+    roles.GetToolbarTextChoices = GetToolbarTextChoices;
+    roles.GetToolbarArcChoices = [](int16_t* arcType, int32_t* radius, int32_t* width) {
+        *arcType = GetToolbarArcType();
+        *radius = GetArcRadiusFromToolbar();
+        *width = 0;
+    };
     return roles;
 }
 
@@ -151,7 +158,10 @@ void InitApplication(const std::string& commandLinePath) {
     for (int16_t tool = 0; tool < kSchematicToolCount; ++tool)
         SetSchematicToolAvailable(tool, tool == SchematicTool::Select || tool == SchematicTool::Zoom ||
                                             tool == SchematicTool::PlaceComponent || tool == SchematicTool::PlaceSymbol ||
-                                            tool == SchematicTool::Wire || tool == SchematicTool::Disconnect);
+                                            tool == SchematicTool::Wire || tool == SchematicTool::Disconnect ||
+                                            tool == SchematicTool::WireCorner || tool == SchematicTool::Rectangle ||
+                                            tool == SchematicTool::Line || tool == SchematicTool::Arc ||
+                                            tool == SchematicTool::Pin || tool == SchematicTool::Text);
     ShowToolbarForTool(1, SchematicTool::Select);
     MigrateCustomFiles();
 

@@ -20,6 +20,7 @@
 #include "schematic_document/node_merging.h"
 #include "schematic_document/schematic_table.h"
 #include "schematic_document/selection_list.h"
+#include "schematic_editor/status_bar.h"
 #include "schematic_editor/tool_place_component.h"
 
 namespace wiremill {
@@ -28,9 +29,6 @@ namespace {
 
 constexpr int16_t kRouting = GestureValue::TraceRouting;
 constexpr int16_t kRightHeld = GestureValue::TraceRightHeld;
-
-// The wire a disconnect took out, put back by Esc or an empty run.
-WireRecord g_savedWire;
 
 bool IsRubberInUse() {
     const int32_t r = Gesture().TempRecord;
@@ -53,13 +51,24 @@ int32_t ManhattanDistance(Point a, Point b) {
     return std::abs(a.x - b.x) + std::abs(a.y - b.y);
 }
 
-bool IsFarEnough(Point from, Point to) {
-    const double zoom = View().Zoom;
-    return zoom * std::abs(to.x - from.x) >= 5 || zoom * std::abs(to.y - from.y) >= 5;
+// The wire a disconnect took out, put back by Esc (an empty run's finish puts it back itself).
+void PutSavedWireBack() {
+    AddTraceToLayout(TraceRecordAt(Gesture().DisconnectedRecord));
 }
 
-void PutSavedWireBack() {
-    AddTraceToLayout(g_savedWire);
+void FreeSavedWire() {
+    ViewInteractionState& g = Gesture();
+    if (g.DisconnectedRecord > 0 && IsTraceRecordInUse(g.DisconnectedRecord)) DeleteTraceRecord(g.DisconnectedRecord);
+    g.DisconnectedRecord = 0;
+}
+
+// "Connecting to" the pin near the point, or an empty info line.
+void ShowPinNear(Point mils) {
+    int32_t pin = 0;
+    if (FindNearestPad(mils, &pin) != 0)
+        ShowConnectingToPinMessage(pin);
+    else
+        SetInfoLine("");
 }
 
 void StartRun(int16_t buttons, int16_t shift, Point point, int16_t disconnect) {
@@ -71,20 +80,25 @@ void StartRun(int16_t buttons, int16_t shift, Point point, int16_t disconnect) {
     if (g.DisconnectMode != kFalse) {
         int32_t slot = 0;
         if (FindTraceAtPoint(g.Anchor, &slot) == 0 || EntryAt(slot).Kind != SchematicItemKind::Wire) return;
-        g_savedWire = TraceRecordAt(EntryAt(slot).RecordIndex);
+        const WireRecord taken = TraceRecordAt(EntryAt(slot).RecordIndex);
+        g.DisconnectedRecord = AddTrace(taken);
+        g.DisconnectedEnd1 = taken.EndA;
+        g.DisconnectedEnd2 = taken.EndB;
         DeleteTrace(slot);
         CallSideToolbarHandler(SchematicTool::Wire);
-        const Point a = GetItemAPos(g_savedWire.EndA);
-        const Point b = GetItemAPos(g_savedWire.EndB);
+        const Point a = GetItemAPos(taken.EndA);
+        const Point b = GetItemAPos(taken.EndB);
         // The nearer end comes off (end A on a tie); the run starts at the other.
-        q = ManhattanDistance(a, q) <= ManhattanDistance(b, q) ? b : a;
+        const bool offA = ManhattanDistance(a, q) <= ManhattanDistance(b, q);
+        q = offA ? b : a;
+        ShowDisconnectingFromPinMessage(offA ? taken.EndA : taken.EndB);
     }
     CallRepaintDirtyRect();
     SaveViewBackground(ViewWindowDC());
     g.TracePointCount = 1;
     SetTracePoint(q);
     g.TempRecord = NewRubberWire();
-    if (g.DisconnectMode == kFalse) SetInfoLine("");
+    if (g.DisconnectMode == kFalse) ShowPinNear(q);
     g.DragOutline = {};
     g.NextAutoScrollTime = NowSeconds();
     g.GestureState = kRouting;
@@ -95,10 +109,10 @@ void CommitSegment(int16_t buttons, int16_t shift, Point point) {
     ViewInteractionState& g = Gesture();
     const Point q = SnappedPointOf(point);
     const Point from = GetTracePoint();
-    if (!IsFarEnough(from, q) || !IsRubberInUse()) return;
+    if (!IsRunStepLongEnough(from, q) || !IsRubberInUse()) return;
     if (!AddTraceSegment(from, q, TraceRecordAt(g.TempRecord))) return;
     FreeRubberWire();
-    SetInfoLine("");
+    ShowPinNear(q);
     InvalidateDragOutline();
     CallRepaintDirtyRect();
     ResaveViewBackground(ViewWindowDC());
@@ -125,7 +139,7 @@ void TraceMouseDownHandler(int16_t buttons, int16_t shift, Point point, int16_t 
     }
     if (g.GestureState != kRouting) return;
     if ((buttons & MouseButton::Right) != 0) {
-        FinishTraceDrawing();
+        ::FinishTraceDrawing();
         return;
     }
     if ((buttons & MouseButton::Left) == 0) return;
@@ -171,7 +185,7 @@ void TraceKeyPressHandler(int16_t keyCode) {
     switch (LowerCaseKeyCode(keyCode)) {
         case ' ':
         case KeyCode::Enter:
-            FinishTraceDrawing();
+            ::FinishTraceDrawing();
             return;
         case KeyCode::Backspace:
         case KeyCode::Delete:
@@ -216,23 +230,11 @@ bool AddTraceSegment(Point from, Point to, const WireRecord& pattern) {
     return true;
 }
 
-void FinishTraceDrawing() {
-    ViewInteractionState& g = Gesture();
-    if (g.TracePointCount == 1 && g.DisconnectMode != kFalse) PutSavedWireBack();
-    RestoreViewBackground(ViewWindowDC());
-    EndTraceDrawing();
-    ConnectDrawnTraceNodes();
-    if (g.DisconnectMode != kFalse) {
-        DeleteCornerIfUnused(g_savedWire.EndA);
-        DeleteCornerIfUnused(g_savedWire.EndB);
-    }
-    CallRepaintDirtyRect();
-}
-
 void EndTraceDrawing() {
     ViewInteractionState& g = Gesture();
     if (g.DisconnectMode != kFalse) CallSideToolbarHandler(SchematicTool::Disconnect);
     FreeRubberWire();
+    FreeSavedWire();
     SetAutoScrollTimerEnabled(kFalse);
     FreeViewBackground();
     CallCaptureMouse(kFalse);

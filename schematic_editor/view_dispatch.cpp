@@ -17,8 +17,10 @@
 #include "platform/message_box.h"
 #include "schematic_document/hit_testing.h"
 #include "schematic_document/selection_list.h"
+#include "schematic_editor/tool_line.h"
 #include "schematic_editor/tool_place_component.h"
 #include "schematic_editor/tool_select.h"
+#include "schematic_editor/tool_place_items.h"
 #include "schematic_editor/tool_wire.h"
 
 namespace wiremill {
@@ -46,6 +48,12 @@ bool IsBuiltTool(int16_t tool) {
         case SchematicTool::Wire:
         case SchematicTool::Disconnect:
         case SchematicTool::SetOrigin:
+        case SchematicTool::Pin:
+        case SchematicTool::WireCorner:
+        case SchematicTool::Rectangle:
+        case SchematicTool::Arc:
+        case SchematicTool::Text:
+        case SchematicTool::Line:
             return true;
         default:
             return false;
@@ -85,6 +93,12 @@ void ViewWndMouseDownHandler(int16_t buttons, int16_t shift, Point point) {
         case SchematicTool::Wire: TraceMouseDownHandler(buttons, shift, point, kFalse); return;
         case SchematicTool::Disconnect: TraceMouseDownHandler(buttons, shift, point, kTrue); return;
         case SchematicTool::SetOrigin: SetOriginMouseDownHandler(buttons, shift, point); return;
+        case SchematicTool::Line: LineMouseDownHandler(buttons, shift, point); return;
+        case SchematicTool::Pin:
+        case SchematicTool::WireCorner:
+        case SchematicTool::Rectangle:
+        case SchematicTool::Arc:
+        case SchematicTool::Text: PlaceItemMouseDownHandler(buttons, shift, point, PlacedKindOfTool(tool)); return;
         default: return;
     }
 }
@@ -103,6 +117,12 @@ void ViewWndMouseMovingHandler(int16_t buttons, int16_t shift, Point point) {
         case SchematicTool::Wire:
         case SchematicTool::Disconnect: TraceMouseMovingHandler(buttons, shift, point); return;
         case SchematicTool::SetOrigin: SetOriginMouseMovingHandler(buttons, shift, point); return;
+        case SchematicTool::Line: LineMouseMovingHandler(buttons, shift, point); return;
+        case SchematicTool::Pin:
+        case SchematicTool::WireCorner:
+        case SchematicTool::Rectangle:
+        case SchematicTool::Arc:
+        case SchematicTool::Text: PlaceItemMouseMovingHandler(buttons, shift, point); return;
         default: return;
     }
 }
@@ -120,6 +140,12 @@ void ViewWndMouseUpHandler(int16_t buttons, int16_t shift, Point point) {
         case SchematicTool::Wire:
         case SchematicTool::Disconnect: ::TraceMouseUpHandler(buttons, shift, point); return;
         case SchematicTool::SetOrigin: SetOriginMouseUpHandler(buttons, shift, point); return;
+        case SchematicTool::Line: LineMouseUpHandler(buttons, shift, point); return;
+        case SchematicTool::Pin:
+        case SchematicTool::WireCorner:
+        case SchematicTool::Rectangle:
+        case SchematicTool::Arc:
+        case SchematicTool::Text: PlaceItemMouseUpHandler(buttons, shift, point); return;
         default: return;
     }
 }
@@ -140,6 +166,12 @@ void ViewWndKeyPressHandler(int16_t keyCode) {
         case SchematicTool::Wire: TraceKeyPressHandler(keyCode); return;
         case SchematicTool::Disconnect: ViewWndShortcutKeyHandler(keyCode); return;
         case SchematicTool::SetOrigin: SetOriginKeyPressHandler(keyCode); return;
+        case SchematicTool::Line: LineKeyPressHandler(keyCode); return;
+        case SchematicTool::Pin:
+        case SchematicTool::WireCorner:
+        case SchematicTool::Rectangle:
+        case SchematicTool::Arc:
+        case SchematicTool::Text: PlaceItemKeyPressHandler(keyCode); return;
         default: return;
     }
 }
@@ -157,6 +189,12 @@ void ViewWndScrollWheelHandler(int16_t, int16_t, Point, int16_t notches) {
         case SchematicTool::PlaceComponent:
         case SchematicTool::PlaceSymbol: PlaceItemScrollWheelHandler(notches); return;
         case SchematicTool::Wire: ::TraceScrollWheelHandler(notches); return;
+        case SchematicTool::Pin:
+        case SchematicTool::WireCorner:
+        case SchematicTool::Rectangle:
+        case SchematicTool::Arc:
+        case SchematicTool::Text: PlaceItemScrollWheelHandler(notches); return;
+        case SchematicTool::Line: LineScrollWheelHandler(notches); return;
         default:
             // The disconnect tool, the set-origin mode and the idle tools zoom about the pointer.
             if (Gesture().GestureState == GestureValue::Idle || tool == SchematicTool::Disconnect ||
@@ -199,6 +237,8 @@ void AddSchematicEditorRoles(ProgramRoles& roles) {
     roles.ViewWndScrollWheelHandler = ViewWndScrollWheelHandler;
     roles.SelectDblClickHandler = SelectDblClickHandler;
     roles.NudgeSelection = NudgeSelection;
+    roles.EndTraceDrawing = EndTraceDrawing;
+    roles.ConnectDrawnTraceNodes = ConnectDrawnTraceNodes;
 }
 
 }  // namespace wiremill

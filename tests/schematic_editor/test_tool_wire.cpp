@@ -8,6 +8,7 @@
 
 #include "drawing_window/editing_tools.h"
 #include "drawing_window/editor_state.h"
+#include "drawing_window/status_bar.h"
 #include "drawing_window/view_events.h"
 #include "layout_document/editor_settings.h"
 #include "layout_document/file_errors.h"
@@ -197,6 +198,29 @@ TEST_F(MainRoad, AWireFromPinToPinPutsBothPinsOnOneNet) {
     EXPECT_EQ(netsWithTwoPins, 1);
     EXPECT_TRUE(pins == "R1-2 C1-1" || pins == "C1-1 R1-2") << pins;
     SetFixedSaveSeed(0);
+}
+
+TEST_F(MainRoad, TheInfoLineNamesThePinARunConnectsToOrIsTakenFrom) {
+    const std::string r = WriteComponentFile("R", "R1", 2);
+    const std::string c = WriteComponentFile("C", "C1", 2);
+    Place(r, 1000, 1000);
+    Place(c, 4000, 2000);
+    ClickMils(1000, 1200);
+    EXPECT_EQ(StatusBar().InfoLineText, "Connecting to pin 2 of R1");
+    ClickMils(4000, 1200);
+    EXPECT_EQ(StatusBar().InfoLineText, "");
+    ClickMils(4000, 2000);
+    EXPECT_EQ(StatusBar().InfoLineText, "Connecting to pin 1 of C1");
+    Key(KeyCode::Enter);
+    EXPECT_EQ(StatusBar().InfoLineText, "");
+
+    Editor().CurrentTool = SchematicTool::Disconnect;
+    ViewWndMouseDownHandler(MouseButton::Left, 0, W(4000, 1900));
+    EXPECT_EQ(StatusBar().InfoLineText, "Disconnecting from pin 1 of C1");
+    EXPECT_EQ(GetTracePoint(), (Point{4000, 1200}));
+    Key(KeyCode::Esc);
+    EXPECT_EQ(StatusBar().InfoLineText, "");
+    EXPECT_EQ(Wires(), 2);
 }
 
 }  // namespace
