@@ -130,6 +130,9 @@ ProgramRoles WindowlessProgramRoles() {
     roles.ShowNetlistReport = [](const std::string&, int16_t, int16_t*) -> int16_t { return -1; };
     // Without a file dialog Save As is always cancelled.
     roles.SaveLayoutAs = []() -> int16_t { return -1; };
+    // Without a drawing window no picture is made and no dialog shown.
+    roles.WriteLayoutToMetaFile = [](int32_t, const std::string& path) -> int32_t { return path.empty() ? 0 : -1; };
+    roles.ShowOptionsFrm = [] {};
     return roles;
 }
 

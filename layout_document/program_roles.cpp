@@ -310,3 +310,10 @@ int16_t CallSaveLayoutAs() {
 void CallRefreshSheetTabs() {
     Role(g_roles.RefreshSheetTabs)();
 }
+
+int32_t CallWriteLayoutToMetaFile(int32_t marginMils, const std::string& path) {
+    return Role(g_roles.WriteLayoutToMetaFile)(marginMils, path);
+}
+void CallShowOptionsFrm() {
+    Role(g_roles.ShowOptionsFrm)();
+}

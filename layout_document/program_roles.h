@@ -208,6 +208,14 @@ struct ProgramRoles {
     std::string (*GetDocumentPath)() = nullptr;
     void (*ClearDocumentModified)() = nullptr;
     int16_t (*SaveLayoutAs)() = nullptr;
+
+    // --- Pictures and dialogs the shared commands show, whose work differs per program ---
+    // The program's picture of its document as a metafile (MakeLayoutMetaFile saves and restores the
+    // view around it): with a path 0 written or -1 failed; with "" the handle of the metafile in
+    // memory, or 0 when none was made.
+    int32_t (*WriteLayoutToMetaFile)(int32_t marginMils, const std::string& path) = nullptr;
+    // The program's options dialog (OptionsFrm), shown modally by ShowViewOptions.
+    void (*ShowOptionsFrm)() = nullptr;
 };
 
 // The installed roles. Every role must be installed: calling one that is null is a programming error
@@ -305,3 +313,5 @@ std::string CallGetDocumentPath();
 void CallClearDocumentModified();
 int16_t CallSaveLayoutAs();
 void CallRefreshSheetTabs();
+int32_t CallWriteLayoutToMetaFile(int32_t marginMils, const std::string& path);
+void CallShowOptionsFrm();
