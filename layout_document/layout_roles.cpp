@@ -136,6 +136,9 @@ ProgramRoles WindowlessProgramRoles() {
     // Without a drawing window no run is drawn.
     roles.EndTraceDrawing = [] {};
     roles.ConnectDrawnTraceNodes = [] {};
+    // Without a drawing window no picture is made and no dialog shown.
+    roles.WriteLayoutToMetaFile = [](int32_t, const std::string& path) -> int32_t { return path.empty() ? 0 : -1; };
+    roles.ShowOptionsFrm = [] {};
     return roles;
 }
 

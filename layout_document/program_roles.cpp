@@ -325,3 +325,10 @@ void CallEndTraceDrawing() {
 void CallConnectDrawnTraceNodes() {
     Role(g_roles.ConnectDrawnTraceNodes)();
 }
+
+int32_t CallWriteLayoutToMetaFile(int32_t marginMils, const std::string& path) {
+    return Role(g_roles.WriteLayoutToMetaFile)(marginMils, path);
+}
+void CallShowOptionsFrm() {
+    Role(g_roles.ShowOptionsFrm)();
+}

@@ -219,6 +219,13 @@ struct ProgramRoles {
     void (*EndTraceDrawing)() = nullptr;
     // Joins the ends of every segment of the run to the items under them.
     void (*ConnectDrawnTraceNodes)() = nullptr;
+    // --- Pictures and dialogs the shared commands show, whose work differs per program ---
+    // The program's picture of its document as a metafile (MakeLayoutMetaFile saves and restores the
+    // view around it): with a path 0 written or -1 failed; with "" the handle of the metafile in
+    // memory, or 0 when none was made.
+    int32_t (*WriteLayoutToMetaFile)(int32_t marginMils, const std::string& path) = nullptr;
+    // The program's options dialog (OptionsFrm), shown modally by ShowViewOptions.
+    void (*ShowOptionsFrm)() = nullptr;
 };
 
 // The installed roles. Every role must be installed: calling one that is null is a programming error
@@ -320,3 +327,5 @@ void CallSelectDblClickHandler(gdi::Point point);
 void CallNudgeSelection(int32_t dx, int32_t dy);
 void CallEndTraceDrawing();
 void CallConnectDrawnTraceNodes();
+int32_t CallWriteLayoutToMetaFile(int32_t marginMils, const std::string& path);
+void CallShowOptionsFrm();

@@ -163,21 +163,18 @@ void PutLayoutBitmapOnClipboard() {
     gdi::DeleteObject(bitmap);
 }
 
-void PutLayoutMetafileOnClipboard() {
-    const std::string problem = GetImageExportProblem(kMetafilePixelsPerInch, kImageMarginMils);
-    if (!problem.empty()) {
-        platform::MessageBox(problem, platform::ProgramName(), platform::Buttons::Ok, platform::Icon::Warning);
-        return;
-    }
+bool PutLayoutMetafileOnClipboard() {
+    // The running program draws the picture (the WriteLayoutToMetaFile role).
     const int32_t handle = MakeLayoutMetaFile(kImageMarginMils, "");
     const EnhMetaFile* metafile = EnhMetaFileAt(handle);
     if (metafile == nullptr) {
         platform::MessageBox("Creating metafile failed", platform::ProgramName(), platform::Buttons::Ok,
-                             platform::Icon::Warning);
-        return;
+                             platform::Icon::None);
+        return false;
     }
     const double mmPerPixel = 25.4 / kMetafileReferencePpi;
-    platform::PutPictureOnClipboard(metafile->Width, metafile->Height, metafile->Width * mmPerPixel,
-                                    metafile->Height * mmPerPixel, metafile->BlackRects);
+    const bool placed = platform::PutPictureOnClipboard(metafile->Width, metafile->Height, metafile->Width * mmPerPixel,
+                                                        metafile->Height * mmPerPixel, metafile->BlackRects);
     DeleteEnhMetaFile(handle);
+    return placed;
 }

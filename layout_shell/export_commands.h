@@ -14,8 +14,9 @@ void ExportDrawingImage();
 // layout with nothing to draw, or one too large for a bitmap, is refused with a box before anything is
 // put on the clipboard.
 void CopySilkscreenToClipboard();
-// The scalable picture alone, added to the clipboard's current content.
-void PutLayoutMetafileOnClipboard();
+// The scalable picture alone (the running program's picture), added to the clipboard's current
+// content; true when it was placed. When no picture was made, "Creating metafile failed" is shown.
+bool PutLayoutMetafileOnClipboard();
 // The 200-dpi bitmap alone, added to the clipboard's current content.
 void PutLayoutBitmapOnClipboard();
 // The save dialog until a name is chosen that is new or may be replaced (asked with the overwrite

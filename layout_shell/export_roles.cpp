@@ -4,6 +4,7 @@
 #include "drawing_window/render.h"
 #include "drawing_window/view.h"
 #include "layout_document/program_roles.h"
+#include "netlist_export/image_export.h"
 
 void DrawPlacementImage(gdi::HDC dc, const gdi::Rect& clip) {
     DrawLayoutFlags flags;
@@ -17,4 +18,5 @@ void AddExportRoles(ProgramRoles& roles) {
     roles.RescaleLayout = RescaleLayout;
     roles.ApplyLayerColors = ApplyLayerColors;
     roles.DrawPlacementImage = DrawPlacementImage;
+    roles.WriteLayoutToMetaFile = WriteLayoutToMetaFile;
 }

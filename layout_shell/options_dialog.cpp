@@ -1,9 +1,7 @@
 #include "layout_shell/options_dialog.h"
 
 #include <QCheckBox>
-#include <QColorDialog>
 #include <QComboBox>
-#include <QFileDialog>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -38,6 +36,7 @@
 #include "layout_shell/interface_gating.h"
 #include "layout_shell/layer_toggles.h"
 #include "layout_shell/main_frm.h"
+#include "layout_shell/options_form_parts.h"
 #include "layout_shell/settings.h"
 #include "layout_shell/side_toolbar.h"
 #include "layout_shell/toolbar_choices.h"
@@ -48,8 +47,6 @@
 #include "platform/message_box.h"
 
 namespace {
-
-OptionsDialogHooks g_hooks;
 
 struct ColorRow {
     const char* caption;
@@ -77,40 +74,12 @@ const ColorRow kColors[10] = {
      gdi::Rgb(16, 16, 255), gdi::Rgb(0, 0, 255)},
 };
 
-QColor ToQColor(gdi::Colour c) {
-    return QColor(gdi::RedOf(c), gdi::GreenOf(c), static_cast<int>((c >> 16) & 255));
-}
-
-bool ChooseColor(QWidget* owner, gdi::Colour* colour, const std::string& title) {
-    if (g_hooks.ChooseColor != nullptr) return g_hooks.ChooseColor(colour, title);
-    const QColor chosen = QColorDialog::getColor(ToQColor(*colour), owner, QString::fromStdString(title));
-    if (!chosen.isValid()) return false;
-    *colour = gdi::Rgb(chosen.red(), chosen.green(), chosen.blue());
-    return true;
-}
-
-std::string ChooseFolder(QWidget* owner, const std::string& title, const std::string& start) {
-    if (g_hooks.ChooseFolder != nullptr) return g_hooks.ChooseFolder(title, start);
-    return QFileDialog::getExistingDirectory(owner, QString::fromStdString(title), QString::fromStdString(start))
-        .toStdString();
-}
-
 QCheckBox* Box(QVBoxLayout* layout, const char* name, const char* caption, int16_t flag) {
     return AddCheckBox(layout, name, caption, flag != kFalse);
 }
 
 int16_t Flag(const QCheckBox* box) {
     return box->isChecked() ? kTrue : kFalse;
-}
-
-std::string Trimmed(const std::string& text) {
-    const auto first = text.find_first_not_of(" \t");
-    if (first == std::string::npos) return "";
-    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
-}
-
-void Tell(const std::string& text, platform::Icon icon) {
-    platform::MessageBox(text, platform::ProgramName(), platform::Buttons::Ok, icon);
 }
 
 }  // namespace
@@ -161,40 +130,17 @@ OptionsFrm::OptionsFrm(QWidget* parent) : QDialog(parent) {
     viewColumns->addLayout(left);
     viewColumns->addLayout(right);
 
-    auto* unitsFrame = new QGroupBox("Display units:  ");
-    auto* unitsRow = new QHBoxLayout(unitsFrame);
-    const char* unitCaptions[2] = {"Inches", "mm"};
-    for (int i = 0; i < 2; ++i) {
-        units_[i] = new QRadioButton(unitCaptions[i]);
-        units_[i]->setObjectName(QString("DisplayUnitsRB%1").arg(i));
-        unitsRow->addWidget(units_[i]);
-        connect(units_[i], &QRadioButton::clicked, this, [this] { ShowSpacingFields(GetSelectedDisplayUnits()); });
-    }
-    units_[s.DisplayUnits == 1 ? 1 : 0]->setChecked(true);
+    auto* unitsFrame = MakeDisplayUnitsFrame(units_, s.DisplayUnits);
+    for (QRadioButton* button : units_)
+        connect(button, &QRadioButton::clicked, this, [this] { ShowSpacingFields(GetSelectedDisplayUnits()); });
     left->addWidget(unitsFrame);
 
-    auto spacingFrame = [&](const char* title, const char* boxName, const char* labelName, const char* checkName,
-                            const char* checkCaption, QLineEdit** edit, QLabel** label, QCheckBox** check) {
-        auto* frame = new QGroupBox(title);
-        auto* grid = new QGridLayout(frame);
-        *label = new QLabel;
-        (*label)->setObjectName(labelName);
-        *edit = new QLineEdit;
-        (*edit)->setObjectName(boxName);
-        (*edit)->setMaximumWidth(platform::ScaleX(80));
-        *check = new QCheckBox(checkCaption);
-        (*check)->setObjectName(checkName);
-        grid->addWidget(*label, 0, 0);
-        grid->addWidget(*edit, 0, 1);
-        grid->addWidget(*check, 1, 0, 1, 2);
-        left->addWidget(frame);
-    };
-    spacingFrame(" Display grid: ", "GridSpacingTB", "GridSpacingTxt", "ShowGridCB", "Show grid", &gridSpacing_,
-                 &gridSpacingTxt_, &showGrid_);
-    spacingFrame(" Snap to grid: ", "SnapSpacingTB", "SnapSpacingTxt", "SnapToGridCB", "Snap to grid", &snapSpacing_,
-                 &snapSpacingTxt_, &snapToGrid_);
-    showGrid_->setChecked(s.ShowGrid != kFalse);
-    snapToGrid_->setChecked(s.SnapToGrid != kFalse);
+    left->addWidget(MakeSpacingFrame(" Display grid: ", "GridSpacingTB", "GridSpacingTxt", "ShowGridCB", "Show grid",
+                                     &grid_));
+    left->addWidget(MakeSpacingFrame(" Snap to grid: ", "SnapSpacingTB", "SnapSpacingTxt", "SnapToGridCB",
+                                     "Snap to grid", &snap_));
+    grid_.Enabled->setChecked(s.ShowGrid != kFalse);
+    snap_.Enabled->setChecked(s.SnapToGrid != kFalse);
     ShowSpacingFields(s.DisplayUnits);
 
     auto* planesFrame = new QGroupBox("Filled Planes:  ");
@@ -235,69 +181,23 @@ OptionsFrm::OptionsFrm(QWidget* parent) : QDialog(parent) {
     auto* colourGrid = new QGridLayout(colours);
     for (int i = 0; i < 10; ++i) {
         colors_[i] = s.*kColors[i].setting;
-        auto* button = new QPushButton(kColors[i].caption);
-        button->setObjectName(QString("SelectColorBtn%1").arg(i));
-        button->setAutoDefault(false);
+        QPushButton* button = MakePlainButton(kColors[i].caption, QString("SelectColorBtn%1").arg(i));
         connect(button, &QPushButton::clicked, this, [this, i] { SelectColor(i); });
-        swatches_[i] = new QLabel;
-        swatches_[i]->setObjectName(QString("ColorCubePic%1").arg(i));
-        swatches_[i]->setFixedSize(platform::ScalePicture(24), platform::ScalePicture(16));
-        swatches_[i]->setFrameShape(QFrame::Box);
-        swatches_[i]->setAutoFillBackground(true);
+        swatches_[i] = MakeColorSample(i);
         PaintSwatch(i);
         colourGrid->addWidget(swatches_[i], i % 5, (i / 5) * 2);
         colourGrid->addWidget(button, i % 5, (i / 5) * 2 + 1);
     }
-    auto* standard = new QPushButton("Default colors");
-    standard->setObjectName("DefaultColorsBtn");
-    standard->setAutoDefault(false);
+    QPushButton* standard = MakePlainButton("Default colors", "DefaultColorsBtn");
     connect(standard, &QPushButton::clicked, this, [this] { SetAllColors(false); });
-    auto* alternate = new QPushButton("Alternate colors");
-    alternate->setObjectName("AltColorsBtn");
-    alternate->setAutoDefault(false);
+    QPushButton* alternate = MakePlainButton("Alternate colors", "AltColorsBtn");
     connect(alternate, &QPushButton::clicked, this, [this] { SetAllColors(true); });
     colourGrid->addWidget(standard, 5, 1);
     colourGrid->addWidget(alternate, 5, 3);
     colourGrid->setRowStretch(6, 1);
     tabs_->addTab(colours, "Colors");
 
-    // Misc
-    auto* misc = new QWidget;
-    auto* miscRows = new QVBoxLayout(misc);
-    auto* mouseFrame = new QGroupBox("Right mouse button:  ");
-    auto* mouse = new QVBoxLayout(mouseFrame);
-    const char* mouseCaptions[2] = {"Displays a popup menu", "Scrolls main window when mouse is dragged to the outside"};
-    for (int i = 0; i < 2; ++i) {
-        rightButton_[i] = new QRadioButton(mouseCaptions[i]);
-        rightButton_[i]->setObjectName(QString("RightMouseButtonRB%1").arg(i));
-        mouse->addWidget(rightButton_[i]);
-    }
-    rightButton_[s.RightMouseButton == 1 ? 1 : 0]->setChecked(true);
-    miscRows->addWidget(mouseFrame);
-    auto* folderFrame = new QGroupBox("Directory where custom PCB and schematic components are saved: ");
-    auto* folder = new QHBoxLayout(folderFrame);
-    customPath_ = new QLineEdit(QString::fromStdString(s.CustomComponentsPath));
-    customPath_->setObjectName("CustomComponentsPathTB");
-    customPath_->setMinimumWidth(platform::ScaleX(260));
-    auto* browse = new QPushButton("Browse...");
-    browse->setObjectName("CustomComponentsPathBrowseBtn");
-    browse->setAutoDefault(false);
-    connect(browse, &QPushButton::clicked, this, [this] {
-        const std::string chosen =
-            ChooseFolder(this, "Select directory where custom components are saved:", customPath_->text().toStdString());
-        if (!chosen.empty()) customPath_->setText(QString::fromStdString(chosen));
-    });
-    auto* standardFolder = new QPushButton("Default");
-    standardFolder->setObjectName("CustomComponentsPathDefaultBtn");
-    standardFolder->setAutoDefault(false);
-    connect(standardFolder, &QPushButton::clicked, this,
-            [this] { customPath_->setText(QString::fromStdString(GetDefaultCustomFilesDirectory())); });
-    folder->addWidget(customPath_, 1);
-    folder->addWidget(browse);
-    folder->addWidget(standardFolder);
-    miscRows->addWidget(folderFrame);
-    miscRows->addStretch(1);
-    tabs_->addTab(misc, "Misc");
+    tabs_->addTab(MakeMiscTab(this, s.RightMouseButton, s.CustomComponentsPath, rightButton_, &customPath_), "Misc");
 
     AddOkCancelButtons(this, layout, [this] { OkClicked(); });
     if (auto* cancel = findChild<QPushButton*>("CancelBtnl")) cancel->setObjectName("CancelBtn");
@@ -308,10 +208,8 @@ int16_t OptionsFrm::GetSelectedDisplayUnits() const {
 }
 
 void OptionsFrm::ShowSpacingFields(int16_t units) {
-    gridSpacing_->setText(QString::fromStdString(FormatSpacingInUnits(units, Settings().GridSpacing)));
-    snapSpacing_->setText(QString::fromStdString(FormatSpacingInUnits(units, Settings().SnapSpacing)));
-    gridSpacingTxt_->setText(QString::fromStdString("Grid spacing " + GetUnitsLabelFor(units)));
-    snapSpacingTxt_->setText(QString::fromStdString("Snap spacing " + GetUnitsLabelFor(units)));
+    ShowSpacingField(grid_, "Grid spacing ", units, Settings().GridSpacing);
+    ShowSpacingField(snap_, "Snap spacing ", units, Settings().SnapSpacing);
 }
 
 void OptionsFrm::ClearBoxes(std::initializer_list<QCheckBox*> boxes) {
@@ -332,18 +230,17 @@ void OptionsFrm::ViewBoxClicked(QCheckBox* box) {
 }
 
 void OptionsFrm::PaintSwatch(int index) {
-    QPalette palette = swatches_[index]->palette();
-    palette.setColor(QPalette::Window, ToQColor(colors_[index]));
-    swatches_[index]->setPalette(palette);
+    PaintColorSample(swatches_[index], colors_[index]);
 }
 
 void OptionsFrm::SelectColor(int index) {
     if (index < 0 || index > 9) {
-        Tell("Invalid index in SelectColorBtn_Click().", platform::Icon::None);
+        platform::MessageBox("Invalid index in SelectColorBtn_Click().", platform::ProgramName(), platform::Buttons::Ok,
+                             platform::Icon::None);
         return;
     }
     gdi::Colour colour = colors_[index];
-    if (!ChooseColor(this, &colour, kColors[index].title)) return;
+    if (!ChooseOptionsColor(this, &colour, kColors[index].title)) return;
     colors_[index] = colour;
     PaintSwatch(index);
 }
@@ -361,26 +258,9 @@ void OptionsFrm::OkClicked() {
     const int16_t units = GetSelectedDisplayUnits();
 
     // Every field is checked before anything is applied.
-    const double grid = ParseSpacing(gridSpacing_->text().toStdString(), units);
-    if (grid < 0) {
-        tabs_->setCurrentIndex(0);
-        Tell("The value set in the \"Grid spacing\" field is not valid.", platform::Icon::None);
-        return;
-    }
-    const double snap = ParseSpacing(snapSpacing_->text().toStdString(), units);
-    if (snap < 0) {
-        tabs_->setCurrentIndex(0);
-        Tell("The value set in the \"Snap spacing\" field is not valid.", platform::Icon::None);
-        return;
-    }
-    const std::string folder = Trimmed(customPath_->text().toStdString());
-    if (folder.empty() || DoesDirectoryExist(folder) == kFalse) {
-        tabs_->setCurrentIndex(2);
-        Tell("The path set in the \"Directory where custom components are saved\" does not exist or is invalid."
-             "\r\n\r\nSelect a path to the directory where you want custom components to be saved.",
-             platform::Icon::Warning);
-        return;
-    }
+    CheckedOptions checked;
+    if (!CheckOptionsFields(tabs_, grid_, snap_, customPath_, units, &checked)) return;
+    const std::string& folder = checked.Folder;
 
     bool changed = false, redraw = false, rescale = false;
     const bool unitsChanged = units != s.DisplayUnits;
@@ -428,15 +308,11 @@ void OptionsFrm::OkClicked() {
         ApplyLayerColors();
         redraw = changed = true;
     }
-    if (s.ShowGrid != Flag(showGrid_) || s.GridSpacing != grid) {
-        s.ShowGrid = Flag(showGrid_);
-        s.GridSpacing = grid;
-        redraw = changed = true;
-    }
-    if (s.SnapToGrid != Flag(snapToGrid_) || s.SnapSpacing != snap) {
-        SetSnapSpacing(snap, Flag(snapToGrid_));
-        changed = true;
-    }
+    bool gridChanged = false;
+    bool snapChanged = false;
+    StoreGridAndSnap(grid_, snap_, checked, &gridChanged, &snapChanged);
+    if (gridChanged) redraw = true;
+    if (gridChanged || snapChanged) changed = true;
     const bool topView = d.Top != kFalse || d.TopMask != kFalse;
     SetPadColors(s.RgbTopLayer, s.RgbBottomLayer, topView ? s.RgbTopLayer : s.RgbBottomLayer, s.RgbSelected,
                  s.RgbBackground);
@@ -489,12 +365,12 @@ void OptionsFrm::OkClicked() {
     accept();
 }
 
-void ShowViewOptions() {
-    if (Gesture().GestureState != GestureValue::Idle) return;
+void ShowLayoutOptionsFrm() {
     OptionsFrm form(MainWindow());
     form.exec();
 }
 
-void SetOptionsDialogHooksForTests(const OptionsDialogHooks& hooks) {
-    g_hooks = hooks;
+void ShowViewOptions() {
+    if (Gesture().GestureState != GestureValue::Idle) return;
+    CallShowOptionsFrm();
 }

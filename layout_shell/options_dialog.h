@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <string>
 
+#include "layout_shell/options_form_parts.h"
 #include "platform/gdi.h"
 
 class QCheckBox;
@@ -37,12 +38,8 @@ class OptionsFrm : public QDialog {
 
     QTabWidget* tabs_;
     QRadioButton* units_[2];
-    QLineEdit* gridSpacing_;
-    QLabel* gridSpacingTxt_;
-    QCheckBox* showGrid_;
-    QLineEdit* snapSpacing_;
-    QLabel* snapSpacingTxt_;
-    QCheckBox* snapToGrid_;
+    SpacingFields grid_;
+    SpacingFields snap_;
     QCheckBox* hidePlanes_;
     QCheckBox* lockPlanes_;
     QCheckBox* top_;
@@ -69,13 +66,8 @@ std::string FormatSpacingInUnits(int16_t units, double mils);
 // in single precision.
 double ParseSpacing(const std::string& text, int16_t units);
 
-// The command: the dialog, only while the drawing window is idle.
+// The command: the running program's dialog (the ShowOptionsFrm role), only while the drawing window
+// is idle.
 void ShowViewOptions();
-
-// Tests answer the colour dialog (start colour, title; false for cancel) and the folder browser
-// (title; "" for cancel) instead of the desktop.
-struct OptionsDialogHooks {
-    bool (*ChooseColor)(gdi::Colour* colour, const std::string& title) = nullptr;
-    std::string (*ChooseFolder)(const std::string& title, const std::string& start) = nullptr;
-};
-void SetOptionsDialogHooksForTests(const OptionsDialogHooks& hooks);
+// The layout program's ShowOptionsFrm role: this dialog, modal over the main window.
+void ShowLayoutOptionsFrm();

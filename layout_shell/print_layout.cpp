@@ -45,14 +45,7 @@ void Warn(const std::string& text) {
 bool ChoosePrinter(QPrinter* printer, std::string* deviceName) {
     const std::string& saved = Settings().PrinterName;
     if (saved == platform::kPdfPrinterName) {
-        platform::FileDialogCall dialog;
-        dialog.title = "Print to PDF file";
-        dialog.save = true;
-        dialog.defaultExt = "*.pdf";
-        dialog.filter = "*.pdf|*.pdf";
-        const std::string& document = Document().FilePath;
-        dialog.fileName = document.empty() ? "" : document.substr(0, document.rfind('.')) + ".pdf";
-        const std::string path = platform::ShowFileDialog(dialog);
+        const std::string path = AskPrintPdfPath(Document().FilePath);
         if (path.empty()) return false;
         printer->setOutputFormat(QPrinter::PdfFormat);
         printer->setOutputFileName(QString::fromStdString(path));
@@ -131,10 +124,16 @@ float ComputePrintZoom(const Rect& e, int32_t pageWidthMils, int32_t pageHeightM
     const int32_t height = e.bottom - e.top;
     const bool fit = width > pageWidthMils - kPrintMarginMils || height > pageHeightMils - kPrintMarginMils ||
                      enlargeToFit != 0;
-    if (!fit || width <= 0 || height <= 0) return static_cast<float>(ppiX / 1000.0);
-    const double across = static_cast<double>(pageWidthMils - kPrintMarginMils) / width * ppiX / 1000.0;
-    const double down = static_cast<double>(pageHeightMils - kPrintMarginMils) / height * ppiY / 1000.0;
-    return static_cast<float>(std::min(across, down));
+    const double actual = ppiX / 1000.0;
+    // A side of no length sets no limit (a line across fits by its width alone), and extents without
+    // any size print at actual size: nothing is divided by zero.
+    if (!fit || (width <= 0 && height <= 0)) return static_cast<float>(actual);
+    const auto limit = [](int32_t pageMils, int32_t size, int32_t ppi) {
+        return static_cast<float>(static_cast<double>(pageMils - kPrintMarginMils) / size * ppi / 1000.0);
+    };
+    if (width <= 0) return limit(pageHeightMils, height, ppiY);
+    if (height <= 0) return limit(pageWidthMils, width, ppiX);
+    return std::min(limit(pageWidthMils, width, ppiX), limit(pageHeightMils, height, ppiY));
 }
 
 std::string PrintFooterText(const std::string& path, int16_t top, int16_t bottom, int16_t silkscreen,

@@ -184,6 +184,7 @@ ProgramRoles ShellProgramRoles() {
     AddComponentRoles(roles);
     AddExportRoles(roles);
     AddComponentMenuRoles(roles);
+    roles.ShowOptionsFrm = ShowLayoutOptionsFrm;
     // The layout program runs no netlist check of its own schematic.
     roles.ShowNetlistReport = [](const std::string&, int16_t, int16_t*) -> int16_t { return -1; };
     return roles;

@@ -222,7 +222,7 @@ int32_t WriteLayoutToMetaFile(int32_t marginMils, const std::string& path) {
 int32_t MakeLayoutMetaFile(int32_t marginMils, const std::string& path) {
     const SavedViewState saved = SaveViewForRender();
     View().PaintingSuppressed = kTrue;
-    const int32_t result = WriteLayoutToMetaFile(marginMils, path);
+    const int32_t result = CallWriteLayoutToMetaFile(marginMils, path);
     RestoreViewAfterRender(saved);
     return result;
 }

@@ -110,14 +110,6 @@ int32_t WriteLayoutToMetaFile(int32_t marginMils, const std::string& path) {
     return closed != 0 ? 0 : -1;
 }
 
-int32_t MakeSchematicMetaFile(int32_t marginMils, const std::string& path) {
-    const SavedViewState saved = SaveViewForRender();
-    View().PaintingSuppressed = kTrue;
-    const int32_t result = WriteLayoutToMetaFile(marginMils, path);
-    RestoreViewAfterRender(saved);
-    return result;
-}
-
 void ExportDrawingImage() {
     if (Gesture().GestureState != GestureValue::Idle) return;
     ImageExportChoice choice{g_exportResolution, true};
@@ -143,7 +135,7 @@ void ExportDrawingImage() {
             if (code == 0) return;
             ShowFileErrorMessage(code, path);
         } else {
-            if (MakeSchematicMetaFile(kSchematicImageMarginMils, path) == 0) return;
+            if (MakeLayoutMetaFile(kSchematicImageMarginMils, path) == 0) return;
             ShowWarning("Failed to save metafile.");
         }
         platform::DoEvents();
@@ -167,26 +159,12 @@ bool PutLayoutBitmapOnClipboard() {
     return placed;
 }
 
-bool PutSchematicMetafileOnClipboard() {
-    const int32_t handle = MakeSchematicMetaFile(kSchematicImageMarginMils, "");
-    const EnhMetaFile* metafile = EnhMetaFileAt(handle);
-    if (metafile == nullptr) {
-        platform::MessageBox("Creating metafile failed", "Wiremill", platform::Buttons::Ok, platform::Icon::None);
-        return false;
-    }
-    const double mmPerPixel = 25.4 / kMetafileReferencePpi;
-    const bool placed = platform::PutPictureOnClipboard(metafile->Width, metafile->Height, metafile->Width * mmPerPixel,
-                                                        metafile->Height * mmPerPixel, metafile->BlackRects);
-    DeleteEnhMetaFile(handle);
-    return placed;
-}
-
 void CopySchematicImageToClipboard() {
     if (Gesture().GestureState != GestureValue::Idle) return;
     ClearSelection();
     CallRepaintDirtyRect();
     platform::EmptyClipboard();
-    const bool picture = PutSchematicMetafileOnClipboard();
+    const bool picture = PutLayoutMetafileOnClipboard();
     const bool bitmap = PutLayoutBitmapOnClipboard();
     if (!picture && !bitmap) {
         ShowWarning("The image of the schematic could not be placed on the clipboard.");

@@ -33,18 +33,17 @@ PictureGeometry GetPictureGeometry(int32_t marginMils, double pixelsPerInch);
 void ExportDrawingImage();
 // 0, 101 the file cannot be opened, 104 a write failed.
 int16_t WriteLayoutToBitmap(int32_t pixelsPerInch, int32_t marginMils, const std::string& path);
-// With a path: 0 written, -1 failed. With "": the handle of the metafile in memory (emf_writer), 0 when
-// none was made. Leaves the view as the render set it; MakeSchematicMetaFile saves and restores it.
+// The program's WriteLayoutToMetaFile role, called by the shared MakeLayoutMetaFile (which saves and
+// restores the view around it): with a path 0 written, -1 failed; with "" the handle of the metafile
+// in memory (emf_writer), 0 when none was made. Leaves the view as the render set it.
 int32_t WriteLayoutToMetaFile(int32_t marginMils, const std::string& path);
-int32_t MakeSchematicMetaFile(int32_t marginMils, const std::string& path);
 // "Wiremill", NUL, the schematic's name without folder and extension ("" untitled), NUL, NUL.
 std::string SchematicMetafileDescription(const std::string& schematicPath);
 
 // Edit > "Copy schematic image to clipboard".
 void CopySchematicImageToClipboard();
-// The 200-dpi bitmap and the scalable picture, each added to the clipboard's current content; true
-// when it was placed. The metafile's failure to be made shows "Creating metafile failed".
+// The 200-dpi bitmap, added to the clipboard's current content; true when it was placed. The scalable
+// picture is the shared PutLayoutMetafileOnClipboard's.
 bool PutLayoutBitmapOnClipboard();
-bool PutSchematicMetafileOnClipboard();
 
 }  // namespace wiremill

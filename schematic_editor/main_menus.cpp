@@ -8,6 +8,7 @@
 #include "layout_shell/help.h"
 #include "layout_shell/main_frm.h"
 #include "layout_shell/menu_table.h"
+#include "layout_shell/options_dialog.h"
 #include "layout_shell/small_notes.h"
 #include "layout_shell/view_commands.h"
 #include "schematic_document/schematic_table.h"
@@ -20,6 +21,7 @@
 #include "schematic_editor/main_frm.h"
 #include "schematic_editor/menu_commands.h"
 #include "schematic_editor/popup_menu.h"
+#include "schematic_editor/print_schematic.h"
 #include "schematic_editor/sheet_dialogs.h"
 #include "schematic_editor/sheet_tabs.h"
 #include "schematic_editor/small_dialogs.h"
@@ -92,7 +94,7 @@ const MenuRow kMenuTable[] = {
     I("FileSaveAsMnu", "Save &As...", FileSaveAsCommand),
     Sep("FileSep1Mnu"),
     I("FilePageSizeMnu", "Page size...", ChangePageSize),
-    I("FilePrintMnu", "&Print..."),
+    I("FilePrintMnu", "&Print...", PrintSchematic),
     Sep("FileSep2Mnu"),
     I("FileExportSchematicToBitmapMnu", "Export schematic image...", ExportDrawingImage),
     Sep("FileSep3Mnu"),
@@ -130,7 +132,7 @@ const MenuRow kMenuTable[] = {
     E(),
 
     M("ViewMnu", "&View"),
-    I("ViewOptionsMnu", "&Options..."),
+    I("ViewOptionsMnu", "&Options...", ShowViewOptions),
     Sep("ViewSep1Mnu"),
     I("ViewZoomInMnu", "Zoom &In", ZoomViewIn),
     I("ViewZoomOutMnu", "Zoom &Out", ZoomViewOut),

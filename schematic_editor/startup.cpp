@@ -45,6 +45,10 @@
 #include "schematic_document/selection_list.h"
 #include "schematic_document/sheet_bank.h"
 #include "schematic_editor/context_toolbars.h"
+#include "schematic_editor/image_export.h"
+#include "schematic_editor/options_dialog.h"
+#include "layout_shell/context_toolbars.h"
+#include "layout_shell/options_dialog.h"
 #include "schematic_editor/main_frm.h"
 #include "schematic_editor/settings.h"
 #include "schematic_editor/sheet_tabs.h"
@@ -119,6 +123,9 @@ ProgramRoles SchematicShellProgramRoles() {
         *radius = GetArcRadiusFromToolbar();
         *width = 0;
     };
+    // The sheet's picture for the shared metafile commands, and the options dialog.
+    roles.WriteLayoutToMetaFile = WriteLayoutToMetaFile;
+    roles.ShowOptionsFrm = ShowOptionsFrm;
     return roles;
 }
 
@@ -154,6 +161,7 @@ void InitApplication(const std::string& commandLinePath) {
     Editor().FilesMigrated = kFalse;
     Editor().CurrentToolbar = 1;
     if (MainFrm* frame = MainWindow()) BuildSchematicToolbars(frame->Client());
+    SetToolbarCommand("Options", ShowViewOptions);
     ToolbarChoices() = SchematicToolbarChoices{};
     for (int16_t tool = 0; tool < kSchematicToolCount; ++tool)
         SetSchematicToolAvailable(tool, tool == SchematicTool::Select || tool == SchematicTool::Zoom ||

@@ -11,15 +11,18 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
+#include <QAbstractButton>
 #include <QRadioButton>
 #include <QTimer>
 #include <QVBoxLayout>
 
 #include "layout_document/board_settings.h"
+#include "layout_document/disk_helpers.h"
 #include "layout_document/editor_settings.h"
 #include "layout_document/units.h"
 #include "netlist_export/dialogs/form_helpers.h"
 #include "platform/app_identity.h"
+#include "platform/file_dialogs.h"
 #include "platform/message_box.h"
 #include "platform/printers.h"
 
@@ -64,12 +67,22 @@ std::string Trimmed(const QString& text) {
 
 }  // namespace
 
+std::string AskPrintPdfPath(const std::string& documentPath) {
+    platform::FileDialogCall dialog;
+    dialog.title = "Print to PDF file";
+    dialog.save = true;
+    dialog.defaultExt = "*.pdf";
+    dialog.filter = "*.pdf|*.pdf";
+    dialog.fileName = documentPath.empty() ? "" : RemoveFileExtension(documentPath) + ".pdf";
+    return platform::ShowFileDialog(dialog);
+}
+
 void GetPrinterPaperSizeAndBin(const std::string& printerName, int16_t* paperSize, int16_t* paperBin) {
     platform::GetPrinterCurrentPaper(printerName, paperSize, paperBin);
 }
 
 PrintFrm::PrintFrm(QWidget* parent, PrintJobOptions* options) : QDialog(parent), options_(options) {
-    SetDialogWindow(this, "Print layout");
+    SetDialogWindow(this, options->Schematic ? "Print schematic" : "Print layout");
     const EditorSettings& s = Settings();
     auto* layout = new QVBoxLayout(this);
     auto* printerRow = new QFormLayout;
@@ -78,19 +91,34 @@ PrintFrm::PrintFrm(QWidget* parent, PrintJobOptions* options) : QDialog(parent),
     layout->addLayout(printerRow);
 
     auto* columns = new QHBoxLayout;
-    auto* layers = new QGroupBox("Layers to print:");
-    auto* layerBoxes = new QVBoxLayout(layers);
-    top_ = AddCheckBox(layerBoxes, "PrintTopLayerCB", "Top copper layer", options->TopCopper != 0);
-    bottom_ = AddCheckBox(layerBoxes, "PrintBottomLayerCB", "Bottom copper layer", options->BottomCopper != 0);
-    silkscreen_ = AddCheckBox(layerBoxes, "PrintSilkScrnLayerCB", "Silkscreen layer (component outlines)", options->Silkscreen != 0);
-    inner_ = AddCheckBox(layerBoxes, "PrintInnerLayerConnectionsLayerCB", "Inner layer connections", options->InnerConnections != 0);
-    silkPadsOnly_ = AddCheckBox(layerBoxes, "PrintSilkScrnAndPadsOnlyCB", "Silkscreen, pads and text on top layer",
-                        options->SilkscreenPadsOnly != 0);
-    if (Board().CopperLayers < 3) {
-        inner_->setChecked(false);
-        inner_->setEnabled(false);
+    if (options->Schematic) {
+        auto* sheets = new QGroupBox("Print: ");
+        auto* sheetButtons = new QVBoxLayout(sheets);
+        auto* current = new QRadioButton("Current sheet");
+        current->setObjectName("PrintSheetsRB0");
+        allSheets_ = new QRadioButton("All sheets");
+        allSheets_->setObjectName("PrintSheetsRB1");
+        sheetButtons->addWidget(current);
+        sheetButtons->addWidget(allSheets_);
+        current->setChecked(true);
+        columns->addWidget(sheets);
+    } else {
+        auto* layers = new QGroupBox("Layers to print:");
+        auto* layerBoxes = new QVBoxLayout(layers);
+        top_ = AddCheckBox(layerBoxes, "PrintTopLayerCB", "Top copper layer", options->TopCopper != 0);
+        bottom_ = AddCheckBox(layerBoxes, "PrintBottomLayerCB", "Bottom copper layer", options->BottomCopper != 0);
+        silkscreen_ = AddCheckBox(layerBoxes, "PrintSilkScrnLayerCB", "Silkscreen layer (component outlines)",
+                                  options->Silkscreen != 0);
+        inner_ = AddCheckBox(layerBoxes, "PrintInnerLayerConnectionsLayerCB", "Inner layer connections",
+                             options->InnerConnections != 0);
+        silkPadsOnly_ = AddCheckBox(layerBoxes, "PrintSilkScrnAndPadsOnlyCB", "Silkscreen, pads and text on top layer",
+                                    options->SilkscreenPadsOnly != 0);
+        if (Board().CopperLayers < 3) {
+            inner_->setChecked(false);
+            inner_->setEnabled(false);
+        }
+        columns->addWidget(layers);
     }
-    columns->addWidget(layers);
 
     auto* orientation = new QGroupBox("Orientation: ");
     auto* orientationRow = new QHBoxLayout(orientation);
@@ -120,7 +148,7 @@ PrintFrm::PrintFrm(QWidget* parent, PrintJobOptions* options) : QDialog(parent),
 
     auto* more = new QVBoxLayout;
     footer_ = AddCheckBox(more, "PrintPageFooterCB", "Print page footer", s.PrintPageFooter != 0);
-    colour_ = AddCheckBox(more, "PrintInColorCB", "Print in color", s.PrintInColor != 0);
+    if (!options->Schematic) colour_ = AddCheckBox(more, "PrintInColorCB", "Print in color", s.PrintInColor != 0);
     enlarge_ = AddCheckBox(more, "PrintEnlargeToFitPageCB", "Enlarge to fit page", options->EnlargeToFit != 0);
     layout->addLayout(more);
     auto* copiesRow = new QFormLayout;
@@ -134,8 +162,9 @@ PrintFrm::PrintFrm(QWidget* parent, PrintJobOptions* options) : QDialog(parent),
     connect(portrait_, &QRadioButton::clicked, this, [this] { ShowOrientationPicture(); });
     connect(landscape_, &QRadioButton::clicked, this, [this] { ShowOrientationPicture(); });
     connect(printers_, &QComboBox::activated, this, [this] { PrinterChosen(); });
-    for (QCheckBox* box : {top_, bottom_, silkscreen_, inner_, silkPadsOnly_})
-        connect(box, &QCheckBox::clicked, this, [this, box](bool checked) { LayerTicked(box, checked); });
+    if (!options->Schematic)
+        for (QCheckBox* box : {top_, bottom_, silkscreen_, inner_, silkPadsOnly_})
+            connect(box, &QCheckBox::clicked, this, [this, box](bool checked) { LayerTicked(box, checked); });
 
     timer_ = new QTimer(this);
     timer_->setSingleShot(true);
@@ -234,7 +263,8 @@ void PrintFrm::Ok() {
         Tell("The value set in the \"Print copies\" field is not valid.");
         return;
     }
-    if (!top_->isChecked() && !bottom_->isChecked() && !silkscreen_->isChecked() && !silkPadsOnly_->isChecked()) {
+    if (!options_->Schematic && !top_->isChecked() && !bottom_->isChecked() && !silkscreen_->isChecked() &&
+        !silkPadsOnly_->isChecked()) {
         Tell("Nothing has been selected to print.  Check one or more layers.");
         return;
     }
@@ -248,18 +278,21 @@ void PrintFrm::Ok() {
     if (!ChosenPaperNumber(paperSources_, true, printer, &source)) return;
     if (!ChosenPaperNumber(paperSizes_, false, printer, &size)) return;
 
-    const auto flag = [](const QCheckBox* box) { return static_cast<int16_t>(box->isChecked() ? -1 : 0); };
+    const auto flag = [](const QAbstractButton* box) {
+        return static_cast<int16_t>(box != nullptr && box->isChecked() ? -1 : 0);
+    };
     options_->TopCopper = flag(top_);
     options_->BottomCopper = flag(bottom_);
     options_->Silkscreen = flag(silkscreen_);
     options_->InnerConnections = flag(inner_);
     options_->SilkscreenPadsOnly = flag(silkPadsOnly_);
+    options_->AllSheets = flag(allSheets_);
     options_->EnlargeToFit = flag(enlarge_);
     options_->Copies = static_cast<int16_t>(copies);
     EditorSettings& s = Settings();
     s.PrinterOrientation = portrait_->isChecked() ? 1 : 2;
     s.PrintPageFooter = flag(footer_);
-    s.PrintInColor = flag(colour_);
+    if (!options_->Schematic) s.PrintInColor = flag(colour_);
     s.PrinterName = printer;
     s.PrinterPaperSource = source;
     s.PrinterPaperSize = size;

@@ -1,5 +1,6 @@
-// The print dialog (PrintFrm): printer, layers, orientation, paper size and source, colour, footer,
-// fit to page and copies. Fills its printer list a moment after it opens, refuses incomplete choices
+// The print dialog (PrintFrm) of both programs: printer, orientation, paper size and source, footer,
+// fit to page and copies; the layout program's adds the layers and colour, the schematic program's
+// the choice of the current sheet or all sheets. Fills its printer list a moment after it opens, refuses incomplete choices
 // with a message, and on OK writes the choices back for the print command and the printer settings
 // into the editor settings (the caller saves them). GetPrinterPaperSizeAndBin serves both programs.
 #pragma once
@@ -24,7 +25,14 @@ struct PrintJobOptions {
     int16_t EnlargeToFit = 0;
     int16_t Copies = 1;
     bool Cancelled = true;
+    // The schematic program's dialog ("Print schematic"): sheets in place of layers and colour.
+    bool Schematic = false;
+    int16_t AllSheets = 0;
 };
+
+// The PDF file a print into a file writes, asked once per print with the save dialog ("Print to PDF
+// file", the document's name with ".pdf" proposed); "" when cancelled.
+std::string AskPrintPdfPath(const std::string& documentPath);
 
 // The printer's current paper size and bin numbers; 0 and 0 for a printer not in the system's list.
 void GetPrinterPaperSizeAndBin(const std::string& printerName, int16_t* paperSize, int16_t* paperBin);
@@ -50,18 +58,19 @@ class PrintFrm : public QDialog {
     PrintJobOptions* options_;
     bool ready_ = false;
     QComboBox* printers_;
-    QCheckBox* top_;
-    QCheckBox* bottom_;
-    QCheckBox* silkscreen_;
-    QCheckBox* inner_;
-    QCheckBox* silkPadsOnly_;
+    QCheckBox* top_ = nullptr;
+    QCheckBox* bottom_ = nullptr;
+    QCheckBox* silkscreen_ = nullptr;
+    QCheckBox* inner_ = nullptr;
+    QCheckBox* silkPadsOnly_ = nullptr;
+    QRadioButton* allSheets_ = nullptr;
     QRadioButton* portrait_;
     QRadioButton* landscape_;
     QLabel* picture_;
     QComboBox* paperSizes_;
     QComboBox* paperSources_;
     QCheckBox* footer_;
-    QCheckBox* colour_;
+    QCheckBox* colour_ = nullptr;
     QCheckBox* enlarge_;
     QLineEdit* copies_;
     QTimer* timer_;

@@ -42,6 +42,8 @@ TEST(PrintZoom, FitRule) {
         {"one mil more: scaled", {0, 0, 8001, 2000}, 0, static_cast<float>(8000.0 / 8001 * 0.3)},
         {"taller than the page: scaled", {100, 100, 1100, 12100}, 0, static_cast<float>(10500.0 / 12000 * 0.3)},
         {"enlarged to the longer relative side", {0, 0, 1000, 500}, -1, 2.4f},
+        {"a line across, enlarged: its width alone", {0, 0, 4000, 0}, -1, static_cast<float>(8000.0 / 4000 * 0.3)},
+        {"no size at all, enlarged: actual size", {50, 50, 50, 50}, -1, 0.3f},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -6,12 +6,14 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 
 #include "layout_document/board_settings.h"
 #include "layout_document/editor_settings.h"
 #include "netlist_export/dialogs/print_frm.h"
+#include "tests/support/no_clipped_text.h"
 #include "platform/printers.h"
 #include "tests/support/message_box_recorder.h"
 
@@ -187,6 +189,42 @@ TEST_F(PrintFrmTest, UnchosenPaperWithItemsIsRefused) {
     ASSERT_EQ(boxes_.Calls().size(), 1u);
     EXPECT_EQ(boxes_.Calls()[0].text,
               "A paper source has not been selected for the printer.  Choose from the \"Paper Source\" list box.");
+}
+
+TEST_F(PrintFrmTest, SchematicFormChoosesSheetsInPlaceOfLayersAndChecksItsCopies) {
+    options_.Schematic = true;
+    Settings().PrinterName = "Laser";
+    const struct {
+        const char* name;
+        const char* copies;
+        bool accepted;
+    } cases[] = {
+        {"zero", "0", false},         {"101", "101", false}, {"negative", "-3", false},
+        {"a fraction", "2.5", false}, {"empty", "", false},  {"many digits", "99999999999999999999999999", false},
+        {"one", "1", true},           {"a hundred", " 100 ", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        boxes_.Clear();
+        options_.Cancelled = true;
+        auto dialog = Open();
+        ExpectNoClippedText(dialog.get());
+        EXPECT_EQ(dialog->windowTitle(), "Print schematic");
+        EXPECT_EQ(dialog->findChild<QCheckBox*>("PrintTopLayerCB"), nullptr);
+        EXPECT_EQ(dialog->findChild<QCheckBox*>("PrintInColorCB"), nullptr);
+        EXPECT_TRUE(Child<QRadioButton>(*dialog, "PrintSheetsRB0")->isChecked());
+        Child<QRadioButton>(*dialog, "PrintSheetsRB1")->click();
+        Child<QLineEdit>(*dialog, "CopiesTB")->setText(c.copies);
+        ClickOk(*dialog);
+        EXPECT_EQ(options_.Cancelled, !c.accepted);
+        if (c.accepted) {
+            EXPECT_TRUE(boxes_.Calls().empty());
+            EXPECT_EQ(options_.AllSheets, -1);
+        } else {
+            ASSERT_EQ(boxes_.Calls().size(), 1u);
+            EXPECT_EQ(boxes_.Calls()[0].text, "The value set in the \"Print copies\" field is not valid.");
+        }
+    }
 }
 
 }  // namespace

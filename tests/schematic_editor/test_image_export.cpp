@@ -23,24 +23,7 @@
 
 namespace {
 
-class SchematicImageTest : public WiremillWindowTest {
-   protected:
-    // The window's live sheet emptied, so that a test decides everything that is on it.
-    void EmptySheet() {
-        Open("");
-        wiremill::InitLayoutTable();
-        wiremill::InitRects();
-    }
-    void AddRect(int32_t left, int32_t top, int32_t right, int32_t bottom) {
-        wiremill::SchematicRectRecord r;
-        r.InUse = 1;
-        r.Left = left;
-        r.Top = top;
-        r.Right = right;
-        r.Bottom = bottom;
-        wiremill::AddRectToLayout(r);
-    }
-};
+using SchematicImageTest = WiremillWindowTest;
 
 TEST_F(SchematicImageTest, BitmapSizesHeadersAndRowPadding) {
     const struct {
@@ -102,7 +85,7 @@ TEST_F(SchematicImageTest, RendersGiveBackTheViewAndTheColours) {
     const gdi::Colour selected = wiremill::TheDrawingColors().Selected;
     const gdi::Colour parts = wiremill::TheDrawingColors().WiresAndParts;
     ASSERT_EQ(wiremill::WriteLayoutToBitmap(200, 100, folder_.File("a.bmp")), 0);
-    ASSERT_EQ(wiremill::MakeSchematicMetaFile(100, folder_.File("a.emf")), 0);
+    ASSERT_EQ(MakeLayoutMetaFile(100, folder_.File("a.emf")), 0);
     ASSERT_TRUE(wiremill::PutLayoutBitmapOnClipboard());
     EXPECT_EQ(View().Zoom, zoom);
     EXPECT_EQ(View().ScrollX, 37);
@@ -117,7 +100,7 @@ TEST_F(SchematicImageTest, MetafileCarriesTheProgramAndSchematicNames) {
     EmptySheet();
     AddRect(0, 0, 1000, 500);
     const std::string path = folder_.File("pic.emf");
-    ASSERT_EQ(wiremill::MakeSchematicMetaFile(100, path), 0);
+    ASSERT_EQ(MakeLayoutMetaFile(100, path), 0);
     const std::string bytes = ReadFileBytes(path);
     ASSERT_GT(bytes.size(), 100u);
     EXPECT_EQ(LittleEndianField(bytes, 0, 4), 1u);  // the header record
@@ -155,7 +138,7 @@ TEST_F(SchematicImageTest, AnEmptySheetGivesABlankPictureOfItsMargins) {
     EXPECT_EQ(LittleEndianField(bytes, 18, 4), 20u);
     EXPECT_EQ(LittleEndianField(bytes, 22, 4), 20u);
     EXPECT_EQ(OneBitBitmapPixel(bytes, 10, 10), 1);
-    EXPECT_EQ(wiremill::MakeSchematicMetaFile(100, folder_.File("empty.emf")), 0);
+    EXPECT_EQ(MakeLayoutMetaFile(100, folder_.File("empty.emf")), 0);
     wiremill::CopySchematicImageToClipboard();
     ASSERT_EQ(boxes_.Calls().size(), 1u);
     EXPECT_EQ(boxes_.Calls()[0].icon, platform::Icon::Information);
@@ -165,7 +148,7 @@ TEST_F(SchematicImageTest, ABitmapThatCannotBeWrittenReportsItsCode) {
     EmptySheet();
     AddRect(0, 0, 1000, 1000);
     EXPECT_EQ(wiremill::WriteLayoutToBitmap(100, 100, folder_.File("no/such/folder/x.bmp")), 101);
-    EXPECT_EQ(wiremill::MakeSchematicMetaFile(100, folder_.File("no/such/folder/x.emf")), -1);
+    EXPECT_EQ(MakeLayoutMetaFile(100, folder_.File("no/such/folder/x.emf")), -1);
 }
 
 }  // namespace

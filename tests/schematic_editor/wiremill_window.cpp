@@ -70,6 +70,22 @@ void WiremillWindowTest::Open(const std::string& commandLine) {
     QApplication::processEvents();
 }
 
+void WiremillWindowTest::EmptySheet() {
+    Open("");
+    wiremill::InitLayoutTable();
+    wiremill::InitRects();
+}
+
+void WiremillWindowTest::AddRect(int32_t left, int32_t top, int32_t right, int32_t bottom) {
+    wiremill::SchematicRectRecord r;
+    r.InUse = 1;
+    r.Left = left;
+    r.Top = top;
+    r.Right = right;
+    r.Bottom = bottom;
+    wiremill::AddRectToLayout(r);
+}
+
 bool WiremillWindowTest::Close() {
     const bool closed = frame_->close();
     QApplication::processEvents();

@@ -28,6 +28,11 @@ class WiremillWindowTest : public ::testing::Test {
     std::string WriteSchematic(const std::string& fileName, const std::vector<std::string>& sheets,
                                bool demoCircuit = false);
 
+    // Opens an untitled window and empties its live sheet, so that a test decides everything on it.
+    void EmptySheet();
+    // A rectangle item on the live sheet, in mils.
+    static void AddRect(int32_t left, int32_t top, int32_t right, int32_t bottom);
+
     TempFolder folder_;
     TempFolder settings_;
     MessageBoxRecorder boxes_;

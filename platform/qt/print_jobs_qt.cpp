@@ -1,0 +1,182 @@
+#include <QFont>
+#include <QFontMetrics>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <algorithm>
+
+#include "platform/print_jobs.h"
+#include "platform/printers.h"
+#include "platform/qt/gdi_qt.h"
+
+namespace platform {
+
+namespace {
+
+// Pages are drawn at this resolution: sharp on paper, and a page of pixels stays a few tens of
+// megabytes.
+constexpr int kPrintResolution = 300;
+
+PrintRecorder* g_recorder = nullptr;
+
+QPrinterInfo FindPrinter(const std::string& deviceName) {
+    for (const QPrinterInfo& info : QPrinterInfo::availablePrinters())
+        if (info.printerName().toStdString() == deviceName) return info;
+    return QPrinterInfo::defaultPrinter();
+}
+
+// Orientation and paper, each on its own; a value the printer refuses is ignored. Qt names no paper
+// sources of a CUPS printer, so the bin is left to the printer.
+void SetUpPrinter(QPrinter* printer, const PrintRunSettings& s) {
+    printer->setResolution(kPrintResolution);
+    printer->setPageOrientation(s.Orientation == 2 ? QPageLayout::Landscape : QPageLayout::Portrait);
+    if (s.PaperSize > 0) {
+        const QPageSize::PageSizeId id = QPageSize::id(static_cast<int>(s.PaperSize));
+        if (id != QPageSize::Custom) printer->setPageSize(QPageSize(id));
+    }
+}
+
+QFont PrinterFont(double points) {
+    QFont font;
+    font.setPointSizeF(points);
+    return font;
+}
+
+class QtPrintRun : public PrintRun {
+   public:
+    explicit QtPrintRun(const PrintRunSettings& s) : settings_(s), pdf_(PrintsToPdfFile(s.DeviceName)) {
+        printer_ = MakePrinter();
+        deviceName_ = pdf_ ? kPdfPrinterName : printer_->printerName().toStdString();
+    }
+    ~QtPrintRun() override {
+        if (painter_.isActive()) painter_.end();
+    }
+
+    std::string DeviceName() const override { return deviceName_; }
+
+    PrintPageArea Area() const override {
+        const QRect area = printer_->pageLayout().paintRectPixels(printer_->resolution());
+        return {area.width(), area.height(), printer_->logicalDpiX(), printer_->logicalDpiY()};
+    }
+
+    bool BeginPage() override {
+        if (pdf_ && painter_.isActive()) return printer_->newPage();
+        if (!pdf_) printer_ = MakePrinter();  // a job of its own per page
+        return painter_.begin(printer_.get());
+    }
+
+    void DrawPicture(gdi::HBITMAP picture) override {
+        if (const QImage* image = gdi::BitmapImage(picture)) painter_.drawImage(0, 0, *image);
+    }
+
+    void MeasureText(const std::string& text, double points, int32_t* width, int32_t* height) override {
+        const QFontMetrics metrics(PrinterFont(points), printer_.get());
+        *width = metrics.horizontalAdvance(QString::fromStdString(text));
+        *height = metrics.height();
+    }
+
+    void DrawText(int32_t x, int32_t y, const std::string& text, double points) override {
+        const QFont font = PrinterFont(points);
+        painter_.setFont(font);
+        painter_.setPen(Qt::black);
+        const QFontMetrics metrics(font, printer_.get());
+        painter_.drawText(x, y + metrics.ascent(), QString::fromStdString(text));
+    }
+
+    bool EndPage() override {
+        if (pdf_) return painter_.isActive();  // the file is finished when the run ends
+        return painter_.end();
+    }
+
+   private:
+    std::unique_ptr<QPrinter> MakePrinter() const {
+        auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        if (pdf_) {
+            printer->setOutputFormat(QPrinter::PdfFormat);
+            printer->setOutputFileName(QString::fromStdString(settings_.PdfPath));
+        } else {
+            printer->setPrinterName(FindPrinter(settings_.DeviceName).printerName());
+        }
+        SetUpPrinter(printer.get(), settings_);
+        return printer;
+    }
+
+    PrintRunSettings settings_;
+    bool pdf_;
+    std::string deviceName_;
+    std::unique_ptr<QPrinter> printer_;
+    QPainter painter_;
+};
+
+gdi::Rect InkedRect(gdi::HBITMAP picture) {
+    int stride = 0;
+    const uint8_t* bits = gdi::BitmapBits(picture, &stride);
+    const int width = gdi::BitmapWidth(picture);
+    const int height = gdi::BitmapHeight(picture);
+    gdi::Rect r{width, height, 0, 0};
+    if (bits == nullptr) return {0, 0, 0, 0};
+    for (int y = 0; y < height; ++y) {
+        const auto* row = reinterpret_cast<const uint32_t*>(bits + static_cast<size_t>(stride) * y);
+        for (int x = 0; x < width; ++x) {
+            if ((row[x] & 0xFFFFFFu) == 0xFFFFFFu) continue;
+            r.left = std::min(r.left, x);
+            r.top = std::min(r.top, y);
+            r.right = std::max(r.right, x + 1);
+            r.bottom = std::max(r.bottom, y + 1);
+        }
+    }
+    if (r.right <= r.left) return {0, 0, 0, 0};
+    return r;
+}
+
+class RecordingPrintRun : public PrintRun {
+   public:
+    RecordingPrintRun(PrintRecorder* recorder, const PrintRunSettings& s) : recorder_(recorder), settings_(s) {}
+    std::string DeviceName() const override { return settings_.DeviceName; }
+    PrintPageArea Area() const override { return recorder_->Area; }
+    bool BeginPage() override {
+        if (recorder_->RefuseBegin) return false;
+        RecordedPrintJob job;
+        job.Settings = settings_;
+        job.Area = recorder_->Area;
+        recorder_->Jobs.push_back(job);
+        return true;
+    }
+    void DrawPicture(gdi::HBITMAP picture) override { recorder_->Jobs.back().Inked = InkedRect(picture); }
+    void MeasureText(const std::string& text, double points, int32_t* width, int32_t* height) override {
+        *width = static_cast<int32_t>(text.size()) * 10;
+        *height = static_cast<int32_t>(points * 3);
+    }
+    void DrawText(int32_t x, int32_t y, const std::string& text, double points) override {
+        recorder_->Jobs.back().Texts.push_back({x, y, text, points});
+    }
+    bool EndPage() override {
+        if (recorder_->RefuseEnd) return false;
+        recorder_->Jobs.back().Ended = true;
+        return true;
+    }
+
+   private:
+    PrintRecorder* recorder_;
+    PrintRunSettings settings_;
+};
+
+}  // namespace
+
+bool PrintsToPdfFile(const std::string& deviceName) {
+    if (g_recorder != nullptr) return deviceName == kPdfPrinterName;
+    return deviceName == kPdfPrinterName || QPrinterInfo::availablePrinters().isEmpty();
+}
+
+std::unique_ptr<PrintRun> OpenPrintRun(const PrintRunSettings& settings) {
+    if (g_recorder != nullptr) return std::make_unique<RecordingPrintRun>(g_recorder, settings);
+    return std::make_unique<QtPrintRun>(settings);
+}
+
+void SetPrintRecorderForTests(PrintRecorder* recorder) {
+    g_recorder = recorder;
+}
+
+}  // namespace platform
