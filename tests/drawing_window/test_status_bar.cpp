@@ -350,7 +350,7 @@ TEST_F(StatusBarTest, TheWidgetsMirrorTheStateAndTheSnapListTakesClicks) {
 TEST_F(StatusBarTest, ThePointerOverTheDrawingWindowShowsItsCoordinates) {
     InstallToolHandlers(ToolFamily::Select,
                         {[](int16_t, int16_t, Point, int16_t) {}, [](int16_t, int16_t, Point, int16_t) {},
-                         [](int16_t, int16_t, Point, int16_t) {}, nullptr, nullptr, nullptr});
+                         [](int16_t, int16_t, Point, int16_t) {}, nullptr, nullptr});
     ViewAreaWidget area;
     StatusBarWidget bar;
     area.resize(421, 321);
