@@ -184,8 +184,10 @@ struct EntryIndex {
 
 EntryIndex g_index;
 
+// The two rectangles have a common part that is not empty: !IsRectEmpty(IntersectRects(a, b)), worked
+// out in place as every candidate of every search asks it.
 bool Meets(const Rect& a, const Rect& b) {
-    return !IsRectEmpty(IntersectRects(a, b));
+    return std::max(a.left, b.left) < std::min(a.right, b.right) && std::max(a.top, b.top) < std::min(a.bottom, b.bottom);
 }
 
 // A cell about twice the size of a typical row, from a sample of the rows in use.

@@ -161,6 +161,14 @@ void InitFileIO() {
 
 namespace file_fields {
 
+void WorkOutScrambleAhead() {
+    ScrambleAhead& ahead = g_scrambleAhead;
+    FillScrambleWords(g_fileIO.ScrambleState, ahead.Words, kScrambleAheadWords);
+    ahead.Count = kScrambleAheadWords;
+    ahead.Next = 0;
+    ahead.From = g_fileIO.ScrambleState;
+}
+
 uint16_t RefillScrambleAhead() {
     ScrambleAhead& ahead = g_scrambleAhead;
     FillScrambleWords(g_fileIO.ScrambleState, ahead.Words, kScrambleAheadWords);
@@ -295,6 +303,18 @@ int16_t ReadStringFromFile(BinaryFile& file, std::string* text, int16_t scramble
     text->clear();
     int16_t count = 0;
     int16_t code = ReadInt16FromFile(file, &count, scramble);
+    // Scrambled codes wholly held are taken in one run.
+    if (code == FileError::Ok && scramble != 0 && count > 0 &&
+        file_fields::FieldRun::Ready(file, 2 * static_cast<uint32_t>(count), static_cast<uint32_t>(count))) {
+        file_fields::FieldRun run(file);
+        for (int32_t i = 0; i < count; ++i) {
+            int16_t character = 0;
+            run.Int16(&character);
+            KeepPrintable(character, text);
+        }
+        run.Finish();
+        return FileError::Ok;
+    }
     for (int32_t i = 0; i < count && code == FileError::Ok; ++i) {
         int16_t character = 0;
         code = ReadInt16FromFile(file, &character, scramble);

@@ -145,6 +145,7 @@ struct ScrambleAhead {
 extern ScrambleAhead g_scrambleAhead;
 
 uint16_t RefillScrambleAhead();  // works out a block from the current state and hands out its first word
+void WorkOutScrambleAhead();     // works out a block from the current state, handing out nothing
 
 inline uint16_t StepGenerator() {
     ScrambleAhead& ahead = g_scrambleAhead;
@@ -214,6 +215,72 @@ inline int16_t WriteScrambled(BinaryFile& file, uint32_t value, int16_t scramble
     return WriteField<Width>(file, value ^ (Width <= 2 ? ShortMask(scramble) : LongMask(scramble)));
 }
 
+// A run of scrambled fields read at once (a record's fixed fields): when every byte of the run is held
+// within the budget, the fields are taken one after another with their XOR words without a check
+// each, and the bytes and words taken are accounted for once at the end. Gives exactly the values
+// the fields read one by one give; a run that is not wholly held is read by those (ReadFieldRun).
+class FieldRun {
+   public:
+    // True when `bytes` bytes are held within the budget; the generator's next `words` words are then
+    // worked out ahead (a fresh block from the current state when the one held falls short).
+    static bool Ready(BinaryFile& file, uint32_t bytes, uint32_t words) {
+        if (g_fileIO.BytesLeft < static_cast<int32_t>(bytes) || !file.ForReading ||
+            file.Buffer.size() - file.BufferPos < bytes) [[unlikely]]
+            return false;
+        const ScrambleAhead& ahead = g_scrambleAhead;
+        if (ahead.From != g_fileIO.ScrambleState || ahead.Count - ahead.Next < words) [[unlikely]]
+            WorkOutScrambleAhead();
+        return words <= kScrambleAheadWords;
+    }
+    explicit FieldRun(BinaryFile& file)
+        : file_(file), first_(file.Buffer.data() + file.BufferPos), in_(first_),
+          firstWord_(g_scrambleAhead.Words + g_scrambleAhead.Next), word_(firstWord_) {}
+    FieldRun(const FieldRun&) = delete;
+    FieldRun& operator=(const FieldRun&) = delete;
+
+    void Byte(int16_t* value) { *value = static_cast<int16_t>(Take<1>() & 0xFF); }
+    void Int16(int16_t* value) { *value = static_cast<int16_t>(static_cast<uint16_t>(Take<2>())); }
+    void UInt24(int32_t* value) { *value = static_cast<int32_t>(Take<3>() & 0xFFFFFF); }
+    void Int24(int32_t* value) { *value = static_cast<int32_t>(((Take<3>() & 0xFFFFFF) ^ 0x800000)) - 0x800000; }
+    void Point24(Point* point) {
+        Int24(&point->x);
+        Int24(&point->y);
+    }
+    int16_t Code() const { return 0; }
+
+    // Accounts for the bytes and words taken: the file, the budget and the generator stand where the
+    // fields read one by one would have left them.
+    void Finish() {
+        const auto bytes = static_cast<size_t>(in_ - first_);
+        const auto words = static_cast<uint32_t>(word_ - firstWord_);
+        file_.BufferPos += bytes;
+        g_fileIO.BytesLeft -= static_cast<int32_t>(bytes);
+        if (words > 0) {
+            ScrambleAhead& ahead = g_scrambleAhead;
+            ahead.Next += words;
+            ahead.From = word_[-1];
+            g_fileIO.ScrambleState = word_[-1];
+        }
+    }
+
+   private:
+    template <int Width>
+    uint32_t Take() {
+        uint32_t v = 0;
+        for (int i = 0; i < Width; ++i) v |= static_cast<uint32_t>(in_[i]) << (8 * i);
+        in_ += Width;
+        uint32_t mask = *word_++;
+        if constexpr (Width > 2) mask = (mask << 16) | *word_++;
+        return v ^ mask;
+    }
+
+    BinaryFile& file_;
+    const uint8_t* first_;
+    const uint8_t* in_;
+    const uint16_t* firstWord_;
+    const uint16_t* word_;
+};
+
 }  // namespace file_fields
 
 inline FileIOState& FileIO() {
@@ -282,6 +349,52 @@ inline int16_t ReadPoint32FromFile(BinaryFile& file, Point* point, int16_t scram
     const int16_t code = ReadInt32FromFile(file, &point->x, scramble);
     return code != 0 ? code : ReadInt32FromFile(file, &point->y, scramble);
 }
+
+// The fields of a record read one by one, each with its own check: after the first failure the rest
+// are not read and Code() is that failure's code. The same calls as a FieldRun, so one record reader
+// serves both (ReadFieldRun).
+class CheckedFields {
+   public:
+    CheckedFields(BinaryFile& file, int16_t scramble) : file_(file), scramble_(scramble) {}
+    void Byte(int16_t* value) {
+        if (code_ == 0) code_ = ReadByteFromFile(file_, value, scramble_);
+    }
+    void Int16(int16_t* value) {
+        if (code_ == 0) code_ = ReadInt16FromFile(file_, value, scramble_);
+    }
+    void UInt24(int32_t* value) {
+        if (code_ == 0) code_ = ReadUInt24FromFile(file_, value, scramble_);
+    }
+    void Int24(int32_t* value) {
+        if (code_ == 0) code_ = ReadInt24FromFile(file_, value, scramble_);
+    }
+    void Point24(Point* point) {
+        if (code_ == 0) code_ = ReadPointFromFile(file_, point, scramble_);
+    }
+    int16_t Code() const { return code_; }
+
+   private:
+    BinaryFile& file_;
+    int16_t scramble_;
+    int16_t code_ = 0;
+};
+
+// Reads a run of scrambled fields of at most `Bytes` bytes and `Words` generator words (Byte and Int16
+// take one word, UInt24 and Int24 two, Point24 four) with `read`, a procedure taking either field
+// reader: in one go when the run is wholly held, field by field otherwise (near the end of the data
+// or of a window), so every value and code is the same either way.
+template <uint32_t Bytes, uint32_t Words, class Read>
+inline int16_t ReadFieldRun(BinaryFile& file, Read read) {
+    if (file_fields::FieldRun::Ready(file, Bytes, Words)) [[likely]] {
+        file_fields::FieldRun run(file);
+        const int16_t code = read(run);
+        run.Finish();
+        return code;
+    }
+    CheckedFields fields(file, kTrue);
+    return read(fields);
+}
+
 // Strings keep the codes 32 to 255 as their Windows-1252 characters (UTF-8 in memory); control codes
 // and the five codes the code page leaves undefined are dropped. On a failure the text holds what was
 // kept so far.

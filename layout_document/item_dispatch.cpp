@@ -1,4 +1,5 @@
 #include "layout_document/item_dispatch.h"
+#include "layout_document/layout_table_rows.h"
 
 #include <algorithm>
 
@@ -320,9 +321,11 @@ void ClearLayout() {
     ClearNetList();
     Board().UserOrigin = {0, 0};
     ClearSelection();
-    for (int32_t i = 1; i <= LayoutHighestUsed(); ++i) {
-        const LayoutEntry& e = LayoutEntryAt(i);
-        if (e.Kind != ItemKind::Free) DeleteItem(e.Kind, e.RecordIndex);
+    // Freeing records leaves the table as it is, so its rows are walked in place.
+    const LayoutEntry* rows = LayoutRows();
+    const int32_t highest = LayoutHighestUsed();
+    for (int32_t i = 1; i <= highest; ++i) {
+        if (rows[i].Kind != ItemKind::Free) DeleteItem(rows[i].Kind, rows[i].RecordIndex);
     }
     FreeAllLayoutEntries();
 }

@@ -37,7 +37,9 @@ int16_t ReadCurrentLayoutEntries(BinaryFile& file);
 // kSpareRows more are allowed. This keeps the table a read grows proportional to the bytes read.
 constexpr int32_t kSmallestEntryBytes = 17;  // a corner: 10 bytes of frame, 7 of record
 constexpr int32_t kSpareRows = 65536;
-int32_t GetLayoutFileIndexBound(int32_t fileLength);
+inline int32_t GetLayoutFileIndexBound(int32_t fileLength) {
+    return (fileLength > 0 ? fileLength / kSmallestEntryBytes : 0) + kSpareRows;
+}
 
 // Checks the links of every row once a whole file is read: parents, member chains, first members,
 // trace ends and board-outline rings name rows in use of the right kind, chains end and rings close.

@@ -75,10 +75,6 @@ bool AreRowLinksValid(const Rows& rows, int32_t index) {
 
 }  // namespace
 
-int32_t GetLayoutFileIndexBound(int32_t fileLength) {
-    return (fileLength > 0 ? fileLength / kSmallestEntryBytes : 0) + kSpareRows;
-}
-
 int16_t CheckLayoutFileLinks() {
     const Rows rows;
     for (int32_t i = 1; i <= LayoutHighestUsed(); ++i)

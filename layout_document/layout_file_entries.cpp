@@ -82,15 +82,22 @@ int16_t WriteLayoutToFile(BinaryFile& file, int32_t index, const LayoutEntry& en
 int16_t ReadLayoutEntryFromFile(BinaryFile& file, int32_t* index, LayoutEntry* entry, int16_t* endOfData) {
     *endOfData = kFalse;
     *entry = LayoutEntry{};
-    if (ReadUInt24FromFile(file, index, kScrambled) != FileError::Ok) {
+    // The frame: index, kind, parent and next member. The data ends where an index cannot be read.
+    enum Frame : int16_t { kWhole, kNoIndex, kCut };
+    int16_t kind = 0;
+    const int16_t frame = ReadFieldRun<10, 7>(file, [&](auto& fields) {
+        fields.UInt24(index);
+        if (fields.Code() != FileError::Ok) return kNoIndex;
+        fields.Byte(&kind);
+        fields.UInt24(&entry->Parent);
+        fields.UInt24(&entry->NextMember);
+        return fields.Code() == FileError::Ok ? kWhole : kCut;
+    });
+    if (frame == kNoIndex) {
         *endOfData = kTrue;
         return FileError::Ok;
     }
-    int16_t kind = 0;
-    int16_t code = ReadByteFromFile(file, &kind, kScrambled);
-    if (code == FileError::Ok) code = ReadUInt24FromFile(file, &entry->Parent, kScrambled);
-    if (code == FileError::Ok) code = ReadUInt24FromFile(file, &entry->NextMember, kScrambled);
-    if (code != FileError::Ok) return FileError::NotValid;
+    if (frame != kWhole) return FileError::NotValid;
     entry->Kind = kind;
     switch (kind) {
         case ItemKind::Group:

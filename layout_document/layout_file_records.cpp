@@ -177,12 +177,20 @@ int16_t ReadGroupFromFile(BinaryFile& file, GroupRecord* record) {
     GroupRecord g;
     int16_t kind = 0, word = 0, reserved = 0;
     Point label;
-    int16_t code = ReadByteFromFile(file, &kind, kScrambled);
-    if (code == FileError::Ok) code = ReadUInt24FromFile(file, &g.FirstMember, kScrambled);
+    int16_t code = ReadFieldRun<4, 3>(file, [&](auto& fields) {
+        fields.Byte(&kind);
+        fields.UInt24(&g.FirstMember);
+        return fields.Code();
+    });
     if (code == FileError::Ok) code = ReadStringFromFile(file, &g.ComponentName, kScrambled);
     if (code == FileError::Ok) code = ReadStringFromFile(file, &g.Label, kScrambled);
-    if (code == FileError::Ok) code = ReadInt16FromFile(file, &word, kScrambled);
-    if (code == FileError::Ok) code = ReadPointFromFile(file, &label, kScrambled);
+    if (code == FileError::Ok) {
+        code = ReadFieldRun<8, 5>(file, [&](auto& fields) {
+            fields.Int16(&word);
+            fields.Point24(&label);
+            return fields.Code();
+        });
+    }
     if (code == FileError::Ok) code = ReadStringFromFile(file, &g.ExtraText, kScrambled);
     if (code == FileError::Ok) code = ReadInt16FromFile(file, &reserved, kScrambled);
     g.Kind = kind;
@@ -202,66 +210,72 @@ int16_t ReadGroupFromFile(BinaryFile& file, GroupRecord* record) {
 int16_t ReadBoardEdgeFromFile(BinaryFile& file, BoardEdgeRecord* record) {
     if (IsLegacyFormat()) return ReadLegacyBoardEdgeFromFile(file, record);
     if (!IsCurrentFormat()) return FileError::NotValid;
-    BoardEdgeRecord b;
-    int16_t kind = 0;
-    Point at;
-    int16_t code = ReadByteFromFile(file, &kind, kScrambled);
-    if (code == FileError::Ok) code = ReadInt24FromFile(file, &b.Value, kScrambled);
-    if (code == FileError::Ok) code = ReadPointFromFile(file, &at, kScrambled);
-    if (code == FileError::Ok) code = ReadInt16FromFile(file, &b.OriginFlag, kScrambled);
-    if (code == FileError::Ok) code = ReadUInt24FromFile(file, &b.Previous, kScrambled);
-    if (code == FileError::Ok) code = ReadUInt24FromFile(file, &b.Next, kScrambled);
-    b.Kind = kind;
-    b.X = at.x;
-    b.Y = at.y;
-    if (RecordResult(code, kind == 1) != FileError::Ok) return FileError::NotValid;
-    *record = b;
-    return FileError::Ok;
+    return ReadFieldRun<18, 12>(file, [record](auto& fields) {
+        BoardEdgeRecord b;
+        int16_t kind = 0;
+        Point at;
+        fields.Byte(&kind);
+        fields.Int24(&b.Value);
+        fields.Point24(&at);
+        fields.Int16(&b.OriginFlag);
+        fields.UInt24(&b.Previous);
+        fields.UInt24(&b.Next);
+        b.Kind = kind;
+        b.X = at.x;
+        b.Y = at.y;
+        if (RecordResult(fields.Code(), kind == 1) != FileError::Ok) return FileError::NotValid;
+        *record = b;
+        return FileError::Ok;
+    });
 }
 
 int16_t ReadPadFromFile(BinaryFile& file, PadRecord* record) {
     if (IsOldPadAndTraceFormat()) return ReadOldPadFromFile(file, record);
     if (!IsCurrentFormat()) return FileError::NotValid;
-    PadRecord p;
-    int16_t word = 0, size1 = 0, size2 = 0, hole = 0, connections = 0;
-    Point at;
-    int16_t code = ReadInt16FromFile(file, &word, kScrambled);
-    if (code == FileError::Ok) code = ReadInt16FromFile(file, &size1, kScrambled);
-    if (code == FileError::Ok) code = ReadInt16FromFile(file, &size2, kScrambled);
-    if (code == FileError::Ok) code = ReadInt16FromFile(file, &hole, kScrambled);
-    if (code == FileError::Ok) code = ReadPointFromFile(file, &at, kScrambled);
-    if (code == FileError::Ok) code = ReadInt16FromFile(file, &p.Pin, kScrambled);
-    if (code == FileError::Ok) code = ReadByteFromFile(file, &connections, kScrambled);
-    p.Shape = static_cast<int16_t>(word & kPadShapeBits);
-    p.Orientation = static_cast<int16_t>(((word >> 4) & 3) + 1);
-    p.Layer = static_cast<int16_t>((word >> 6) & kPadLayerBits);
-    p.Size1 = size1;
-    p.Size2 = size2;
-    p.Hole = hole;
-    p.X = at.x;
-    p.Y = at.y;
-    p.PlaneConnections = static_cast<uint8_t>(connections);
-    const bool valid = p.Shape >= PadShape::Via && p.Shape <= PadShape::SmtRound &&
-                       (p.Layer == Layer::AllCopper || IsCopperSideLayer(p.Layer));
-    if (RecordResult(code, valid) != FileError::Ok) return FileError::NotValid;
-    *record = p;
-    return FileError::Ok;
+    return ReadFieldRun<17, 10>(file, [record](auto& fields) {
+        PadRecord p;
+        int16_t word = 0, size1 = 0, size2 = 0, hole = 0, connections = 0;
+        Point at;
+        fields.Int16(&word);
+        fields.Int16(&size1);
+        fields.Int16(&size2);
+        fields.Int16(&hole);
+        fields.Point24(&at);
+        fields.Int16(&p.Pin);
+        fields.Byte(&connections);
+        p.Shape = static_cast<int16_t>(word & kPadShapeBits);
+        p.Orientation = static_cast<int16_t>(((word >> 4) & 3) + 1);
+        p.Layer = static_cast<int16_t>((word >> 6) & kPadLayerBits);
+        p.Size1 = size1;
+        p.Size2 = size2;
+        p.Hole = hole;
+        p.X = at.x;
+        p.Y = at.y;
+        p.PlaneConnections = static_cast<uint8_t>(connections);
+        const bool valid = p.Shape >= PadShape::Via && p.Shape <= PadShape::SmtRound &&
+                           (p.Layer == Layer::AllCopper || IsCopperSideLayer(p.Layer));
+        if (RecordResult(fields.Code(), valid) != FileError::Ok) return FileError::NotValid;
+        *record = p;
+        return FileError::Ok;
+    });
 }
 
 int16_t ReadCornerFromFile(BinaryFile& file, CornerRecord* record) {
     if (IsLegacyFormat()) return ReadLegacyCornerFromFile(file, record);
     if (!IsCurrentFormat()) return FileError::NotValid;
-    CornerRecord c;
-    int16_t layer = 0;
-    Point at;
-    int16_t code = ReadPointFromFile(file, &at, kScrambled);
-    if (code == FileError::Ok) code = ReadByteFromFile(file, &layer, kScrambled);
-    c.X = at.x;
-    c.Y = at.y;
-    c.Layer = layer;
-    if (RecordResult(code, IsCopperSideLayer(layer)) != FileError::Ok) return FileError::NotValid;
-    *record = c;
-    return FileError::Ok;
+    return ReadFieldRun<7, 5>(file, [record](auto& fields) {
+        CornerRecord c;
+        int16_t layer = 0;
+        Point at;
+        fields.Point24(&at);
+        fields.Byte(&layer);
+        c.X = at.x;
+        c.Y = at.y;
+        c.Layer = layer;
+        if (RecordResult(fields.Code(), IsCopperSideLayer(layer)) != FileError::Ok) return FileError::NotValid;
+        *record = c;
+        return FileError::Ok;
+    });
 }
 
 int16_t ReadTraceFromFile(BinaryFile& file, TraceRecord* record) {
@@ -269,19 +283,21 @@ int16_t ReadTraceFromFile(BinaryFile& file, TraceRecord* record) {
     int16_t pin1 = 0, pin2 = 0;
     if (IsOldPadAndTraceFormat()) return ReadOldTraceFromFile(file, record, &pin1, &pin2);
     if (!IsCurrentFormat()) return FileError::NotValid;
-    TraceRecord t;
-    int16_t row = 0, layer = 0;
-    int16_t code = ReadByteFromFile(file, &row, kScrambled);
-    if (code == FileError::Ok) code = ReadByteFromFile(file, &layer, kScrambled);
-    if (code == FileError::Ok) code = ReadInt16FromFile(file, &t.PlaneClearance, kScrambled);
-    if (code == FileError::Ok) code = ReadUInt24FromFile(file, &t.End1, kScrambled);
-    if (code == FileError::Ok) code = ReadUInt24FromFile(file, &t.End2, kScrambled);
-    t.WidthRow = row;
-    t.Layer = layer;
-    if (RecordResult(code, IsTraceWidthRowInTable(row) && IsCopperSideLayer(layer)) != FileError::Ok)
-        return FileError::NotValid;
-    *record = t;
-    return FileError::Ok;
+    return ReadFieldRun<10, 7>(file, [record](auto& fields) {
+        TraceRecord t;
+        int16_t row = 0, layer = 0;
+        fields.Byte(&row);
+        fields.Byte(&layer);
+        fields.Int16(&t.PlaneClearance);
+        fields.UInt24(&t.End1);
+        fields.UInt24(&t.End2);
+        t.WidthRow = row;
+        t.Layer = layer;
+        if (RecordResult(fields.Code(), IsTraceWidthRowInTable(row) && IsCopperSideLayer(layer)) != FileError::Ok)
+            return FileError::NotValid;
+        *record = t;
+        return FileError::Ok;
+    });
 }
 
 int16_t ReadTextFromFile(BinaryFile& file, TextRecord* record) {
@@ -291,10 +307,15 @@ int16_t ReadTextFromFile(BinaryFile& file, TextRecord* record) {
     int16_t layer = 0, word = 0, style = 0;
     Point at;
     int16_t code = ReadStringFromFile(file, &t.Text, kScrambled);
-    if (code == FileError::Ok) code = ReadByteFromFile(file, &layer, kScrambled);
-    if (code == FileError::Ok) code = ReadInt16FromFile(file, &word, kScrambled);
-    if (code == FileError::Ok) code = ReadByteFromFile(file, &style, kScrambled);
-    if (code == FileError::Ok) code = ReadPointFromFile(file, &at, kScrambled);
+    if (code == FileError::Ok) {
+        code = ReadFieldRun<10, 7>(file, [&](auto& fields) {
+            fields.Byte(&layer);
+            fields.Int16(&word);
+            fields.Byte(&style);
+            fields.Point24(&at);
+            return fields.Code();
+        });
+    }
     t.Layer = layer;
     t.Orientation = static_cast<int16_t>(word & kOrientationBits);
     t.Height = HeightOfWord(word);
@@ -311,62 +332,69 @@ int16_t ReadTextFromFile(BinaryFile& file, TextRecord* record) {
 int16_t ReadRectFromFile(BinaryFile& file, RectRecord* record) {
     if (IsLegacyFormat()) return ReadLegacyRectFromFile(file, record);
     if (!IsCurrentFormat()) return FileError::NotValid;
-    RectRecord r;
-    int16_t kind = 0, layer = 0;
-    int16_t code = ReadByteFromFile(file, &kind, kScrambled);
-    if (code == FileError::Ok) code = ReadByteFromFile(file, &layer, kScrambled);
-    if (code == FileError::Ok) code = ReadInt24FromFile(file, &r.X1, kScrambled);
-    if (code == FileError::Ok) code = ReadInt24FromFile(file, &r.Y1, kScrambled);
-    if (code == FileError::Ok) code = ReadInt24FromFile(file, &r.X2, kScrambled);
-    if (code == FileError::Ok) code = ReadInt24FromFile(file, &r.Y2, kScrambled);
-    r.Kind = kind;
-    r.Layer = layer;
-    if (RecordResult(code, kind == 1 && IsDrawingLayer(layer)) != FileError::Ok) return FileError::NotValid;
-    *record = r;
-    return FileError::Ok;
+    return ReadFieldRun<14, 10>(file, [record](auto& fields) {
+        RectRecord r;
+        int16_t kind = 0, layer = 0;
+        fields.Byte(&kind);
+        fields.Byte(&layer);
+        fields.Int24(&r.X1);
+        fields.Int24(&r.Y1);
+        fields.Int24(&r.X2);
+        fields.Int24(&r.Y2);
+        r.Kind = kind;
+        r.Layer = layer;
+        if (RecordResult(fields.Code(), kind == 1 && IsDrawingLayer(layer)) != FileError::Ok)
+            return FileError::NotValid;
+        *record = r;
+        return FileError::Ok;
+    });
 }
 
 int16_t ReadLineFromFile(BinaryFile& file, LineRecord* record) {
     if (IsLegacyFormat()) return ReadLegacyLineFromFile(file, record);
     if (!IsCurrentFormat()) return FileError::NotValid;
-    LineRecord l;
-    int16_t layer = 0;
-    Point end1, end2;
-    int16_t code = ReadByteFromFile(file, &layer, kScrambled);
-    if (code == FileError::Ok) code = ReadPointFromFile(file, &end1, kScrambled);
-    if (code == FileError::Ok) code = ReadPointFromFile(file, &end2, kScrambled);
-    if (code == FileError::Ok) code = ReadInt24FromFile(file, &l.Width, kScrambled);
-    l.Layer = layer;
-    l.X1 = end1.x;
-    l.Y1 = end1.y;
-    l.X2 = end2.x;
-    l.Y2 = end2.y;
-    if (RecordResult(code, IsDrawingLayer(layer)) != FileError::Ok) return FileError::NotValid;
-    *record = l;
-    return FileError::Ok;
+    return ReadFieldRun<16, 11>(file, [record](auto& fields) {
+        LineRecord l;
+        int16_t layer = 0;
+        Point end1, end2;
+        fields.Byte(&layer);
+        fields.Point24(&end1);
+        fields.Point24(&end2);
+        fields.Int24(&l.Width);
+        l.Layer = layer;
+        l.X1 = end1.x;
+        l.Y1 = end1.y;
+        l.X2 = end2.x;
+        l.Y2 = end2.y;
+        if (RecordResult(fields.Code(), IsDrawingLayer(layer)) != FileError::Ok) return FileError::NotValid;
+        *record = l;
+        return FileError::Ok;
+    });
 }
 
 int16_t ReadArcFromFile(BinaryFile& file, ArcRecord* record) {
     if (IsLegacyFormat()) return ReadLegacyArcFromFile(file, record);
     if (!IsCurrentFormat()) return FileError::NotValid;
-    ArcRecord a;
-    int16_t word = 0, layer = 0;
-    Point centre;
-    int16_t code = ReadByteFromFile(file, &word, kScrambled);
-    if (code == FileError::Ok) code = ReadPointFromFile(file, &centre, kScrambled);
-    if (code == FileError::Ok) code = ReadInt24FromFile(file, &a.Radius, kScrambled);
-    if (code == FileError::Ok) code = ReadInt24FromFile(file, &a.Width, kScrambled);
-    if (code == FileError::Ok) code = ReadByteFromFile(file, &layer, kScrambled);
-    a.Type = static_cast<int16_t>(word & kArcTypeBits);
-    a.Orientation = static_cast<int16_t>(word >> 5);
-    a.X = centre.x;
-    a.Y = centre.y;
-    a.Layer = layer;
-    const bool valid = a.Type >= ArcType::Circle && a.Type <= ArcType::Corner &&
-                       IsOrientationCode(a.Orientation) && IsDrawingLayer(layer);
-    if (RecordResult(code, valid) != FileError::Ok) return FileError::NotValid;
-    *record = a;
-    return FileError::Ok;
+    return ReadFieldRun<14, 10>(file, [record](auto& fields) {
+        ArcRecord a;
+        int16_t word = 0, layer = 0;
+        Point centre;
+        fields.Byte(&word);
+        fields.Point24(&centre);
+        fields.Int24(&a.Radius);
+        fields.Int24(&a.Width);
+        fields.Byte(&layer);
+        a.Type = static_cast<int16_t>(word & kArcTypeBits);
+        a.Orientation = static_cast<int16_t>(word >> 5);
+        a.X = centre.x;
+        a.Y = centre.y;
+        a.Layer = layer;
+        const bool valid = a.Type >= ArcType::Circle && a.Type <= ArcType::Corner &&
+                           IsOrientationCode(a.Orientation) && IsDrawingLayer(layer);
+        if (RecordResult(fields.Code(), valid) != FileError::Ok) return FileError::NotValid;
+        *record = a;
+        return FileError::Ok;
+    });
 }
 
 int16_t ReadPlaneFromFile(BinaryFile& file, PlaneRecord* record) {

@@ -48,5 +48,13 @@ constexpr int16_t Component = 4;
 constexpr int16_t Overlay = 5;
 }  // namespace GroupKind
 
-// Nearest integer, halves to the even neighbour.
-inline int32_t RoundHalfEven(double value) { return static_cast<int32_t>(std::nearbyint(value)); }
+// Nearest integer, halves to the even neighbour: std::nearbyint in the default rounding mode. Below
+// 2^51 in size, adding and taking away 1.5 * 2^52 leaves a double with no bits below the units, rounded
+// as nearbyint rounds, so the common case needs no library call; larger values and NaN take nearbyint.
+inline int32_t RoundHalfEven(double value) {
+    constexpr double kLimit = 2251799813685248.0;  // 2^51
+    constexpr double kShift = 6755399441055744.0;  // 1.5 * 2^52
+    if (value > -kLimit && value < kLimit) [[likely]]
+        return static_cast<int32_t>((value + kShift) - kShift);
+    return static_cast<int32_t>(std::nearbyint(value));
+}

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <vector>
 
 #include "layout_document/geometry.h"
 
@@ -25,6 +27,32 @@ TEST(GeometryTest, DistanceIsToTheWholeLine) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(GetPointToLineDistance(c.a, c.b, c.p), c.expected);
+    }
+}
+
+// The rounding without a library call gives nearbyint's integer for every value the program converts:
+// halves either way, the last double below a half, values near the int32 ends, and many random ones
+// of every size up to 2^31.
+TEST(GeometryTest, RoundHalfEvenIsNearbyint) {
+    std::vector<double> values = {0.0, -0.0, 0.5, 1.5, 2.5, -0.5, -1.5, -2.5, 0.49999999999999994,
+                                  -0.49999999999999994, 1e-300, -1e-300, 2147483646.5, -2147483647.5,
+                                  2147483647.4, -2147483648.0, 12345.5000000001};
+    uint64_t state = 88172645463325252u;
+    const auto next = [&] {
+        state ^= state << 13;
+        state ^= state >> 7;
+        state ^= state << 17;
+        return state;
+    };
+    for (int i = 0; i < 200000; ++i) {
+        const double unit = static_cast<double>(next() >> 11) / 9007199254740992.0;  // [0, 1)
+        const double scale = std::ldexp(1.0, static_cast<int>(next() % 31));
+        values.push_back((unit * 2 - 1) * scale);
+        values.push_back(std::floor((unit * 2 - 1) * scale) + 0.5);
+    }
+    for (double v : values) {
+        if (std::fabs(v) >= 2147483647.0) continue;  // outside int32 either way
+        ASSERT_EQ(RoundHalfEven(v), static_cast<int32_t>(std::nearbyint(v))) << std::hexfloat << v;
     }
 }
 
