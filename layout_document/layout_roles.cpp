@@ -130,6 +130,14 @@ ProgramRoles WindowlessProgramRoles() {
     roles.ShowNetlistReport = [](const std::string&, int16_t, int16_t*) -> int16_t { return -1; };
     // Without a file dialog Save As is always cancelled.
     roles.SaveLayoutAs = []() -> int16_t { return -1; };
+    // Without the components library there is no temp component list to fill (each program's
+    // component module installs its own) and no component manager to show or ask.
+    roles.ReadComponentFileIntoTempList = [](const std::string&) -> int16_t { return FileError::NotFound; };
+    roles.RotateTempComponent = [](int16_t) {};
+    roles.MoveTempComponentTo = [](gdi::Point, gdi::Rect* rect) { *rect = gdi::Rect{}; };
+    roles.CopyComponentListToLayout = [] {};
+    roles.GetChosenOrientation = []() -> int16_t { return 1; };
+    roles.ShowComponentManagerFrm = [] {};
     return roles;
 }
 

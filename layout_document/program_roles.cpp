@@ -310,3 +310,22 @@ int16_t CallSaveLayoutAs() {
 void CallRefreshSheetTabs() {
     Role(g_roles.RefreshSheetTabs)();
 }
+
+int16_t CallReadComponentFileIntoTempList(const std::string& path) {
+    return Role(g_roles.ReadComponentFileIntoTempList)(path);
+}
+void CallRotateTempComponent(int16_t orientation) {
+    Role(g_roles.RotateTempComponent)(orientation);
+}
+void CallMoveTempComponentTo(gdi::Point point, gdi::Rect* rect) {
+    Role(g_roles.MoveTempComponentTo)(point, rect);
+}
+void CallCopyComponentListToLayout() {
+    Role(g_roles.CopyComponentListToLayout)();
+}
+int16_t CallGetChosenOrientation() {
+    return Role(g_roles.GetChosenOrientation)();
+}
+void CallShowComponentManagerFrm() {
+    Role(g_roles.ShowComponentManagerFrm)();
+}

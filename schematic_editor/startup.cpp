@@ -17,6 +17,8 @@
 #include "layout_document/undo.h"
 #include "layout_document/view_transform.h"
 #include "layout_shell/folders.h"
+#include "layout_shell/component_menu.h"
+#include "layout_shell/context_toolbars.h"
 #include "layout_shell/help.h"
 #include "layout_shell/main_frm.h"
 #include "layout_shell/settings.h"
@@ -43,6 +45,7 @@
 #include "schematic_document/schematic_table.h"
 #include "schematic_document/selection_list.h"
 #include "schematic_document/sheet_bank.h"
+#include "schematic_editor/component_manager_frm.h"
 #include "schematic_editor/context_toolbars.h"
 #include "schematic_editor/main_frm.h"
 #include "schematic_editor/settings.h"
@@ -112,6 +115,8 @@ ProgramRoles SchematicShellProgramRoles() {
     roles.GetChosenComponentFile = GetChosenComponentFile;
     roles.GetToolbarRotation = GetToolbarRotation;
     roles.SetToolbarRotation = [](int16_t rotation) { SetToolbarRotation(Editor().CurrentToolbar, rotation); };
+    roles.GetChosenOrientation = GetChosenOrientation;
+    roles.ShowComponentManagerFrm = ShowComponentManagerFrm;
     return roles;
 }
 
@@ -147,6 +152,8 @@ void InitApplication(const std::string& commandLinePath) {
     Editor().FilesMigrated = kFalse;
     Editor().CurrentToolbar = 1;
     if (MainFrm* frame = MainWindow()) BuildSchematicToolbars(frame->Client());
+    SetToolbarCommand("ComponentManager", ShowComponentManagerCommand);
+    ResetComponentManagerState();
     ToolbarChoices() = SchematicToolbarChoices{};
     for (int16_t tool = 0; tool < kSchematicToolCount; ++tool)
         SetSchematicToolAvailable(tool, tool == SchematicTool::Select || tool == SchematicTool::Zoom ||

@@ -94,13 +94,13 @@ TEST_F(WiremillWindowTest, MenusHoldEveryItemAndOnlyWorkingOnesAreEnabled) {
     Open("");
     for (const char* name : {"FileMnu", "EditMnu", "ViewMnu", "SheetMnu", "ComponentMnu", "HelpMnu", "PopupMnu"})
         EXPECT_NE(frame_->Menu(name), nullptr) << name;
-    for (const char* name : {"FilePrintMnu", "EditCutMnu", "ComponentManagerMnu", "ViewOptionsMnu"}) {
+    for (const char* name : {"FilePrintMnu", "EditCutMnu", "ViewOptionsMnu"}) {
         ASSERT_NE(frame_->MenuItem(name), nullptr) << name;
         EXPECT_FALSE(frame_->MenuItem(name)->isEnabled()) << name;
     }
     for (const char* name : {"FileExitMnu", "FileNewMnu", "FileOpenMnu", "FileSaveMnu", "EditUndoMnu",
                              "FileCheckForNetlistErrorsMnu", "ViewZoomInMnu", "ViewZoomToFitMnu", "SheetNewMnu",
-                             "HelpAboutMnu", "PopupPropertiesMnu"})
+                             "HelpAboutMnu", "PopupPropertiesMnu", "ComponentManagerMnu"})
         EXPECT_TRUE(frame_->MenuItem(name)->isEnabled()) << name;
     EXPECT_FALSE(frame_->Menu("OverlayMnu")->menuAction()->isVisible());
 }
