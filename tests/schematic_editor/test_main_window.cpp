@@ -100,7 +100,8 @@ TEST_F(WiremillWindowTest, MenusHoldEveryItemAndOnlyWorkingOnesAreEnabled) {
     }
     for (const char* name : {"FileExitMnu", "FileNewMnu", "FileOpenMnu", "FileSaveMnu", "EditUndoMnu",
                              "FileCheckForNetlistErrorsMnu", "ViewZoomInMnu", "ViewZoomToFitMnu", "SheetNewMnu",
-                             "HelpAboutMnu", "PopupPropertiesMnu", "ComponentManagerMnu"})
+                             "HelpAboutMnu", "PopupPropertiesMnu", "ComponentManagerMnu",
+                             "PopupComponentManagerMnu"})
         EXPECT_TRUE(frame_->MenuItem(name)->isEnabled()) << name;
     EXPECT_FALSE(frame_->Menu("OverlayMnu")->menuAction()->isVisible());
 }
