@@ -77,20 +77,20 @@ bool SaveComponentFromDialog(const std::string& typedName) {
     return true;
 }
 
-bool RenameComponentFromDialog(const std::string& typedName) {
+bool RenameComponentFile(const std::string& folder, const std::string& extension, const std::string& typedName,
+                         const std::string& invalidNameText) {
     const std::string name = TrimBlanks(typedName);
     if (name.empty()) {
         Warn("No name given.  Enter a new name in the \"To\" field.");
         return false;
     }
     if (IsComponentNameValid(name) == kFalse) {
-        Warn(InvalidComponentNameText());
+        Warn(invalidNameText);
         return false;
     }
-    if (g_values.RenameSource != 1) return false;
-    const std::string folder = CallGetCustomComponentsDirectory();
-    const std::string oldPath = folder + g_values.RenameName + ".p";
-    const std::string newPath = folder + name + ".p";
+    if (folder.empty()) return false;
+    const std::string oldPath = folder + g_values.RenameName + "." + extension;
+    const std::string newPath = folder + name + "." + extension;
     if (oldPath != newPath) {
         // On this system "abc.p" and "ABC.p" are two files: any file of the new name is another one,
         // unless the folder ignores letter case and it is the old file itself.
@@ -109,6 +109,11 @@ bool RenameComponentFromDialog(const std::string& typedName) {
     g_values.RenameName = name;
     g_values.Cancelled = 0;
     return true;
+}
+
+bool RenameComponentFromDialog(const std::string& typedName) {
+    const std::string folder = g_values.RenameSource == 1 ? CallGetCustomComponentsDirectory() : std::string();
+    return RenameComponentFile(folder, "p", typedName, InvalidComponentNameText());
 }
 
 int32_t FindNextMatchingRow(const std::vector<std::string>& rows, const std::string& findText, int32_t lastHit) {

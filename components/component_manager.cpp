@@ -24,26 +24,10 @@ ComponentManagerState g_state;
 // Draws the component of the temp list into the picture, borrowing the view's zoom and scroll.
 void DrawComponentPreview(gdi::HDC dc, int32_t w, int32_t h) {
     const PreviewViewScope scope;
-    ViewTransform& v = View();
     Rect ignored;
     MoveTempComponentTo({0, 0}, &ignored);
-    const Rect b = GetTempComponentRect();
-    const int32_t bw = b.right - b.left;
-    const int32_t bh = b.bottom - b.top;
-    // A component of nothing but its header has no extent to fit.
-    if (bw < 0 || bh < 0) {
-        ClearComponentPreview(dc, w, h);
-        return;
-    }
-    const float zw = bw > 0 ? kPreviewFill * static_cast<float>(w) / static_cast<float>(bw) : kLargestPreviewZoom;
-    const float zh = bh > 0 ? kPreviewFill * static_cast<float>(h) / static_cast<float>(bh) : kLargestPreviewZoom;
-    v.Zoom = std::min({zw, zh, kLargestPreviewZoom});
-    CallRecomputePixelSizeTables();
-    const int32_t cx = RoundHalfEven(bw / 2.0 + b.left);
-    const int32_t cy = RoundHalfEven(bh / 2.0 + b.top);
-    v.ScrollX = RoundHalfEven(static_cast<double>(v.Zoom) * cx - w / 2.0);
-    v.ScrollY = RoundHalfEven(static_cast<double>(v.Zoom) * cy - h / 2.0);
     ClearComponentPreview(dc, w, h);
+    if (!FitPreviewToBounds(GetTempComponentRect(), w, h)) return;
     MoveTempComponentTo({0, 0}, &ignored);
     DrawItemsInTempComponentList(dc, kTrue);
 }
@@ -79,6 +63,24 @@ std::string ComponentFilePath(const std::string& name, int16_t source) {
     return "";
 }
 
+bool FitPreviewToBounds(const gdi::Rect& bounds, int32_t width, int32_t height) {
+    const int32_t dx = bounds.right - bounds.left;
+    const int32_t dy = bounds.bottom - bounds.top;
+    // Nothing with an extent: nothing to fit.
+    if (dx < 0 || dy < 0) return false;
+    float zoom = kLargestPreviewZoom;
+    if (dx > 0) zoom = std::min(zoom, kPreviewFill * static_cast<float>(width) / static_cast<float>(dx));
+    if (dy > 0) zoom = std::min(zoom, kPreviewFill * static_cast<float>(height) / static_cast<float>(dy));
+    ViewTransform& v = View();
+    v.Zoom = zoom;
+    CallRecomputePixelSizeTables();
+    const int32_t cx = RoundHalfEven(dx / 2.0 + bounds.left);
+    const int32_t cy = RoundHalfEven(dy / 2.0 + bounds.top);
+    v.ScrollX = RoundHalfEven(static_cast<double>(zoom) * cx - width / 2.0);
+    v.ScrollY = RoundHalfEven(static_cast<double>(zoom) * cy - height / 2.0);
+    return true;
+}
+
 void ClearComponentPreview(gdi::HDC dc, int32_t width, int32_t height) {
     gdi::HBRUSH brush = gdi::CreateSolidBrush(Settings().RgbBackground);
     gdi::FillRect(dc, {0, 0, width, height}, brush);
@@ -97,23 +99,22 @@ void ShowComponentPreview(gdi::HDC dc, int32_t width, int32_t height, const std:
     ClearTempComponentList();
 }
 
-int16_t InsertComponentAtViewCentre(const std::string& name, int16_t source, int16_t orientation) {
-    const std::string path = ComponentFilePath(name, source);
-    const int16_t code = ReadComponentFileIntoTempList(path);
+int16_t InsertSelectedComponentIntoSchematic(const std::string& path) {
+    const int16_t code = CallReadComponentFileIntoTempList(path);
     if (code != FileError::Ok) {
-        platform::MessageBox(GetFileErrorMessage(code, path), platform::ProgramName(), platform::Buttons::Ok,
+        platform::MessageBox(CallGetFileErrorMessage(code, path), platform::ProgramName(), platform::Buttons::Ok,
                              platform::Icon::None);
         return -1;
     }
-    RotateTempComponent(orientation);
-    ClearSelection();
+    CallRotateTempComponent(CallGetChosenOrientation());
+    CallClearSelection();
     const ViewTransform& v = View();
     Point p{RoundHalfEven((v.ViewWidth / 2.0 + v.ScrollX) / v.Zoom), RoundHalfEven((v.ViewHeight / 2.0 + v.ScrollY) / v.Zoom)};
     SnapPointToGrid(&p.x, &p.y);
     Rect ignored;
-    MoveTempComponentTo(p, &ignored);
+    CallMoveTempComponentTo(p, &ignored);
     ClearUndoList();
-    CopyComponentListToLayout();
+    CallCopyComponentListToLayout();
     ClearTempComponentList();
     return 0;
 }

@@ -45,9 +45,17 @@ class PreviewViewScope {
     int16_t suppressed_;
 };
 
+// Both programs' previews: sets the view's zoom and scroll offsets so that the bounds (mils) sit at the
+// centre of a picture of width by height pixels, filling nine tenths of it at a zoom of at most 0.4; a
+// side without extent (a lone line, a single point) is fitted by the other side alone. False, changing
+// nothing, when the bounds hold nothing (right below left or bottom above top). Use within a
+// PreviewViewScope.
+bool FitPreviewToBounds(const gdi::Rect& bounds, int32_t width, int32_t height);
 // Fills the picture with the background colour.
 void ClearComponentPreview(gdi::HDC dc, int32_t width, int32_t height);
-// Reads the component, turns it and copies it into the layout with its reference point on the grid
-// point nearest the centre of the view (whether or not snapping is on); the new items stay selected,
-// one undo step. 0, or -1 after the file error box.
-int16_t InsertComponentAtViewCentre(const std::string& name, int16_t source, int16_t orientation);
+// The manager's Insert, shared by both programs through their roles: reads the file into the program's
+// temp list, turns it by the open manager's orientation (GetChosenOrientation), clears the selection and
+// copies it into the document with its reference point on the grid point nearest the centre of the view
+// (whether or not snapping is on); the new items stay selected, one undo step, not joined to what they
+// touch. 0, or -1 after the file error box (the program's words).
+int16_t InsertSelectedComponentIntoSchematic(const std::string& path);

@@ -139,6 +139,14 @@ ProgramRoles WindowlessProgramRoles() {
     // Without a drawing window no picture is made and no dialog shown.
     roles.WriteLayoutToMetaFile = [](int32_t, const std::string& path) -> int32_t { return path.empty() ? 0 : -1; };
     roles.ShowOptionsFrm = [] {};
+    // Without the components library there is no temp component list to fill (each program's
+    // component module installs its own) and no component manager to show or ask.
+    roles.ReadComponentFileIntoTempList = [](const std::string&) -> int16_t { return FileError::NotFound; };
+    roles.RotateTempComponent = [](int16_t) {};
+    roles.MoveTempComponentTo = [](gdi::Point, gdi::Rect* rect) { *rect = gdi::Rect{}; };
+    roles.CopyComponentListToLayout = [] {};
+    roles.GetChosenOrientation = []() -> int16_t { return 1; };
+    roles.ShowComponentManagerFrm = [] {};
     return roles;
 }
 

@@ -332,3 +332,22 @@ int32_t CallWriteLayoutToMetaFile(int32_t marginMils, const std::string& path) {
 void CallShowOptionsFrm() {
     Role(g_roles.ShowOptionsFrm)();
 }
+
+int16_t CallReadComponentFileIntoTempList(const std::string& path) {
+    return Role(g_roles.ReadComponentFileIntoTempList)(path);
+}
+void CallRotateTempComponent(int16_t orientation) {
+    Role(g_roles.RotateTempComponent)(orientation);
+}
+void CallMoveTempComponentTo(gdi::Point point, gdi::Rect* rect) {
+    Role(g_roles.MoveTempComponentTo)(point, rect);
+}
+void CallCopyComponentListToLayout() {
+    Role(g_roles.CopyComponentListToLayout)();
+}
+int16_t CallGetChosenOrientation() {
+    return Role(g_roles.GetChosenOrientation)();
+}
+void CallShowComponentManagerFrm() {
+    Role(g_roles.ShowComponentManagerFrm)();
+}

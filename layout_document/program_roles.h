@@ -226,6 +226,20 @@ struct ProgramRoles {
     int32_t (*WriteLayoutToMetaFile)(int32_t marginMils, const std::string& path) = nullptr;
     // The program's options dialog (OptionsFrm), shown modally by ShowViewOptions.
     void (*ShowOptionsFrm)() = nullptr;
+    // --- The component manager both programs share: the program's temp component list, the open
+    // manager's orientation and the program's manager form ---
+    // Reads a component file into the temp list (0 or a file error code).
+    int16_t (*ReadComponentFileIntoTempList)(const std::string& path) = nullptr;
+    // Turns the temp list by an orientation code of the program's placing tool.
+    void (*RotateTempComponent)(int16_t orientation) = nullptr;
+    // Moves the temp list's reference point onto the point (mils); rect: its items' screen rectangle.
+    void (*MoveTempComponentTo)(gdi::Point point, gdi::Rect* rect) = nullptr;
+    // Copies the temp list into the document as new, selected items (one undo step with the caller's).
+    void (*CopyComponentListToLayout)() = nullptr;
+    // The orientation chosen in the open component manager (1 when none is open).
+    int16_t (*GetChosenOrientation)() = nullptr;
+    // Shows the program's component manager modally.
+    void (*ShowComponentManagerFrm)() = nullptr;
 };
 
 // The installed roles. Every role must be installed: calling one that is null is a programming error
@@ -329,3 +343,10 @@ void CallEndTraceDrawing();
 void CallConnectDrawnTraceNodes();
 int32_t CallWriteLayoutToMetaFile(int32_t marginMils, const std::string& path);
 void CallShowOptionsFrm();
+
+int16_t CallReadComponentFileIntoTempList(const std::string& path);
+void CallRotateTempComponent(int16_t orientation);
+void CallMoveTempComponentTo(gdi::Point point, gdi::Rect* rect);
+void CallCopyComponentListToLayout();
+int16_t CallGetChosenOrientation();
+void CallShowComponentManagerFrm();

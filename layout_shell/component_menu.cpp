@@ -40,7 +40,7 @@ bool Idle() {
 
 // The select tool, and what the tool change left to draw drawn, before a modal dialog.
 void SelectToolBeforeDialog() {
-    SideToolbarHandler(0);
+    CallSideToolbarHandler(0);
     QApplication::processEvents();
 }
 
@@ -216,7 +216,7 @@ void ShowComponentPropertiesOfSelection() {
 
 void ShowComponentManagerCommand() {
     SelectToolBeforeDialog();
-    ShowComponentManager();
+    CallShowComponentManagerFrm();
 }
 
 void ShowComponentInfoCommand() {

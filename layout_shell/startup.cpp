@@ -182,6 +182,7 @@ ProgramRoles ShellProgramRoles() {
     // The select tool repaints what it changed itself.
     roles.ClearNetHighlight = [] { ClearNetHighlight(kFalse, kFalse); };
     AddComponentRoles(roles);
+    AddComponentManagerRoles(roles);
     AddExportRoles(roles);
     AddComponentMenuRoles(roles);
     roles.ShowOptionsFrm = ShowLayoutOptionsFrm;

@@ -2,6 +2,7 @@
 
 #include "layout_document/layout_roles.h"
 #include "layout_document/program_roles.h"
+#include "schematic_document/component_files.h"
 #include "schematic_document/delete_operations.h"
 #include "schematic_document/entry_operations.h"
 #include "schematic_document/grouping.h"
@@ -11,6 +12,7 @@
 #include "schematic_document/part_ids.h"
 #include "schematic_document/schematic_file.h"
 #include "schematic_document/selection_commands.h"
+#include "schematic_document/temp_component.h"
 #include "schematic_document/sheet_drawing.h"
 #include "schematic_document/transform_selection.h"
 
@@ -63,6 +65,11 @@ void AddSchematicDocumentRoles(ProgramRoles& roles) {
     roles.SaveLayoutFile = &SaveSchematicFile;
     roles.GetDocumentPath = [] { return SchematicDocument().FilePath; };
     roles.ClearDocumentModified = [] { SchematicDocument().Modified = 0; };
+    // The component manager's insert: the schematic program's component files and temp list.
+    roles.ReadComponentFileIntoTempList = &ReadComponentFileIntoTempList;
+    roles.MoveTempComponentTo = &MoveTempComponentTo;
+    roles.RotateTempComponent = &RotateTempComponent;
+    roles.CopyComponentListToLayout = &CopyComponentListToLayout;
 }
 
 void InstallSchematicProgramRoles() {

@@ -5,10 +5,12 @@
 #include <QMenu>
 #include <iterator>
 
+#include "layout_shell/component_menu.h"
 #include "layout_shell/help.h"
 #include "layout_shell/main_frm.h"
 #include "layout_shell/menu_table.h"
 #include "layout_shell/options_dialog.h"
+#include "layout_shell/popup_menu.h"
 #include "layout_shell/small_notes.h"
 #include "layout_shell/view_commands.h"
 #include "schematic_document/schematic_table.h"
@@ -170,7 +172,7 @@ const MenuRow kMenuTable[] = {
     I("ComponentSaveCustomSymbolMnu", "Save custom symbol..."),
     I("ComponentSetSymbolPropertiesMnu", "Set symbol Properties...", ShowSymbolPropertiesOfSelection),
     Sep("ComponentSe32Mnu"),
-    I("ComponentManagerMnu", "Component && symbol &Manager..."),
+    I("ComponentManagerMnu", "Component && symbol &Manager...", ShowComponentManagerCommand),
     I("ComponentInfoMnu", "Component information...", ShowComponentInfoFrm),
     E(),
 
@@ -211,7 +213,7 @@ const MenuRow kMenuTable[] = {
     E(),
     Sep("PopupSep2Mnu"),
     I("PopupPropertiesMnu", "Properties...", PopupPropertiesCommand),
-    I("PopupComponentManagerMnu", "Component manager..."),
+    I("PopupComponentManagerMnu", "Component manager...", ShowComponentManagerFromPopup),
     E(),
 };
 

@@ -18,6 +18,8 @@
 #include "layout_document/view_transform.h"
 #include "layout_shell/component_lists.h"
 #include "layout_shell/folders.h"
+#include "layout_shell/component_menu.h"
+#include "layout_shell/context_toolbars.h"
 #include "layout_shell/help.h"
 #include "layout_shell/main_frm.h"
 #include "layout_shell/settings.h"
@@ -44,6 +46,7 @@
 #include "schematic_document/schematic_table.h"
 #include "schematic_document/selection_list.h"
 #include "schematic_document/sheet_bank.h"
+#include "schematic_editor/component_manager_frm.h"
 #include "schematic_editor/context_toolbars.h"
 #include "schematic_editor/image_export.h"
 #include "schematic_editor/options_dialog.h"
@@ -126,6 +129,8 @@ ProgramRoles SchematicShellProgramRoles() {
     // The sheet's picture for the shared metafile commands, and the options dialog.
     roles.WriteLayoutToMetaFile = WriteLayoutToMetaFile;
     roles.ShowOptionsFrm = ShowOptionsFrm;
+    roles.GetChosenOrientation = GetChosenOrientation;
+    roles.ShowComponentManagerFrm = ShowComponentManagerFrm;
     return roles;
 }
 
@@ -162,6 +167,8 @@ void InitApplication(const std::string& commandLinePath) {
     Editor().CurrentToolbar = 1;
     if (MainFrm* frame = MainWindow()) BuildSchematicToolbars(frame->Client());
     SetToolbarCommand("Options", ShowViewOptions);
+    SetToolbarCommand("ComponentManager", ShowComponentManagerCommand);
+    ResetComponentManagerState();
     ToolbarChoices() = SchematicToolbarChoices{};
     for (int16_t tool = 0; tool < kSchematicToolCount; ++tool)
         SetSchematicToolAvailable(tool, tool == SchematicTool::Select || tool == SchematicTool::Zoom ||

@@ -15,12 +15,15 @@
 #include "components/dialogs/find_component_frm.h"
 #include "components/dialogs/preview_box.h"
 #include "components/dialogs/rename_component_frm.h"
+#include "components/temp_component.h"
 #include "layout_document/disk_helpers.h"
 #include "layout_document/program_roles.h"
 #include "platform/app_identity.h"
 #include "platform/message_box.h"
 
 namespace {
+
+ComponentManagerFrm* g_openManager = nullptr;
 
 void Plain(const std::string& text) {
     platform::MessageBox(text, platform::ProgramName(), platform::Buttons::Ok, platform::Icon::None);
@@ -29,6 +32,7 @@ void Plain(const std::string& text) {
 }  // namespace
 
 ComponentManagerFrm::ComponentManagerFrm(QWidget* parent) : QDialog(parent) {
+    g_openManager = this;
     auto* frame = new QGroupBox("Show PCB components:  ", this);
     auto* sources = new QVBoxLayout(frame);
     const char* sourceCaptions[] = {"Library components", "Custom components", "Favorite components"};
@@ -84,7 +88,7 @@ ComponentManagerFrm::ComponentManagerFrm(QWidget* parent) : QDialog(parent) {
 
     PrepareComponentDialog(this, "ComponentManagerFrm", "Component manager");
     orientRB_[0]->setChecked(true);
-    findActive_ = false;
+    find_ = ManagerFindState{};
     sourceRB_[std::clamp<int>(ManagerState().View, 0, 2)]->setChecked(true);
     DefineButtons();
     FillInListBoxWithComponentNames();
@@ -112,6 +116,10 @@ ComponentManagerFrm::ComponentManagerFrm(QWidget* parent) : QDialog(parent) {
     connect(button2_, &QPushButton::clicked, this, [this] { Button2Click(); });
     connect(button3_, &QPushButton::clicked, this, [this] { Button3Click(); });
     connect(okBtn_, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+ComponentManagerFrm::~ComponentManagerFrm() {
+    if (g_openManager == this) g_openManager = nullptr;
 }
 
 int16_t ComponentManagerFrm::GetChosenOrientation() const {
@@ -190,7 +198,7 @@ void ComponentManagerFrm::EnableButtons() {
     switch (ManagerState().View) {
         case 0:
             button2_->setEnabled(true);
-            button3_->setEnabled(findActive_);
+            button3_->setEnabled(find_.Found);
             break;
         case 1:
             button2_->setEnabled(chosen);
@@ -221,29 +229,31 @@ void ComponentManagerFrm::RememberSelectedComponentName() {
     }
 }
 
-void ComponentManagerFrm::FindComponentInListbox() {
+void FindComponentInListbox(QListWidget* list, const std::string& findText, ManagerFindState* state) {
     std::vector<std::string> rows;
-    for (int r = 0; r < componentsLB_->count(); ++r) rows.push_back(componentsLB_->item(r)->text().toStdString());
-    const std::string& text = ManagerState().FindText;
-    const int32_t hit = FindNextMatchingRow(rows, text, lastHitRow_);
+    for (int r = 0; r < list->count(); ++r) rows.push_back(list->item(r)->text().toStdString());
+    const int32_t hit = FindNextMatchingRow(rows, findText, state->LastRowFound);
     if (hit >= 0) {
-        componentsLB_->setCurrentRow(hit);
-        lastHitRow_ = hit;
-        findActive_ = true;
-        EnableButtons();
+        list->setCurrentRow(hit);
+        state->LastRowFound = hit;
+        state->Found = true;
         return;
     }
-    if (findActive_)
-        Plain("No more names including \"" + text + "\" can be found.");
+    if (state->Found)
+        Plain("No more names including \"" + findText + "\" can be found.");
     else
-        Plain("Can not find a name including:  \"" + text + "\"");
-    findActive_ = false;
+        Plain("Can not find a name including:  \"" + findText + "\"");
+    state->Found = false;
+}
+
+void ComponentManagerFrm::FindComponentInListbox() {
+    ::FindComponentInListbox(componentsLB_, ManagerState().FindText, &find_);
     EnableButtons();
 }
 
 void ComponentManagerFrm::InsertSelected() {
     if (!Chosen()) return;
-    if (InsertComponentAtViewCentre(ChosenName(), ChosenSource(), GetChosenOrientation()) != 0) return;
+    if (InsertSelectedComponentIntoSchematic(ComponentFilePath(ChosenName(), ChosenSource())) != 0) return;
     CallRepaintDirtyRect();
     accept();
 }
@@ -260,14 +270,19 @@ void ComponentManagerFrm::Button1Click() {
         FillInListBoxWithComponentNames();
         return;
     }
-    if (FindFavoriteComponent(name, source) == -1) {
-        AddFavoriteComponent(name, source);
-        SortFavoriteComponents();
-        WriteFavoriteComponentsFile();
-        Plain(name + "\r\nhas been added to your favorites list.");
-    } else {
+    AddComponentToFavorites(name, source, SortFavoriteComponents, WriteFavoriteComponentsFile);
+}
+
+void AddComponentToFavorites(const std::string& name, int16_t source, void (*sortFavorites)(),
+                             void (*writeFavorites)()) {
+    if (FindFavoriteComponent(name, source) != -1) {
         Plain("Component \"" + name + "\" is already included in your favorites list.  ");
+        return;
     }
+    AddFavoriteComponent(name, source);
+    sortFavorites();
+    writeFavorites();
+    Plain(name + "\r\nhas been added to your favorites list.");
 }
 
 void ComponentManagerFrm::Button2Click() {
@@ -277,7 +292,7 @@ void ComponentManagerFrm::Button2Click() {
         ShowFindComponentDialog();
         if (SmallDialogs().Cancelled == -1) return;
         ManagerState().FindText = SmallDialogs().FindText;
-        lastHitRow_ = -1;
+        find_.LastRowFound = -1;
         FindComponentInListbox();
     } else if (ManagerState().View == 1 && Chosen()) {
         SmallDialogs().RenameName = ChosenName();
@@ -315,4 +330,17 @@ void ComponentManagerFrm::Button3Click() {
 void ShowComponentManager() {
     ComponentManagerFrm dialog(QApplication::activeWindow());
     dialog.exec();
+}
+
+int16_t GetChosenOrientation() {
+    return g_openManager != nullptr ? g_openManager->GetChosenOrientation() : 1;
+}
+
+void AddComponentManagerRoles(ProgramRoles& roles) {
+    roles.ReadComponentFileIntoTempList = ReadComponentFileIntoTempList;
+    roles.RotateTempComponent = RotateTempComponent;
+    roles.MoveTempComponentTo = MoveTempComponentTo;
+    roles.CopyComponentListToLayout = CopyComponentListToLayout;
+    roles.GetChosenOrientation = ::GetChosenOrientation;
+    roles.ShowComponentManagerFrm = ShowComponentManager;
 }

@@ -13,12 +13,30 @@
 #include <string>
 
 class PreviewBox;
+struct ProgramRoles;
+
+// What a manager keeps of its search while it is open: the last row found (-1 when a new search
+// starts) and whether the last search found one (it enables "Find next").
+struct ManagerFindState {
+    int32_t LastRowFound = -1;
+    bool Found = false;
+};
+// Both programs' managers: looks for the find text without blanks, ignoring case, in each row after the
+// last row found (the row's blanks removed too); the first such row becomes the current row and the
+// last row found, and the found flag is set. When no later row has it, the box saying so (that no more
+// rows have it when the found flag was set) and the flag is cleared. The caller updates its buttons.
+void FindComponentInListbox(QListWidget* list, const std::string& findText, ManagerFindState* state);
+// Both programs' "Add to favorites": the box that the pair is already there, or the pair added, the
+// favourites sorted and written with the program's procedures and the box that it was added.
+void AddComponentToFavorites(const std::string& name, int16_t source, void (*sortFavorites)(),
+                             void (*writeFavorites)());
 
 class ComponentManagerFrm : public QDialog {
     Q_OBJECT
 
    public:
     explicit ComponentManagerFrm(QWidget* parent = nullptr);
+    ~ComponentManagerFrm() override;
 
     QRadioButton* SourceOfComponentsRB(int index) { return sourceRB_[index]; }
     QRadioButton* OrientRB(int index) { return orientRB_[index]; }
@@ -56,10 +74,13 @@ class ComponentManagerFrm : public QDialog {
     QPushButton* insertBtn_ = nullptr;
     QPushButton* okBtn_ = nullptr;
     PreviewBox* preview_ = nullptr;
-    int32_t lastHitRow_ = -1;
-    bool findActive_ = false;
+    ManagerFindState find_;
     bool filling_ = false;
 };
 
 // Shows the manager modally (the tool bar button, the Component menu, the popup menu).
 void ShowComponentManager();
+// The orientation chosen in the open manager; 1 when none is open.
+int16_t GetChosenOrientation();
+// The layout program's temp component list and manager, for the shared manager procedures.
+void AddComponentManagerRoles(ProgramRoles& roles);

@@ -6,9 +6,14 @@
 #include "components/component_dialog_actions.h"
 #include "components/dialogs/dialog_helpers.h"
 
-RenameComponentFrm::RenameComponentFrm(QWidget* parent) : QDialog(parent) {
+RenameComponentFrm::RenameComponentFrm(QWidget* parent)
+    : RenameComponentFrm(parent, "Rename custom component", "Rename component:", RenameComponentFromDialog) {}
+
+RenameComponentFrm::RenameComponentFrm(QWidget* parent, const QString& caption, const QString& heading,
+                                       std::function<bool(const std::string&)> rename)
+    : QDialog(parent) {
     auto* grid = new QGridLayout(this);
-    auto* message = new QLabel("Rename component:", this);
+    auto* message = new QLabel(heading, this);
     message->setObjectName("RenameMsg");
     grid->addWidget(message, 0, 0, 1, 3);
     grid->addWidget(new QLabel("From:", this), 1, 0);
@@ -28,9 +33,9 @@ RenameComponentFrm::RenameComponentFrm(QWidget* parent) : QDialog(parent) {
     cancel->setObjectName("CancelBtn");
     grid->addWidget(renameBtn_, 3, 1);
     grid->addWidget(cancel, 3, 2);
-    PrepareComponentDialog(this, "RenameComponentFrm", "Rename custom component");
-    connect(renameBtn_, &QPushButton::clicked, this, [this] {
-        if (RenameComponentFromDialog(filenameTB_->text().toStdString())) accept();
+    PrepareComponentDialog(this, "RenameComponentFrm", caption.toUtf8().constData());
+    connect(renameBtn_, &QPushButton::clicked, this, [this, rename] {
+        if (rename(filenameTB_->text().toStdString())) accept();
     });
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(this, &QDialog::rejected, this, [] { SmallDialogs().Cancelled = -1; });

@@ -10,6 +10,7 @@
 #include "tests/support/board_builder.h"
 #include "components/component_files.h"
 #include "components/component_manager.h"
+#include "components/dialogs/component_manager_frm.h"
 #include "components/pad_library.h"
 #include "layout_document/program_roles.h"
 
@@ -29,6 +30,7 @@ void ComponentsTest::SetUp() {
     roles.GetCustomFilesDirectory = [] { return g_custom; };
     roles.GetCustomComponentsDirectory = [] { return g_custom + "PCBComponents_Custom/"; };
     roles.GetLibraryComponentsDirectory = [] { return g_library; };
+    AddComponentManagerRoles(roles);
     SetProgramRoles(roles);
     BuildPadLibrary();
     InitComponentLists();

@@ -112,14 +112,14 @@ TEST_F(ComponentManagerTest, InsertLandsOnTheGridPointAtTheViewCentreWithSnappin
     View().ViewHeight = 200;
     View().ScrollX = 11;
     View().ScrollY = 7;
-    ASSERT_EQ(InsertComponentAtViewCentre("Pair", 1, 5), 0);
+    ASSERT_EQ(InsertSelectedComponentIntoSchematic(ComponentFilePath("Pair", 1)), 0);
     int32_t pin1 = 0;
     for (int32_t e = 1; e <= LayoutHighestUsed(); ++e)
         if (LayoutEntryAt(e).Kind == ItemKind::Pad && PadRecordAt(LayoutEntryAt(e).RecordIndex).Pin == 1) pin1 = e;
     ASSERT_NE(pin1, 0);
     EXPECT_EQ(GetItemAPos(pin1), (Point{300, 200}));
     EXPECT_EQ(Selection().LiveCount, 3);
-    EXPECT_EQ(InsertComponentAtViewCentre("Missing", 1, 1), -1);
+    EXPECT_EQ(InsertSelectedComponentIntoSchematic(ComponentFilePath("Missing", 1)), -1);
     ASSERT_EQ(boxes_->Calls().size(), 1u);
     EXPECT_EQ(boxes_->Calls()[0].text, GetFileErrorMessage(103, CustomComponentsFolder() + "Missing.p"));
 }

@@ -94,13 +94,14 @@ TEST_F(WiremillWindowTest, MenusHoldEveryItemAndOnlyWorkingOnesAreEnabled) {
     Open("");
     for (const char* name : {"FileMnu", "EditMnu", "ViewMnu", "SheetMnu", "ComponentMnu", "HelpMnu", "PopupMnu"})
         EXPECT_NE(frame_->Menu(name), nullptr) << name;
-    for (const char* name : {"EditCutMnu", "ComponentManagerMnu"}) {
+    for (const char* name : {"EditCutMnu"}) {
         ASSERT_NE(frame_->MenuItem(name), nullptr) << name;
         EXPECT_FALSE(frame_->MenuItem(name)->isEnabled()) << name;
     }
     for (const char* name : {"FileExitMnu", "FileNewMnu", "FileOpenMnu", "FileSaveMnu", "EditUndoMnu",
                              "FileCheckForNetlistErrorsMnu", "ViewZoomInMnu", "ViewZoomToFitMnu", "SheetNewMnu",
-                             "HelpAboutMnu", "PopupPropertiesMnu", "FilePrintMnu", "ViewOptionsMnu"})
+                             "HelpAboutMnu", "PopupPropertiesMnu", "FilePrintMnu", "ViewOptionsMnu",
+                             "ComponentManagerMnu", "PopupComponentManagerMnu"})
         EXPECT_TRUE(frame_->MenuItem(name)->isEnabled()) << name;
     EXPECT_FALSE(frame_->Menu("OverlayMnu")->menuAction()->isVisible());
 }

@@ -116,6 +116,18 @@ void WiremillToolTest::TearDown() {
 }
 
 std::string WiremillToolTest::WriteComponentFile(const std::string& name, const std::string& partID, int32_t pins) {
+    const std::string path = library_.File(name + ".s");
+    EXPECT_EQ(WriteTestComponentFile(path, name, partID, pins), 0);
+    // The sheet is emptied again: only the file keeps the component.
+    InitSheetBank();
+    ResetSheetTables();
+    AddNewSheet("Sheet1");
+    ClearUndoList();
+    return path;
+}
+
+int16_t WriteTestComponentFile(const std::string& path, const std::string& name, const std::string& partID,
+                               int32_t pins) {
     ClearSelection();
     std::vector<int32_t> members;
     for (int32_t i = 0; i < pins; ++i) {
@@ -142,14 +154,7 @@ std::string WiremillToolTest::WriteComponentFile(const std::string& name, const 
         SetItemGroupLinks(members[i], group, i + 1 < members.size() ? members[i + 1] : 0);
     for (int32_t slot : members) AddEntryToSelection(slot);
     AddEntryToSelection(group);
-    const std::string path = library_.File(name + ".s");
-    EXPECT_EQ(WriteSelectionToComponentFile(path), 0);
-    // The sheet is emptied again: only the file keeps the component.
-    InitSheetBank();
-    ResetSheetTables();
-    AddNewSheet("Sheet1");
-    ClearUndoList();
-    return path;
+    return WriteSelectionToComponentFile(path);
 }
 
 std::vector<Point> WiremillToolTest::PinPositions() {

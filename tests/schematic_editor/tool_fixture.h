@@ -41,6 +41,10 @@ class WiremillToolTest : public ::testing::Test {
     MessageBoxRecorder boxes_;
 };
 
+// Builds the component of WriteComponentFile on the live sheet, selected, and writes it to the path: the
+// writer's code. The items stay on the sheet.
+int16_t WriteTestComponentFile(const std::string& path, const std::string& name, const std::string& partID,
+                               int32_t pins);
 // Empties every record array, the table, the selection and the undo list.
 void ResetSheetTables();
 // A hash of the window's pixels.
