@@ -62,6 +62,7 @@ void AddLayoutDocumentRoles(ProgramRoles& roles) {
     roles.SaveLayoutFile = &SaveLayoutFile;
     roles.GetDocumentPath = [] { return Document().FilePath; };
     roles.ClearDocumentModified = [] { Document().Modified = kFalse; };
+    roles.IsSingleGroupSelected = &IsSingleGroupSelected;
 }
 
 ProgramRoles WindowlessProgramRoles() {
@@ -130,6 +131,8 @@ ProgramRoles WindowlessProgramRoles() {
     roles.ShowNetlistReport = [](const std::string&, int16_t, int16_t*) -> int16_t { return -1; };
     // Without a file dialog Save As is always cancelled.
     roles.SaveLayoutAs = []() -> int16_t { return -1; };
+    // The overlay commands live in the program shell, which installs the move back.
+    roles.PlaceOverlayAtStoredPosition = [](int32_t, int16_t) {};
     return roles;
 }
 

@@ -310,3 +310,13 @@ int16_t CallSaveLayoutAs() {
 void CallRefreshSheetTabs() {
     Role(g_roles.RefreshSheetTabs)();
 }
+
+int16_t CallIsSingleGroupSelected(int16_t* groupKind, int32_t* groupEntry) {
+    *groupKind = 0;
+    *groupEntry = 0;
+    return Role(g_roles.IsSingleGroupSelected)(groupKind, groupEntry);
+}
+
+void CallPlaceOverlayAtStoredPosition(int32_t overlayEntry, int16_t merge) {
+    Role(g_roles.PlaceOverlayAtStoredPosition)(overlayEntry, merge);
+}

@@ -8,6 +8,7 @@
 #include "schematic_document/internal_clipboard.h"
 #include "schematic_document/item_dispatch.h"
 #include "schematic_document/node_merging.h"
+#include "schematic_document/overlays.h"
 #include "schematic_document/part_ids.h"
 #include "schematic_document/schematic_file.h"
 #include "schematic_document/selection_commands.h"
@@ -63,6 +64,8 @@ void AddSchematicDocumentRoles(ProgramRoles& roles) {
     roles.SaveLayoutFile = &SaveSchematicFile;
     roles.GetDocumentPath = [] { return SchematicDocument().FilePath; };
     roles.ClearDocumentModified = [] { SchematicDocument().Modified = 0; };
+    roles.IsSingleGroupSelected = &IsSingleGroupSelected;
+    roles.PlaceOverlayAtStoredPosition = &PlaceOverlayAtStoredPosition;
 }
 
 void InstallSchematicProgramRoles() {

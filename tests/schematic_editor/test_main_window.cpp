@@ -94,7 +94,7 @@ TEST_F(WiremillWindowTest, MenusHoldEveryItemAndOnlyWorkingOnesAreEnabled) {
     Open("");
     for (const char* name : {"FileMnu", "EditMnu", "ViewMnu", "SheetMnu", "ComponentMnu", "HelpMnu", "PopupMnu"})
         EXPECT_NE(frame_->Menu(name), nullptr) << name;
-    for (const char* name : {"FilePrintMnu", "EditCutMnu", "ComponentManagerMnu", "ViewOptionsMnu"}) {
+    for (const char* name : {"FilePrintMnu", "ComponentManagerMnu", "ViewOptionsMnu"}) {
         ASSERT_NE(frame_->MenuItem(name), nullptr) << name;
         EXPECT_FALSE(frame_->MenuItem(name)->isEnabled()) << name;
     }
