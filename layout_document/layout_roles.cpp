@@ -62,6 +62,7 @@ void AddLayoutDocumentRoles(ProgramRoles& roles) {
     roles.SaveLayoutFile = &SaveLayoutFile;
     roles.GetDocumentPath = [] { return Document().FilePath; };
     roles.ClearDocumentModified = [] { Document().Modified = kFalse; };
+    roles.IsSingleGroupSelected = &IsSingleGroupSelected;
 }
 
 ProgramRoles WindowlessProgramRoles() {
@@ -147,6 +148,8 @@ ProgramRoles WindowlessProgramRoles() {
     roles.CopyComponentListToLayout = [] {};
     roles.GetChosenOrientation = []() -> int16_t { return 1; };
     roles.ShowComponentManagerFrm = [] {};
+    // The overlay commands live in the program shell, which installs the move back.
+    roles.PlaceOverlayAtStoredPosition = [](int32_t, int16_t) {};
     return roles;
 }
 

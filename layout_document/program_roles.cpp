@@ -351,3 +351,13 @@ int16_t CallGetChosenOrientation() {
 void CallShowComponentManagerFrm() {
     Role(g_roles.ShowComponentManagerFrm)();
 }
+
+int16_t CallIsSingleGroupSelected(int16_t* groupKind, int32_t* groupEntry) {
+    *groupKind = 0;
+    *groupEntry = 0;
+    return Role(g_roles.IsSingleGroupSelected)(groupKind, groupEntry);
+}
+
+void CallPlaceOverlayAtStoredPosition(int32_t overlayEntry, int16_t merge) {
+    Role(g_roles.PlaceOverlayAtStoredPosition)(overlayEntry, merge);
+}

@@ -240,6 +240,13 @@ struct ProgramRoles {
     int16_t (*GetChosenOrientation)() = nullptr;
     // Shows the program's component manager modally.
     void (*ShowComponentManagerFrm)() = nullptr;
+    // --- Edit and overlay commands shared by both programs ---
+    // The one selected top-level group with members: its group kind and entry; 0 when the selection
+    // is anything else.
+    int16_t (*IsSingleGroupSelected)(int16_t* groupKind, int32_t* groupEntry) = nullptr;
+    // Selects the overlay group alone and moves it so that the centre of its items is the position it
+    // stored; with merge it is then ungrouped, joined with what it touches and deselected.
+    void (*PlaceOverlayAtStoredPosition)(int32_t overlayEntry, int16_t merge) = nullptr;
 };
 
 // The installed roles. Every role must be installed: calling one that is null is a programming error
@@ -350,3 +357,5 @@ void CallMoveTempComponentTo(gdi::Point point, gdi::Rect* rect);
 void CallCopyComponentListToLayout();
 int16_t CallGetChosenOrientation();
 void CallShowComponentManagerFrm();
+int16_t CallIsSingleGroupSelected(int16_t* groupKind, int32_t* groupEntry);
+void CallPlaceOverlayAtStoredPosition(int32_t overlayEntry, int16_t merge);

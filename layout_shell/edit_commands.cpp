@@ -65,17 +65,19 @@ void UndoLastEdit() {
     Undo();
 }
 
+// Cut, Copy, Paste, Deselect, the rotations and Ungroup are shared by both programs: they reach the
+// running program's selection, clipboard and shape procedures through the roles.
 void CutSelection() {
     if (!Idle()) return;
-    CopySelectionToClipboard();
+    CallCopySelectionToClipboard();
     ClearUndoList();
-    DeleteSelectedItems();
+    CallDeleteSelectedItems();
     CallRepaintDirtyRect();
 }
 
 void CopySelection() {
     if (!Idle()) return;
-    CopySelectionToClipboard();
+    CallCopySelectionToClipboard();
 }
 
 void PasteClipboard() {
@@ -109,7 +111,7 @@ void DeleteSelection() {
 void DeselectAll() {
     if (!Idle()) return;
     ClearUndoList();
-    ClearSelection();
+    CallClearSelection();
     CallRepaintDirtyRect();
 }
 
@@ -132,14 +134,14 @@ void SendSelectionToBottomLayer() {
 void RotateSelectionIncludingTextCommand() {
     if (!Idle()) return;
     ClearUndoList();
-    RotateSelectionIncludingText();
+    CallRotateSelectionIncludingText();
     CallRepaintDirtyRect();
 }
 
 void RotateSelectionExcludingTextCommand() {
     if (!Idle()) return;
     ClearUndoList();
-    RotateSelectionExcludingText();
+    CallRotateSelectionExcludingText();
     CallRepaintDirtyRect();
 }
 
@@ -178,7 +180,7 @@ void GroupSelection() {
 void UngroupSelection() {
     if (!Idle()) return;
     ClearUndoList();
-    UngroupSelectedGroup();
+    CallUngroupSelectedGroup();
     CallRepaintDirtyRect();
 }
 

@@ -18,6 +18,7 @@
 #include "layout_document/transform_selection.h"
 #include "layout_document/undo.h"
 #include "layout_shell/component_menu.h"
+#include "layout_shell/main_form.h"
 #include "layout_shell/main_frm.h"
 #include "layout_shell/properties.h"
 #include "platform/app_identity.h"
@@ -30,15 +31,16 @@ bool Idle() {
 }
 
 void Enable(const char* name, bool enabled) {
-    if (MainFrm* frame = MainWindow())
+    if (MainFormBase* frame = MainForm())
         if (QAction* item = frame->MenuItem(name)) item->setEnabled(enabled);
 }
 
-// The one selected overlay's entry, 0 when the selection is not exactly one overlay.
+// The one selected overlay's entry, 0 when the selection is not exactly one overlay. Both programs
+// number the overlay group kind 5.
 int32_t SelectedOverlay() {
     int16_t kind = 0;
     int32_t entry = 0;
-    if (IsSingleGroupSelected(&kind, &entry) == kFalse || kind != GroupKind::Overlay) return 0;
+    if (CallIsSingleGroupSelected(&kind, &entry) == kFalse || kind != GroupKind::Overlay) return 0;
     return entry;
 }
 
@@ -157,7 +159,7 @@ void RestoreOverlayPosition() {
     const int32_t overlay = SelectedOverlay();
     if (overlay == 0) return;
     ClearUndoList();
-    PlaceOverlayAtStoredPosition(overlay, kFalse);
+    CallPlaceOverlayAtStoredPosition(overlay, kFalse);
     CallRepaintDirtyRect();
 }
 
@@ -169,6 +171,6 @@ void MergeBackOverlay() {
                              platform::Buttons::OkCancel, platform::Icon::Question) != platform::Answer::Ok)
         return;
     ClearUndoList();
-    PlaceOverlayAtStoredPosition(overlay, kTrue);
+    CallPlaceOverlayAtStoredPosition(overlay, kTrue);
     CallRepaintDirtyRect();
 }

@@ -1,5 +1,7 @@
 // The Overlay menu (kept hidden): grouping the selection, traces included, into an overlay that
-// remembers where it was made, putting it back there, and merging it back into the layout.
+// remembers where it was made, putting it back there, and merging it back into the layout. The
+// enabling, Restore position and Merge back are shared by both programs: they reach the running
+// program's selection and overlay move through the roles. Grouping is the layout program's own.
 #pragma once
 
 #include <cstdint>

@@ -201,21 +201,21 @@ void PreparePopupMenu() {
 void PasteAtPopupPosition() {
     if (!Idle()) return;
     ClearUndoList();
-    PasteClipboardIntoLayout(Gesture().PlacePoint.x, Gesture().PlacePoint.y);
+    CallPasteClipboardIntoLayout(Gesture().PlacePoint.x, Gesture().PlacePoint.y);
     CallRepaintDirtyRect();
 }
 
 void RotateSelectionExcludingText90Right() {
-    TurnSelection(RotateSelectionExcludingText, 3);
+    TurnSelection(CallRotateSelectionExcludingText, 3);
 }
 void RotateSelectionExcludingText180() {
-    TurnSelection(RotateSelectionExcludingText, 2);
+    TurnSelection(CallRotateSelectionExcludingText, 2);
 }
 void RotateSelectionIncludingText90Right() {
-    TurnSelection(RotateSelectionIncludingText, 3);
+    TurnSelection(CallRotateSelectionIncludingText, 3);
 }
 void RotateSelectionIncludingText180() {
-    TurnSelection(RotateSelectionIncludingText, 2);
+    TurnSelection(CallRotateSelectionIncludingText, 2);
 }
 
 void SetPadTopPlaneConnection(int32_t entry, uint8_t value) {

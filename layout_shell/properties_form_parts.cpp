@@ -13,6 +13,7 @@
 
 #include "layout_document/layout_types.h"
 #include "layout_document/units.h"
+#include "layout_shell/main_form.h"
 #include "layout_shell/main_frm.h"
 #include "layout_shell/properties.h"
 #include "platform/app_identity.h"
@@ -49,7 +50,7 @@ void AddPropertiesButtons(QDialog* form, QVBoxLayout* layout, void (*ok)(QDialog
 void RunPropertiesForm(QDialog* form) {
     PropertiesTransfer().Cancelled = -1;
     form->adjustSize();
-    if (MainFrm* main = MainWindow()) {
+    if (MainFormBase* main = MainForm()) {
         const QRect outer = main->frameGeometry();
         form->move(outer.left() + (outer.width() - form->width()) / 2,
                    outer.top() + (outer.height() - form->height()) / 2);

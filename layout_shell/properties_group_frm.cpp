@@ -15,6 +15,8 @@
 #include "layout_shell/component_menu.h"
 #include "layout_shell/context_toolbars.h"
 #include "layout_shell/dialog_memory.h"
+#include "layout_document/program_roles.h"
+#include "layout_shell/main_form.h"
 #include "layout_shell/main_frm.h"
 #include "layout_shell/properties.h"
 #include "layout_shell/properties_form_parts.h"
@@ -168,7 +170,7 @@ void PropertiesGroupAsOverlayFrm::OkClicked() {
              "of the name must be less than 65 characters long.");
         return;
     }
-    if (IsOverlayNameInUse(name, t.GroupRecordIndex) != kFalse &&
+    if (CallIsOverlayNameInUse(name, t.GroupRecordIndex) != kFalse &&
         !AskAnyway("The overlay name \"" + name + "\" is already being used by another overlay.\r\n\r\nName this overlay \"" +
                    name + "\" anyway?"))
         return;
@@ -183,6 +185,6 @@ void ShowPropertiesGroupAsComponentFrm() {
 }
 
 void ShowPropertiesGroupAsOverlayFrm() {
-    PropertiesGroupAsOverlayFrm form(MainWindow());
+    PropertiesGroupAsOverlayFrm form(MainForm());
     RunPropertiesForm(&form);
 }

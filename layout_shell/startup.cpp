@@ -52,6 +52,7 @@
 #include "layout_shell/dialog_memory.h"
 #include "layout_shell/edit_commands.h"
 #include "layout_shell/export_roles.h"
+#include "layout_shell/overlay_menu.h"
 #include "layout_shell/file_commands.h"
 #include "layout_shell/folders.h"
 #include "layout_shell/help.h"
@@ -188,6 +189,7 @@ ProgramRoles ShellProgramRoles() {
     roles.ShowOptionsFrm = ShowLayoutOptionsFrm;
     // The layout program runs no netlist check of its own schematic.
     roles.ShowNetlistReport = [](const std::string&, int16_t, int16_t*) -> int16_t { return -1; };
+    roles.PlaceOverlayAtStoredPosition = PlaceOverlayAtStoredPosition;
     return roles;
 }
 

@@ -9,6 +9,7 @@
 #include "schematic_document/internal_clipboard.h"
 #include "schematic_document/item_dispatch.h"
 #include "schematic_document/node_merging.h"
+#include "schematic_document/overlays.h"
 #include "schematic_document/part_ids.h"
 #include "schematic_document/schematic_file.h"
 #include "schematic_document/selection_commands.h"
@@ -70,6 +71,8 @@ void AddSchematicDocumentRoles(ProgramRoles& roles) {
     roles.MoveTempComponentTo = &MoveTempComponentTo;
     roles.RotateTempComponent = &RotateTempComponent;
     roles.CopyComponentListToLayout = &CopyComponentListToLayout;
+    roles.IsSingleGroupSelected = &IsSingleGroupSelected;
+    roles.PlaceOverlayAtStoredPosition = &PlaceOverlayAtStoredPosition;
 }
 
 void InstallSchematicProgramRoles() {

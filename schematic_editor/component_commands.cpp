@@ -9,6 +9,7 @@
 #include "schematic_document/schematic_types.h"
 #include "schematic_document/transform_selection.h"
 #include "schematic_document/selection_commands.h"
+#include "schematic_editor/edit_commands.h"
 #include "schematic_editor/properties.h"
 
 namespace wiremill {
@@ -67,6 +68,7 @@ bool AskAnyway(const char* problem) {
 }  // namespace
 
 void FlipSelectionTopToBottomCommand() {
+    if (!IsGestureIdle()) return;
     ClearUndoList();
     FlipSelectionTopToBottom();
     CallRepaintDirtyRect();
@@ -139,7 +141,7 @@ int16_t CheckItemsCanBeGroupedAsComponent() {
 }
 
 void GroupSelectionAsComponent() {
-    if (CheckItemsCanBeGroupedAsComponent() != -1) return;
+    if (!IsGestureIdle() || CheckItemsCanBeGroupedAsComponent() != -1) return;
     ClearUndoList();
     const int32_t slot = GroupSelectedItems(SchematicGroupKind::Component);
     RememberedValues().NextPinNumber = 1;
@@ -147,6 +149,7 @@ void GroupSelectionAsComponent() {
 }
 
 void GroupSelectionAsSymbol() {
+    if (!IsGestureIdle()) return;
     ClearUndoList();
     const int32_t slot = GroupSelectedItems(SchematicGroupKind::Symbol);
     if (slot == 0) return;

@@ -11,6 +11,7 @@
 #include "layout_document/editor_settings.h"
 #include "layout_shell/component_lists.h"
 #include "layout_shell/context_toolbars.h"
+#include "layout_shell/edit_commands.h"
 #include "layout_shell/side_toolbar.h"
 #include "layout_shell/toolbar_choices.h"
 #include "layout_shell/view_commands.h"
@@ -138,6 +139,9 @@ void BuildSchematicToolbars(QWidget* client) {
     BuildTextToolbar();
     BuildArcToolbar();
     BuildWireCornerToolbar();
+    // The select bar's two rotations are the shared Edit commands.
+    SetToolbarCommand("RotateSelection90", ::RotateSelectionExcludingTextCommand);
+    SetToolbarCommand("RotateSelectionAndText90", ::RotateSelectionIncludingTextCommand);
 }
 
 void BuildSelectToolbar() {

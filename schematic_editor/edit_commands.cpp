@@ -2,6 +2,7 @@
 
 #include "components/component_dialog_actions.h"
 #include "components/dialogs/find_component_frm.h"
+#include "drawing_window/view_events.h"
 #include "layout_document/program_roles.h"
 #include "layout_document/selection_list.h"
 #include "layout_document/undo.h"
@@ -15,6 +16,10 @@
 #include "schematic_document/selection_commands.h"
 
 namespace wiremill {
+
+bool IsGestureIdle() {
+    return Gesture().GestureState == GestureValue::Idle;
+}
 
 EditMenuStates GetEditMenuStates(const std::string& lastSearchText) {
     EditMenuStates s;
@@ -30,17 +35,19 @@ EditMenuStates GetEditMenuStates(const std::string& lastSearchText) {
 }
 
 void DeleteSelection() {
+    if (!IsGestureIdle()) return;
     ClearUndoList();
     DeleteSelectedItems();
     CallRepaintDirtyRect();
 }
 
 void UndoLastEdit() {
+    if (!IsGestureIdle()) return;
     Undo();  // repaints what it replayed
 }
 
 void GroupSelection() {
-    if (CanGroupSelection() != -1) return;
+    if (!IsGestureIdle() || CanGroupSelection() != -1) return;
     ClearUndoList();
     GroupSelectedItems(SchematicGroupKind::Plain);
 }
@@ -87,6 +94,7 @@ void ResetFindPosition() {
 }
 
 void FindComponentByPartIDCommand() {
+    if (!IsGestureIdle()) return;
     SmallDialogs().FindCaption = "Find component by Part ID";
     SmallDialogs().FindText = g_find.LastSearchText;
     SmallDialogs().Cancelled = -1;
@@ -99,7 +107,7 @@ void FindComponentByPartIDCommand() {
 }
 
 void FindNextComponentByPartID() {
-    if (!g_find.LastSearchText.empty()) SearchComponentByPartID();
+    if (IsGestureIdle() && !g_find.LastSearchText.empty()) SearchComponentByPartID();
 }
 
 void SearchComponentByPartID() {

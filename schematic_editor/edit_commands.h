@@ -8,6 +8,9 @@
 
 namespace wiremill {
 
+// The drawing window has no gesture under way: the commands that change the sheet run only then.
+bool IsGestureIdle();
+
 // Which Edit menu items are enabled when the menu opens (the others are never disabled).
 struct EditMenuStates {
     bool Paste = true;

@@ -10,6 +10,8 @@
 #include "layout_shell/main_frm.h"
 #include "layout_shell/menu_table.h"
 #include "layout_shell/options_dialog.h"
+#include "layout_shell/edit_commands.h"
+#include "layout_shell/overlay_menu.h"
 #include "layout_shell/popup_menu.h"
 #include "layout_shell/small_notes.h"
 #include "layout_shell/view_commands.h"
@@ -22,8 +24,10 @@
 #include "schematic_editor/image_export.h"
 #include "schematic_editor/main_frm.h"
 #include "schematic_editor/menu_commands.h"
+#include "schematic_editor/overlay_commands.h"
 #include "schematic_editor/popup_menu.h"
 #include "schematic_editor/print_schematic.h"
+#include "schematic_editor/save_component_frm.h"
 #include "schematic_editor/sheet_dialogs.h"
 #include "schematic_editor/sheet_tabs.h"
 #include "schematic_editor/small_dialogs.h"
@@ -114,11 +118,11 @@ const MenuRow kMenuTable[] = {
     M("EditMnu", "&Edit"),
     I("EditUndoMnu", "&Undo", UndoLastEdit, "Ctrl+Z"),
     Sep("EditSep1Mnu"),
-    I("EditCutMnu", "Cu&t", nullptr, "Ctrl+X"),
-    I("EditCopyMnu", "&Copy", nullptr, "Ctrl+C"),
-    I("EditPasteMnu", "&Paste", nullptr, "Ctrl+V"),
+    I("EditCutMnu", "Cu&t", ::CutSelection, "Ctrl+X"),
+    I("EditCopyMnu", "&Copy", ::CopySelection, "Ctrl+C"),
+    I("EditPasteMnu", "&Paste", ::PasteClipboard, "Ctrl+V"),
     I("EditDeleteMnu", "&Delete", DeleteSelection, "Del"),
-    I("EditDeselectMnu", "Deselect"),
+    I("EditDeselectMnu", "Deselect", ::DeselectAll),
     Sep("EditSep2Mnu"),
     I("EditSilkscreenToClipboardMnu", "Copy schematic image to clipboard", CopySchematicImageToClipboard),
     I("EditBillOfMaterialsToClipboardMnu", "Copy bill of materials to clipboard", CopyBillOfMaterialsToClipboard),
@@ -126,11 +130,11 @@ const MenuRow kMenuTable[] = {
     I("EditFindMnu", "&Find...", FindComponentByPartIDCommand, "Ctrl+F"),
     I("EditFindNextMnu", "Find next", FindNextComponentByPartID, "F3"),
     Sep("EditSep4Mnu"),
-    I("EditRotateSelectionIncludingTextMnu", "Rotate 90\u00b0 (including text)"),
-    I("EditRotateSelectionExcludingTextMnu", "Rotate 90\u00b0 (excluding text)"),
+    I("EditRotateSelectionIncludingTextMnu", "Rotate 90\u00b0 (including text)", ::RotateSelectionIncludingTextCommand),
+    I("EditRotateSelectionExcludingTextMnu", "Rotate 90\u00b0 (excluding text)", ::RotateSelectionExcludingTextCommand),
     Sep("EditSep5Mnu"),
     I("EditGroupMnu", "&Group", GroupSelection),
-    I("EditUngroupMnu", "U&ngroup"),
+    I("EditUngroupMnu", "U&ngroup", ::UngroupSelection),
     E(),
 
     M("ViewMnu", "&View"),
@@ -157,19 +161,19 @@ const MenuRow kMenuTable[] = {
     E(),
 
     M("ComponentMnu", "&Component"),
-    I("ComponentRotateBody90Mnu", "&Rotate body 90\u00b0"),
-    I("ComponentRotateBodyAndText90Mnu", "Rotate body && text 90\u00b0"),
+    I("ComponentRotateBody90Mnu", "&Rotate body 90\u00b0", ::RotateSelectionExcludingTextCommand),
+    I("ComponentRotateBodyAndText90Mnu", "Rotate body && text 90\u00b0", ::RotateSelectionIncludingTextCommand),
     I("ComponentFlipRightToLeftMnu", "&Flip right to left", FlipSelectionRightToLeftCommand),
     I("ComponentFlipTopToBottomMnu", "Flip top to bottom", FlipSelectionTopToBottomCommand),
     Sep("ComponentSep1Mnu"),
     I("ComponentGroupComponentMnu", "&Group to make component...", GroupSelectionAsComponent),
-    I("ComponentUngroupComponentMnu", "U&ngroup component"),
-    I("ComponentSaveCustomComponentMnu", "&Save custom component..."),
+    I("ComponentUngroupComponentMnu", "U&ngroup component", ::UngroupSelection),
+    I("ComponentSaveCustomComponentMnu", "&Save custom component...", SaveCustomComponentCommand),
     I("ComponentSetComponentPropertiesMnu", "Set component &Properties...", ShowComponentPropertiesOfSelection),
     Sep("ComponentSep2Mnu"),
     I("ComponentGroupSymbolMnu", "Group to make symbol", GroupSelectionAsSymbol),
-    I("ComponentUngroupSymbolMnu", "Ungroup symbol"),
-    I("ComponentSaveCustomSymbolMnu", "Save custom symbol..."),
+    I("ComponentUngroupSymbolMnu", "Ungroup symbol", ::UngroupSelection),
+    I("ComponentSaveCustomSymbolMnu", "Save custom symbol...", SaveCustomSymbolCommand),
     I("ComponentSetSymbolPropertiesMnu", "Set symbol Properties...", ShowSymbolPropertiesOfSelection),
     Sep("ComponentSe32Mnu"),
     I("ComponentManagerMnu", "Component && symbol &Manager...", ShowComponentManagerCommand),
@@ -177,10 +181,10 @@ const MenuRow kMenuTable[] = {
     E(),
 
     M("OverlayMnu", "&Overlay"),
-    I("GroupOverlayMnu", "&Group to make Corvane overlay..."),
-    I("UngroupOverlayMnu", "U&ngroup overlay"),
-    I("RestorePositionOverlayMnu", "&Restore position of overlay"),
-    I("MergeBackOverlayMnu", "Merge overlay back into layout"),
+    I("GroupOverlayMnu", "&Group to make Corvane overlay...", GroupSelectionAsOverlay),
+    I("UngroupOverlayMnu", "U&ngroup overlay", ::UngroupSelection),
+    I("RestorePositionOverlayMnu", "&Restore position of overlay", ::RestoreOverlayPosition),
+    I("MergeBackOverlayMnu", "Merge overlay back into layout", ::MergeBackOverlay),
     E(),
 
     M("HelpMnu", "&Help"),
@@ -194,18 +198,18 @@ const MenuRow kMenuTable[] = {
     E(),
 
     M("PopupMnu", "PopupMnu"),
-    I("PopupCutMnu", "Cut"),
-    I("PopupCopyMnu", "Copy"),
-    I("PopupPasteMnu", "Paste"),
-    I("PopupDeselectMnu", "Deselect"),
+    I("PopupCutMnu", "Cut", ::CutSelection),
+    I("PopupCopyMnu", "Copy", ::CopySelection),
+    I("PopupPasteMnu", "Paste", ::PasteAtPopupPosition),
+    I("PopupDeselectMnu", "Deselect", ::DeselectAll),
     Sep("PopupSep1Mnu"),
     S("PopupRotateMnu", "Rotate"),
-    I("PopupRotateBody90LeftMnu", "Body left 90\u00b0"),
-    I("PopupRotateBody90RightMnu", "Body right 90\u00b0"),
-    I("PopupRotateBody180Mnu", "Body 180\u00b0"),
-    I("PopupRotateBodyAndText90LeftMnu", "Body && text left 90\u00b0"),
-    I("PopupRotateBodyAndText90RightMnu", "Body && text right 90\u00b0"),
-    I("PopupRotateBodyAndText180Mnu", "Body && text 180\u00b0"),
+    I("PopupRotateBody90LeftMnu", "Body left 90\u00b0", ::RotateSelectionExcludingTextCommand),
+    I("PopupRotateBody90RightMnu", "Body right 90\u00b0", ::RotateSelectionExcludingText90Right),
+    I("PopupRotateBody180Mnu", "Body 180\u00b0", ::RotateSelectionExcludingText180),
+    I("PopupRotateBodyAndText90LeftMnu", "Body && text left 90\u00b0", ::RotateSelectionIncludingTextCommand),
+    I("PopupRotateBodyAndText90RightMnu", "Body && text right 90\u00b0", ::RotateSelectionIncludingText90Right),
+    I("PopupRotateBodyAndText180Mnu", "Body && text 180\u00b0", ::RotateSelectionIncludingText180),
     E(),
     S("PopupFlipMnu", "Flip"),
     I("PopupFlipRightToLeftMnu", "Right to left", FlipSelectionRightToLeftCommand),
@@ -230,6 +234,7 @@ void BuildMainMenus(MainFrm* frame) {
     QObject::connect(frame->Menu("ComponentMnu"), &QMenu::aboutToShow, frame,
                      [frame] { UpdateComponentMenuItems(frame); });
     QObject::connect(frame->Menu("PopupMnu"), &QMenu::aboutToShow, frame, [frame] { UpdatePopupMenuItems(frame); });
+    QObject::connect(frame->Menu("OverlayMnu"), &QMenu::aboutToShow, frame, [] { ::EnableOverlayMenuItems(); });
 }
 
 const std::vector<std::string>& MenuItemsWithoutCommand() {

@@ -66,6 +66,13 @@ void EnableEditMenuItems(MainFormBase* frame) {
     Enable(frame, "EditDeleteMnu", s.Delete);
     Enable(frame, "EditGroupMnu", s.Group);
     Enable(frame, "EditFindNextMnu", s.FindNext);
+    Enable(frame, "EditPasteMnu", s.Paste);
+    Enable(frame, "EditCutMnu", s.Cut);
+    Enable(frame, "EditCopyMnu", s.Copy);
+    Enable(frame, "EditDeselectMnu", s.Deselect);
+    Enable(frame, "EditRotateSelectionIncludingTextMnu", s.RotateIncludingText);
+    Enable(frame, "EditRotateSelectionExcludingTextMnu", s.RotateExcludingText);
+    Enable(frame, "EditUngroupMnu", s.Ungroup);
 }
 
 void UpdateComponentMenuItems(MainFormBase* frame) {
@@ -76,6 +83,12 @@ void UpdateComponentMenuItems(MainFormBase* frame) {
     Enable(frame, "ComponentSetComponentPropertiesMnu", s.UngroupComponent);
     Enable(frame, "ComponentGroupSymbolMnu", s.GroupSymbol);
     Enable(frame, "ComponentSetSymbolPropertiesMnu", s.UngroupSymbol);
+    Enable(frame, "ComponentRotateBody90Mnu", s.RotateAndFlip);
+    Enable(frame, "ComponentRotateBodyAndText90Mnu", s.RotateAndFlip);
+    Enable(frame, "ComponentUngroupComponentMnu", s.UngroupComponent);
+    Enable(frame, "ComponentUngroupSymbolMnu", s.UngroupSymbol);
+    Enable(frame, "ComponentSaveCustomComponentMnu", s.SaveComponent);
+    Enable(frame, "ComponentSaveCustomSymbolMnu", s.SaveSymbol);
 }
 
 void UpdatePopupMenuItems(MainFormBase* frame) {
@@ -86,6 +99,9 @@ void UpdatePopupMenuItems(MainFormBase* frame) {
     Enable(frame, "PopupFlipMnu", s.Flip);
     Caption(frame, "PopupPropertiesMnu", s.PropertiesCaption);
     Enable(frame, "PopupPropertiesMnu", s.Properties);
+    for (const char* name : {"PopupCutMnu", "PopupCopyMnu", "PopupDeselectMnu"}) Enable(frame, name, s.CutCopyDeselect);
+    for (const char* name : {"PopupRotateBody90LeftMnu", "PopupRotateBody90RightMnu", "PopupRotateBody180Mnu"})
+        Enable(frame, name, s.RotateBody);
 }
 
 }  // namespace wiremill

@@ -7,6 +7,7 @@
 #include "schematic_document/schematic_table.h"
 #include "schematic_document/selection_commands.h"
 #include "schematic_document/transform_selection.h"
+#include "schematic_editor/edit_commands.h"
 #include "schematic_editor/properties.h"
 
 namespace wiremill {
@@ -79,6 +80,7 @@ PopupMenuStates GetPopupMenuStates(int32_t popupItem) {
 }
 
 void ShowPropertiesOfPopupItem(int32_t popupItem) {
+    if (!IsGestureIdle()) return;
     const int32_t top = PopupTopLevelEntry(popupItem);
     if (top == 0) return;
     switch (EntryAt(top).Kind) {
@@ -106,6 +108,7 @@ void ShowPropertiesOfPopupItem(int32_t popupItem) {
 }
 
 void FlipSelectionRightToLeftCommand() {
+    if (!IsGestureIdle()) return;
     ClearUndoList();
     FlipSelectionRightToLeft();
     CallRepaintDirtyRect();

@@ -9,6 +9,7 @@
 #include "schematic_document/schematic_table.h"
 #include "schematic_document/selection_commands.h"
 #include "schematic_document/selection_list.h"
+#include "schematic_editor/overlay_commands.h"
 #include "schematic_editor/properties_forms.h"
 
 namespace wiremill {
@@ -74,8 +75,11 @@ void EditGroupProperties(int32_t slot) {
         case SchematicGroupKind::Symbol:
             EditSymbolProperties(slot);
             break;
+        case SchematicGroupKind::Overlay:
+            EditOverlayProperties(slot);
+            break;
         default:
-            // Overlays open their dialog once the overlay commands exist; plain groups have none.
+            // Plain groups have no dialog.
             break;
     }
 }
