@@ -99,21 +99,21 @@ void ShowComponentPreview(gdi::HDC dc, int32_t width, int32_t height, const std:
 
 int16_t InsertComponentAtViewCentre(const std::string& name, int16_t source, int16_t orientation) {
     const std::string path = ComponentFilePath(name, source);
-    const int16_t code = ReadComponentFileIntoTempList(path);
+    const int16_t code = CallReadComponentFileIntoTempList(path);
     if (code != FileError::Ok) {
-        platform::MessageBox(GetFileErrorMessage(code, path), platform::ProgramName(), platform::Buttons::Ok,
+        platform::MessageBox(CallGetFileErrorMessage(code, path), platform::ProgramName(), platform::Buttons::Ok,
                              platform::Icon::None);
         return -1;
     }
-    RotateTempComponent(orientation);
-    ClearSelection();
+    CallRotateTempComponent(orientation);
+    CallClearSelection();
     const ViewTransform& v = View();
     Point p{RoundHalfEven((v.ViewWidth / 2.0 + v.ScrollX) / v.Zoom), RoundHalfEven((v.ViewHeight / 2.0 + v.ScrollY) / v.Zoom)};
     SnapPointToGrid(&p.x, &p.y);
     Rect ignored;
-    MoveTempComponentTo(p, &ignored);
+    CallMoveTempComponentTo(p, &ignored);
     ClearUndoList();
-    CopyComponentListToLayout();
+    CallCopyComponentListToLayout();
     ClearTempComponentList();
     return 0;
 }

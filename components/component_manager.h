@@ -49,5 +49,6 @@ class PreviewViewScope {
 void ClearComponentPreview(gdi::HDC dc, int32_t width, int32_t height);
 // Reads the component, turns it and copies it into the layout with its reference point on the grid
 // point nearest the centre of the view (whether or not snapping is on); the new items stay selected,
-// one undo step. 0, or -1 after the file error box.
+// one undo step. 0, or -1 after the file error box. The reading, turning, moving and copying are the
+// running program's (program roles).
 int16_t InsertComponentAtViewCentre(const std::string& name, int16_t source, int16_t orientation);

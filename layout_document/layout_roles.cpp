@@ -1,5 +1,6 @@
 #include "layout_document/layout_roles.h"
 
+#include "layout_document/board_settings.h"
 #include "layout_document/delete_operations.h"
 #include "layout_document/edit_operations.h"
 #include "layout_document/grouping.h"
@@ -62,6 +63,7 @@ void AddLayoutDocumentRoles(ProgramRoles& roles) {
     roles.SaveLayoutFile = &SaveLayoutFile;
     roles.GetDocumentPath = [] { return Document().FilePath; };
     roles.ClearDocumentModified = [] { Document().Modified = kFalse; };
+    roles.UserOrigin = []() -> gdi::Point& { return Board().UserOrigin; };
 }
 
 ProgramRoles WindowlessProgramRoles() {
@@ -130,6 +132,18 @@ ProgramRoles WindowlessProgramRoles() {
     roles.ShowNetlistReport = [](const std::string&, int16_t, int16_t*) -> int16_t { return -1; };
     // Without a file dialog Save As is always cancelled.
     roles.SaveLayoutAs = []() -> int16_t { return -1; };
+    // Without the component folders no component file can be read, so there is nothing to place.
+    roles.ReadComponentFileIntoTempList = [](const std::string&) -> int16_t { return FileError::NotFound; };
+    roles.MoveTempComponentTo = [](gdi::Point, gdi::Rect* rect) { *rect = gdi::Rect{}; };
+    roles.RotateTempComponent = [](int16_t) {};
+    roles.CopyComponentListToLayout = [] {};
+    roles.ComponentNames = [](int16_t) -> const std::vector<std::string>& {
+        static const std::vector<std::string> kNone;
+        return kNone;
+    };
+    // Without a side tool bar there is no special mode to enter or leave.
+    roles.SetSpecialViewWndMode = [](int16_t) {};
+    roles.EndSpecialViewWndMode = [] {};
     return roles;
 }
 

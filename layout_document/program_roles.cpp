@@ -310,3 +310,28 @@ int16_t CallSaveLayoutAs() {
 void CallRefreshSheetTabs() {
     Role(g_roles.RefreshSheetTabs)();
 }
+
+int16_t CallReadComponentFileIntoTempList(const std::string& path) {
+    return Role(g_roles.ReadComponentFileIntoTempList)(path);
+}
+void CallMoveTempComponentTo(gdi::Point point, gdi::Rect* rect) {
+    Role(g_roles.MoveTempComponentTo)(point, rect);
+}
+void CallRotateTempComponent(int16_t code) {
+    Role(g_roles.RotateTempComponent)(code);
+}
+void CallCopyComponentListToLayout() {
+    Role(g_roles.CopyComponentListToLayout)();
+}
+const std::vector<std::string>& CallComponentNames(int16_t source) {
+    return Role(g_roles.ComponentNames)(source);
+}
+gdi::Point& CallUserOrigin() {
+    return Role(g_roles.UserOrigin)();
+}
+void CallSetSpecialViewWndMode(int16_t mode) {
+    Role(g_roles.SetSpecialViewWndMode)(mode);
+}
+void CallEndSpecialViewWndMode() {
+    Role(g_roles.EndSpecialViewWndMode)();
+}

@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/gdi.h"
 
@@ -208,6 +209,27 @@ struct ProgramRoles {
     std::string (*GetDocumentPath)() = nullptr;
     void (*ClearDocumentModified)() = nullptr;
     int16_t (*SaveLayoutAs)() = nullptr;
+
+    // --- Placing components, the component lists and the user origin, which differ per program ---
+    // The running program's component files over the shared temp component list: reading one (0 or a
+    // file error code), moving it so that its reference point lands on the point in mils (rect: the
+    // union of its items' screen rectangles, canvas pixels), turning it by an orientation code of the
+    // program (the layout program's rotation 1 to 4, the schematic program's codes 1 to 7) and copying
+    // it into the document as new, selected entries.
+    int16_t (*ReadComponentFileIntoTempList)(const std::string& path) = nullptr;
+    void (*MoveTempComponentTo)(gdi::Point point, gdi::Rect* rect) = nullptr;
+    void (*RotateTempComponent)(int16_t code) = nullptr;
+    void (*CopyComponentListToLayout)() = nullptr;
+    // The sorted names of a component source's folder (the layout program's 0 library and 1 custom
+    // components; the schematic program's 0 to 3 with its symbols); empty for another source.
+    const std::vector<std::string>& (*ComponentNames)(int16_t source) = nullptr;
+    // The document's user origin in mils, from which the coordinate display, the grid and snapping
+    // measure.
+    gdi::Point& (*UserOrigin)() = nullptr;
+    // Enters a special drawing-window mode (100: the user origin set with the mouse) / leaves it for
+    // the tool in use before it.
+    void (*SetSpecialViewWndMode)(int16_t mode) = nullptr;
+    void (*EndSpecialViewWndMode)() = nullptr;
 };
 
 // The installed roles. Every role must be installed: calling one that is null is a programming error
@@ -305,3 +327,12 @@ std::string CallGetDocumentPath();
 void CallClearDocumentModified();
 int16_t CallSaveLayoutAs();
 void CallRefreshSheetTabs();
+
+int16_t CallReadComponentFileIntoTempList(const std::string& path);
+void CallMoveTempComponentTo(gdi::Point point, gdi::Rect* rect);
+void CallRotateTempComponent(int16_t code);
+void CallCopyComponentListToLayout();
+const std::vector<std::string>& CallComponentNames(int16_t source);
+gdi::Point& CallUserOrigin();
+void CallSetSpecialViewWndMode(int16_t mode);
+void CallEndSpecialViewWndMode();

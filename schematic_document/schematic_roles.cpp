@@ -2,6 +2,7 @@
 
 #include "layout_document/layout_roles.h"
 #include "layout_document/program_roles.h"
+#include "schematic_document/component_files.h"
 #include "schematic_document/delete_operations.h"
 #include "schematic_document/entry_operations.h"
 #include "schematic_document/grouping.h"
@@ -10,8 +11,10 @@
 #include "schematic_document/node_merging.h"
 #include "schematic_document/part_ids.h"
 #include "schematic_document/schematic_file.h"
+#include "schematic_document/schematic_table.h"
 #include "schematic_document/selection_commands.h"
 #include "schematic_document/sheet_drawing.h"
+#include "schematic_document/temp_component.h"
 #include "schematic_document/transform_selection.h"
 
 namespace wiremill {
@@ -63,6 +66,14 @@ void AddSchematicDocumentRoles(ProgramRoles& roles) {
     roles.SaveLayoutFile = &SaveSchematicFile;
     roles.GetDocumentPath = [] { return SchematicDocument().FilePath; };
     roles.ClearDocumentModified = [] { SchematicDocument().Modified = 0; };
+    // Component and symbol files, the temp list turned by the schematic's orientation codes, the four
+    // name lists, and the schematic's own user origin.
+    roles.ReadComponentFileIntoTempList = &ReadComponentFileIntoTempList;
+    roles.MoveTempComponentTo = &MoveTempComponentTo;
+    roles.RotateTempComponent = &RotateTempComponent;
+    roles.CopyComponentListToLayout = &CopyComponentListToLayout;
+    roles.ComponentNames = &ComponentNames;
+    roles.UserOrigin = &UserOrigin;
 }
 
 void InstallSchematicProgramRoles() {

@@ -26,6 +26,7 @@
 #include "platform/events.h"
 #include "platform/message_box.h"
 #include "platform/timers.h"
+#include "schematic_document/component_files.h"
 #include "schematic_document/item_arc.h"
 #include "schematic_document/item_corner.h"
 #include "schematic_document/item_group.h"
@@ -112,6 +113,8 @@ ProgramRoles SchematicShellProgramRoles() {
     roles.GetChosenComponentFile = GetChosenComponentFile;
     roles.GetToolbarRotation = GetToolbarRotation;
     roles.SetToolbarRotation = [](int16_t rotation) { SetToolbarRotation(Editor().CurrentToolbar, rotation); };
+    roles.SetSpecialViewWndMode = SetSpecialViewWndMode;
+    roles.EndSpecialViewWndMode = EndSpecialViewWndMode;
     return roles;
 }
 
@@ -133,6 +136,7 @@ void InitApplication(const std::string& commandLinePath) {
     InitItemModules();
     InitSelection();
     InitUndoList();
+    InitComponentLists();
     InitGroups();
     InitNetList();
     InitScrollWheel();
@@ -154,6 +158,12 @@ void InitApplication(const std::string& commandLinePath) {
                                             tool == SchematicTool::Wire || tool == SchematicTool::Disconnect);
     ShowToolbarForTool(1, SchematicTool::Select);
     MigrateCustomFiles();
+    // The component bar, the symbol bar and the manager list these.
+    ReadLibraryComponentNames();
+    ReadCustomComponentNames();
+    ReadLibrarySymbolNames();
+    ReadCustomSymbolNames();
+    ReadFavoriteComponentsFile();
 
     NewSchematic();
     UpdateRecentFileMenu();
