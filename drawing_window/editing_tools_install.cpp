@@ -5,7 +5,6 @@
 #include "drawing_window/view_drag.h"
 #include "drawing_window/view_events.h"
 #include "drawing_window/view_window.h"
-#include "layout_document/board_settings.h"
 #include "layout_document/program_roles.h"
 
 namespace {
@@ -96,7 +95,7 @@ void EndOpenGesture() {
             FinishFilledPlane();
             return;
         case GestureValue::OriginDragging:
-            Board().UserOrigin = g.SavedOrigin;
+            CallUserOrigin() = g.SavedOrigin;
             CallRedrawView();
             break;
         case GestureValue::SelectPressedOnItem:

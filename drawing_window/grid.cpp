@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "layout_document/board_settings.h"
+#include "layout_document/program_roles.h"
 #include "layout_document/editor_settings.h"
 #include "layout_document/view_transform.h"
 
@@ -29,7 +29,7 @@ void DrawGrid(gdi::HDC dc, const Rect& clip) {
     if (s.ShowGrid == kFalse || !(gs > 0)) return;
     const ViewTransform& v = View();
     const double zoom = v.Zoom;
-    const Point origin = Board().UserOrigin;
+    const Point origin = CallUserOrigin();
 
     double gx0 = std::floor(v.ScrollX / zoom / gs) * gs;
     double gy0 = std::floor(v.ScrollY / zoom / gs) * gs;

@@ -1,6 +1,7 @@
 #include "drawing_window/status_bar.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 
 #include "drawing_window/editor_state.h"
@@ -41,6 +42,13 @@ std::string FormatOptionalDecimals(double value, int minDecimals, int maxDecimal
     const std::string::size_type keep = at + separator.size() + minDecimals;
     while (text.size() > keep && text.back() == '0') text.pop_back();
     return text;
+}
+
+// Whether a comes before b in text order, letters compared without case.
+bool SortsBeforeIgnoringCase(const std::string& a, const std::string& b) {
+    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+        return std::tolower(static_cast<unsigned char>(x)) < std::tolower(static_cast<unsigned char>(y));
+    });
 }
 
 // Spacing in mils as snap-list item data (thousandths of a mil), held to the 32-bit range.
@@ -228,14 +236,28 @@ void SelectOrAddSnapListItem(const std::string& text, int32_t itemData, int16_t 
         TellWidget(kFalse);
         return;
     }
-    g_bar.SnapList.push_back({" " + text, itemData});
-    if (select != kFalse) g_bar.SnapListIndex = static_cast<int32_t>(g_bar.SnapList.size()) - 1;
+    const std::string shown = " " + text;
+    std::vector<SnapListEntry>& list = g_bar.SnapList;
+    auto place = list.end();
+    if (g_bar.SnapListSorted) {
+        // After the entries whose text sorts before or with it, as a sorted list control adds.
+        place = std::find_if(list.begin(), list.end(),
+                             [&](const SnapListEntry& e) { return SortsBeforeIgnoringCase(shown, e.Text); });
+    }
+    const auto at = static_cast<int32_t>(place - list.begin());
+    list.insert(place, {shown, itemData});
+    if (g_bar.SnapListIndex >= at) ++g_bar.SnapListIndex;
+    if (select != kFalse) g_bar.SnapListIndex = at;
     // A longer entry widens the list (and moves the info field) at once.
     if (g_bar.Arranged && SnapListWidth() > g_bar.SnapLB.Width) {
         ArrangeStatusBar(g_bar.ArrangedLeft, g_bar.ArrangedTop, g_bar.ArrangedWidth, g_bar.ArrangedHeight);
         return;
     }
     TellWidget(kFalse);
+}
+
+void SetSnapListSorted(bool sorted) {
+    g_bar.SnapListSorted = sorted;
 }
 
 void SnapListClick(int32_t index) {

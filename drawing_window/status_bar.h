@@ -39,6 +39,8 @@ struct StatusBarState {
     std::string InfoLineText = "Info";
     std::vector<SnapListEntry> SnapList;
     int32_t SnapListIndex = -1;  // -1 none selected
+    // A sorted list takes each new entry at its place by text (ignoring case); otherwise at the end.
+    bool SnapListSorted = false;
     // The bar's rectangle at the last arrangement, so that a longer snap entry can widen the list.
     bool Arranged = false;
     int32_t ArrangedLeft = 0;
@@ -75,6 +77,9 @@ void FillSnapList();
 void SetSnapSpacing(double spacing, int16_t enable);
 void SetSnapEnabled(int16_t enable);
 void SelectOrAddSnapListItem(const std::string& text, int32_t itemData, int16_t select);
+// The list control's sorting: Wiremill's snap list is sorted by text, Tracemill's keeps the order of
+// adding. Set before the list is filled.
+void SetSnapListSorted(bool sorted);
 // The snap list's click handler: the chosen spacing (or snapping off), then the settings are saved.
 void SnapListClick(int32_t index);
 // Switches snapping on or off and saves the snap settings.

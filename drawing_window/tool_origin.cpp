@@ -10,7 +10,6 @@
 #include "drawing_window/view_drag.h"
 #include "drawing_window/view_events.h"
 #include "drawing_window/view_window.h"
-#include "layout_document/board_settings.h"
 #include "layout_document/editor_settings.h"
 #include "layout_document/program_roles.h"
 
@@ -39,7 +38,7 @@ void SetOriginMouseDownHandler(int16_t buttons, int16_t shift, Point point) {
     if (!PressReachesTool(buttons, shift, point) || g.GestureState != GestureValue::Idle) return;
     if (!EnterRightHeld(buttons, kRightHeld)) {
         if ((buttons & MouseButton::Left) == 0) return;
-        g.SavedOrigin = Board().UserOrigin;
+        g.SavedOrigin = CallUserOrigin();
         g.GestureState = kDragging;
     }
     SetOriginMouseMovingHandler(buttons, shift, point);
@@ -56,7 +55,7 @@ void SetOriginMouseMovingHandler(int16_t buttons, int16_t shift, Point point) {
         p.x = SnapFromZero(p.x, Settings().SnapSpacing);
         p.y = SnapFromZero(p.y, Settings().SnapSpacing);
     }
-    Board().UserOrigin = p;
+    CallUserOrigin() = p;
     CallRedrawView();
     ShowAbsoluteCursorCoordinates(point.x, point.y);
     RefreshCoordinateLabels();
@@ -71,7 +70,7 @@ void SetOriginMouseUpHandler(int16_t buttons, int16_t shift, Point point) {
             return;
         case kDragging:
             if ((buttons & MouseButton::Left) == 0) return;
-            Board().UserOrigin = SnappedPointOf(point);
+            CallUserOrigin() = SnappedPointOf(point);
             CallRedrawView();
             SetInfoLine("");
             UpdateCursorCoordinates(point.x, point.y);
@@ -94,7 +93,7 @@ void SetOriginKeyPressHandler(int16_t keyCode) {
         return;
     }
     if (g.GestureState == kDragging) {
-        Board().UserOrigin = g.SavedOrigin;
+        CallUserOrigin() = g.SavedOrigin;
         CallRedrawView();
     }
     UpdateCursorCoordinates(g.LastMousePoint.x, g.LastMousePoint.y);

@@ -503,10 +503,11 @@ void PlaceComponentMouseUpHandler(int16_t buttons, int16_t shift, Point point, i
     if (g.GestureState == GestureValue::Idle) {
         SetAutoScrollTimerEnabled(kFalse);
     } else if (g.GestureState == GestureValue::PlaceDragging && (buttons & MouseButton::Left)) {
+        // Both programs release here: the temp list is the running program's.
         Rect screen;
-        MoveTempComponentTo(SnappedPointOf(point), &screen);
+        CallMoveTempComponentTo(SnappedPointOf(point), &screen);
         ClearUndoList();
-        CopyComponentListToLayout();
+        CallCopyComponentListToLayout();
         int16_t noQuestion = kTrue;
         CallMergeSelectionWithTouchingItems(&noQuestion);
         CallClearSelection();

@@ -1,5 +1,6 @@
 #include "layout_document/layout_roles.h"
 
+#include "layout_document/board_settings.h"
 #include "layout_document/delete_operations.h"
 #include "layout_document/edit_operations.h"
 #include "layout_document/grouping.h"
@@ -63,6 +64,7 @@ void AddLayoutDocumentRoles(ProgramRoles& roles) {
     roles.GetDocumentPath = [] { return Document().FilePath; };
     roles.ClearDocumentModified = [] { Document().Modified = kFalse; };
     roles.IsSingleGroupSelected = &IsSingleGroupSelected;
+    roles.UserOrigin = []() -> gdi::Point& { return Board().UserOrigin; };
 }
 
 ProgramRoles WindowlessProgramRoles() {
@@ -150,6 +152,14 @@ ProgramRoles WindowlessProgramRoles() {
     roles.ShowComponentManagerFrm = [] {};
     // The overlay commands live in the program shell, which installs the move back.
     roles.PlaceOverlayAtStoredPosition = [](int32_t, int16_t) {};
+    // Without the component folders there are no component names.
+    roles.ComponentNames = [](int16_t) -> const std::vector<std::string>& {
+        static const std::vector<std::string> kNone;
+        return kNone;
+    };
+    // Without a side tool bar there is no special mode to enter or leave.
+    roles.SetSpecialViewWndMode = [](int16_t) {};
+    roles.EndSpecialViewWndMode = [] {};
     return roles;
 }
 

@@ -361,3 +361,16 @@ int16_t CallIsSingleGroupSelected(int16_t* groupKind, int32_t* groupEntry) {
 void CallPlaceOverlayAtStoredPosition(int32_t overlayEntry, int16_t merge) {
     Role(g_roles.PlaceOverlayAtStoredPosition)(overlayEntry, merge);
 }
+
+const std::vector<std::string>& CallComponentNames(int16_t source) {
+    return Role(g_roles.ComponentNames)(source);
+}
+gdi::Point& CallUserOrigin() {
+    return Role(g_roles.UserOrigin)();
+}
+void CallSetSpecialViewWndMode(int16_t mode) {
+    Role(g_roles.SetSpecialViewWndMode)(mode);
+}
+void CallEndSpecialViewWndMode() {
+    Role(g_roles.EndSpecialViewWndMode)();
+}

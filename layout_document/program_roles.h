@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/gdi.h"
 
@@ -230,7 +231,8 @@ struct ProgramRoles {
     // manager's orientation and the program's manager form ---
     // Reads a component file into the temp list (0 or a file error code).
     int16_t (*ReadComponentFileIntoTempList)(const std::string& path) = nullptr;
-    // Turns the temp list by an orientation code of the program's placing tool.
+    // Turns the temp list by an orientation code of the program's placing tool (the layout program's
+    // rotation 1 to 4, the schematic program's codes 1 to 7).
     void (*RotateTempComponent)(int16_t orientation) = nullptr;
     // Moves the temp list's reference point onto the point (mils); rect: its items' screen rectangle.
     void (*MoveTempComponentTo)(gdi::Point point, gdi::Rect* rect) = nullptr;
@@ -247,6 +249,17 @@ struct ProgramRoles {
     // Selects the overlay group alone and moves it so that the centre of its items is the position it
     // stored; with merge it is then ungrouped, joined with what it touches and deselected.
     void (*PlaceOverlayAtStoredPosition)(int32_t overlayEntry, int16_t merge) = nullptr;
+    // --- The component lists and the user origin, which differ per program ---
+    // The sorted names of a component source's folder (the layout program's 0 library and 1 custom
+    // components; the schematic program's 0 to 3 with its symbols); empty for another source.
+    const std::vector<std::string>& (*ComponentNames)(int16_t source) = nullptr;
+    // The document's user origin in mils, from which the coordinate display, the grid and snapping
+    // measure.
+    gdi::Point& (*UserOrigin)() = nullptr;
+    // Enters a special drawing-window mode (100: the user origin set with the mouse) / leaves it for
+    // the tool in use before it.
+    void (*SetSpecialViewWndMode)(int16_t mode) = nullptr;
+    void (*EndSpecialViewWndMode)() = nullptr;
 };
 
 // The installed roles. Every role must be installed: calling one that is null is a programming error
@@ -359,3 +372,7 @@ int16_t CallGetChosenOrientation();
 void CallShowComponentManagerFrm();
 int16_t CallIsSingleGroupSelected(int16_t* groupKind, int32_t* groupEntry);
 void CallPlaceOverlayAtStoredPosition(int32_t overlayEntry, int16_t merge);
+const std::vector<std::string>& CallComponentNames(int16_t source);
+gdi::Point& CallUserOrigin();
+void CallSetSpecialViewWndMode(int16_t mode);
+void CallEndSpecialViewWndMode();

@@ -6,6 +6,7 @@
 #include "layout_document/board_settings.h"
 #include "layout_document/editor_settings.h"
 #include "layout_document/layout_types.h"
+#include "layout_document/program_roles.h"
 #include "platform/locale_numbers.h"
 
 namespace {
@@ -76,11 +77,11 @@ std::string TrimBlanks(const std::string& text) {
 }
 
 std::string FormatXCoord(int32_t x) {
-    return FormatMils(static_cast<double>(x) - Board().UserOrigin.x, Settings().DisplayUnits);
+    return FormatMils(static_cast<double>(x) - CallUserOrigin().x, Settings().DisplayUnits);
 }
 
 std::string FormatYCoord(int32_t y) {
-    return FormatMils(static_cast<double>(y) - Board().UserOrigin.y, Settings().DisplayUnits);
+    return FormatMils(static_cast<double>(y) - CallUserOrigin().y, Settings().DisplayUnits);
 }
 
 std::string FormatLength(int32_t length) {
@@ -156,8 +157,8 @@ void SnapPointToGrid(int32_t* x, int32_t* y) {
     if (!(spacing > 0) || !std::isfinite(spacing)) return;
     int32_t snappedX = 0;
     int32_t snappedY = 0;
-    if (!SnapCoord(*x, Board().UserOrigin.x, spacing, &snappedX) ||
-        !SnapCoord(*y, Board().UserOrigin.y, spacing, &snappedY))
+    const gdi::Point origin = CallUserOrigin();
+    if (!SnapCoord(*x, origin.x, spacing, &snappedX) || !SnapCoord(*y, origin.y, spacing, &snappedY))
         return;
     *x = snappedX;
     *y = snappedY;

@@ -1,6 +1,8 @@
 // Mils to text in the display units (relative to the user origin for coordinates), typed text back to
 // mils, number tests, snapping to the snap grid and small control helpers. Reads DisplayUnits and
-// SnapSpacing from the editor settings and UserOrigin from the board settings; no state of its own.
+// SnapSpacing from the editor settings and the running program's user origin (the UserOrigin role;
+// the layout program's typed coordinates, ParseXCoord and ParseYCoord, its board's); no state of its
+// own.
 #pragma once
 
 #include <cstdint>

@@ -78,12 +78,13 @@ void FillComponentList(const std::string& name, int16_t source) {
         list->addItem(QString::fromStdString("   " + f.Name), f.Source);
     }
     list->addItem("Custom Components:", kNoComponent);
-    for (const std::string& n : CustomComponentNames()) {
+    // The running program's name lists (Wiremill's ".s" files, Tracemill's ".p").
+    for (const std::string& n : CallComponentNames(1)) {
         if (current < 0 && source == 1 && n == name) current = list->count();
         list->addItem(QString::fromStdString(n), 1);
     }
     list->addItem("Library Components:", kNoComponent);
-    for (const std::string& n : LibraryComponentNames()) {
+    for (const std::string& n : CallComponentNames(0)) {
         if (current < 0 && source == 0 && n == name) current = list->count();
         list->addItem(QString::fromStdString(n), 0);
     }

@@ -40,6 +40,7 @@
 #include "layout_document/view_transform.h"
 #include "components/component_files.h"
 #include "components/component_manager.h"
+#include "components/component_roles.h"
 #include "components/new_pad.h"
 #include "components/pad_manager.h"
 #include "layout_shell/component_menu.h"
@@ -190,6 +191,10 @@ ProgramRoles ShellProgramRoles() {
     // The layout program runs no netlist check of its own schematic.
     roles.ShowNetlistReport = [](const std::string&, int16_t, int16_t*) -> int16_t { return -1; };
     roles.PlaceOverlayAtStoredPosition = PlaceOverlayAtStoredPosition;
+    // Its component files, temp list and name lists; the set-origin mode of its side tool bar.
+    AddComponentFileRoles(roles);
+    roles.SetSpecialViewWndMode = SetSpecialViewWndMode;
+    roles.EndSpecialViewWndMode = EndSpecialViewWndMode;
     return roles;
 }
 

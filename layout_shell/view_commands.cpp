@@ -3,11 +3,9 @@
 #include "drawing_window/repaint.h"
 #include "drawing_window/status_bar.h"
 #include "drawing_window/view.h"
-#include "layout_document/board_settings.h"
 #include "layout_document/layout_types.h"
 #include "layout_document/program_roles.h"
 #include "layout_shell/origin_dialogs.h"
-#include "layout_shell/side_toolbar.h"
 #include "platform/events.h"
 
 namespace {
@@ -19,16 +17,16 @@ void ShowNewCoordinates() {
     UpdateCursorCoordinates(pointer.x, pointer.y);
 }
 
+}  // namespace
+
 void RunOriginDialog(bool (*dialog)()) {
-    EndSpecialViewWndMode();
+    CallEndSpecialViewWndMode();
     if (dialog()) {
         ShowNewCoordinates();
     } else {
         platform::DoEvents();
     }
 }
-
-}  // namespace
 
 void ZoomViewIn() {
     ZoomInByFactor(1.5f, kFalse);
@@ -55,8 +53,8 @@ void ShiftOrigin() {
 }
 
 void ResetOriginToUpperLeft() {
-    EndSpecialViewWndMode();
-    Board().UserOrigin = {0, 0};
+    CallEndSpecialViewWndMode();
+    CallUserOrigin() = {0, 0};
     SetInfoLine("");
     ShowNewCoordinates();
 }

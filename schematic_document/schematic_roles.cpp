@@ -12,9 +12,10 @@
 #include "schematic_document/overlays.h"
 #include "schematic_document/part_ids.h"
 #include "schematic_document/schematic_file.h"
+#include "schematic_document/schematic_table.h"
 #include "schematic_document/selection_commands.h"
-#include "schematic_document/temp_component.h"
 #include "schematic_document/sheet_drawing.h"
+#include "schematic_document/temp_component.h"
 #include "schematic_document/transform_selection.h"
 
 namespace wiremill {
@@ -66,13 +67,16 @@ void AddSchematicDocumentRoles(ProgramRoles& roles) {
     roles.SaveLayoutFile = &SaveSchematicFile;
     roles.GetDocumentPath = [] { return SchematicDocument().FilePath; };
     roles.ClearDocumentModified = [] { SchematicDocument().Modified = 0; };
-    // The component manager's insert: the schematic program's component files and temp list.
+    // Component and symbol files, the temp list turned by the schematic's orientation codes, the four
+    // name lists, and the schematic's own user origin.
     roles.ReadComponentFileIntoTempList = &ReadComponentFileIntoTempList;
     roles.MoveTempComponentTo = &MoveTempComponentTo;
     roles.RotateTempComponent = &RotateTempComponent;
     roles.CopyComponentListToLayout = &CopyComponentListToLayout;
     roles.IsSingleGroupSelected = &IsSingleGroupSelected;
     roles.PlaceOverlayAtStoredPosition = &PlaceOverlayAtStoredPosition;
+    roles.ComponentNames = &ComponentNames;
+    roles.UserOrigin = &UserOrigin;
 }
 
 void InstallSchematicProgramRoles() {

@@ -15,6 +15,7 @@
 #include "layout_shell/side_toolbar.h"
 #include "layout_shell/toolbar_choices.h"
 #include "layout_shell/view_commands.h"
+#include "schematic_document/component_files.h"
 #include "platform/form_scale.h"
 #include "platform/qt/form_scale_qt.h"
 #include "schematic_editor/side_toolbar.h"
@@ -24,8 +25,6 @@ namespace wiremill {
 namespace {
 
 SchematicToolbarChoices g_choices;
-std::vector<std::string> g_customSymbols;
-std::vector<std::string> g_librarySymbols;
 
 const char* const kOrientationKeys[] = {"PlaceBodyAndTextUp",    "RotateBodyLeft",         "RotateBodyAndTextLeft",
                                         "RotateBodyDownTextUp",  "RotateBodyRightTextUp", "RotateBodyAndTextRight",
@@ -280,15 +279,10 @@ void FillSymbolList(const std::string& name, int16_t source) {
         if (f.Source == 2 || f.Source == 3) add(f.Name, f.Source);
     }
     add("Custom symbols:", -1);
-    for (const std::string& n : g_customSymbols) add(n, 3);
+    for (const std::string& n : ComponentNames(ComponentSource::CustomSymbols)) add(n, ComponentSource::CustomSymbols);
     add("Library symbols:", -1);
-    for (const std::string& n : g_librarySymbols) add(n, 2);
+    for (const std::string& n : ComponentNames(ComponentSource::LibrarySymbols)) add(n, ComponentSource::LibrarySymbols);
     list->setCurrentIndex(current < 0 ? 0 : current);
-}
-
-void SetSymbolNameLists(const std::vector<std::string>& custom, const std::vector<std::string>& library) {
-    g_customSymbols = custom;
-    g_librarySymbols = library;
 }
 
 }  // namespace wiremill

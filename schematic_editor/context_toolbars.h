@@ -8,7 +8,6 @@
 
 #include <cstdint>
 #include <string>
-#include <vector>
 
 class QComboBox;
 class QWidget;
@@ -59,10 +58,9 @@ int32_t GetArcRadiusFromToolbar();
 // The 17 text heights (0.05 to 0.5 inch) in the units; the entry of the height (mils) is selected,
 // none when no entry has it.
 void FillTextHeightList(QComboBox* list, int16_t units, int32_t height);
-// SymbolTypesLB: the favourite, custom and library symbols under their headings; the entry of the
-// name and source selected, else the first row.
+// SymbolTypesLB: the favourite, custom and library symbols under their headings (the favourites table
+// and the symbol name lists of the component files); the entry of the name and source selected, else
+// the first row. CompTypesLB is filled by the shared FillComponentList from the component name lists.
 void FillSymbolList(const std::string& name, int16_t source);
-// The symbol names the symbol list shows, as the symbol libraries give them.
-void SetSymbolNameLists(const std::vector<std::string>& custom, const std::vector<std::string>& library);
 
 }  // namespace wiremill

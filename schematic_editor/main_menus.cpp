@@ -6,6 +6,7 @@
 #include <iterator>
 
 #include "layout_shell/component_menu.h"
+#include "drawing_window/view_events.h"
 #include "layout_shell/help.h"
 #include "layout_shell/main_frm.h"
 #include "layout_shell/menu_table.h"
@@ -30,6 +31,7 @@
 #include "schematic_editor/save_component_frm.h"
 #include "schematic_editor/sheet_dialogs.h"
 #include "schematic_editor/sheet_tabs.h"
+#include "schematic_editor/side_toolbar.h"
 #include "schematic_editor/small_dialogs.h"
 #include "schematic_editor/view.h"
 
@@ -41,6 +43,12 @@ using namespace menu_rows;
 
 void ShowManual() {
     ShowHelpFile("Wiremill.hlp", "");
+}
+
+// The next drag in the drawing window places the schematic's user origin; not in the middle of a
+// gesture, which the mode would leave hanging.
+void SetOriginWithMouse() {
+    if (Gesture().GestureState == GestureValue::Idle) SetSpecialViewWndMode(SchematicTool::SetOrigin);
 }
 void ShowQuickStart() {
     ShowHelpFile("WiremillPrimer.hlp", "");
@@ -145,10 +153,10 @@ const MenuRow kMenuTable[] = {
     I("ViewZoomToFitMnu", "Zoom To &Fit", ZoomViewToFit),
     I("ViewZoomPreviousMnu", "Zoom To &Previous", ZoomViewToPrevious),
     Sep("ViewSep2Mnu"),
-    I("ViewSetOriginWithMouseMnu", "Set origin with &mouse"),
-    I("ViewSetOriginCoordsMnu", "Set origin with &coordinates..."),
-    I("ViewShiftOriginMnu", "&Shift origin..."),
-    I("ViewResetOriginMnu", "&Reset origin to upper left"),
+    I("ViewSetOriginWithMouseMnu", "Set origin with &mouse", SetOriginWithMouse),
+    I("ViewSetOriginCoordsMnu", "Set origin with &coordinates...", wiremill::SetOriginWithCoordinates),
+    I("ViewShiftOriginMnu", "&Shift origin...", wiremill::ShiftOrigin),
+    I("ViewResetOriginMnu", "&Reset origin to upper left", ::ResetOriginToUpperLeft),
     E(),
 
     M("SheetMnu", "&Sheet"),

@@ -10,13 +10,12 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
-#include "drawing_window/status_bar.h"
 #include "layout_document/program_roles.h"
 #include "layout_document/units.h"
 #include "layout_shell/folders.h"
 #include "layout_shell/settings.h"
+#include "layout_shell/view_commands.h"
 #include "platform/app_identity.h"
-#include "platform/events.h"
 #include "platform/form_scale.h"
 #include "platform/message_box.h"
 #include "schematic_document/schematic_table.h"
@@ -85,18 +84,6 @@ std::string WithoutTrailingSeparator(std::string folder) {
 bool FieldValue(QLineEdit* field, int32_t least, int32_t most, int32_t origin, bool shift, int32_t* value) {
     if (ParseLengthInRange(field->text().toStdString(), least, most, value) != 0) return false;
     return !shift || (origin + *value >= least && origin + *value <= most);
-}
-
-// After OK the grid and origin lines move and the pointer's coordinates are shown from the new origin.
-void RunOriginDialog(bool (*dialog)()) {
-    EndSpecialViewWndMode();
-    if (dialog()) {
-        CallRedrawView();
-        const gdi::Point pointer = CallCursorPosition();
-        UpdateCursorCoordinates(pointer.x, pointer.y);
-    } else {
-        platform::DoEvents();
-    }
 }
 
 }  // namespace
@@ -177,11 +164,11 @@ bool ShowOriginShiftCoordsFrm() {
 }
 
 void SetOriginWithCoordinates() {
-    RunOriginDialog(ShowOriginSetCoordsFrm);
+    ::RunOriginDialog(ShowOriginSetCoordsFrm);
 }
 
 void ShiftOrigin() {
-    RunOriginDialog(ShowOriginShiftCoordsFrm);
+    ::RunOriginDialog(ShowOriginShiftCoordsFrm);
 }
 
 WelcomeFrm::WelcomeFrm(QWidget* parent) : QDialog(parent) {

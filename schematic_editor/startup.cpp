@@ -29,6 +29,7 @@
 #include "platform/events.h"
 #include "platform/message_box.h"
 #include "platform/timers.h"
+#include "schematic_document/component_files.h"
 #include "schematic_document/item_arc.h"
 #include "schematic_document/item_corner.h"
 #include "schematic_document/item_group.h"
@@ -131,6 +132,8 @@ ProgramRoles SchematicShellProgramRoles() {
     roles.ShowOptionsFrm = ShowOptionsFrm;
     roles.GetChosenOrientation = GetChosenOrientation;
     roles.ShowComponentManagerFrm = ShowComponentManagerFrm;
+    roles.SetSpecialViewWndMode = SetSpecialViewWndMode;
+    roles.EndSpecialViewWndMode = EndSpecialViewWndMode;
     return roles;
 }
 
@@ -152,6 +155,7 @@ void InitApplication(const std::string& commandLinePath) {
     InitItemModules();
     InitSelection();
     InitUndoList();
+    InitComponentLists();
     InitGroups();
     InitNetList();
     InitScrollWheel();
@@ -179,6 +183,12 @@ void InitApplication(const std::string& commandLinePath) {
                                             tool == SchematicTool::Pin || tool == SchematicTool::Text);
     ShowToolbarForTool(1, SchematicTool::Select);
     MigrateCustomFiles();
+    // The component bar, the symbol bar and the manager list these.
+    ReadLibraryComponentNames();
+    ReadCustomComponentNames();
+    ReadLibrarySymbolNames();
+    ReadCustomSymbolNames();
+    ReadFavoriteComponentsFile();
 
     NewSchematic();
     UpdateRecentFileMenu();

@@ -32,6 +32,8 @@ void InitStatusBar() {
     ShowCoordinateFields(SchematicSettings().ShowStatusBar != 0 ? kTrue : kFalse);
     SetCoordinateLabels(0, 0);
     SetInfoLine("");
+    // The snap list control keeps its entries sorted by text.
+    SetSnapListSorted(true);
     FillSnapList();
 }
 

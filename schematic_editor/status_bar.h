@@ -11,7 +11,7 @@ namespace wiremill {
 // Coordinate fields shown as ShowStatusBar says, coordinates 0, 0, the info line empty, the snap
 // list filled.
 void InitStatusBar();
-// The seven fixed entries, none selected.
+// The seven fixed entries, none selected; the list keeps them, and any added later, sorted by text.
 void FillSnapList();
 
 // "pin 3", with " of " and the Part ID when the pin's own group is a component; "" for anything but

@@ -11,11 +11,9 @@
 #include "drawing_window/view_window.h"
 #include "layout_document/file_errors.h"
 #include "layout_document/program_roles.h"
-#include "layout_document/undo.h"
 #include "platform/app_identity.h"
 #include "platform/message_box.h"
 #include "schematic_document/component_files.h"
-#include "schematic_document/node_merging.h"
 #include "schematic_document/schematic_file.h"
 #include "schematic_document/selection_list.h"
 #include "schematic_document/temp_component.h"
@@ -75,29 +73,6 @@ void PlaceComponentMouseMovingHandler(int16_t buttons, int16_t shift, Point poin
     MoveTempComponentTo(SnappedPointOf(point), &screen);
     DrawOutlineOverBackground(ViewWindowDC(), CanvasToWindowRect(screen), 0,
                               [](gdi::HDC dc) { DrawItemsInTempComponentList(dc, kFalse); });
-}
-
-void PlaceComponentMouseUpHandler(int16_t buttons, int16_t shift, Point point, int16_t) {
-    ViewInteractionState& g = Gesture();
-    if (buttons & MouseButton::Middle) PanMouseUpHandler(buttons, shift, point);
-    if (g.GestureState == GestureValue::Idle) {
-        SetAutoScrollTimerEnabled(kFalse);
-    } else if (g.GestureState == GestureValue::PlaceDragging && (buttons & MouseButton::Left)) {
-        Rect screen;
-        MoveTempComponentTo(SnappedPointOf(point), &screen);
-        ClearUndoList();
-        CopyComponentListToLayout();
-        int16_t ask = kTrue;
-        MergeSelectionWithTouchingItems(&ask);
-        ClearSelection();
-        ClearTempComponentList();
-        InvalidateDragOutline();
-        CallRepaintDirtyRect();
-        FreeViewBackground();
-        EndGestureState();
-    } else if (g.GestureState == GestureValue::PlaceRightHeld && (buttons & MouseButton::Right)) {
-        EndGestureState();
-    }
 }
 
 void PlaceComponentKeyPressHandler(int16_t keyCode, int16_t tool) {

@@ -136,7 +136,7 @@ void ViewWndMouseUpHandler(int16_t buttons, int16_t shift, Point point) {
         case SchematicTool::Select: SelectMouseUpHandler(buttons, shift, point); return;
         case SchematicTool::Zoom: ZoomMouseUpHandler(buttons, shift, point); return;
         case SchematicTool::PlaceComponent:
-        case SchematicTool::PlaceSymbol: PlaceComponentMouseUpHandler(buttons, shift, point, tool); return;
+        case SchematicTool::PlaceSymbol: ::PlaceComponentMouseUpHandler(buttons, shift, point, tool); return;
         case SchematicTool::Wire:
         case SchematicTool::Disconnect: ::TraceMouseUpHandler(buttons, shift, point); return;
         case SchematicTool::SetOrigin: SetOriginMouseUpHandler(buttons, shift, point); return;

@@ -337,10 +337,6 @@ int16_t GetChosenOrientation() {
 }
 
 void AddComponentManagerRoles(ProgramRoles& roles) {
-    roles.ReadComponentFileIntoTempList = ReadComponentFileIntoTempList;
-    roles.RotateTempComponent = RotateTempComponent;
-    roles.MoveTempComponentTo = MoveTempComponentTo;
-    roles.CopyComponentListToLayout = CopyComponentListToLayout;
     roles.GetChosenOrientation = ::GetChosenOrientation;
     roles.ShowComponentManagerFrm = ShowComponentManager;
 }

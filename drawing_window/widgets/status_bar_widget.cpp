@@ -58,11 +58,14 @@ void StatusBarWidget::syncFromState(bool repaintNow) {
     yCoordTxt_.setVisible(s.CoordinatesVisible);
     snapLB_.setVisible(s.CoordinatesVisible);
 
-    // The list only grows, and an entry's text never changes: add what is new.
-    for (int i = snapLB_.count(); i < static_cast<int>(s.SnapList.size()); ++i) {
-        snapLB_.addItem(QString::fromStdString(s.SnapList[i].Text), s.SnapList[i].ItemData);
+    // The list only grows (a sorted one in the middle too), and an entry's text never changes: put in
+    // what is new where it stands.
+    for (int i = 0; i < static_cast<int>(s.SnapList.size()); ++i) {
+        const SnapListEntry& e = s.SnapList[i];
+        if (i < snapLB_.count() && snapLB_.itemData(i).toInt() == e.ItemData) continue;
+        snapLB_.insertItem(i, QString::fromStdString(e.Text), e.ItemData);
     }
-    if (snapLB_.count() > static_cast<int>(s.SnapList.size())) {
+    if (snapLB_.count() != static_cast<int>(s.SnapList.size())) {
         snapLB_.clear();
         for (const SnapListEntry& e : s.SnapList) snapLB_.addItem(QString::fromStdString(e.Text), e.ItemData);
     }

@@ -1,18 +1,25 @@
 // Placing a component from a small library fixture with the component tool's handlers on the shared
 // view: the snapped drop that leaves nothing selected and is one undo step, Esc leaving the view's
 // pixels and the sheet as they were, "r" idle and while dragging, the missing-name and missing-file
-// boxes; and the shortcut keys in either case.
+// boxes; the seven orientation codes through the program roles and the shared release; and the
+// shortcut keys in either case.
 #include <gtest/gtest.h>
 
 #include "components/component_files.h"
 #include "drawing_window/editor_state.h"
+#include "drawing_window/tool_place.h"
 #include "drawing_window/view_events.h"
 #include "layout_document/editor_settings.h"
+#include "layout_document/program_roles.h"
 #include "layout_document/view_transform.h"
+#include "schematic_document/item_group.h"
+#include "schematic_document/item_pin.h"
+#include "schematic_document/item_rect.h"
 #include "schematic_document/schematic_file.h"
 #include "schematic_document/schematic_table.h"
 #include "schematic_document/schematic_undo.h"
 #include "schematic_document/selection_list.h"
+#include "schematic_document/sheet_bank.h"
 #include "schematic_editor/tool_place_component.h"
 #include "schematic_editor/view_dispatch.h"
 #include "tool_fixture.h"
@@ -87,6 +94,46 @@ TEST_F(PlaceComponentTool, WithoutANameTheToolSaysSoAndStaysIdle) {
     ASSERT_EQ(boxes_.Calls().size(), 2u);
     EXPECT_EQ(boxes_.Calls()[1].text, GetFileErrorMessage(103, TestToolBar().ChosenFile));
     EXPECT_EQ(Gesture().GestureState, GestureValue::Idle);
+}
+
+// Through the roles the shared release and the manager reach: pin 1 of the file lands on the snapped
+// release point, pin 2 (200 mils below it in the file) and the body's left edge show the turn; body
+// turns advance the pins and step their number labels back, body-and-text turns advance the group's
+// labels instead, the flip mirrors positions only.
+TEST_F(PlaceComponentTool, TheSevenOrientationCodesThroughTheRoles) {
+    const struct {
+        int16_t code;
+        Point pin2;
+        int32_t bodyLeft;
+        int16_t pinOrientation;
+        int16_t numberLabel;
+        int16_t valueLabel;
+    } rows[] = {
+        {1, {2000, 2200}, 2000, 1, 1, 1}, {2, {2200, 2000}, 1950, 2, 4, 1}, {3, {2200, 2000}, 1950, 2, 1, 2},
+        {4, {2000, 1800}, 1700, 3, 3, 1}, {5, {1800, 2000}, 1550, 4, 2, 1}, {6, {1800, 2000}, 1550, 4, 1, 4},
+        {7, {2000, 2200}, 1700, 1, 1, 1}, {0, {2000, 2200}, 2000, 1, 1, 1},
+    };
+    const std::string path = TestToolBar().ChosenFile;
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.code);
+        InitSheetBank();
+        ResetSheetTables();
+        AddNewSheet("Sheet1");
+        ASSERT_EQ(CallReadComponentFileIntoTempList(path), 0);
+        CallRotateTempComponent(r.code);
+        Gesture().GestureState = GestureValue::PlaceDragging;
+        ::PlaceComponentMouseUpHandler(MouseButton::Left, 0, W(2010, 1990), 0);
+        EXPECT_EQ(Gesture().GestureState, GestureValue::Idle);
+        EXPECT_EQ(TempComponentCount(), 0);
+        ASSERT_EQ(PinPositions(), (std::vector<Point>{{2000, 2000}, r.pin2}));
+        // The file's rows in order: the two pins, the body, the group.
+        const PinRecord& pin = PadRecordAt(EntryAt(2).RecordIndex);
+        EXPECT_EQ(pin.Orientation, r.pinOrientation);
+        EXPECT_EQ(pin.Number.Orientation, r.numberLabel);
+        EXPECT_EQ(RectRecordAt(EntryAt(3).RecordIndex).Left, r.bodyLeft);
+        ASSERT_EQ(EntryAt(4).Kind, SchematicItemKind::Group);
+        EXPECT_EQ(GroupRecordAt(EntryAt(4).RecordIndex).Label1.Orientation, r.valueLabel);
+    }
 }
 
 TEST_F(PlaceComponentTool, ShortcutKeysInEitherCase) {

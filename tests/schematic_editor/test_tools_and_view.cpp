@@ -9,6 +9,7 @@
 #include <QTest>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 
 #include "platform/file_dialogs.h"
 #include "drawing_window/editor_state.h"
@@ -148,29 +149,38 @@ TEST_F(WiremillTools, TextHeightsAndTheChosenComponentOrSymbol) {
     EXPECT_EQ(source, -1) << "a heading is chosen";
     EXPECT_EQ(wiremill::GetChosenComponentFile(), "");
 
-    SetSymbolNameLists({"NPN"}, {"GND"});
+    Settings().CustomComponentsPath = folder_.Path();
+    // The symbol tool lists the custom symbol folder, which the reading makes.
+    ReadCustomSymbolNames();
+    std::ofstream(folder_.Path() + "/SchSymbols_Custom/NPN.s").put('x');
+    ReadCustomSymbolNames();
     wiremill::SideToolbarHandler(SchematicTool::PlaceSymbol);
     QComboBox* symbols = ToolbarControls().SymbolTypesLB;
     symbols->setCurrentIndex(symbols->findText("   NPN"));
     wiremill::GetChosenComponent(&name, &source);
     EXPECT_EQ(name, "NPN");
     EXPECT_EQ(source, 3);
-    Settings().CustomComponentsPath = folder_.Path();
     EXPECT_EQ(wiremill::GetChosenComponentFile(), folder_.Path() + "/SchSymbols_Custom/NPN.s");
-    EXPECT_TRUE(std::filesystem::is_directory(folder_.Path() + "/SchSymbols_Custom"));
-    SetSymbolNameLists({}, {});
 }
 
 TEST_F(WiremillTools, TheSnapListAndTheSnapBox) {
     const StatusBarState& bar = StatusBar();
-    ASSERT_GE(bar.SnapList.size(), 7u);
-    EXPECT_EQ(bar.SnapList[0].Text, " Snap:  Disabled");
-    EXPECT_EQ(bar.SnapList[6].Text, " Snap:  2.0mm");
+    QComboBox* list = frame_->findChild<QComboBox*>("SnapLB");
+    ASSERT_NE(list, nullptr);
+    // The list keeps its entries sorted by text, whatever the order they were added in; the control
+    // shows them in the same order.
+    const auto texts = [&] {
+        std::vector<std::string> shown;
+        for (const SnapListEntry& e : bar.SnapList) shown.push_back(e.Text);
+        for (int i = 0; i < list->count(); ++i) EXPECT_EQ(list->itemText(i).toStdString(), bar.SnapList[i].Text);
+        EXPECT_EQ(list->count(), static_cast<int>(bar.SnapList.size()));
+        return shown;
+    };
+    EXPECT_EQ(texts(), (std::vector<std::string>{" Snap:  0.025\"", " Snap:  0.050\"", " Snap:  0.100\"", " Snap:  0.50mm",
+                                                 " Snap:  1.0mm", " Snap:  2.0mm", " Snap:  Disabled"}));
     EXPECT_EQ(bar.SnapList[bar.SnapListIndex].ItemData, 50000) << "the stored spacing is selected";
 
     // Choosing an entry applies it and saves; selecting from code does not run the choice again.
-    QComboBox* list = frame_->findChild<QComboBox*>("SnapLB");
-    ASSERT_NE(list, nullptr);
     const int mm = list->findData(19690);
     Q_EMIT list->activated(mm);
     EXPECT_EQ(Settings().SnapSpacing, 19.69);
@@ -180,8 +190,21 @@ TEST_F(WiremillTools, TheSnapListAndTheSnapBox) {
     EXPECT_EQ(bar.SnapList[bar.SnapListIndex].ItemData, 0);
     EXPECT_EQ(platform::GetSetting("Wiremill", "Startup", "SnapSpacing", ""), "untouched");
 
+    // A new entry takes its place by text; the selected entry stays selected where it moves to.
+    SelectOrAddSnapListItem("Snap:  0.0125\"", 12500, kFalse);
+    EXPECT_EQ(bar.SnapList[0].Text, " Snap:  0.0125\"");
+    EXPECT_EQ(bar.SnapList[bar.SnapListIndex].Text, " Snap:  Disabled");
+    EXPECT_EQ(list->currentText().toStdString(), " Snap:  Disabled");
     SetSnapSpacing(10, kTrue);
-    EXPECT_EQ(bar.SnapList.back().ItemData, 10000);
+    EXPECT_EQ(texts()[0], " Snap:  0.010\"");
+    EXPECT_EQ(bar.SnapList[1].Text, " Snap:  0.0125\"");
+    EXPECT_EQ(bar.SnapListIndex, 0) << "the new spacing is selected";
+    EXPECT_EQ(list->currentIndex(), 0);
+    Settings().DisplayUnits = 1;
+    SetSnapSpacing(500, kTrue);
+    EXPECT_EQ(texts().back(), " Snap:  Disabled") << "figures sort before letters";
+    EXPECT_EQ(bar.SnapList[bar.SnapListIndex].Text, " Snap:  12.70mm");
+    Settings().DisplayUnits = 0;
     const size_t entries = bar.SnapList.size();
     SetSnapSpacing(10.0004, kTrue);
     EXPECT_EQ(bar.SnapList.size(), entries) << "the same item data adds nothing";

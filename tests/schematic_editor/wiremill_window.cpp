@@ -1,14 +1,17 @@
 #include "wiremill_window.h"
 
 #include <QApplication>
+#include <filesystem>
 
 #include "drawing_window/editor_state.h"
 #include "layout_document/editor_settings.h"
 #include "layout_document/program_roles.h"
 #include "layout_shell/startup.h"
 #include "platform/app_identity.h"
+#include "platform/files.h"
 #include "platform/settings_store.h"
 #include "platform/timers.h"
+#include "schematic_document/component_files.h"
 #include "schematic_document/entry_operations.h"
 #include "layout_document/undo.h"
 #include "schematic_document/item_arc.h"
@@ -35,6 +38,9 @@
 void WiremillWindowTest::SetUp() {
     platform::SetProgramName("Wiremill");
     platform::SetSettingsFolder(settings_.Path());
+    // The default custom folder, which the start-up lists, lies in the test's own folder.
+    std::filesystem::create_directories(folder_.File("Documents"));
+    platform::SetUserDocumentsFolderForTests(folder_.File("Documents"));
     // The welcome note is off, so that no timer outlives the window.
     platform::SaveSetting("Wiremill", "Startup", "DontShowAgainWelcomeDlg", "True");
 }
@@ -45,11 +51,14 @@ void WiremillWindowTest::TearDown() {
         frame_.reset();
     }
     platform::SetSettingsFolder("");
+    platform::SetUserDocumentsFolderForTests("");
     platform::SetProgramName("Tracemill");
     ResetEditorState();
     ResetEditorSettings();
     wiremill::SchematicSettings() = wiremill::SchematicEditorSettings{};
     wiremill::DefaultPageSize() = 1;
+    // The start-up read the name lists and favourites.
+    wiremill::InitComponentLists();
     InstallTestProgramRoles();
 }
 
