@@ -94,10 +94,8 @@ TEST_F(WiremillWindowTest, MenusHoldEveryItemAndOnlyWorkingOnesAreEnabled) {
     Open("");
     for (const char* name : {"FileMnu", "EditMnu", "ViewMnu", "SheetMnu", "ComponentMnu", "HelpMnu", "PopupMnu"})
         EXPECT_NE(frame_->Menu(name), nullptr) << name;
-    for (const char* name : {"EditCutMnu"}) {
-        ASSERT_NE(frame_->MenuItem(name), nullptr) << name;
-        EXPECT_FALSE(frame_->MenuItem(name)->isEnabled()) << name;
-    }
+    // Every item has its command now: none is left greyed out for want of one.
+    EXPECT_TRUE(MenuItemsWithoutCommand().empty());
     for (const char* name : {"FileExitMnu", "FileNewMnu", "FileOpenMnu", "FileSaveMnu", "EditUndoMnu",
                              "FileCheckForNetlistErrorsMnu", "ViewZoomInMnu", "ViewZoomToFitMnu", "SheetNewMnu",
                              "HelpAboutMnu", "PopupPropertiesMnu", "FilePrintMnu", "ViewOptionsMnu",
