@@ -2,6 +2,7 @@
 // and the custom pads file.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
