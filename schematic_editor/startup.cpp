@@ -1,5 +1,7 @@
 #include "schematic_editor/startup.h"
 #include "schematic_editor/small_dialogs.h"
+#include "schematic_editor/edit_commands.h"
+#include "schematic_editor/menu_commands.h"
 
 #include <QApplication>
 #include <QMenu>
@@ -172,6 +174,9 @@ void InitApplication(const std::string& commandLinePath) {
     if (MainFrm* frame = MainWindow()) BuildSchematicToolbars(frame->Client());
     SetToolbarCommand("Options", ShowViewOptions);
     SetToolbarCommand("ComponentManager", ShowComponentManagerCommand);
+    SetToolbarCommand("OpenFile", FileOpenCommand);
+    SetToolbarCommand("SaveFile", FileSaveCommand);
+    SetToolbarCommand("Undo", UndoLastEdit);
     ResetComponentManagerState();
     ToolbarChoices() = SchematicToolbarChoices{};
     for (int16_t tool = 0; tool < kSchematicToolCount; ++tool)

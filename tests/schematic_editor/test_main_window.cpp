@@ -4,6 +4,8 @@
 #include <QAbstractButton>
 #include <algorithm>
 #include <cstdlib>
+#include <string>
+#include <vector>
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
@@ -102,6 +104,11 @@ TEST_F(WiremillWindowTest, MenusHoldEveryItemAndOnlyWorkingOnesAreEnabled) {
                              "ComponentManagerMnu", "PopupComponentManagerMnu"})
         EXPECT_TRUE(frame_->MenuItem(name)->isEnabled()) << name;
     EXPECT_FALSE(frame_->Menu("OverlayMnu")->menuAction()->isVisible());
+    // The tool bars' plain buttons all run their commands; only Tracemill's layer and net stepping
+    // buttons, which Wiremill's bars do not show, are left without one.
+    EXPECT_EQ(ToolbarKeysWithoutCommand(),
+              (std::vector<std::string>{"MoveToTopLayer", "MoveToBottomLayer", "NetlistFirst", "NetlistPrev",
+                                        "NetlistNext", "NetlistLast"}));
 }
 
 }  // namespace
