@@ -171,9 +171,12 @@ struct EllipseShape {
     int left, top, right, bottom;
 };
 EllipseShape MakeEllipse(int left, int top, int right, int bottom);
-bool EllipseRow(const EllipseShape& e, int y, int* x0, int* x1);
+// `near`, when given, is set when a run's end was rounded from within 1e-4 of a whole pixel, where the
+// same shape moved by whole pixels far out could round the other way.
+bool EllipseRow(const EllipseShape& e, int y, int* x0, int* x1, bool* near = nullptr);
 // The same with the semi-axes grown by `grow` (negative shrinks); `strict` leaves out the boundary.
-bool EllipseRowGrown(const EllipseShape& e, double grow, bool strict, int y, int* x0, int* x1);
+bool EllipseRowGrown(const EllipseShape& e, double grow, bool strict, int y, int* x0, int* x1,
+                     bool* near = nullptr);
 
 // Regions built row by row (rows in increasing order, runs sorted and apart); rows with the same
 // runs as the row above join its band.

@@ -329,7 +329,17 @@ EllipseShape MakeEllipse(int left, int top, int right, int bottom) {
     return e;
 }
 
-bool EllipseRowGrown(const EllipseShape& e, double grow, bool strict, int y, int* x0, int* x1) {
+namespace {
+
+// True when v lies so close to a whole number that moving the shape by whole pixels could round it
+// the other way (the error of a sum near 2^30 is below 1e-6).
+bool NearWhole(double v) {
+    return std::abs(v - std::nearbyint(v)) < 1e-4;
+}
+
+}  // namespace
+
+bool EllipseRowGrown(const EllipseShape& e, double grow, bool strict, int y, int* x0, int* x1, bool* near) {
     const double a = e.a + grow;
     const double b = e.b + grow;
     if (a <= 0 || b <= 0) return false;
@@ -337,13 +347,16 @@ bool EllipseRowGrown(const EllipseShape& e, double grow, bool strict, int y, int
     const double v = 1 - d * d;
     if (v < 0 || (strict && v <= 0)) return false;
     const double half = a * std::sqrt(v);
+    const double left = e.cx - half - 0.5;
+    const double right = e.cx + half - 0.5;
+    if (near != nullptr && (NearWhole(left) || NearWhole(right))) *near = true;
     double xa, xb;
     if (strict) {
-        xa = std::floor(e.cx - half - 0.5) + 1;
-        xb = std::ceil(e.cx + half - 0.5) - 1;
+        xa = std::floor(left) + 1;
+        xb = std::ceil(right) - 1;
     } else {
-        xa = std::ceil(e.cx - half - 0.5);
-        xb = std::floor(e.cx + half - 0.5);
+        xa = std::ceil(left);
+        xb = std::floor(right);
     }
     if (xa > xb) return false;
     *x0 = ClampToInt(xa);
@@ -351,9 +364,9 @@ bool EllipseRowGrown(const EllipseShape& e, double grow, bool strict, int y, int
     return true;
 }
 
-bool EllipseRow(const EllipseShape& e, int y, int* x0, int* x1) {
+bool EllipseRow(const EllipseShape& e, int y, int* x0, int* x1, bool* near) {
     if (y < e.top || y >= e.bottom) return false;
-    if (!EllipseRowGrown(e, 0, false, y, x0, x1)) return false;
+    if (!EllipseRowGrown(e, 0, false, y, x0, x1, near)) return false;
     *x0 = std::max(*x0, e.left);
     *x1 = std::min(*x1, e.right - 1);
     return *x0 <= *x1;
