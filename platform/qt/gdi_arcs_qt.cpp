@@ -256,13 +256,24 @@ Point RadialEnd(const EllipseShape& e, int x, int y) {
 }  // namespace
 
 bool Ellipse(HDC dc, int left, int top, int right, int bottom) {
-    if (FindDc(dc) == nullptr) return false;
     Drawing d;
-    if (!BeginDraw(dc, &d)) return true;
+    if (!BeginDraw(dc, &d)) return FindDc(dc) != nullptr;
     const EllipseShape e = MakeEllipse(left, top, right, bottom);
     if (e.right == e.left || e.bottom == e.top) return true;
     const QRect rows = EllipseReach(d, e);
     const RunsTable* table = TabledRuns(d, e);
+    if (table != nullptr) {
+        // The table covers every row the ellipse and its pen reach.
+        const bool brush = HasBrush(d);
+        for (int y = rows.top(); y <= rows.bottom(); ++y) {
+            const EllipseRowRuns& runs = table->rows[y - e.top - table->firstRow];
+            for (int k = 0; k < runs.outlines; ++k) {
+                PaintSpan(d.t, y, runs.outline[k][0] + e.left, runs.outline[k][1] + e.left, d.penPaint);
+            }
+            if (runs.filled && brush) PaintSpan(d.t, y, runs.fill[0] + e.left, runs.fill[1] + e.left, d.brushPaint);
+        }
+        return true;
+    }
     const bool dashed = DashedPen(d);
     for (int y = rows.top(); y <= rows.bottom(); ++y) {
         const EllipseRowRuns runs = RunsOfRow(d, e, table, y);
@@ -282,9 +293,9 @@ bool Ellipse(HDC dc, int left, int top, int right, int bottom) {
 }
 
 bool Arc(HDC dc, int left, int top, int right, int bottom, int xStart, int yStart, int xEnd, int yEnd) {
-    if (FindDc(dc) == nullptr) return false;
     Drawing d;
-    if (!BeginDraw(dc, &d) || !HasPen(d)) return true;
+    if (!BeginDraw(dc, &d)) return FindDc(dc) != nullptr;
+    if (!HasPen(d)) return true;
     const EllipseShape e = MakeEllipse(left, top, right, bottom);
     if (e.right == e.left || e.bottom == e.top) return true;
     const ArcRange range = MakeArcRange(e, xStart, yStart, xEnd, yEnd);
@@ -303,9 +314,8 @@ bool Arc(HDC dc, int left, int top, int right, int bottom, int xStart, int yStar
 }
 
 bool Pie(HDC dc, int left, int top, int right, int bottom, int xStart, int yStart, int xEnd, int yEnd) {
-    if (FindDc(dc) == nullptr) return false;
     Drawing d;
-    if (!BeginDraw(dc, &d)) return true;
+    if (!BeginDraw(dc, &d)) return FindDc(dc) != nullptr;
     const EllipseShape e = MakeEllipse(left, top, right, bottom);
     if (e.right == e.left || e.bottom == e.top) return true;
     const ArcRange range = MakeArcRange(e, xStart, yStart, xEnd, yEnd);

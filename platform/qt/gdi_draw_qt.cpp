@@ -24,20 +24,6 @@ bool BeginDraw(HDC dc, Drawing* d) {
     return true;
 }
 
-bool HasPen(const Drawing& d) {
-    return d.pen != nullptr && d.pen->style != PenStyle::Null;
-}
-bool HasBrush(const Drawing& d) {
-    return d.brush != nullptr && d.brush->kind != BrushKind::Null;
-}
-bool WidePen(const Drawing& d) {
-    return HasPen(d) && d.pen->width > 1;
-}
-bool DashedPen(const Drawing& d) {
-    return HasPen(d) && !WidePen(d) && DashOn(d.pen->style, 0) && d.pen->style != PenStyle::Solid &&
-           d.pen->style != PenStyle::InsideFrame;
-}
-
 Mask& SharedMask() {
     static Mask mask;
     return mask;

@@ -63,11 +63,60 @@ struct DcRecord {
     QRegion clip;
 };
 
-PenRecord* FindPen(HPEN pen);
-BrushRecord* FindBrush(HBRUSH brush);
-BitmapRecord* FindBitmap(HBITMAP bitmap);
-RegionRecord* FindRegion(HRGN region);
-DcRecord* FindDc(HDC dc);
+// The object tables: slot 0 of each is never used, so handle id 0 stays "none"; freed slots are
+// reused. Owned by gdi_objects_qt.cpp; looked up inline, as every drawing call looks up several.
+template <typename Record>
+struct Table {
+    std::vector<Record> rows;
+    std::vector<int> freeSlots;
+    int live = 0;
+
+    Record* Find(int id) {
+        if (id <= 0 || id >= static_cast<int>(rows.size()) || !rows[id].live) return nullptr;
+        return &rows[id];
+    }
+    int Add(Record record) {
+        if (rows.empty()) rows.resize(1);
+        record.live = true;
+        int id;
+        if (!freeSlots.empty()) {
+            id = freeSlots.back();
+            freeSlots.pop_back();
+            rows[id] = std::move(record);
+        } else {
+            id = static_cast<int>(rows.size());
+            rows.push_back(std::move(record));
+        }
+        ++live;
+        return id;
+    }
+    void Remove(int id) {
+        rows[id] = Record{};
+        freeSlots.push_back(id);
+        --live;
+    }
+};
+extern constinit Table<PenRecord> g_pens;
+extern constinit Table<BrushRecord> g_brushes;
+extern constinit Table<BitmapRecord> g_bitmaps;
+extern constinit Table<RegionRecord> g_regions;
+extern constinit Table<DcRecord> g_dcs;
+
+inline PenRecord* FindPen(HPEN pen) {
+    return g_pens.Find(pen.id);
+}
+inline BrushRecord* FindBrush(HBRUSH brush) {
+    return g_brushes.Find(brush.id);
+}
+inline BitmapRecord* FindBitmap(HBITMAP bitmap) {
+    return g_bitmaps.Find(bitmap.id);
+}
+inline RegionRecord* FindRegion(HRGN region) {
+    return g_regions.Find(region.id);
+}
+inline DcRecord* FindDc(HDC dc) {
+    return g_dcs.Find(dc.id);
+}
 HRGN AddRegion(const QRegion& region);
 HBITMAP AddBitmap(QImage image, bool mono);
 
