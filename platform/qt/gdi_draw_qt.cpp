@@ -67,7 +67,8 @@ void MaskPath(Mask& m, const Drawing& d, const std::vector<Point>& points, bool 
 // 2 with the brush.
 void PaintShapeMask(const Drawing& d, const Mask& m) {
     PaintMask(d.t, m, d.penPaint, 1);
-    if (d.gapsShown) PaintMask(d.t, m, d.gapPaint, 3);
+    // Only the dashes of thin pens leave gaps (3) in the mask.
+    if (d.gapsShown && DashedPen(d)) PaintMask(d.t, m, d.gapPaint, 3);
     if (HasBrush(d)) PaintMask(d.t, m, d.brushPaint, 2);
 }
 
@@ -103,6 +104,14 @@ void DrawSegment(const Drawing& d, Point a, Point b) {
         return;
     }
     const PenStyle style = d.pen->style;
+    if (!DashedPen(d) && d.t.clip == nullptr && !d.penPaint.hatched && d.penPaint.rop == Rop2::CopyPen) {
+        // Every pixel the walk gives lies in the target: put the colour down directly.
+        const uint32_t colour = 0xFF000000u | d.penPaint.colour;
+        WalkLine(a.x, a.y, b.x, b.y, d.t.box, [&](int x, int y, int64_t) {
+            d.t.bits[static_cast<ptrdiff_t>(y) * d.t.stride + x] = colour;
+        });
+        return;
+    }
     WalkLine(a.x, a.y, b.x, b.y, d.t.box, [&](int x, int y, int64_t i) {
         if (DashOn(style, i)) {
             PaintPixel(d.t, x, y, d.penPaint);

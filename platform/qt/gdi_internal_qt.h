@@ -145,7 +145,14 @@ struct Target {
     const DcRecord* dc = nullptr;
 };
 bool MakeTarget(HDC dc, Target* target);  // false when there is nothing to draw into
-bool PointInTarget(const Target& t, int x, int y);
+// QRect::contains without the call.
+inline bool BoxHolds(const QRect& box, int x, int y) {
+    return x >= box.left() && x <= box.right() && y >= box.top() && y <= box.bottom();
+}
+inline bool PointInTarget(const Target& t, int x, int y) {
+    if (!BoxHolds(t.box, x, y)) return false;
+    return t.clip == nullptr || t.clip->contains(QPoint(x, y));
+}
 
 // What a pen or brush puts down: a colour (hatched or solid) mixed in with a raster op.
 struct Paint {
@@ -178,10 +185,10 @@ struct Mask {
 void MaskReset(Mask& m, const QRect& box);
 void MaskSpan(Mask& m, int y, int x0, int x1, uint8_t value = 1);
 inline void MaskSet(Mask& m, int x, int y, uint8_t value = 1) {
-    if (m.box.contains(x, y)) m.bits[(y - m.box.top()) * m.box.width() + (x - m.box.left())] = value;
+    if (BoxHolds(m.box, x, y)) m.bits[(y - m.box.top()) * m.box.width() + (x - m.box.left())] = value;
 }
 inline bool MaskGet(const Mask& m, int x, int y) {
-    return m.box.contains(x, y) && m.bits[(y - m.box.top()) * m.box.width() + (x - m.box.left())] != 0;
+    return BoxHolds(m.box, x, y) && m.bits[(y - m.box.top()) * m.box.width() + (x - m.box.left())] != 0;
 }
 // Paints the pixels whose mask value equals `value`.
 void PaintMask(const Target& t, const Mask& m, const Paint& paint, uint8_t value = 1);

@@ -70,11 +70,6 @@ bool MakeTarget(HDC dc, Target* target) {
     return true;
 }
 
-bool PointInTarget(const Target& t, int x, int y) {
-    if (!t.box.contains(x, y)) return false;
-    return t.clip == nullptr || t.clip->contains(QPoint(x, y));
-}
-
 uint32_t DeviceColour(const Target& t, Colour c) {
     uint32_t p = ToPixel(c);
     return t.mono ? ToMono(p) : p;
