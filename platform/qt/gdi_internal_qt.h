@@ -143,6 +143,8 @@ struct Target {
     QRect box;                      // bitmap bounds within the clip's bounds
     const QRegion* clip = nullptr;  // none: the whole box
     const DcRecord* dc = nullptr;
+    const QRect* clipBegin = nullptr;  // the clip's rectangles, taken once per drawing call
+    const QRect* clipEnd = nullptr;
 };
 bool MakeTarget(HDC dc, Target* target);  // false when there is nothing to draw into
 // QRect::contains without the call.
@@ -295,8 +297,7 @@ void WalkLine(int x0, int y0, int x1, int y1, const QRect& box, Plot plot) {
     }
 }
 
-const QRect* FirstRectForRow(const QRegion& region, int y);
-
+// The clip rectangles are sorted in bands from top to bottom: from the first one that can reach row y.
 template <typename Run>
 void ForEachClipRun(const Target& t, int y, int x0, int x1, Run run) {
     if (y < t.box.top() || y > t.box.bottom()) return;
@@ -307,7 +308,9 @@ void ForEachClipRun(const Target& t, int y, int x0, int x1, Run run) {
         run(x0, x1);
         return;
     }
-    for (const QRect* r = FirstRectForRow(*t.clip, y); r != t.clip->end() && r->top() <= y; ++r) {
+    const QRect* r = std::lower_bound(t.clipBegin, t.clipEnd, y,
+                                      [](const QRect& rect, int row) { return rect.bottom() < row; });
+    for (; r != t.clipEnd && r->top() <= y; ++r) {
         if (r->bottom() < y) continue;
         const int a = std::max(x0, r->left());
         const int b = std::min(x1, r->right());

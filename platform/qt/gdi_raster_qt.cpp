@@ -62,10 +62,15 @@ bool MakeTarget(HDC dc, Target* target) {
     t.mono = bitmap->mono;
     t.box = QRect(0, 0, t.width, t.height);
     t.clip = nullptr;
+    t.clipBegin = t.clipEnd = nullptr;
     t.dc = record;
     if (record->clipped) {
         t.box = t.box.intersected(record->clip.boundingRect());
-        if (record->clip.rectCount() > 1) t.clip = &record->clip;
+        if (record->clip.rectCount() > 1) {
+            t.clip = &record->clip;
+            t.clipBegin = record->clip.begin();
+            t.clipEnd = record->clip.end();
+        }
     }
     return true;
 }
@@ -148,13 +153,6 @@ uint32_t Mix(uint32_t dest, uint32_t src, Rop2 rop) {
             break;
     }
     return 0xFF000000u | (r & 0xFFFFFFu);
-}
-
-// The clip rectangles of a region are sorted in bands from top to bottom: the first one that can
-// reach row y.
-const QRect* FirstRectForRow(const QRegion& region, int y) {
-    return std::lower_bound(region.begin(), region.end(), y,
-                            [](const QRect& r, int row) { return r.bottom() < row; });
 }
 
 void PaintSpan(const Target& t, int y, int x0, int x1, const Paint& paint) {
