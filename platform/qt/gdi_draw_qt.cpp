@@ -17,9 +17,11 @@ bool BeginDraw(HDC dc, Drawing* d) {
     d->pen = FindPen(HPEN{d->t.dc->pen});
     d->brush = FindBrush(HBRUSH{d->t.dc->brush});
     d->penPaint = d->pen != nullptr ? PenPaint(d->t, *d->pen) : Paint{};
-    d->gapPaint = d->penPaint;
-    d->gapPaint.colour = DeviceColour(d->t, d->t.dc->background);
     d->gapsShown = d->t.dc->bkMode == BkMode::Opaque;
+    if (DashedPen(*d)) {  // only dashes leave gaps
+        d->gapPaint = d->penPaint;
+        d->gapPaint.colour = DeviceColour(d->t, d->t.dc->background);
+    }
     if (d->brush != nullptr) d->brushPaint = BrushPaint(d->t, *d->brush, d->t.dc->rop);
     return true;
 }

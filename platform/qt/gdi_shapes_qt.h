@@ -11,7 +11,7 @@ struct Drawing {
     const PenRecord* pen = nullptr;
     const BrushRecord* brush = nullptr;
     Paint penPaint;
-    Paint gapPaint;  // dash gaps of an opaque DC
+    Paint gapPaint;  // dash gaps of an opaque DC (set for dashed pens only)
     Paint brushPaint;
     bool gapsShown = false;
 };
