@@ -100,7 +100,7 @@ struct RunsTable {
 
 constexpr int kMaxTabledSide = 512;
 constexpr int kMaxTabledPosition = 1 << 29;
-constexpr size_t kMaxTabledRows = size_t{1} << 18;
+constexpr size_t kMaxTabledRows = size_t{1} << 16;  // about 2.4 MB at most
 
 struct RunsCache {
     std::unordered_map<uint64_t, RunsTable> tables;
