@@ -53,9 +53,10 @@ bool MakeTarget(HDC dc, Target* target) {
     DcRecord* record = FindDc(dc);
     if (record == nullptr) return false;
     BitmapRecord* bitmap = FindBitmap(HBITMAP{record->bitmap});
-    if (bitmap == nullptr || bitmap->image.isNull()) return false;
+    if (bitmap == nullptr) return false;
     Target& t = *target;
-    t.bits = reinterpret_cast<uint32_t*>(bitmap->image.bits());
+    t.bits = reinterpret_cast<uint32_t*>(bitmap->image.bits());  // null for a null image
+    if (t.bits == nullptr) return false;
     t.stride = static_cast<int>(bitmap->image.bytesPerLine() / 4);
     t.width = bitmap->image.width();
     t.height = bitmap->image.height();
@@ -66,10 +67,12 @@ bool MakeTarget(HDC dc, Target* target) {
     t.dc = record;
     if (record->clipped) {
         t.box = t.box.intersected(record->clip.boundingRect());
-        if (record->clip.rectCount() > 1) {
+        const QRect* begin = record->clip.begin();
+        const QRect* end = record->clip.end();
+        if (end - begin > 1) {
             t.clip = &record->clip;
-            t.clipBegin = record->clip.begin();
-            t.clipEnd = record->clip.end();
+            t.clipBegin = begin;
+            t.clipEnd = end;
         }
     }
     return true;
