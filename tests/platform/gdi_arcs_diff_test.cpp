@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/gdi.h"
+#include "platform/qt/gdi_internal_qt.h"
 #include "tests/platform/gdi_canvas.h"
 
 using namespace gdi;
@@ -265,6 +266,42 @@ TEST(GdiArcsDifferential, ArcsOfLargeEllipsesFarFromTheCentre) {
             Describe("large arc", o, xs, ys, xe, ys));
         if (HasFatalFailure()) return;
     }
+}
+
+// What the table of runs relies on: a row worked out for the box at the origin, when no end was rounded
+// from within a hair of a whole pixel, is the same row of the box moved by whole pixels, out to 2^29.
+TEST(GdiArcsDifferential, EllipseRowsMoveByWholePixelsUnlessNearARounding) {
+    std::mt19937 rng(29);
+    int tabled = 0;
+    for (int n = 0; n < 4000; ++n) {
+        const int w = 1 + static_cast<int>(rng() % 300), h = 1 + static_cast<int>(rng() % 300);
+        const int pen = static_cast<int>(rng() % 4);
+        const double grow = pen == 0 ? 0.0 : pen == 1 ? 2.5 : pen == 2 ? -3.0 : -5.5;
+        const bool strict = pen >= 2;
+        const gdi::detail::EllipseShape at0 = gdi::detail::MakeEllipse(0, 0, w, h);
+        const int y = static_cast<int>(rng() % (h + 10)) - 5;
+        int a0 = 0, a1 = 0;
+        bool near = false;
+        const bool row = pen == 0 ? gdi::detail::EllipseRow(at0, y, &a0, &a1, &near)
+                                  : gdi::detail::EllipseRowGrown(at0, grow, strict, y, &a0, &a1, &near);
+        if (near) continue;
+        ++tabled;
+        for (int k = 0; k < 8; ++k) {
+            const int range = 1 << (1 + static_cast<int>(rng() % 29));
+            const int dx = static_cast<int>(rng() % range) - range / 2;
+            const int dy = static_cast<int>(rng() % range) - range / 2;
+            const gdi::detail::EllipseShape moved = gdi::detail::MakeEllipse(dx, dy, dx + w, dy + h);
+            int b0 = 0, b1 = 0;
+            const bool movedRow = pen == 0 ? gdi::detail::EllipseRow(moved, y + dy, &b0, &b1)
+                                           : gdi::detail::EllipseRowGrown(moved, grow, strict, y + dy, &b0, &b1);
+            ASSERT_EQ(movedRow, row) << w << "x" << h << " row " << y << " moved " << dx << "," << dy;
+            if (row) {
+                ASSERT_EQ(b0, a0 + dx) << w << "x" << h << " row " << y << " moved " << dx << "," << dy;
+                ASSERT_EQ(b1, a1 + dx) << w << "x" << h << " row " << y << " moved " << dx << "," << dy;
+            }
+        }
+    }
+    EXPECT_GT(tabled, 3000);
 }
 
 }  // namespace
