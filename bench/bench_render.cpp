@@ -89,6 +89,31 @@ void BM_RedrawViewAtFitZoom(benchmark::State& state) {
 }
 BENCHMARK(BM_RedrawViewAtFitZoom)->Apply(BoardSizes);
 
+// The same repaint zoomed in on the first components (pads, thermal rings and arcs many pixels wide) and
+// zoomed out to a third of the fit zoom, for the picture hash at other sizes; the board is fitted again
+// afterwards for the benchmarks that follow.
+void BM_RedrawViewAtOtherZoom(benchmark::State& state) {
+    BuildBoard(state.range(0));
+    const float fitZoom = View().Zoom;
+    View().PaintingSuppressed = kTrue;
+    if (state.range(1) == 0) {
+        ZoomToPoint(1.0f, Point{600, 600}, kFalse);
+    } else {
+        SetZoom(fitZoom / 3, kFalse);
+    }
+    View().PaintingSuppressed = kFalse;
+    for (auto _ : state) RedrawView();
+    state.counters["picture_hash"] = WindowPictureHash();
+    state.counters["zoom"] = View().Zoom;
+    View().PaintingSuppressed = kTrue;
+    ZoomToFitLayout(kFalse);
+    View().PaintingSuppressed = kFalse;
+}
+BENCHMARK(BM_RedrawViewAtOtherZoom)
+    ->ArgsProduct({{kSmallBoardEntries, kLargeBoardEntries, kHugeBoardEntries}, {0, 1}})
+    ->ArgNames({"entries", "zoomed_out"})
+    ->Unit(benchmark::kMillisecond);
+
 // The honest baseline: the renderer's picture for the screen as the benchmark shows it (top and bottom
 // copper with their filled planes, nothing selected, no net highlighted, no mask or inner views), drawn
 // by the simplest loops over the table: one walk per layer pass in the renderer's order, each reading

@@ -35,6 +35,11 @@ Rect FilledPlanesRect(const Rect& clip, int16_t layer, bool* any) {
 // when outlines is set. The copper passes draw no line items.
 void DrawCopperItem(gdi::HDC dc, int32_t i, const LayoutEntry& e, int16_t layer, int16_t selected,
                     bool outlines) {
+    // The kind first: pads, corners, lines and groups are not drawn here and need no layer looked up.
+    if (e.Kind != ItemKind::Trace && e.Kind != ItemKind::Text && e.Kind != ItemKind::Rectangle &&
+        e.Kind != ItemKind::Arc && !(outlines && e.Kind == ItemKind::Plane)) {
+        return;
+    }
     if (EntryLayer(i, e) != layer) return;
     switch (e.Kind) {
         case ItemKind::Trace:

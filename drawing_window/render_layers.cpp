@@ -26,6 +26,11 @@ using render_walk::ForEachUnselected;
 namespace {
 
 void DrawSilkscreenItem(gdi::HDC dc, int32_t i, const LayoutEntry& e, int16_t selected) {
+    // The kind first: most rows are of kinds this layer never draws, and need no layer looked up.
+    if (e.Kind != ItemKind::Text && e.Kind != ItemKind::Rectangle && e.Kind != ItemKind::Line &&
+        e.Kind != ItemKind::Arc) {
+        return;
+    }
     if (EntryLayer(i, e) != Layer::Silkscreen) return;
     switch (e.Kind) {
         case ItemKind::Text:

@@ -17,25 +17,13 @@ bool BeginDraw(HDC dc, Drawing* d) {
     d->pen = FindPen(HPEN{d->t.dc->pen});
     d->brush = FindBrush(HBRUSH{d->t.dc->brush});
     d->penPaint = d->pen != nullptr ? PenPaint(d->t, *d->pen) : Paint{};
-    d->gapPaint = d->penPaint;
-    d->gapPaint.colour = DeviceColour(d->t, d->t.dc->background);
     d->gapsShown = d->t.dc->bkMode == BkMode::Opaque;
+    if (DashedPen(*d)) {  // only dashes leave gaps
+        d->gapPaint = d->penPaint;
+        d->gapPaint.colour = DeviceColour(d->t, d->t.dc->background);
+    }
     if (d->brush != nullptr) d->brushPaint = BrushPaint(d->t, *d->brush, d->t.dc->rop);
     return true;
-}
-
-bool HasPen(const Drawing& d) {
-    return d.pen != nullptr && d.pen->style != PenStyle::Null;
-}
-bool HasBrush(const Drawing& d) {
-    return d.brush != nullptr && d.brush->kind != BrushKind::Null;
-}
-bool WidePen(const Drawing& d) {
-    return HasPen(d) && d.pen->width > 1;
-}
-bool DashedPen(const Drawing& d) {
-    return HasPen(d) && !WidePen(d) && DashOn(d.pen->style, 0) && d.pen->style != PenStyle::Solid &&
-           d.pen->style != PenStyle::InsideFrame;
 }
 
 Mask& SharedMask() {
@@ -81,7 +69,8 @@ void MaskPath(Mask& m, const Drawing& d, const std::vector<Point>& points, bool 
 // 2 with the brush.
 void PaintShapeMask(const Drawing& d, const Mask& m) {
     PaintMask(d.t, m, d.penPaint, 1);
-    if (d.gapsShown) PaintMask(d.t, m, d.gapPaint, 3);
+    // Only the dashes of thin pens leave gaps (3) in the mask.
+    if (d.gapsShown && DashedPen(d)) PaintMask(d.t, m, d.gapPaint, 3);
     if (HasBrush(d)) PaintMask(d.t, m, d.brushPaint, 2);
 }
 
@@ -117,6 +106,14 @@ void DrawSegment(const Drawing& d, Point a, Point b) {
         return;
     }
     const PenStyle style = d.pen->style;
+    if (!DashedPen(d) && d.t.clip == nullptr && !d.penPaint.hatched && d.penPaint.rop == Rop2::CopyPen) {
+        // Every pixel the walk gives lies in the target: put the colour down directly.
+        const uint32_t colour = 0xFF000000u | d.penPaint.colour;
+        WalkLine(a.x, a.y, b.x, b.y, d.t.box, [&](int x, int y, int64_t) {
+            d.t.bits[static_cast<ptrdiff_t>(y) * d.t.stride + x] = colour;
+        });
+        return;
+    }
     WalkLine(a.x, a.y, b.x, b.y, d.t.box, [&](int x, int y, int64_t i) {
         if (DashOn(style, i)) {
             PaintPixel(d.t, x, y, d.penPaint);

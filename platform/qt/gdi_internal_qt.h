@@ -63,11 +63,60 @@ struct DcRecord {
     QRegion clip;
 };
 
-PenRecord* FindPen(HPEN pen);
-BrushRecord* FindBrush(HBRUSH brush);
-BitmapRecord* FindBitmap(HBITMAP bitmap);
-RegionRecord* FindRegion(HRGN region);
-DcRecord* FindDc(HDC dc);
+// The object tables: slot 0 of each is never used, so handle id 0 stays "none"; freed slots are
+// reused. Owned by gdi_objects_qt.cpp; looked up inline, as every drawing call looks up several.
+template <typename Record>
+struct Table {
+    std::vector<Record> rows;
+    std::vector<int> freeSlots;
+    int live = 0;
+
+    Record* Find(int id) {
+        if (id <= 0 || id >= static_cast<int>(rows.size()) || !rows[id].live) return nullptr;
+        return &rows[id];
+    }
+    int Add(Record record) {
+        if (rows.empty()) rows.resize(1);
+        record.live = true;
+        int id;
+        if (!freeSlots.empty()) {
+            id = freeSlots.back();
+            freeSlots.pop_back();
+            rows[id] = std::move(record);
+        } else {
+            id = static_cast<int>(rows.size());
+            rows.push_back(std::move(record));
+        }
+        ++live;
+        return id;
+    }
+    void Remove(int id) {
+        rows[id] = Record{};
+        freeSlots.push_back(id);
+        --live;
+    }
+};
+extern constinit Table<PenRecord> g_pens;
+extern constinit Table<BrushRecord> g_brushes;
+extern constinit Table<BitmapRecord> g_bitmaps;
+extern constinit Table<RegionRecord> g_regions;
+extern constinit Table<DcRecord> g_dcs;
+
+inline PenRecord* FindPen(HPEN pen) {
+    return g_pens.Find(pen.id);
+}
+inline BrushRecord* FindBrush(HBRUSH brush) {
+    return g_brushes.Find(brush.id);
+}
+inline BitmapRecord* FindBitmap(HBITMAP bitmap) {
+    return g_bitmaps.Find(bitmap.id);
+}
+inline RegionRecord* FindRegion(HRGN region) {
+    return g_regions.Find(region.id);
+}
+inline DcRecord* FindDc(HDC dc) {
+    return g_dcs.Find(dc.id);
+}
 HRGN AddRegion(const QRegion& region);
 HBITMAP AddBitmap(QImage image, bool mono);
 
@@ -94,9 +143,18 @@ struct Target {
     QRect box;                      // bitmap bounds within the clip's bounds
     const QRegion* clip = nullptr;  // none: the whole box
     const DcRecord* dc = nullptr;
+    const QRect* clipBegin = nullptr;  // the clip's rectangles, taken once per drawing call
+    const QRect* clipEnd = nullptr;
 };
 bool MakeTarget(HDC dc, Target* target);  // false when there is nothing to draw into
-bool PointInTarget(const Target& t, int x, int y);
+// QRect::contains without the call.
+inline bool BoxHolds(const QRect& box, int x, int y) {
+    return x >= box.left() && x <= box.right() && y >= box.top() && y <= box.bottom();
+}
+inline bool PointInTarget(const Target& t, int x, int y) {
+    if (!BoxHolds(t.box, x, y)) return false;
+    return t.clip == nullptr || t.clip->contains(QPoint(x, y));
+}
 
 // What a pen or brush puts down: a colour (hatched or solid) mixed in with a raster op.
 struct Paint {
@@ -129,10 +187,10 @@ struct Mask {
 void MaskReset(Mask& m, const QRect& box);
 void MaskSpan(Mask& m, int y, int x0, int x1, uint8_t value = 1);
 inline void MaskSet(Mask& m, int x, int y, uint8_t value = 1) {
-    if (m.box.contains(x, y)) m.bits[(y - m.box.top()) * m.box.width() + (x - m.box.left())] = value;
+    if (BoxHolds(m.box, x, y)) m.bits[(y - m.box.top()) * m.box.width() + (x - m.box.left())] = value;
 }
 inline bool MaskGet(const Mask& m, int x, int y) {
-    return m.box.contains(x, y) && m.bits[(y - m.box.top()) * m.box.width() + (x - m.box.left())] != 0;
+    return BoxHolds(m.box, x, y) && m.bits[(y - m.box.top()) * m.box.width() + (x - m.box.left())] != 0;
 }
 // Paints the pixels whose mask value equals `value`.
 void PaintMask(const Target& t, const Mask& m, const Paint& paint, uint8_t value = 1);
@@ -171,9 +229,12 @@ struct EllipseShape {
     int left, top, right, bottom;
 };
 EllipseShape MakeEllipse(int left, int top, int right, int bottom);
-bool EllipseRow(const EllipseShape& e, int y, int* x0, int* x1);
+// `near`, when given, is set when a run's end was rounded from within 1e-4 of a whole pixel, where the
+// same shape moved by whole pixels far out could round the other way.
+bool EllipseRow(const EllipseShape& e, int y, int* x0, int* x1, bool* near = nullptr);
 // The same with the semi-axes grown by `grow` (negative shrinks); `strict` leaves out the boundary.
-bool EllipseRowGrown(const EllipseShape& e, double grow, bool strict, int y, int* x0, int* x1);
+bool EllipseRowGrown(const EllipseShape& e, double grow, bool strict, int y, int* x0, int* x1,
+                     bool* near = nullptr);
 
 // Regions built row by row (rows in increasing order, runs sorted and apart); rows with the same
 // runs as the row above join its band.
@@ -236,8 +297,7 @@ void WalkLine(int x0, int y0, int x1, int y1, const QRect& box, Plot plot) {
     }
 }
 
-const QRect* FirstRectForRow(const QRegion& region, int y);
-
+// The clip rectangles are sorted in bands from top to bottom: from the first one that can reach row y.
 template <typename Run>
 void ForEachClipRun(const Target& t, int y, int x0, int x1, Run run) {
     if (y < t.box.top() || y > t.box.bottom()) return;
@@ -248,7 +308,9 @@ void ForEachClipRun(const Target& t, int y, int x0, int x1, Run run) {
         run(x0, x1);
         return;
     }
-    for (const QRect* r = FirstRectForRow(*t.clip, y); r != t.clip->end() && r->top() <= y; ++r) {
+    const QRect* r = std::lower_bound(t.clipBegin, t.clipEnd, y,
+                                      [](const QRect& rect, int row) { return rect.bottom() < row; });
+    for (; r != t.clipEnd && r->top() <= y; ++r) {
         if (r->bottom() < y) continue;
         const int a = std::max(x0, r->left());
         const int b = std::min(x1, r->right());

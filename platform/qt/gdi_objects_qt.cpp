@@ -11,57 +11,20 @@ namespace gdi {
 namespace detail {
 namespace {
 
-// Slot 0 of each table is never used, so handle id 0 stays "none"; freed slots are reused.
-template <typename Record>
-struct Table {
-    std::vector<Record> rows = std::vector<Record>(1);
-    std::vector<int> freeSlots;
-    int live = 0;
-
-    Record* Find(int id) {
-        if (id <= 0 || id >= static_cast<int>(rows.size()) || !rows[id].live) return nullptr;
-        return &rows[id];
-    }
-    int Add(Record record) {
-        record.live = true;
-        int id;
-        if (!freeSlots.empty()) {
-            id = freeSlots.back();
-            freeSlots.pop_back();
-            rows[id] = std::move(record);
-        } else {
-            id = static_cast<int>(rows.size());
-            rows.push_back(std::move(record));
-        }
-        ++live;
-        return id;
-    }
-    void Remove(int id) {
-        rows[id] = Record{};
-        freeSlots.push_back(id);
-        --live;
-    }
-};
-
 Table<PenRecord>& Pens() {
-    static Table<PenRecord> table;
-    return table;
+    return g_pens;
 }
 Table<BrushRecord>& Brushes() {
-    static Table<BrushRecord> table;
-    return table;
+    return g_brushes;
 }
 Table<BitmapRecord>& Bitmaps() {
-    static Table<BitmapRecord> table;
-    return table;
+    return g_bitmaps;
 }
 Table<RegionRecord>& Regions() {
-    static Table<RegionRecord> table;
-    return table;
+    return g_regions;
 }
 Table<DcRecord>& Dcs() {
-    static Table<DcRecord> table;
-    return table;
+    return g_dcs;
 }
 
 // Bitmaps beyond this many pixels are refused rather than risking an allocation failure.
@@ -69,21 +32,13 @@ constexpr int64_t kMaxBitmapPixels = int64_t{1} << 28;
 
 }  // namespace
 
-PenRecord* FindPen(HPEN pen) {
-    return Pens().Find(pen.id);
-}
-BrushRecord* FindBrush(HBRUSH brush) {
-    return Brushes().Find(brush.id);
-}
-BitmapRecord* FindBitmap(HBITMAP bitmap) {
-    return Bitmaps().Find(bitmap.id);
-}
-RegionRecord* FindRegion(HRGN region) {
-    return Regions().Find(region.id);
-}
-DcRecord* FindDc(HDC dc) {
-    return Dcs().Find(dc.id);
-}
+// The tables start empty (so they need no set-up before any other start-up code draws); slot 0 is
+// added with the first object.
+constinit Table<PenRecord> g_pens;
+constinit Table<BrushRecord> g_brushes;
+constinit Table<BitmapRecord> g_bitmaps;
+constinit Table<RegionRecord> g_regions;
+constinit Table<DcRecord> g_dcs;
 
 HRGN AddRegion(const QRegion& region) {
     RegionRecord record;

@@ -53,26 +53,29 @@ bool MakeTarget(HDC dc, Target* target) {
     DcRecord* record = FindDc(dc);
     if (record == nullptr) return false;
     BitmapRecord* bitmap = FindBitmap(HBITMAP{record->bitmap});
-    if (bitmap == nullptr || bitmap->image.isNull()) return false;
+    if (bitmap == nullptr) return false;
     Target& t = *target;
-    t.bits = reinterpret_cast<uint32_t*>(bitmap->image.bits());
+    t.bits = reinterpret_cast<uint32_t*>(bitmap->image.bits());  // null for a null image
+    if (t.bits == nullptr) return false;
     t.stride = static_cast<int>(bitmap->image.bytesPerLine() / 4);
     t.width = bitmap->image.width();
     t.height = bitmap->image.height();
     t.mono = bitmap->mono;
     t.box = QRect(0, 0, t.width, t.height);
     t.clip = nullptr;
+    t.clipBegin = t.clipEnd = nullptr;
     t.dc = record;
     if (record->clipped) {
         t.box = t.box.intersected(record->clip.boundingRect());
-        if (record->clip.rectCount() > 1) t.clip = &record->clip;
+        const QRect* begin = record->clip.begin();
+        const QRect* end = record->clip.end();
+        if (end - begin > 1) {
+            t.clip = &record->clip;
+            t.clipBegin = begin;
+            t.clipEnd = end;
+        }
     }
     return true;
-}
-
-bool PointInTarget(const Target& t, int x, int y) {
-    if (!t.box.contains(x, y)) return false;
-    return t.clip == nullptr || t.clip->contains(QPoint(x, y));
 }
 
 uint32_t DeviceColour(const Target& t, Colour c) {
@@ -153,13 +156,6 @@ uint32_t Mix(uint32_t dest, uint32_t src, Rop2 rop) {
             break;
     }
     return 0xFF000000u | (r & 0xFFFFFFu);
-}
-
-// The clip rectangles of a region are sorted in bands from top to bottom: the first one that can
-// reach row y.
-const QRect* FirstRectForRow(const QRegion& region, int y) {
-    return std::lower_bound(region.begin(), region.end(), y,
-                            [](const QRect& r, int row) { return r.bottom() < row; });
 }
 
 void PaintSpan(const Target& t, int y, int x0, int x1, const Paint& paint) {
@@ -329,7 +325,17 @@ EllipseShape MakeEllipse(int left, int top, int right, int bottom) {
     return e;
 }
 
-bool EllipseRowGrown(const EllipseShape& e, double grow, bool strict, int y, int* x0, int* x1) {
+namespace {
+
+// True when v lies so close to a whole number that moving the shape by whole pixels could round it
+// the other way (the error of a sum near 2^30 is below 1e-6).
+bool NearWhole(double v) {
+    return std::abs(v - std::nearbyint(v)) < 1e-4;
+}
+
+}  // namespace
+
+bool EllipseRowGrown(const EllipseShape& e, double grow, bool strict, int y, int* x0, int* x1, bool* near) {
     const double a = e.a + grow;
     const double b = e.b + grow;
     if (a <= 0 || b <= 0) return false;
@@ -337,13 +343,16 @@ bool EllipseRowGrown(const EllipseShape& e, double grow, bool strict, int y, int
     const double v = 1 - d * d;
     if (v < 0 || (strict && v <= 0)) return false;
     const double half = a * std::sqrt(v);
+    const double left = e.cx - half - 0.5;
+    const double right = e.cx + half - 0.5;
+    if (near != nullptr && (NearWhole(left) || NearWhole(right))) *near = true;
     double xa, xb;
     if (strict) {
-        xa = std::floor(e.cx - half - 0.5) + 1;
-        xb = std::ceil(e.cx + half - 0.5) - 1;
+        xa = std::floor(left) + 1;
+        xb = std::ceil(right) - 1;
     } else {
-        xa = std::ceil(e.cx - half - 0.5);
-        xb = std::floor(e.cx + half - 0.5);
+        xa = std::ceil(left);
+        xb = std::floor(right);
     }
     if (xa > xb) return false;
     *x0 = ClampToInt(xa);
@@ -351,9 +360,9 @@ bool EllipseRowGrown(const EllipseShape& e, double grow, bool strict, int y, int
     return true;
 }
 
-bool EllipseRow(const EllipseShape& e, int y, int* x0, int* x1) {
+bool EllipseRow(const EllipseShape& e, int y, int* x0, int* x1, bool* near) {
     if (y < e.top || y >= e.bottom) return false;
-    if (!EllipseRowGrown(e, 0, false, y, x0, x1)) return false;
+    if (!EllipseRowGrown(e, 0, false, y, x0, x1, near)) return false;
     *x0 = std::max(*x0, e.left);
     *x1 = std::min(*x1, e.right - 1);
     return *x0 <= *x1;

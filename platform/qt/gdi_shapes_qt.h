@@ -11,16 +11,25 @@ struct Drawing {
     const PenRecord* pen = nullptr;
     const BrushRecord* brush = nullptr;
     Paint penPaint;
-    Paint gapPaint;  // dash gaps of an opaque DC
+    Paint gapPaint;  // dash gaps of an opaque DC (set for dashed pens only)
     Paint brushPaint;
     bool gapsShown = false;
 };
 
 bool BeginDraw(HDC dc, Drawing* d);  // false when the DC has nothing to draw into
-bool HasPen(const Drawing& d);
-bool HasBrush(const Drawing& d);
-bool WidePen(const Drawing& d);
-bool DashedPen(const Drawing& d);
+inline bool HasPen(const Drawing& d) {
+    return d.pen != nullptr && d.pen->style != PenStyle::Null;
+}
+inline bool HasBrush(const Drawing& d) {
+    return d.brush != nullptr && d.brush->kind != BrushKind::Null;
+}
+inline bool WidePen(const Drawing& d) {
+    return HasPen(d) && d.pen->width > 1;
+}
+inline bool DashedPen(const Drawing& d) {
+    return HasPen(d) && !WidePen(d) && DashOn(d.pen->style, 0) && d.pen->style != PenStyle::Solid &&
+           d.pen->style != PenStyle::InsideFrame;
+}
 int PenReach(const Drawing& d);  // how far the pen reaches beyond the path, in pixels
 
 Mask& SharedMask();
