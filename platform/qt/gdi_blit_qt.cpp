@@ -131,6 +131,14 @@ void CombineRun(uint32_t* out, const uint32_t* in, int count, Op op, Convert con
     for (; i < count; ++i) out[i] = 0xFF000000u | (op(out[i], convert(in[i])) & 0xFFFFFFu);
 }
 
+// A run of pixels set to one value, four at a time.
+void FillRun(uint32_t* out, int count, uint32_t value) {
+    const Pixels4 four = {value, value, value, value};
+    int i = 0;
+    for (; i + 4 <= count; i += 4) std::memcpy(out + i, &four, sizeof four);
+    for (; i < count; ++i) out[i] = value;
+}
+
 template <typename Convert>
 void CombineRunWith(Rop3 rop, uint32_t* out, const uint32_t* in, int count, Convert convert) {
     switch (rop) {
@@ -240,7 +248,7 @@ bool Transfer(HDC dest, int x, int y, int width, int height, HDC source, int sx,
         uint32_t* out = dst.bits + static_cast<ptrdiff_t>(row) * dst.stride;
         ForEachClipRun(dst, row, rect.left(), rect.right(), [&](int a, int b) {
             if (fills) {
-                std::fill(out + a, out + b + 1, fill);
+                FillRun(out + a, b - a + 1, fill);
             } else if (rop == Rop3::DstInvert) {
                 for (int col = a; col <= b; ++col) out[col] = 0xFF000000u | (~out[col] & 0xFFFFFFu);
             } else if (rop == Rop3::PatInvert && !pattern.paint.hatched) {
