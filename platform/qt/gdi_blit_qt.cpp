@@ -167,7 +167,8 @@ struct SourceRows {
     ptrdiff_t stride = 0;
     int left = 0;  // column of the source read for destination column 0
     int top = 0;   // row of the source read for destination row 0
-    const uint32_t* Row(int destRow) const { return bits + static_cast<ptrdiff_t>(destRow + top) * stride + left; }
+    // The source pixel read for destination pixel (x, y).
+    const uint32_t* At(int x, int y) const { return bits + static_cast<ptrdiff_t>(y + top) * stride + (x + left); }
 };
 
 SourceRows ReadSource(const Target& src, const Target& dst, const QRect& rect, int dx, int dy) {
@@ -195,15 +196,15 @@ void TransferSource(const Target& dst, const Target& src, const QRect& rect, int
     const ColourToMono toMono{ToPixel(src.dc->background)};
     for (int row = rect.top(); row <= rect.bottom(); ++row) {
         uint32_t* out = dst.bits + static_cast<ptrdiff_t>(row) * dst.stride;
-        const uint32_t* in = rows.Row(row);
         ForEachClipRun(dst, row, rect.left(), rect.right(), [&](int a, int b) {
             const int count = b - a + 1;
+            const uint32_t* in = rows.At(a, row);
             if (src.mono == dst.mono) {
-                CombineRunWith(rop, out + a, in + a, count, SameKind{});
+                CombineRunWith(rop, out + a, in, count, SameKind{});
             } else if (src.mono) {
-                CombineRunWith(rop, out + a, in + a, count, toColour);
+                CombineRunWith(rop, out + a, in, count, toColour);
             } else {
-                CombineRunWith(rop, out + a, in + a, count, toMono);
+                CombineRunWith(rop, out + a, in, count, toMono);
             }
         });
     }
