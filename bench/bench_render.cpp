@@ -25,6 +25,7 @@
 #include "layout_document/item_arc.h"
 #include "layout_document/item_board_edge.h"
 #include "layout_document/item_corner.h"
+#include "layout_document/item_dispatch.h"
 #include "layout_document/item_group.h"
 #include "layout_document/item_line.h"
 #include "layout_document/item_pad.h"
@@ -465,6 +466,75 @@ void BM_RendererToBaselineRatio(benchmark::State& state) {
     state.counters["pixels_matching"] = 1.0;
 }
 BENCHMARK(BM_RendererToBaselineRatio)->Apply(BoardSizes);
+
+// The window's picture in other states of the view than the fit zoom with both copper sides (closer
+// zooms, one side alone, see-through top copper, the inner layers, the mask views, hidden planes, a
+// repaint of a small area), each as its own hash, so that two builds of the renderer can be compared
+// beyond the timed picture. Puts the view back as BuildBoard leaves it.
+void BM_PictureHashesOfOtherViews(benchmark::State& state) {
+    BuildBoard(state.range(0));
+    for (auto _ : state) {
+    }
+    Rect extents;
+    GetLayoutExtents(&extents);
+    const float fit = View().Zoom;
+    const Point centre{(extents.left + extents.right) / 2, (extents.top + extents.bottom) / 2};
+    const Point offCentre{extents.left + (extents.right - extents.left) / 5,
+                          extents.top + (extents.bottom - extents.top) / 3};
+    uint32_t all = 2166136261u;
+    auto record = [&](const char* name) {
+        RedrawView();
+        const double hash = WindowPictureHash();
+        state.counters[name] = hash;
+        all = (all ^ static_cast<uint32_t>(hash)) * 16777619u;
+    };
+    LayerDisplayFlags& d = LayerDisplay();
+    EditorSettings& s = Settings();
+    const LayerDisplayFlags shown = d;
+    const EditorSettings settings = s;
+    ZoomToPoint(fit * 2, centre, kFalse);
+    record("zoom2");
+    ZoomToPoint(fit * 9, offCentre, kFalse);
+    record("zoom9");
+    ZoomToPoint(fit * 3, offCentre, kFalse);
+    record("zoom3");
+    s.SeeThroughTopCopper = kTrue;
+    record("see_through");
+    s = settings;
+    d.Bottom = kFalse;
+    record("top_only");
+    d = shown;
+    d.Top = kFalse;
+    record("bottom_only");
+    d = shown;
+    d.InnerPower = kTrue;
+    record("inner_power");
+    d = shown;
+    d.InnerGround = kTrue;
+    record("inner_ground");
+    d = shown;
+    d.TopMask = kTrue;
+    record("top_mask");
+    d = shown;
+    d.BottomMask = kTrue;
+    record("bottom_mask");
+    d = shown;
+    d.HidePlanes = kTrue;
+    record("planes_hidden");
+    d = shown;
+    // A small repaint over the last picture, across plane edges.
+    RedrawView();
+    const ViewTransform& v = View();
+    AddDirtyRect({v.ScrollX + 97, v.ScrollY + 61, v.ScrollX + 331, v.ScrollY + 409});
+    RepaintDirtyRect();
+    state.counters["dirty_repaint"] = WindowPictureHash();
+    all = (all ^ static_cast<uint32_t>(state.counters["dirty_repaint"])) * 16777619u;
+    state.counters["all_views"] = static_cast<double>(all);
+    View().PaintingSuppressed = kTrue;
+    ZoomToFitLayout(kFalse);
+    View().PaintingSuppressed = kFalse;
+}
+BENCHMARK(BM_PictureHashesOfOtherViews)->Apply(BoardSizes)->Iterations(1);
 
 }  // namespace
 

@@ -33,12 +33,23 @@ class EntryLayersScope {
     EntryLayersScope& operator=(const EntryLayersScope&) = delete;
 };
 
-// Calls visit(entryIndex, entry) for every used entry meeting the clip, in entry order.
+// Calls visit(entryIndex, entry) for every used entry meeting the clip, in entry order. The table keeps
+// its rows in one array, so they are read through a pointer rather than a call per row (the passes
+// change no row while they draw); rows held otherwise are read one call each.
 template <typename Visit>
 void ForEachEntry(const Rect& clip, Visit visit) {
     const int32_t last = LayoutHighestUsed();
+    if (last < 1) return;
+    const LayoutEntry* rows = &LayoutEntryAt(1);  // row i at rows[i - 1]
+    if (&LayoutEntryAt(last) != rows + (last - 1)) {
+        for (int32_t i = 1; i <= last; ++i) {
+            const LayoutEntry& e = LayoutEntryAt(i);
+            if (e.Kind != 0 && MeetsClip(e, clip)) visit(i, e);
+        }
+        return;
+    }
     for (int32_t i = 1; i <= last; ++i) {
-        const LayoutEntry& e = LayoutEntryAt(i);
+        const LayoutEntry& e = rows[i - 1];
         if (e.Kind != 0 && MeetsClip(e, clip)) visit(i, e);
     }
 }

@@ -34,9 +34,11 @@ gdi::HDC CreateKeptMemoryDC(KeptSurface surface, gdi::HDC reference, int32_t wid
     gdi::HBITMAP& kept = g_keptBitmaps[static_cast<size_t>(surface)];
     const bool mono = surface == KeptSurface::PlanesMask;
     gdi::HDC dc = gdi::CreateCompatibleDC(reference);
+    // A kept bitmap keeps the last repaint's pixels: every user draws each pixel it reads back first
+    // (the repaint fills its clip with the background, the planes blacken their area, the mask is copied
+    // over), so clearing it here would only cost a pass over memory.
     if (kept && gdi::BitmapWidth(kept) == width && gdi::BitmapHeight(kept) == height) {
         gdi::SelectObject(dc, kept);
-        gdi::PatBlt(dc, 0, 0, width, height, gdi::Rop3::Blackness);
         return dc;
     }
     if (kept) gdi::DeleteObject(kept);

@@ -26,7 +26,8 @@ void CreateMonoMemoryDC(gdi::HDC reference, int32_t width, int32_t height, gdi::
                         gdi::HBITMAP* bitmap);
 void DeleteMemoryDC(gdi::HDC dc, gdi::HBITMAP bitmap);
 // The surfaces every repaint draws through: each keeps its bitmap from one repaint to the next while
-// the size stays, and hands it out filled black as a new bitmap starts. Only the DC is deleted.
+// the size stays, with the pixels the last user left (a new bitmap starts black), so a user draws every
+// pixel it reads back. Only the DC is deleted.
 enum class KeptSurface { OffScreen, Planes, PlanesMask, Count };
 gdi::HDC CreateKeptMemoryDC(KeptSurface surface, gdi::HDC reference, int32_t width, int32_t height);
 void BlitRect(gdi::HDC source, gdi::HDC dest, const Rect& r);  // right and bottom included

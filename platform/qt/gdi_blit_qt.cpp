@@ -1,6 +1,8 @@
 // Block transfers: BitBlt between the bitmaps of two DCs (converting between mono and colour the
 // way the masks of the drawing window expect) and PatBlt with the selected brush.
 #include <algorithm>
+#include <bit>
+#include <cstring>
 
 #include "platform/qt/gdi_internal_qt.h"
 
@@ -84,66 +86,128 @@ Pattern BrushPattern(const Target& t) {
     return pattern;
 }
 
-// Rows of the source converted to the destination's kind of bitmap, before any of them is written
-// (the source may be the destination).
-struct SourceRows {
-    std::vector<uint32_t> pixels;
-    int width = 0;
+// Four pixels at a time (GCC/Clang vector extensions: SSE2 on x86-64, NEON on ARM, plain words elsewhere).
+using Pixels4 = uint32_t __attribute__((vector_size(16)));
+
+// How a source pixel becomes a pixel of the destination's kind, as 24 colour bits: mono sources put the
+// destination's text colour on black and its background colour on white; colour sources going to a mono
+// bitmap become white where they hold the source's background colour and black elsewhere. Each works on
+// one pixel or on four.
+struct SameKind {
+    uint32_t operator()(uint32_t p) const { return p; }
+    Pixels4 operator()(Pixels4 p) const { return p; }
+};
+struct MonoToColour {
+    uint32_t text;
+    uint32_t background;
+    uint32_t operator()(uint32_t p) const { return (p & 0xFFFFFFu) == 0 ? text : background; }
+    Pixels4 operator()(Pixels4 p) const {
+        const Pixels4 black = std::bit_cast<Pixels4>((p & 0xFFFFFFu) == 0);
+        return (black & text) | (~black & background);
+    }
+};
+struct ColourToMono {
+    uint32_t key;
+    uint32_t operator()(uint32_t p) const { return (p & 0xFFFFFFu) == key ? 0xFFFFFFu : 0u; }
+    Pixels4 operator()(Pixels4 p) const {
+        return std::bit_cast<Pixels4>((p & 0xFFFFFFu) == key) & 0xFFFFFFu;
+    }
 };
 
-void ReadSource(const Target& src, const Target& dst, const QRect& rect, int dx, int dy, SourceRows* rows) {
-    rows->width = rect.width();
-    rows->pixels.resize(static_cast<size_t>(rect.width()) * rect.height());
-    const uint32_t text = ToPixel(dst.dc->text);
-    const uint32_t background = ToPixel(dst.dc->background);
-    const uint32_t key = ToPixel(src.dc->background);
-    for (int y = rect.top(); y <= rect.bottom(); ++y) {
-        const uint32_t* in = src.bits + static_cast<ptrdiff_t>(y + dy) * src.stride + (rect.left() + dx);
-        uint32_t* out = rows->pixels.data() + static_cast<size_t>(y - rect.top()) * rect.width();
-        for (int i = 0; i < rect.width(); ++i) {
-            const uint32_t p = in[i] & 0xFFFFFFu;
-            if (src.mono && !dst.mono) {
-                out[i] = p == 0 ? text : background;  // black bits take the text colour
-            } else if (!src.mono && dst.mono) {
-                out[i] = p == key ? 0xFFFFFFu : 0u;  // the background colour becomes white
-            } else {
-                out[i] = p;
-            }
-        }
+// One run of pixels: out[i] = op(dest, convert(source)) in Apply's result form (opaque, 24 colour
+// bits). The bit operations work on whole 32-bit pixels, four at a time; only the low 24 bits of the
+// result are kept, which are those of the same operation on the 24-bit values.
+template <typename Op, typename Convert>
+void CombineRun(uint32_t* out, const uint32_t* in, int count, Op op, Convert convert) {
+    int i = 0;
+    for (; i + 4 <= count; i += 4) {
+        Pixels4 d;
+        Pixels4 s;
+        std::memcpy(&d, out + i, sizeof d);
+        std::memcpy(&s, in + i, sizeof s);
+        const Pixels4 r = 0xFF000000u | (op(d, convert(s)) & 0xFFFFFFu);
+        std::memcpy(out + i, &r, sizeof r);
+    }
+    for (; i < count; ++i) out[i] = 0xFF000000u | (op(out[i], convert(in[i])) & 0xFFFFFFu);
+}
+
+// A run of pixels set to one value, four at a time.
+void FillRun(uint32_t* out, int count, uint32_t value) {
+    const Pixels4 four = {value, value, value, value};
+    int i = 0;
+    for (; i + 4 <= count; i += 4) std::memcpy(out + i, &four, sizeof four);
+    for (; i < count; ++i) out[i] = value;
+}
+
+template <typename Convert>
+void CombineRunWith(Rop3 rop, uint32_t* out, const uint32_t* in, int count, Convert convert) {
+    switch (rop) {
+        case Rop3::SrcCopy:
+            CombineRun(out, in, count, [](auto, auto s) { return s; }, convert);
+            break;
+        case Rop3::SrcAnd:
+            CombineRun(out, in, count, [](auto d, auto s) { return s & d; }, convert);
+            break;
+        case Rop3::SrcPaint:
+            CombineRun(out, in, count, [](auto d, auto s) { return s | d; }, convert);
+            break;
+        case Rop3::SrcInvert:
+            CombineRun(out, in, count, [](auto d, auto s) { return s ^ d; }, convert);
+            break;
+        default:  // NotSrcCopy, the last op that reads the source
+            CombineRun(out, in, count, [](auto, auto s) { return ~s; }, convert);
+            break;
     }
 }
 
-// Applies op(dest, source) over a run of pixels with Apply's result form (opaque, 24 colour bits).
-template <typename Op>
-void CombineRun(uint32_t* out, const uint32_t* in, int count, Op op) {
-    for (int i = 0; i < count; ++i) out[i] = 0xFF000000u | (op(out[i] & 0xFFFFFFu, in[i] & 0xFFFFFFu) & 0xFFFFFFu);
+// The source rows of a transfer: straight from the source bitmap, or from a copy of them taken before
+// any pixel is written when the source is the destination (the two areas may overlap).
+struct SourceRows {
+    const uint32_t* bits = nullptr;
+    ptrdiff_t stride = 0;
+    int left = 0;  // column of the source read for destination column 0
+    int top = 0;   // row of the source read for destination row 0
+    // The source pixel read for destination pixel (x, y).
+    const uint32_t* At(int x, int y) const { return bits + static_cast<ptrdiff_t>(y + top) * stride + (x + left); }
+};
+
+SourceRows ReadSource(const Target& src, const Target& dst, const QRect& rect, int dx, int dy) {
+    SourceRows rows{src.bits, src.stride, dx, dy};
+    if (src.bits != dst.bits) return rows;
+    static thread_local std::vector<uint32_t> copy;
+    const int width = rect.width();
+    copy.resize(static_cast<size_t>(width) * rect.height());
+    for (int y = rect.top(); y <= rect.bottom(); ++y) {
+        const uint32_t* in = src.bits + static_cast<ptrdiff_t>(y + dy) * src.stride + (rect.left() + dx);
+        std::copy(in, in + width, copy.data() + static_cast<size_t>(y - rect.top()) * width);
+    }
+    // Destination (x, y) reads copy[(y - top) * width + (x - left)].
+    rows.bits = copy.data();
+    rows.stride = width;
+    rows.left = -rect.left();
+    rows.top = -rect.top();
+    return rows;
 }
 
-// The common transfers without a conversion between mono and colour, from another bitmap: each run
-// straight from the source rows, with the raster op chosen once per run rather than per pixel. Gives
-// the pixels of the general path below. False when the transfer is not one of these.
-bool TransferDirect(const Target& dst, const Target& src, const QRect& rect, int dx, int dy, Rop3 rop) {
-    if (src.mono != dst.mono || src.bits == dst.bits) return false;
-    if (rop != Rop3::SrcCopy && rop != Rop3::SrcAnd && rop != Rop3::SrcPaint) return false;
+// The raster ops that read the source, run by run over whole rows.
+void TransferSource(const Target& dst, const Target& src, const QRect& rect, int dx, int dy, Rop3 rop) {
+    const SourceRows rows = ReadSource(src, dst, rect, dx, dy);
+    const MonoToColour toColour{ToPixel(dst.dc->text), ToPixel(dst.dc->background)};
+    const ColourToMono toMono{ToPixel(src.dc->background)};
     for (int row = rect.top(); row <= rect.bottom(); ++row) {
         uint32_t* out = dst.bits + static_cast<ptrdiff_t>(row) * dst.stride;
-        const uint32_t* in = src.bits + static_cast<ptrdiff_t>(row + dy) * src.stride + dx;
         ForEachClipRun(dst, row, rect.left(), rect.right(), [&](int a, int b) {
             const int count = b - a + 1;
-            switch (rop) {
-                case Rop3::SrcCopy:
-                    CombineRun(out + a, in + a, count, [](uint32_t, uint32_t s) { return s; });
-                    break;
-                case Rop3::SrcAnd:
-                    CombineRun(out + a, in + a, count, [](uint32_t d, uint32_t s) { return s & d; });
-                    break;
-                default:
-                    CombineRun(out + a, in + a, count, [](uint32_t d, uint32_t s) { return s | d; });
-                    break;
+            const uint32_t* in = rows.At(a, row);
+            if (src.mono == dst.mono) {
+                CombineRunWith(rop, out + a, in, count, SameKind{});
+            } else if (src.mono) {
+                CombineRunWith(rop, out + a, in, count, toColour);
+            } else {
+                CombineRunWith(rop, out + a, in, count, toMono);
             }
         });
     }
-    return true;
 }
 
 bool Transfer(HDC dest, int x, int y, int width, int height, HDC source, int sx, int sy, Rop3 rop) {
@@ -151,37 +215,48 @@ bool Transfer(HDC dest, int x, int y, int width, int height, HDC source, int sx,
     if (!MakeTarget(dest, &dst)) return FindDc(dest) != nullptr && (!UsesSource(rop) || FindDc(source));
     if (width <= 0 || height <= 0) return true;
     QRect rect = QRect(x, y, width, height).intersected(dst.box);
-    Target src;
-    static thread_local SourceRows rows;
     if (UsesSource(rop)) {
+        Target src;
         if (!MakeTarget(source, &src)) return FindDc(source) != nullptr;
         // Pixels whose source lies outside the source bitmap are left alone.
         rect = rect.intersected(QRect(x - sx, y - sy, src.width, src.height));
-        if (rect.isEmpty()) return true;
-        if (TransferDirect(dst, src, rect, sx - x, sy - y, rop)) return true;
-        ReadSource(src, dst, rect, sx - x, sy - y, &rows);
-    }
-    if (rect.isEmpty()) return true;
-    if (rop == Rop3::Blackness || rop == Rop3::Whiteness) {
-        const uint32_t fill = rop == Rop3::Blackness ? 0xFF000000u : 0xFFFFFFFFu;
-        for (int row = rect.top(); row <= rect.bottom(); ++row) {
-            uint32_t* out = dst.bits + static_cast<ptrdiff_t>(row) * dst.stride;
-            ForEachClipRun(dst, row, rect.left(), rect.right(), [&](int a, int b) { std::fill(out + a, out + b + 1, fill); });
-        }
+        if (!rect.isEmpty()) TransferSource(dst, src, rect, sx - x, sy - y, rop);
         return true;
     }
+    if (rect.isEmpty()) return true;
+    // The fills: one value for every pixel of a run.
+    uint32_t fill = 0;
+    bool fills = true;
     const Pattern pattern = BrushPattern(dst);
+    switch (rop) {
+        case Rop3::Blackness:
+            fill = 0xFF000000u;
+            break;
+        case Rop3::Whiteness:
+            fill = 0xFFFFFFFFu;
+            break;
+        case Rop3::PatCopy:
+            if (!pattern.present) return true;
+            fill = 0xFF000000u | (pattern.paint.colour & 0xFFFFFFu);
+            fills = !pattern.paint.hatched;
+            break;
+        default:
+            fills = false;
+            break;
+    }
     if (UsesPattern(rop) && !pattern.present) return true;
     for (int row = rect.top(); row <= rect.bottom(); ++row) {
         uint32_t* out = dst.bits + static_cast<ptrdiff_t>(row) * dst.stride;
-        const uint32_t* in = UsesSource(rop)
-                                 ? rows.pixels.data() + static_cast<size_t>(row - rect.top()) * rows.width
-                                 : nullptr;
         ForEachClipRun(dst, row, rect.left(), rect.right(), [&](int a, int b) {
-            for (int col = a; col <= b; ++col) {
-                const uint32_t s = in != nullptr ? in[col - rect.left()] : 0;
-                const uint32_t p = pattern.present ? pattern.At(col, row) : 0;
-                out[col] = Apply(rop, out[col] & 0xFFFFFFu, s, p);
+            if (fills) {
+                FillRun(out + a, b - a + 1, fill);
+            } else if (rop == Rop3::DstInvert) {
+                for (int col = a; col <= b; ++col) out[col] = 0xFF000000u | (~out[col] & 0xFFFFFFu);
+            } else if (rop == Rop3::PatInvert && !pattern.paint.hatched) {
+                const uint32_t p = pattern.paint.colour;
+                for (int col = a; col <= b; ++col) out[col] = 0xFF000000u | ((out[col] ^ p) & 0xFFFFFFu);
+            } else {
+                for (int col = a; col <= b; ++col) out[col] = Apply(rop, out[col] & 0xFFFFFFu, 0, pattern.At(col, row));
             }
         });
     }

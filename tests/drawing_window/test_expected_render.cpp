@@ -7,17 +7,21 @@
 
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "drawing_window/repaint.h"
 #include "drawing_window/view.h"
 #include "drawing_window/view_window.h"
 #include "layout_document/board_settings.h"
+#include "layout_document/dirty_rect.h"
+#include "layout_document/geometry.h"
 #include "layout_document/editor_settings.h"
 #include "layout_document/item_arc.h"
 #include "layout_document/item_group.h"
 #include "layout_document/item_pad.h"
 #include "layout_document/item_line.h"
 #include "layout_document/item_pad_planes.h"
+#include "layout_document/item_plane.h"
 #include "layout_document/item_text.h"
 #include "layout_document/layout_table.h"
 #include "layout_document/selection_list.h"
@@ -117,6 +121,62 @@ TEST(ExpectedRender, ASampleBoardLooksAsCommitted) {
     EXPECT_EQ(differing, 0);
     gdi::DeleteDC(expectedDc);
     gdi::DeleteObject(expected);
+    ReleaseTestView();
+}
+
+// The surfaces a repaint draws through keep their pixels from one repaint to the next and are not
+// cleared first: whatever an earlier user left in them must not show. A triangular top plane beside the
+// board's square one leaves parts of the planes' rectangle outside every plane; the plane surfaces reach
+// from the window's origin to the planes' rectangle within the clip, so the ones filled with a marker
+// here are the ones the repaints reuse.
+TEST(ExpectedRender, LeftoverPixelsOfTheKeptSurfacesNeverShow) {
+    ResetTestView();
+    ArrangeViewWindows(0, 0, 341, 241);  // a window of 320 by 220
+    PlaceSampleBoard();
+    const int32_t triangle = PlacePlane({{100, 100}, {600, 120}, {120, 500}}, Layer::TopCopper);
+    ClearSelection();
+    ZoomToFitLayout(kTrue);
+    const std::vector<gdi::Colour> clean = WindowPixels();
+    const ViewTransform& v = View();
+    Rect planes;
+    for (int32_t i = 1; i <= triangle; ++i) {
+        const LayoutEntry& e = LayoutEntryAt(i);
+        if (e.Kind == ItemKind::Plane && PlaneRecordAt(e.RecordIndex).Kind == PlaneKind::Filled &&
+            PlaneRecordAt(e.RecordIndex).Layer == Layer::TopCopper) {
+            planes = UnionRects(planes, e.RepaintRect);
+        }
+    }
+    const Rect area = IntersectRects({v.ScrollX, v.ScrollY, v.ScrollX + 321, v.ScrollY + 221}, planes);
+    ASSERT_FALSE(IsRectEmpty(area));
+    const int32_t planesWidth = area.right - v.ScrollX + 1;
+    const int32_t planesHeight = area.bottom - v.ScrollY + 1;
+    const gdi::Colour marker = gdi::Rgb(37, 201, 99);
+    const struct {
+        KeptSurface surface;
+        int32_t width, height;
+    } kept[] = {{KeptSurface::OffScreen, 320, 220},
+                {KeptSurface::Planes, planesWidth, planesHeight},
+                {KeptSurface::PlanesMask, planesWidth, planesHeight}};
+    auto spoil = [&] {
+        for (const auto& k : kept) {
+            gdi::HDC dc = CreateKeptMemoryDC(k.surface, ViewWindowDC(), k.width, k.height);
+            gdi::HBRUSH brush = gdi::CreateSolidBrush(marker);
+            gdi::FillRect(dc, {0, 0, k.width, k.height}, brush);
+            gdi::DeleteObject(brush);
+            gdi::DeleteDC(dc);
+            // Handed out again as it was left.
+            dc = CreateKeptMemoryDC(k.surface, ViewWindowDC(), k.width, k.height);
+            EXPECT_NE(gdi::GetPixel(dc, k.width - 1, k.height - 1), gdi::Rgb(0, 0, 0));
+            gdi::DeleteDC(dc);
+        }
+    };
+    spoil();
+    RedrawView();
+    EXPECT_TRUE(WindowPixels() == clean) << "a full repaint shows leftover pixels";
+    spoil();
+    AddDirtyRect({v.ScrollX + 40, v.ScrollY + 30, v.ScrollX + 250, v.ScrollY + 180});
+    RepaintDirtyRect();
+    EXPECT_TRUE(WindowPixels() == clean) << "a repaint of an area shows leftover pixels";
     ReleaseTestView();
 }
 
