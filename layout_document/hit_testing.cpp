@@ -56,6 +56,12 @@ Point VertexCanvasPoint(const PlaneRecord& plane, int32_t vertex) {
     return Point{RoundHalfEven(Zoom() * v.X), RoundHalfEven(Zoom() * v.Y)};
 }
 
+// The rows a search found lie anywhere in a large table: they are asked for all at once rather than
+// one after the other as the tests come to them.
+void PrefetchRows(const std::vector<int32_t>& entries) {
+    for (const int32_t i : entries) __builtin_prefetch(&LayoutEntryAt(i));
+}
+
 // ---- Score ladder -------------------------------------------------------------------------------
 // Each kind gives the score of the highest row of the ladder whose layer and selection conditions it
 // meets, provided its further test holds. The further test is run only when that score could beat
@@ -321,6 +327,7 @@ int16_t FindLayoutItemAtPoint(Point point, const ShownLayers& layers, int16_t pl
     int32_t winner = 0;
     std::vector<int32_t> near;
     FindEntriesAtPoint(point, &near);
+    PrefetchRows(near);
     for (const int32_t i : near) {
         const LayoutEntry& row = LayoutEntryAt(i);
         if (row.Kind == ItemKind::Free || row.Kind == ItemKind::LegacyComponent) continue;
@@ -423,6 +430,7 @@ void SelectLayoutItemsInRect(const Rect& rect, const ShownLayers& layers, int16_
     } else {
         for (int32_t i = 1; i <= LayoutHighestUsed(); ++i) near.push_back(i);
     }
+    PrefetchRows(near);
     for (const int32_t i : near) {
         switch (RubberBandRule(LayoutEntryAt(i), rect, layers, planesFixed)) {
             case BandRule::Select:
