@@ -62,6 +62,38 @@ void PrefetchRows(const std::vector<int32_t>& entries) {
     for (const int32_t i : entries) __builtin_prefetch(&LayoutEntryAt(i));
 }
 
+// Asks for the record at that index of one kind's store, when the store has such a slot.
+template <auto Capacity, auto At>
+void PrefetchRecord(int32_t index) {
+    if (index >= 1 && index <= Capacity()) __builtin_prefetch(&At(index));
+}
+
+struct RecordStore {
+    int16_t Kind;
+    void (*Prefetch)(int32_t index);
+};
+
+constexpr RecordStore kRecordStores[] = {
+    {ItemKind::Pad, PrefetchRecord<PadRecordCapacity, PadRecordAt>},
+    {ItemKind::Trace, PrefetchRecord<TraceRecordCapacity, TraceRecordAt>},
+    {ItemKind::Corner, PrefetchRecord<CornerRecordCapacity, CornerRecordAt>},
+    {ItemKind::Text, PrefetchRecord<TextRecordCapacity, TextRecordAt>},
+    {ItemKind::Rectangle, PrefetchRecord<RectRecordCapacity, RectRecordAt>},
+    {ItemKind::Line, PrefetchRecord<LineRecordCapacity, LineRecordAt>},
+    {ItemKind::Arc, PrefetchRecord<ArcRecordCapacity, ArcRecordAt>},
+    {ItemKind::Group, PrefetchRecord<GroupRecordCapacity, GroupRecordAt>},
+};
+
+// The item records of rows already asked for, asked for in turn.
+void PrefetchRecords(const std::vector<int32_t>& entries) {
+    for (const int32_t i : entries) {
+        const LayoutEntry& row = LayoutEntryAt(i);
+        for (const RecordStore& store : kRecordStores) {
+            if (store.Kind == row.Kind) store.Prefetch(row.RecordIndex);
+        }
+    }
+}
+
 // ---- Score ladder -------------------------------------------------------------------------------
 // Each kind gives the score of the highest row of the ladder whose layer and selection conditions it
 // meets, provided its further test holds. The further test is run only when that score could beat
@@ -328,6 +360,7 @@ int16_t FindLayoutItemAtPoint(Point point, const ShownLayers& layers, int16_t pl
     std::vector<int32_t> near;
     FindEntriesAtPoint(point, &near);
     PrefetchRows(near);
+    PrefetchRecords(near);
     for (const int32_t i : near) {
         const LayoutEntry& row = LayoutEntryAt(i);
         if (row.Kind == ItemKind::Free || row.Kind == ItemKind::LegacyComponent) continue;
@@ -431,6 +464,7 @@ void SelectLayoutItemsInRect(const Rect& rect, const ShownLayers& layers, int16_
         for (int32_t i = 1; i <= LayoutHighestUsed(); ++i) near.push_back(i);
     }
     PrefetchRows(near);
+    PrefetchRecords(near);
     for (const int32_t i : near) {
         switch (RubberBandRule(LayoutEntryAt(i), rect, layers, planesFixed)) {
             case BandRule::Select:
