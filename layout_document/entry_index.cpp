@@ -228,6 +228,16 @@ struct PackedGrid {
             }
             return;
         }
+        // The cells of one row of the search lie side by side (unless they wrap round): ask for
+        // every such run at once before walking them.
+        if (cx1 - cx0 < static_cast<int32_t>(WidthMask)) {
+            for (int32_t cy = cy0; cy <= cy1; ++cy) __builtin_prefetch(&Start[Bucket(cx0, cy)]);
+            for (int32_t cy = cy0; cy <= cy1; ++cy) {
+                const uint32_t first = Bucket(cx0, cy), last = Bucket(cx1, cy);
+                if (first > last) continue;
+                for (uint32_t i = Start[first]; i < Start[last + 1]; i += 3) __builtin_prefetch(&Rows[i]);
+            }
+        }
         for (int32_t cy = cy0; cy <= cy1; ++cy) {
             for (int32_t cx = cx0; cx <= cx1; ++cx) {
                 const uint32_t b = Bucket(cx, cy);
