@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <iterator>
 #include <vector>
 
 #include "layout_document/dirty_rect.h"
@@ -68,29 +69,30 @@ void PrefetchRecord(int32_t index) {
     if (index >= 1 && index <= Capacity()) __builtin_prefetch(&At(index));
 }
 
-struct RecordStore {
-    int16_t Kind;
-    void (*Prefetch)(int32_t index);
-};
+void PrefetchNoRecord(int32_t) {}
 
-constexpr RecordStore kRecordStores[] = {
-    {ItemKind::Pad, PrefetchRecord<PadRecordCapacity, PadRecordAt>},
-    {ItemKind::Trace, PrefetchRecord<TraceRecordCapacity, TraceRecordAt>},
-    {ItemKind::Corner, PrefetchRecord<CornerRecordCapacity, CornerRecordAt>},
-    {ItemKind::Text, PrefetchRecord<TextRecordCapacity, TextRecordAt>},
-    {ItemKind::Rectangle, PrefetchRecord<RectRecordCapacity, RectRecordAt>},
-    {ItemKind::Line, PrefetchRecord<LineRecordCapacity, LineRecordAt>},
-    {ItemKind::Arc, PrefetchRecord<ArcRecordCapacity, ArcRecordAt>},
-    {ItemKind::Group, PrefetchRecord<GroupRecordCapacity, GroupRecordAt>},
+// By item kind (ItemKind::Free to ItemKind::Plane): asks for a record of that kind.
+constexpr void (*kRecordPrefetchers[])(int32_t index) = {
+    PrefetchNoRecord,
+    PrefetchRecord<GroupRecordCapacity, GroupRecordAt>,
+    PrefetchNoRecord,
+    PrefetchRecord<PadRecordCapacity, PadRecordAt>,
+    PrefetchRecord<CornerRecordCapacity, CornerRecordAt>,
+    PrefetchRecord<TraceRecordCapacity, TraceRecordAt>,
+    PrefetchNoRecord,
+    PrefetchRecord<TextRecordCapacity, TextRecordAt>,
+    PrefetchRecord<RectRecordCapacity, RectRecordAt>,
+    PrefetchRecord<LineRecordCapacity, LineRecordAt>,
+    PrefetchRecord<ArcRecordCapacity, ArcRecordAt>,
+    PrefetchNoRecord,
 };
+static_assert(std::size(kRecordPrefetchers) == ItemKind::Plane + 1);
 
 // The item records of rows already asked for, asked for in turn.
 void PrefetchRecords(const std::vector<int32_t>& entries) {
     for (const int32_t i : entries) {
         const LayoutEntry& row = LayoutEntryAt(i);
-        for (const RecordStore& store : kRecordStores) {
-            if (store.Kind == row.Kind) store.Prefetch(row.RecordIndex);
-        }
+        if (row.Kind >= 0 && row.Kind <= ItemKind::Plane) kRecordPrefetchers[row.Kind](row.RecordIndex);
     }
 }
 
