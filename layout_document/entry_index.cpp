@@ -1,6 +1,7 @@
 #include "layout_document/entry_index.h"
 
 #include <algorithm>
+#include <bit>
 #include <unordered_map>
 
 #include "layout_document/dirty_rect.h"
@@ -25,6 +26,7 @@ struct IndexedRow {
     Rect ItemRect;
     Place At = Place::None;
     bool IsPad = false;
+    bool IsBoardEdge = false;  // every rectangle search hands it out
     Point PadAt;
     int32_t SpanningSlot = -1;
 };
@@ -41,6 +43,13 @@ struct CellRow {
     int32_t Entry;
     Rect Extent;
 };
+
+// The cell of a row's rectangle that reports it to a search: the cell holding the top left corner
+// of the part the row and the searched rectangle have in common. A row listed in several cells is so
+// handed out once, without sorting out repeats.
+bool IsReportingCell(const Rect& extent, const Rect& r, int shift, int32_t cx, int32_t cy) {
+    return (std::max(extent.left, r.left) >> shift) == cx && (std::max(extent.top, r.top) >> shift) == cy;
+}
 
 // Cells of 2^shift units, each listing the rows that reach into it, in no order.
 struct Grid {
@@ -76,8 +85,8 @@ struct Grid {
                 const auto cell = Cells.find(Key(cx, cy));
                 if (cell == Cells.end()) continue;
                 std::vector<CellRow>& rows = cell->second;
-                const auto at =
-                    std::find_if(rows.begin(), rows.end(), [&](const CellRow& row) { return row.Entry == entry; });
+                const auto at = std::find_if(rows.begin(), rows.end(),
+                                             [&](const CellRow& row) { return row.Entry == entry; });
                 if (at != rows.end()) {
                     *at = rows.back();
                     rows.pop_back();
@@ -86,27 +95,33 @@ struct Grid {
             }
         }
     }
-    // Calls visit(entry, extent) for every row listed in a cell the rectangle reaches; a row may come
-    // more than once.
-    template <typename Visit>
-    void ForEachNear(const Rect& r, Visit visit) const {
+    // Calls visit(entry, extent) once for every listed row whose extent passes keep(extent), from
+    // the row's reporting cell for the rectangle.
+    template <typename Keep, typename Visit>
+    void ForEachOnce(const Rect& r, Keep keep, Visit visit) const {
+        if (Cells.empty()) return;
         int32_t cx0, cy0, cx1, cy1;
         Range(r, &cx0, &cy0, &cx1, &cy1);
+        const auto visitCell = [&](int32_t cx, int32_t cy, const std::vector<CellRow>& rows) {
+            for (const CellRow& row : rows) {
+                if (keep(row.Extent) && IsReportingCell(row.Extent, r, Shift, cx, cy))
+                    visit(row.Entry, row.Extent);
+            }
+        };
         const int64_t span = (static_cast<int64_t>(cx1) - cx0 + 1) * (static_cast<int64_t>(cy1) - cy0 + 1);
         if (span > static_cast<int64_t>(Cells.size())) {
             for (const auto& [key, rows] : Cells) {
                 const auto cx = static_cast<int32_t>(static_cast<uint32_t>(key >> 32));
                 const auto cy = static_cast<int32_t>(static_cast<uint32_t>(key));
                 if (cx < cx0 || cx > cx1 || cy < cy0 || cy > cy1) continue;
-                for (const CellRow& row : rows) visit(row.Entry, row.Extent);
+                visitCell(cx, cy, rows);
             }
             return;
         }
         for (int32_t cy = cy0; cy <= cy1; ++cy) {
             for (int32_t cx = cx0; cx <= cx1; ++cx) {
                 const auto cell = Cells.find(Key(cx, cy));
-                if (cell == Cells.end()) continue;
-                for (const CellRow& row : cell->second) visit(row.Entry, row.Extent);
+                if (cell != Cells.end()) visitCell(cx, cy, cell->second);
             }
         }
     }
@@ -116,20 +131,28 @@ struct Grid {
     }
 };
 
-// The rows as the last rebuild found them, packed by cell into one array: a table of hashed cell
-// buckets built in two passes, with no store of its own for any cell. A row changed since stays in
-// it but is skipped there (it has moved to the changeable grid); cells sharing a bucket only add rows
-// that the caller's test of the rectangle drops.
+// The rows as the last rebuild found them, packed by cell into one array. The cells wrap round a
+// Width x Height table of buckets (powers of two, sized to the rows' extent where that stays small),
+// so that the cells of one row of a search lie side by side in memory; cells sharing a bucket only add
+// rows that the test of the rectangle drops. A row changed since the rebuild has its places in the
+// array blanked (Entry 0) and lives in the changeable grid.
 struct PackedGrid {
+    // No row spans more cells than this on either axis (kMaxCellsPerRow), so no two cells of one row
+    // share a bucket.
+    static constexpr uint32_t kMinimumSide = 32;
+
     int Shift = 4;
-    uint32_t BucketMask = 0;
+    uint32_t WidthMask = 0;
+    uint32_t HeightMask = 0;
+    int WidthShift = 0;
     std::vector<uint32_t> Start;  // the rows of bucket b: Rows[Start[b]] to Rows[Start[b + 1] - 1]
     std::vector<CellRow> Rows;
 
     uint32_t Bucket(int32_t cx, int32_t cy) const {
-        const uint32_t h = static_cast<uint32_t>(cx) * 0x9E3779B1u ^ static_cast<uint32_t>(cy) * 0x85EBCA77u;
-        return (h ^ (h >> 15)) & BucketMask;
+        return ((static_cast<uint32_t>(cy) & HeightMask) << WidthShift) |
+               (static_cast<uint32_t>(cx) & WidthMask);
     }
+    uint32_t BucketCount() const { return static_cast<uint32_t>(Start.size()) - 1; }
     template <typename Each>
     void ForEachCell(const Rect& r, Each each) const {
         const int32_t cx0 = r.left >> Shift, cy0 = r.top >> Shift;
@@ -139,9 +162,32 @@ struct PackedGrid {
     }
     void Build(int shift, const std::vector<CellRow>& rows) {
         Shift = shift;
-        uint32_t buckets = 16;
-        while (buckets < 2 * rows.size()) buckets *= 2;
-        BucketMask = buckets - 1;
+        int64_t cx0 = 0, cy0 = 0, cx1 = 0, cy1 = 0;
+        for (size_t i = 0; i < rows.size(); ++i) {
+            const Rect& r = rows[i].Extent;
+            const int64_t left = r.left >> shift, top = r.top >> shift;
+            const int64_t right = (r.right - 1) >> shift, bottom = (r.bottom - 1) >> shift;
+            cx0 = i == 0 ? left : std::min(cx0, left);
+            cy0 = i == 0 ? top : std::min(cy0, top);
+            cx1 = i == 0 ? right : std::max(cx1, right);
+            cy1 = i == 0 ? bottom : std::max(cy1, bottom);
+        }
+        // Buckets for every cell of the extent, at most about four for each listed row.
+        uint64_t width = kMinimumSide, height = kMinimumSide;
+        while (width < static_cast<uint64_t>(cx1 - cx0 + 1) && width < (uint64_t{1} << 20)) width *= 2;
+        while (height < static_cast<uint64_t>(cy1 - cy0 + 1) && height < (uint64_t{1} << 20)) height *= 2;
+        const uint64_t most = std::max<uint64_t>(4 * static_cast<uint64_t>(rows.size()), 1024);
+        while (width * height > most && (width > kMinimumSide || height > kMinimumSide)) {
+            if (width >= height && width > kMinimumSide) {
+                width /= 2;
+            } else {
+                height /= 2;
+            }
+        }
+        WidthMask = static_cast<uint32_t>(width - 1);
+        HeightMask = static_cast<uint32_t>(height - 1);
+        WidthShift = std::countr_zero(static_cast<uint32_t>(width));
+        const auto buckets = static_cast<uint32_t>(width * height);
         Start.assign(static_cast<size_t>(buckets) + 1, 0);
         for (const CellRow& row : rows) ForEachCell(row.Extent, [&](uint32_t b) { ++Start[b + 1]; });
         for (uint32_t b = 0; b < buckets; ++b) Start[b + 1] += Start[b];
@@ -149,20 +195,59 @@ struct PackedGrid {
         std::vector<uint32_t> next(Start.begin(), Start.end() - 1);
         for (const CellRow& row : rows) ForEachCell(row.Extent, [&](uint32_t b) { Rows[next[b]++] = row; });
     }
-    // Calls visit(entry, extent) for every row in a bucket of a cell the rectangle reaches; a row may
-    // come more than once.
-    template <typename Visit>
-    void ForEachNear(const Rect& r, Visit visit) const {
+    // Blanks the row's places, listed with that extent.
+    void Blank(int32_t entry, const Rect& extent) {
+        ForEachCell(extent, [&](uint32_t b) {
+            for (uint32_t i = Start[b]; i < Start[b + 1]; ++i) {
+                if (Rows[i].Entry == entry) {
+                    Rows[i].Entry = 0;
+                    return;
+                }
+            }
+        });
+    }
+    // Calls visit(entry, extent) for every listed row in a bucket of a cell the rectangle reaches
+    // whose extent passes keep(extent) and whose reporting cell for the rectangle is that cell: each
+    // row once.
+    template <typename Keep, typename Visit>
+    void ForEachOnce(const Rect& r, Keep keep, Visit visit) const {
         if (Rows.empty()) return;
-        const int64_t span = (static_cast<int64_t>((r.right - 1) >> Shift) - (r.left >> Shift) + 1) *
-                             (static_cast<int64_t>((r.bottom - 1) >> Shift) - (r.top >> Shift) + 1);
-        if (span > static_cast<int64_t>(BucketMask)) {
-            for (const CellRow& row : Rows) visit(row.Entry, row.Extent);
+        const int32_t cx0 = r.left >> Shift, cy0 = r.top >> Shift;
+        const int32_t cx1 = (r.right - 1) >> Shift, cy1 = (r.bottom - 1) >> Shift;
+        const int64_t span = (static_cast<int64_t>(cx1) - cx0 + 1) * (static_cast<int64_t>(cy1) - cy0 + 1);
+        if (span > static_cast<int64_t>(BucketCount())) {
+            // Each bucket once: a row is reported from the bucket of its reporting cell.
+            for (uint32_t b = 0; b < BucketCount(); ++b) {
+                for (uint32_t i = Start[b]; i < Start[b + 1]; ++i) {
+                    const CellRow& row = Rows[i];
+                    if (row.Entry == 0 || !keep(row.Extent)) continue;
+                    if (Bucket(std::max(row.Extent.left, r.left) >> Shift,
+                               std::max(row.Extent.top, r.top) >> Shift) == b)
+                        visit(row.Entry, row.Extent);
+                }
+            }
             return;
         }
-        ForEachCell(r, [&](uint32_t b) {
-            for (uint32_t i = Start[b]; i < Start[b + 1]; ++i) visit(Rows[i].Entry, Rows[i].Extent);
-        });
+        // The cells of one row of the search lie side by side (unless they wrap round): ask for
+        // every such run at once before walking them.
+        if (cx1 - cx0 < static_cast<int32_t>(WidthMask)) {
+            for (int32_t cy = cy0; cy <= cy1; ++cy) __builtin_prefetch(&Start[Bucket(cx0, cy)]);
+            for (int32_t cy = cy0; cy <= cy1; ++cy) {
+                const uint32_t first = Bucket(cx0, cy), last = Bucket(cx1, cy);
+                if (first > last) continue;
+                for (uint32_t i = Start[first]; i < Start[last + 1]; i += 3) __builtin_prefetch(&Rows[i]);
+            }
+        }
+        for (int32_t cy = cy0; cy <= cy1; ++cy) {
+            for (int32_t cx = cx0; cx <= cx1; ++cx) {
+                const uint32_t b = Bucket(cx, cy);
+                for (uint32_t i = Start[b]; i < Start[b + 1]; ++i) {
+                    const CellRow& row = Rows[i];
+                    if (row.Entry != 0 && keep(row.Extent) && IsReportingCell(row.Extent, r, Shift, cx, cy))
+                        visit(row.Entry, row.Extent);
+                }
+            }
+        }
     }
 };
 
@@ -186,8 +271,9 @@ EntryIndex g_index;
 
 // The two rectangles have a common part that is not empty: !IsRectEmpty(IntersectRects(a, b)), worked
 // out in place as every candidate of every search asks it.
-bool Meets(const Rect& a, const Rect& b) {
-    return std::max(a.left, b.left) < std::min(a.right, b.right) && std::max(a.top, b.top) < std::min(a.bottom, b.bottom);
+inline bool Meets(const Rect& a, const Rect& b) {
+    return std::max(a.left, b.left) < std::min(a.right, b.right) &&
+           std::max(a.top, b.top) < std::min(a.bottom, b.bottom);
 }
 
 // A cell about twice the size of a typical row, from a sample of the rows in use.
@@ -198,7 +284,8 @@ int ChooseCellShift() {
     for (int32_t i = 1; i <= highest; i += step) {
         const LayoutEntry& row = LayoutEntryAt(i);
         if (row.Kind == ItemKind::Free || IsRectEmpty(row.ItemRect)) continue;
-        sizes.push_back(std::max(row.ItemRect.right - row.ItemRect.left, row.ItemRect.bottom - row.ItemRect.top));
+        sizes.push_back(
+            std::max(row.ItemRect.right - row.ItemRect.left, row.ItemRect.bottom - row.ItemRect.top));
     }
     if (sizes.empty()) return 4;
     const auto middle = sizes.begin() + static_cast<std::ptrdiff_t>(sizes.size() / 2);
@@ -240,8 +327,10 @@ bool IsPacked(int32_t entry, uint8_t what) {
     return (g_index.Packed[static_cast<size_t>(entry)] & what) != 0;
 }
 
-void Unpack(int32_t entry, uint8_t what) {
+// Takes a row out of a packed grid, where it was listed with that extent.
+void Unpack(int32_t entry, uint8_t what, const Rect& extent) {
     g_index.Packed[static_cast<size_t>(entry)] &= static_cast<uint8_t>(~what);
+    (what == kRectPacked ? g_index.PackedRects : g_index.PackedPads).Blank(entry, extent);
     ++g_index.Unpacked;
 }
 
@@ -255,12 +344,12 @@ void Refresh(int32_t entry) {
     const LayoutEntry& row = LayoutEntryAt(entry);
 
     const Place at = PlaceOf(row);
-    const bool sameRect = indexed.ItemRect.left == row.ItemRect.left && indexed.ItemRect.top == row.ItemRect.top &&
-                          indexed.ItemRect.right == row.ItemRect.right &&
-                          indexed.ItemRect.bottom == row.ItemRect.bottom;
+    const bool sameRect =
+        indexed.ItemRect.left == row.ItemRect.left && indexed.ItemRect.top == row.ItemRect.top &&
+        indexed.ItemRect.right == row.ItemRect.right && indexed.ItemRect.bottom == row.ItemRect.bottom;
     if (at != indexed.At || (at != Place::None && !sameRect)) {
         if (indexed.At == Place::Grid && IsPacked(entry, kRectPacked)) {
-            Unpack(entry, kRectPacked);
+            Unpack(entry, kRectPacked, indexed.ItemRect);
         } else if (indexed.At == Place::Grid) {
             g_index.Rects.Remove(entry, indexed.ItemRect);
         }
@@ -273,12 +362,13 @@ void Refresh(int32_t entry) {
         indexed.At = at;
     }
     indexed.ItemRect = row.ItemRect;
+    indexed.IsBoardEdge = row.Kind == ItemKind::BoardEdge;
 
     Point padAt;
     const bool isPad = PadPositionOf(row, &padAt);
     if (isPad != indexed.IsPad || (isPad && !(padAt == indexed.PadAt))) {
         if (indexed.IsPad && IsPacked(entry, kPadPacked)) {
-            Unpack(entry, kPadPacked);
+            Unpack(entry, kPadPacked, PointCell(indexed.PadAt));
         } else if (indexed.IsPad) {
             g_index.Pads.Remove(entry, PointCell(indexed.PadAt));
         }
@@ -303,6 +393,7 @@ void Rebuild() {
         const LayoutEntry& row = LayoutEntryAt(i);
         indexed.At = PlaceOf(row);
         indexed.ItemRect = row.ItemRect;
+        indexed.IsBoardEdge = row.Kind == ItemKind::BoardEdge;
         if (indexed.At == Place::Grid) {
             g_index.Packed[static_cast<size_t>(i)] |= kRectPacked;
             gridRows.push_back(CellRow{i, row.ItemRect});
@@ -343,9 +434,9 @@ void EveryRow(std::vector<int32_t>* entries) {
     for (int32_t i = 1; i <= highest; ++i) entries->push_back(i);
 }
 
-void SortUnique(std::vector<int32_t>* entries) {
+// The grids and the spanning list hand out each row once, so putting them in order is all there is.
+void Ascending(std::vector<int32_t>* entries) {
     std::sort(entries->begin(), entries->end());
-    entries->erase(std::unique(entries->begin(), entries->end()), entries->end());
 }
 
 }  // namespace
@@ -373,19 +464,16 @@ void FindEntriesMeetingRect(const Rect& rect, std::vector<int32_t>* entries) {
     BringUpToDate();
     entries->clear();
     if (!IsRectEmpty(rect)) {
-        g_index.PackedRects.ForEachNear(rect, [&](int32_t entry, const Rect& extent) {
-            if (Meets(extent, rect) && IsPacked(entry, kRectPacked)) entries->push_back(entry);
-        });
-        g_index.Rects.ForEachNear(rect, [&](int32_t entry, const Rect& extent) {
-            if (Meets(extent, rect)) entries->push_back(entry);
-        });
+        const auto meets = [&](const Rect& extent) { return Meets(extent, rect); };
+        const auto take = [&](int32_t entry, const Rect&) { entries->push_back(entry); };
+        g_index.PackedRects.ForEachOnce(rect, meets, take);
+        g_index.Rects.ForEachOnce(rect, meets, take);
     }
     for (int32_t entry : g_index.Spanning) {
         const IndexedRow& indexed = g_index.Rows[static_cast<size_t>(entry)];
-        if (LayoutEntryAt(entry).Kind == ItemKind::BoardEdge || Meets(indexed.ItemRect, rect))
-            entries->push_back(entry);
+        if (indexed.IsBoardEdge || Meets(indexed.ItemRect, rect)) entries->push_back(entry);
     }
-    SortUnique(entries);
+    Ascending(entries);
 }
 
 void FindEntriesMeetingRectAfter(const Rect& rect, int32_t after, std::vector<int32_t>* entries) {
@@ -401,17 +489,16 @@ void FindPadEntriesNear(Point pointMils, int32_t reach, std::vector<int32_t>* en
     if (g_index.Bypassed) return EveryRow(entries);
     BringUpToDate();
     entries->clear();
-    const Rect around{pointMils.x - reach, pointMils.y - reach, pointMils.x + reach + 1, pointMils.y + reach + 1};
+    const Rect around{pointMils.x - reach, pointMils.y - reach, pointMils.x + reach + 1,
+                      pointMils.y + reach + 1};
     const auto within = [&](const Rect& at) {
-        return at.left >= around.left && at.left < around.right && at.top >= around.top && at.top < around.bottom;
+        return at.left >= around.left && at.left < around.right && at.top >= around.top &&
+               at.top < around.bottom;
     };
-    g_index.PackedPads.ForEachNear(around, [&](int32_t entry, const Rect& at) {
-        if (within(at) && IsPacked(entry, kPadPacked)) entries->push_back(entry);
-    });
-    g_index.Pads.ForEachNear(around, [&](int32_t entry, const Rect& at) {
-        if (within(at)) entries->push_back(entry);
-    });
-    SortUnique(entries);
+    const auto take = [&](int32_t entry, const Rect&) { entries->push_back(entry); };
+    g_index.PackedPads.ForEachOnce(around, within, take);
+    g_index.Pads.ForEachOnce(around, within, take);
+    Ascending(entries);
 }
 
 void SetEntryIndexBypassed(bool bypassed) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <iterator>
 #include <vector>
 
 #include "layout_document/dirty_rect.h"
@@ -54,6 +55,45 @@ double Zoom() {
 Point VertexCanvasPoint(const PlaneRecord& plane, int32_t vertex) {
     const PlaneVertex& v = plane.PlaneVertices[static_cast<size_t>(vertex - 1)];
     return Point{RoundHalfEven(Zoom() * v.X), RoundHalfEven(Zoom() * v.Y)};
+}
+
+// The rows a search found lie anywhere in a large table: they are asked for all at once rather than
+// one after the other as the tests come to them.
+void PrefetchRows(const std::vector<int32_t>& entries) {
+    for (const int32_t i : entries) __builtin_prefetch(&LayoutEntryAt(i));
+}
+
+// Asks for the record at that index of one kind's store, when the store has such a slot.
+template <auto Capacity, auto At>
+void PrefetchRecord(int32_t index) {
+    if (index >= 1 && index <= Capacity()) __builtin_prefetch(&At(index));
+}
+
+void PrefetchNoRecord(int32_t) {}
+
+// By item kind (ItemKind::Free to ItemKind::Plane): asks for a record of that kind.
+constexpr void (*kRecordPrefetchers[])(int32_t index) = {
+    PrefetchNoRecord,
+    PrefetchRecord<GroupRecordCapacity, GroupRecordAt>,
+    PrefetchNoRecord,
+    PrefetchRecord<PadRecordCapacity, PadRecordAt>,
+    PrefetchRecord<CornerRecordCapacity, CornerRecordAt>,
+    PrefetchRecord<TraceRecordCapacity, TraceRecordAt>,
+    PrefetchNoRecord,
+    PrefetchRecord<TextRecordCapacity, TextRecordAt>,
+    PrefetchRecord<RectRecordCapacity, RectRecordAt>,
+    PrefetchRecord<LineRecordCapacity, LineRecordAt>,
+    PrefetchRecord<ArcRecordCapacity, ArcRecordAt>,
+    PrefetchNoRecord,
+};
+static_assert(std::size(kRecordPrefetchers) == ItemKind::Plane + 1);
+
+// The item records of rows already asked for, asked for in turn.
+void PrefetchRecords(const std::vector<int32_t>& entries) {
+    for (const int32_t i : entries) {
+        const LayoutEntry& row = LayoutEntryAt(i);
+        if (row.Kind >= 0 && row.Kind <= ItemKind::Plane) kRecordPrefetchers[row.Kind](row.RecordIndex);
+    }
 }
 
 // ---- Score ladder -------------------------------------------------------------------------------
@@ -321,6 +361,8 @@ int16_t FindLayoutItemAtPoint(Point point, const ShownLayers& layers, int16_t pl
     int32_t winner = 0;
     std::vector<int32_t> near;
     FindEntriesAtPoint(point, &near);
+    PrefetchRows(near);
+    PrefetchRecords(near);
     for (const int32_t i : near) {
         const LayoutEntry& row = LayoutEntryAt(i);
         if (row.Kind == ItemKind::Free || row.Kind == ItemKind::LegacyComponent) continue;
@@ -423,6 +465,8 @@ void SelectLayoutItemsInRect(const Rect& rect, const ShownLayers& layers, int16_
     } else {
         for (int32_t i = 1; i <= LayoutHighestUsed(); ++i) near.push_back(i);
     }
+    PrefetchRows(near);
+    PrefetchRecords(near);
     for (const int32_t i : near) {
         switch (RubberBandRule(LayoutEntryAt(i), rect, layers, planesFixed)) {
             case BandRule::Select:

@@ -68,6 +68,10 @@ LayoutEntry& MutableLayoutEntry(int32_t index) {
     return g_entries[index];
 }
 
+void SetLayoutEntrySelected(int32_t index, int16_t selected) {
+    if (IsInRange(index)) g_entries[index].Selected = selected;
+}
+
 const LayoutEntry* LayoutRows() {
     return g_entries.empty() ? nullptr : g_entries.data();
 }

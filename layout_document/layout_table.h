@@ -37,6 +37,9 @@ const LayoutEntry& LayoutEntryAt(int32_t index);
 // Writable access to a row in use, for the edit operations that change flags, links or rectangles.
 // Outside 1..capacity it is a scratch row whose changes are dropped.
 LayoutEntry& MutableLayoutEntry(int32_t index);
+// Sets a row's selection flag, which no search index keeps: unlike MutableLayoutEntry, the row stays
+// as the spatial index knows it. Outside 1..capacity nothing happens.
+void SetLayoutEntrySelected(int32_t index, int16_t selected);
 // True when the index names a row in use.
 bool IsLayoutEntryInUse(int32_t index);
 

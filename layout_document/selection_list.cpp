@@ -53,21 +53,19 @@ void InitSelection() {
 
 void AddEntryToSelection(int32_t entry) {
     if (!IsLayoutEntryInUse(entry)) return;
-    LayoutEntry& row = MutableLayoutEntry(entry);
-    if (row.Selected != 0) return;
-    if (IsOriginMarker(row)) return;
+    if (LayoutEntryAt(entry).Selected != 0) return;
+    if (IsOriginMarker(LayoutEntryAt(entry))) return;
     DeselectVerticesOfPlane(entry);
     Append(entry);
-    row.Selected = kTrue;
+    SetLayoutEntrySelected(entry, kTrue);
     InvalidateItem(entry);
 }
 
 void RemoveEntryFromSelection(int32_t entry) {
     if (!IsLayoutEntryInUse(entry)) return;
-    LayoutEntry& row = MutableLayoutEntry(entry);
-    if (row.Selected == 0) return;
+    if (LayoutEntryAt(entry).Selected == 0) return;
     DeselectVerticesOfPlane(entry);
-    row.Selected = kFalse;
+    SetLayoutEntrySelected(entry, kFalse);
     g_selection.LiveCount -= 1;
     for (int32_t i = 1; i < g_selection.NextSlot; ++i) {
         if (g_selection.Slots[i] == entry) {
@@ -135,7 +133,7 @@ void ClearSelection() {
     for (int32_t i = 1; i < g_selection.NextSlot; ++i) {
         const int32_t entry = g_selection.Slots[i];
         if (entry == kRemovedSelectionSlot || !IsLayoutEntryInUse(entry)) continue;
-        MutableLayoutEntry(entry).Selected = kFalse;
+        SetLayoutEntrySelected(entry, kFalse);
         InvalidateItem(entry);
         DeselectVerticesOfPlane(entry);
     }
@@ -149,12 +147,12 @@ void RebuildSelectionList() {
     const int32_t highest = LayoutHighestUsed();
     // A group whose members came back selected is selected again with them.
     for (int32_t i = 1; i <= highest; ++i) {
-        LayoutEntry& row = MutableLayoutEntry(i);
+        const LayoutEntry& row = LayoutEntryAt(i);
         if (row.Kind != ItemKind::Group || row.Selected != 0) continue;
         if (!IsGroupRecordInUse(row.RecordIndex)) continue;
         const int32_t first = GroupRecordAt(row.RecordIndex).FirstMember;
         if (first != 0 && IsLayoutEntryInUse(first) && LayoutEntryAt(first).Selected != 0) {
-            row.Selected = kTrue;
+            SetLayoutEntrySelected(i, kTrue);
         }
     }
     for (int32_t i = 1; i <= highest; ++i) {

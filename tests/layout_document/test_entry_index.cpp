@@ -165,14 +165,14 @@ class Script {
         }
         for (int i = 0; i < 8; ++i) {
             const Point p{Uniform(-20, extent), Uniform(-20, extent)};
-            const int32_t w = Pick({0, 1, 5, 40, 300});
-            const int32_t h = Pick({0, 1, 5, 40, 300});
+            // Up to bands far larger than the board, which the index answers by walking all it holds.
+            const int32_t w = Pick({0, 1, 5, 40, 300, 20000});
+            const int32_t h = Pick({0, 1, 5, 40, 300, 20000});
             const ShownLayers shown{flag(), flag(), flag(), flag(), flag(), flag(), flag()};
             ClearSelection();
             SelectLayoutItemsInRect({p.x, p.y, p.x + w, p.y + h}, shown, static_cast<int16_t>(Uniform(0, 1)));
-            for (int32_t e = 1; e <= LayoutHighestUsed(); ++e) {
-                if (LayoutEntryAt(e).Selected != 0) log->push_back(e);
-            }
+            // The rows selected, in the order the selection lists them.
+            for (int32_t slot = 1; slot < Selection().NextSlot; ++slot) log->push_back(Selection().Slots[slot]);
             log->push_back(-1);
             ClearSelection();
         }
