@@ -218,11 +218,8 @@ void ComponentManagerFrm::RememberSelectedComponentName() {
     }
 }
 
-void ComponentManagerFrm::InsertSelected() {
-    if (!Chosen()) return;
-    if (InsertSelectedComponentIntoSchematic(GetComponentFilePath(ChosenName(), ChosenSource())) != 0) return;
-    CallRepaintDirtyRect();
-    accept();
+std::string ComponentManagerFrm::ChosenFilePath() const {
+    return GetComponentFilePath(ChosenName(), ChosenSource());
 }
 
 void ComponentManagerFrm::Button1Click() {

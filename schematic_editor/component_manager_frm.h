@@ -58,7 +58,7 @@ class ComponentManagerFrm : public ComponentManagerBase {
     void ShowSelectedComponentPreview() override;
     void DrawComponentPreview();
     void RememberSelectedComponentName() override;
-    void InsertSelected() override;
+    std::string ChosenFilePath() const override;
     void Button1Click() override;
     void Button2Click() override;
     void Button3Click() override;

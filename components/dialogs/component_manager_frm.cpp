@@ -116,6 +116,13 @@ void ComponentManagerBase::ClearPreview() {
     preview_->update();
 }
 
+void ComponentManagerBase::InsertSelected() {
+    if (!Chosen()) return;
+    if (InsertSelectedComponentIntoSchematic(ChosenFilePath()) != 0) return;
+    CallRepaintDirtyRect();
+    accept();
+}
+
 std::string ComponentManagerBase::ChosenName() const {
     const QListWidgetItem* item = componentsLB_->currentItem();
     return item != nullptr ? item->text().toStdString() : std::string();
@@ -291,11 +298,8 @@ void FindComponentInListbox(QListWidget* list, const std::string& findText, Mana
     state->Found = false;
 }
 
-void ComponentManagerFrm::InsertSelected() {
-    if (!Chosen()) return;
-    if (InsertSelectedComponentIntoSchematic(ComponentFilePath(ChosenName(), ChosenSource())) != 0) return;
-    CallRepaintDirtyRect();
-    accept();
+std::string ComponentManagerFrm::ChosenFilePath() const {
+    return ComponentFilePath(ChosenName(), ChosenSource());
 }
 
 void ComponentManagerFrm::Button1Click() {

@@ -73,6 +73,9 @@ class ComponentManagerBase : public QDialog {
     // After a rename the list is filled again by the caller; the renamed row is chosen.
     void ChooseRenamedRow();
     void ClearPreview();
+    // Insert (also a double click): the chosen file placed at the view's centre, then the form closes;
+    // a file that cannot be read keeps it open.
+    void InsertSelected();
 
     bool Chosen() const { return componentsLB_->currentRow() >= 0; }
     std::string ChosenName() const;
@@ -82,7 +85,8 @@ class ComponentManagerBase : public QDialog {
     virtual void EnableButtons() = 0;
     virtual void ShowSelectedComponentPreview() = 0;
     virtual void RememberSelectedComponentName() = 0;
-    virtual void InsertSelected() = 0;
+    // The chosen row's file (the program's folder of the row's source).
+    virtual std::string ChosenFilePath() const = 0;
     virtual void Button1Click() = 0;
     virtual void Button2Click() = 0;
     virtual void Button3Click() = 0;
@@ -116,7 +120,7 @@ class ComponentManagerFrm : public ComponentManagerBase {
     void EnableButtons() override;
     void ShowSelectedComponentPreview() override;
     void RememberSelectedComponentName() override;
-    void InsertSelected() override;
+    std::string ChosenFilePath() const override;
     void Button1Click() override;
     void Button2Click() override;
     void Button3Click() override;
