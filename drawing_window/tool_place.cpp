@@ -453,7 +453,7 @@ void PlaceItemScrollWheelHandler(int16_t notches) {
     RunScrollWheel(notches, Gesture().GestureState == GestureValue::PlaceDragging);
 }
 
-void PlaceComponentMouseDownHandler(int16_t buttons, int16_t shift, Point point, int16_t unused) {
+void PressToPlaceComponent(int16_t buttons, int16_t shift, Point point, const std::string& noun) {
     ViewInteractionState& g = Gesture();
     if (!PressReachesTool(buttons, shift, point) || g.GestureState != GestureValue::Idle) return;
     if (!EnterRightHeld(buttons, GestureValue::PlaceRightHeld)) {
@@ -463,23 +463,27 @@ void PlaceComponentMouseDownHandler(int16_t buttons, int16_t shift, Point point,
         const Point q = SnappedPointOf(point);
         const std::string path = CallGetChosenComponentFile();
         if (path.empty()) {
-            ShowPlainBox("Before placing a component, a name must be selected\r\nfrom the listbox on the top toolbar.");
+            ShowPlainBox("Before placing a " + noun + ", a name must be selected\r\nfrom the listbox on the top toolbar.");
             return;
         }
-        const int16_t code = ReadComponentFileIntoTempList(path);
+        const int16_t code = CallReadComponentFileIntoTempList(path);
         if (code != FileError::Ok) {
             ShowPlainBox(GetFileErrorMessage(code, path));
             return;
         }
-        RotateTempComponent(CallGetToolbarRotation());
+        CallRotateTempComponent(CallGetToolbarComponentOrientation());
         Rect screen;
-        MoveTempComponentTo(q, &screen);
+        CallMoveTempComponentTo(q, &screen);
         SaveViewBackground(ViewWindowDC());
         g.DragOutline = CanvasToWindowRect(screen);
         g.GestureState = GestureValue::PlaceDragging;
         g.NextAutoScrollTime = NowSeconds();
     }
-    PlaceComponentMouseMovingHandler(buttons, shift, point, unused);
+    PlaceComponentMouseMovingHandler(buttons, shift, point, 0);
+}
+
+void PlaceComponentMouseDownHandler(int16_t buttons, int16_t shift, Point point, int16_t) {
+    PressToPlaceComponent(buttons, shift, point, "component");
 }
 
 void PlaceComponentMouseMovingHandler(int16_t buttons, int16_t shift, Point point, int16_t) {
@@ -489,12 +493,15 @@ void PlaceComponentMouseMovingHandler(int16_t buttons, int16_t shift, Point poin
     if (g.GestureState != GestureValue::PlaceDragging || (buttons & MouseButton::Left) == 0) return;
     AutoScrollView(ViewWindowDC(), buttons, shift, point, kTrue);
     Rect screen;
-    MoveTempComponentTo(SnappedPointOf(point), &screen);
+    CallMoveTempComponentTo(SnappedPointOf(point), &screen);
     const Rect outline = CanvasToWindowRect(screen);
-    DrawOutlineOverBackground(ViewWindowDC(), outline, 0, [&](gdi::HDC dc) {
-        DrawItemsInTempComponentList(dc, kFalse);
-        DrawGrid(dc, outline);
-    });
+    DrawOutlineOverBackground(ViewWindowDC(), outline, 0,
+                              [&](gdi::HDC dc) { CallDrawDraggedTempComponent(dc, outline); });
+}
+
+void DrawDraggedTempComponent(gdi::HDC dc, gdi::Rect outline) {
+    DrawItemsInTempComponentList(dc, kFalse);
+    DrawGrid(dc, outline);
 }
 
 void PlaceComponentMouseUpHandler(int16_t buttons, int16_t shift, Point point, int16_t) {

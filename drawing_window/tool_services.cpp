@@ -3,10 +3,13 @@
 #include "drawing_window/editing_tools.h"
 #include "drawing_window/editor_state.h"
 #include "drawing_window/status_bar.h"
+#include "drawing_window/tool_place.h"
 #include "layout_document/program_roles.h"
 #include "layout_document/trace_widths.h"
 
 void AddEditingToolRoles(ProgramRoles& roles) {
+    roles.GetToolbarComponentOrientation = CallGetToolbarRotation;
+    roles.DrawDraggedTempComponent = DrawDraggedTempComponent;
     roles.SetToolbarLayer = [](int16_t) {};
     roles.GetSelectedTraceType = []() -> int16_t {
         const TraceWidthList& list = TraceTypesLB();

@@ -160,6 +160,10 @@ ProgramRoles WindowlessProgramRoles() {
     // Without a side tool bar there is no special mode to enter or leave.
     roles.SetSpecialViewWndMode = [](int16_t) {};
     roles.EndSpecialViewWndMode = [] {};
+    // Without a context tool bar a component keeps the file's orientation; without a drawing window
+    // nothing is dragged.
+    roles.GetToolbarComponentOrientation = []() -> int16_t { return 1; };
+    roles.DrawDraggedTempComponent = [](gdi::HDC, gdi::Rect) {};
     return roles;
 }
 

@@ -374,3 +374,9 @@ void CallSetSpecialViewWndMode(int16_t mode) {
 void CallEndSpecialViewWndMode() {
     Role(g_roles.EndSpecialViewWndMode)();
 }
+int16_t CallGetToolbarComponentOrientation() {
+    return Role(g_roles.GetToolbarComponentOrientation)();
+}
+void CallDrawDraggedTempComponent(gdi::HDC dc, gdi::Rect outline) {
+    Role(g_roles.DrawDraggedTempComponent)(dc, outline);
+}

@@ -260,6 +260,13 @@ struct ProgramRoles {
     // the tool in use before it.
     void (*SetSpecialViewWndMode)(int16_t mode) = nullptr;
     void (*EndSpecialViewWndMode)() = nullptr;
+    // --- The component placing tool both programs share ---
+    // The orientation code the context tool bar gives a component being placed (the layout program's
+    // rotation 1 to 4, the schematic program's codes 1 to 7).
+    int16_t (*GetToolbarComponentOrientation)() = nullptr;
+    // Draws the temp component list, labels off, for a drag whose outline (window pixels) is given;
+    // the layout program puts the grid dots over it.
+    void (*DrawDraggedTempComponent)(gdi::HDC dc, gdi::Rect outline) = nullptr;
 };
 
 // The installed roles. Every role must be installed: calling one that is null is a programming error
@@ -376,3 +383,5 @@ const std::vector<std::string>& CallComponentNames(int16_t source);
 gdi::Point& CallUserOrigin();
 void CallSetSpecialViewWndMode(int16_t mode);
 void CallEndSpecialViewWndMode();
+int16_t CallGetToolbarComponentOrientation();
+void CallDrawDraggedTempComponent(gdi::HDC dc, gdi::Rect outline);

@@ -1,11 +1,14 @@
 #include "layout_shell/main_form.h"
 
+#include <QCloseEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QResizeEvent>
 #include <QPainter>
 #include <QScreen>
 #include <algorithm>
 
+#include "drawing_window/editor_state.h"
 #include "layout_document/geometry.h"
 #include "layout_shell/main_frm.h"
 #include "platform/gdi.h"
@@ -40,6 +43,47 @@ void MainFormBase::CentreOnScreen() {
     if (screen == nullptr) return;
     const QRect area = screen->geometry();
     move(area.left() + (area.width() - width()) / 2, area.top() + (area.height() - height()) / 2);
+}
+
+void MainFormBase::MakeClient(const char* objectName) {
+    client_ = new QWidget(this);
+    client_->setObjectName(objectName);
+    client_->installEventFilter(this);
+    setCentralWidget(client_);
+}
+
+void MainFormBase::closeEvent(QCloseEvent* event) {
+    if (unloaded_) {
+        event->accept();
+        return;
+    }
+    if (!QueryUnloadForm()) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    unloaded_ = true;
+    ShutdownForm();
+}
+
+void MainFormBase::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    if (Editor().FormReady != kFalse) ArrangeForm(kTrue);
+}
+
+void MainFormBase::keyPressEvent(QKeyEvent* event) {
+    if (!ForwardTypedKey(event)) QMainWindow::keyPressEvent(event);
+}
+
+bool MainFormBase::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == client_ && event->type() == QEvent::Paint) {
+        PaintClient();
+        return true;
+    }
+    if (watched == client_ && event->type() == QEvent::Resize && Editor().FormReady != kFalse &&
+        client_->size() != ArrangedClientSize())
+        ArrangeForm(kTrue);
+    return QMainWindow::eventFilter(watched, event);
 }
 
 MainFormBase* MainForm() {

@@ -1,7 +1,8 @@
 // What every program's main form offers the shared shell procedures: its menus and menu items by
 // name, and which form is the main form of the run. Tracemill's and Wiremill's main forms are both
 // one; the caption, the recent-files entries and File > Exit reach the form of the running program
-// through MainForm().
+// through MainForm(). The window events both forms handle alike (close, resize, key press, the
+// client area's paint and resize) are handled here, through the steps each program's form gives.
 #pragma once
 
 #include <QMainWindow>
@@ -12,8 +13,10 @@
 #include "layout_document/layout_types.h"
 
 class QAction;
+class QCloseEvent;
 class QKeyEvent;
 class QMenu;
+class QResizeEvent;
 
 class MainFormBase : public QMainWindow {
     Q_OBJECT
@@ -33,7 +36,34 @@ class MainFormBase : public QMainWindow {
     // Centres the window on its screen.
     void CentreOnScreen();
 
+   protected:
+    // The program's steps: whether the run may end (the user asked about unsaved work), ending the
+    // run, laying out the client area (with refresh the window is redrawn), painting the client area,
+    // and the client size the last layout was made for.
+    virtual bool QueryUnloadForm() = 0;
+    virtual void ShutdownForm() = 0;
+    virtual void ArrangeForm(int16_t refresh) = 0;
+    virtual void PaintClient() = 0;
+    virtual QSize ArrangedClientSize() const = 0;
+
+    // Makes the client area (the central widget, watched for its paint and resize events).
+    void MakeClient(const char* objectName);
+    // Whether the run has been ended through the close event.
+    bool Unloaded() const { return unloaded_; }
+
+    // Close: asks once (QueryUnloadForm), then ends the run; a second close passes. Resize: the
+    // layout follows once the form is ready. Key press: a typed character goes to the drawing window.
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    // The client area's paint event paints it; its resize (also without the window's, as when the
+    // menu bar grows after a font change) lays it out again.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+    QWidget* client_ = nullptr;
+
    private:
+    bool unloaded_ = false;
     std::map<std::string, QMenu*> menus_;
     std::map<std::string, QAction*> items_;
 };

@@ -91,10 +91,7 @@ SideColumnLayout ChooseSideColumn(int32_t strip, int32_t columnBottom, int32_t v
 MainFrm::MainFrm(QWidget* parent) : MainFormBase(parent) {
     g_mainFrm = this;
     setWindowTitle(QString::fromStdString(platform::ProgramName()));
-    client_ = new QWidget(this);
-    client_->setObjectName("MainFrmClient");
-    client_->installEventFilter(this);
-    setCentralWidget(client_);
+    MakeClient("MainFrmClient");
     BuildMainMenus(this);
     viewArea_ = new ViewAreaWidget(client_);
     statusBar_ = new StatusBarWidget(client_);
@@ -106,7 +103,7 @@ MainFrm::MainFrm(QWidget* parent) : MainFormBase(parent) {
 }
 
 MainFrm::~MainFrm() {
-    if (!unloaded_) ShutdownApplication();
+    if (!Unloaded()) ShutdownApplication();
     ReleaseContextToolbars();
     ReleaseSideToolbar();
     ReleaseLayerCheckBoxes();
@@ -128,23 +125,20 @@ void MainFrm::Load(const std::string& commandLinePath) {
     update();
 }
 
-void MainFrm::closeEvent(QCloseEvent* event) {
-    if (unloaded_) {
-        event->accept();
-        return;
-    }
-    if (!QueryUnload()) {
-        event->ignore();
-        return;
-    }
-    event->accept();
-    unloaded_ = true;
+bool MainFrm::QueryUnloadForm() {
+    return QueryUnload();
+}
+
+void MainFrm::ShutdownForm() {
     ShutdownApplication();
 }
 
-void MainFrm::resizeEvent(QResizeEvent* event) {
-    MainFormBase::resizeEvent(event);
-    if (Editor().FormReady != kFalse) ArrangeMainWindow(kTrue);
+void MainFrm::ArrangeForm(int16_t refresh) {
+    ArrangeMainWindow(refresh);
+}
+
+QSize MainFrm::ArrangedClientSize() const {
+    return g_arrangedClient;
 }
 
 // A new application font changes the scaled sizes: the least size and the layout follow it.
@@ -153,23 +147,6 @@ void MainFrm::changeEvent(QEvent* event) {
     if (event->type() != QEvent::FontChange && event->type() != QEvent::ApplicationFontChange) return;
     client_->setMinimumSize(MainWindowClientMinimumSize());
     if (Editor().FormReady != kFalse) ArrangeMainWindow(kTrue);
-}
-
-void MainFrm::keyPressEvent(QKeyEvent* event) {
-    if (!ForwardTypedKey(event)) MainFormBase::keyPressEvent(event);
-}
-
-bool MainFrm::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == client_ && event->type() == QEvent::Paint) {
-        PaintClient();
-        return true;
-    }
-    // The client area also changes size without the window doing so (a taller menu bar after a font
-    // change); the layout follows it.
-    if (watched == client_ && event->type() == QEvent::Resize && Editor().FormReady != kFalse &&
-        client_->size() != g_arrangedClient)
-        ArrangeMainWindow(kTrue);
-    return MainFormBase::eventFilter(watched, event);
 }
 
 // The raised frames round the side tool bar and the drawing area. The status bar's widget draws its

@@ -1,13 +1,5 @@
 #include "layout_shell/print_layout.h"
 
-#include <QFont>
-#include <QFontMetrics>
-#include <QImage>
-#include <QPageLayout>
-#include <QPageSize>
-#include <QPainter>
-#include <QPrinter>
-#include <QPrinterInfo>
 #include <algorithm>
 
 #include "drawing_window/render.h"
@@ -26,52 +18,16 @@
 #include "platform/events.h"
 #include "platform/file_dialogs.h"
 #include "platform/message_box.h"
+#include "platform/print_jobs.h"
 #include "platform/printers.h"
 
 namespace {
 
-// Pages are drawn at this resolution: sharp on paper, and a page of printer pixels stays a few tens
-// of megabytes.
-constexpr int kPrintResolution = 300;
 constexpr double kFooterPoints = 11;
-constexpr int kFooterLift = 10;  // printer pixels above the printable area's bottom
+constexpr int32_t kFooterLift = 10;  // device pixels above the printable area's bottom
 
 void Warn(const std::string& text) {
     platform::MessageBox(text, platform::ProgramName(), platform::Buttons::Ok, platform::Icon::Warning);
-}
-
-// The printer of the saved name (the last match wins), or the system's default; the PDF entry asks
-// for its file. False when the PDF file dialog was cancelled.
-bool ChoosePrinter(QPrinter* printer, std::string* deviceName) {
-    const std::string& saved = Settings().PrinterName;
-    if (saved == platform::kPdfPrinterName) {
-        const std::string path = AskPrintPdfPath(Document().FilePath);
-        if (path.empty()) return false;
-        printer->setOutputFormat(QPrinter::PdfFormat);
-        printer->setOutputFileName(QString::fromStdString(path));
-        *deviceName = saved;
-        return true;
-    }
-    QPrinterInfo chosen = QPrinterInfo::defaultPrinter();
-    for (const QPrinterInfo& info : QPrinterInfo::availablePrinters())
-        if (info.printerName().toStdString() == saved) chosen = info;
-    if (!chosen.isNull()) printer->setPrinterName(chosen.printerName());
-    *deviceName = printer->printerName().toStdString();
-    if (chosen.isNull()) {
-        // No printer at all: the PDF file is the only way out.
-        printer->setOutputFormat(QPrinter::PdfFormat);
-    }
-    return true;
-}
-
-// Orientation and paper size, each on its own; a value the printer refuses is ignored.
-void SetUpPage(QPrinter* printer) {
-    const EditorSettings& s = Settings();
-    printer->setPageOrientation(s.PrinterOrientation == 2 ? QPageLayout::Landscape : QPageLayout::Portrait);
-    if (s.PrinterPaperSize > 0) {
-        const QPageSize::PageSizeId id = QPageSize::id(static_cast<int>(s.PrinterPaperSize));
-        if (id != QPageSize::Custom) printer->setPageSize(QPageSize(id));
-    }
 }
 
 DrawLayoutFlags PrintFlags(const PrintJobOptions& o) {
@@ -86,34 +42,16 @@ DrawLayoutFlags PrintFlags(const PrintJobOptions& o) {
     return f;
 }
 
-// The page of printer pixels drawn by the renderer; white where nothing is drawn.
-QImage RenderPage(int width, int height, const Rect& clip, const DrawLayoutFlags& flags) {
+// The page of device pixels drawn by the renderer; white where nothing is drawn.
+gdi::HBITMAP RenderPage(const platform::PrintPageArea& area, const Rect& clip, const DrawLayoutFlags& flags) {
     gdi::HDC dc = gdi::CreateCompatibleDC(gdi::HDC{});
-    gdi::HBITMAP bitmap = gdi::CreateCompatibleBitmap(gdi::HDC{}, width, height);
+    gdi::HBITMAP bitmap = gdi::CreateCompatibleBitmap(gdi::HDC{}, area.Width, area.Height);
     gdi::HBITMAP previous = gdi::SelectObject(dc, bitmap);
-    gdi::PatBlt(dc, 0, 0, width, height, gdi::Rop3::Whiteness);
+    gdi::PatBlt(dc, 0, 0, area.Width, area.Height, gdi::Rop3::Whiteness);
     DrawLayout(dc, kTrue, clip, flags);
     gdi::SelectObject(dc, previous);
-    int stride = 0;
-    const uint8_t* bits = gdi::BitmapBits(bitmap, &stride);
-    QImage page = bits != nullptr ? QImage(bits, width, height, stride, QImage::Format_RGB32).copy() : QImage();
     gdi::DeleteDC(dc);
-    gdi::DeleteObject(bitmap);
-    return page;
-}
-
-void PrintFooterLine(QPainter& painter, const PrintJobOptions& o, int width, int height) {
-    const std::string text = PrintFooterText(Document().FilePath, o.TopCopper, o.BottomCopper, o.Silkscreen,
-                                             o.SilkscreenPadsOnly);
-    QFont font = painter.font();
-    font.setPointSizeF(kFooterPoints);
-    painter.setFont(font);
-    painter.setPen(Qt::black);
-    const QFontMetrics metrics(font, painter.device());
-    const QString line = QString::fromStdString(text);
-    const int x = width / 2 - metrics.horizontalAdvance(line) / 2;
-    const int y = height - metrics.height() - kFooterLift;
-    painter.drawText(x, y + metrics.ascent(), line);
+    return bitmap;
 }
 
 }  // namespace
@@ -151,6 +89,45 @@ std::string PrintFooterText(const std::string& path, int16_t top, int16_t bottom
     return path + "  (" + layers + ")";
 }
 
+std::unique_ptr<platform::PrintRun> OpenSettingsPrintRun(const std::string& documentPath) {
+    const EditorSettings& s = Settings();
+    platform::PrintRunSettings setup;
+    setup.DeviceName = s.PrinterName;
+    setup.Orientation = s.PrinterOrientation;
+    setup.PaperSize = s.PrinterPaperSize;
+    setup.PaperBin = s.PrinterPaperSource;
+    if (platform::PrintsToPdfFile(setup.DeviceName)) {
+        setup.PdfPath = AskPrintPdfPath(documentPath);
+        if (setup.PdfPath.empty()) return nullptr;
+    }
+    return platform::OpenPrintRun(setup);
+}
+
+bool PrintAreaIsUsable(const platform::PrintPageArea& area) {
+    return area.Width >= 1 && area.Height >= 1 && area.DpiX >= 1 && area.DpiY >= 1;
+}
+
+Rect CentreExtentsOnPrintPage(const Rect& extents, const platform::PrintPageArea& area, int16_t enlargeToFit) {
+    const int32_t pageWidthMils = RoundHalfEven(static_cast<double>(area.Width) / area.DpiX * 1000.0);
+    const int32_t pageHeightMils = RoundHalfEven(static_cast<double>(area.Height) / area.DpiY * 1000.0);
+    const float zoom = ComputePrintZoom(extents, pageWidthMils, pageHeightMils, area.DpiX, area.DpiY, enlargeToFit);
+    View().Zoom = zoom;
+    CallRescaleLayout();
+    const double z = zoom;
+    const Rect clip{RoundHalfEven(z * extents.left), RoundHalfEven(z * extents.top), RoundHalfEven(z * extents.right),
+                    RoundHalfEven(z * extents.bottom)};
+    View().ScrollX = RoundHalfEven((clip.left + clip.right) / 2.0 - area.Width / 2.0);
+    View().ScrollY = RoundHalfEven((clip.top + clip.bottom) / 2.0 - area.Height / 2.0);
+    return clip;
+}
+
+void PrintPageFooter(platform::PrintRun& run, const std::string& text, const platform::PrintPageArea& area) {
+    int32_t width = 0;
+    int32_t height = 0;
+    run.MeasureText(text, kFooterPoints, &width, &height);
+    run.DrawText(area.Width / 2 - width / 2, area.Height - height - kFooterLift, text, kFooterPoints);
+}
+
 void PrintLayout() {
     PrintJobOptions options;
     ShowPrintFrm(MainWindow(), &options);
@@ -166,41 +143,29 @@ void PrintLayout() {
         Warn("There is nothing to print: the layout is empty.");
         return;
     }
-    QPrinter printer(QPrinter::HighResolution);
-    std::string deviceName;
-    if (!ChoosePrinter(&printer, &deviceName)) return;
-    SetUpPage(&printer);
-    printer.setResolution(kPrintResolution);
-
-    const SavedViewState saved = SaveViewForRender();
-    View().PaintingSuppressed = kTrue;
-    SetPrintColors(Settings().PrintInColor, options.TopCopper != 0 || options.SilkscreenPadsOnly != 0 ? kTrue : kFalse);
-    Settings().RgbBackground = gdi::Rgb(255, 255, 255);
-
-    const QRect area = printer.pageLayout().paintRectPixels(printer.resolution());
-    const int horzRes = area.width();
-    const int vertRes = area.height();
-    const int ppiX = printer.logicalDpiX();
-    const int ppiY = printer.logicalDpiY();
-    const int32_t pageWidth = RoundHalfEven(static_cast<double>(horzRes) / ppiX * 1000.0);
-    const int32_t pageHeight = RoundHalfEven(static_cast<double>(vertRes) / ppiY * 1000.0);
-    View().Zoom = ComputePrintZoom(extents, pageWidth, pageHeight, ppiX, ppiY, options.EnlargeToFit);
-    CallRescaleLayout();
-    const double zoom = View().Zoom;
-    const Rect clip{RoundHalfEven(zoom * extents.left), RoundHalfEven(zoom * extents.top),
-                    RoundHalfEven(zoom * extents.right), RoundHalfEven(zoom * extents.bottom)};
-    View().ScrollX = RoundHalfEven(-(horzRes / 2.0 - (clip.left + clip.right) / 2.0));
-    View().ScrollY = RoundHalfEven(-(vertRes / 2.0 - (clip.top + clip.bottom) / 2.0));
-
-    const QImage page = RenderPage(horzRes, vertRes, clip, PrintFlags(options));
-    QPainter painter;
-    bool ok = painter.begin(&printer);
-    for (int copy = 1; ok && copy <= options.Copies; ++copy) {
-        painter.drawImage(0, 0, page);
-        if (Settings().PrintPageFooter != 0) PrintFooterLine(painter, options, horzRes, vertRes);
-        if (copy < options.Copies) ok = printer.newPage();
+    const std::unique_ptr<platform::PrintRun> run = OpenSettingsPrintRun(Document().FilePath);
+    if (run == nullptr) return;
+    const platform::PrintPageArea area = run->Area();
+    bool ok = PrintAreaIsUsable(area);
+    if (ok) {
+        const SavedViewState saved = SaveViewForRender();
+        View().PaintingSuppressed = kTrue;
+        SetPrintColors(Settings().PrintInColor,
+                       options.TopCopper != 0 || options.SilkscreenPadsOnly != 0 ? kTrue : kFalse);
+        Settings().RgbBackground = gdi::Rgb(255, 255, 255);
+        const Rect clip = CentreExtentsOnPrintPage(extents, area, options.EnlargeToFit);
+        const std::string footer = PrintFooterText(Document().FilePath, options.TopCopper, options.BottomCopper,
+                                                   options.Silkscreen, options.SilkscreenPadsOnly);
+        const gdi::HBITMAP page = RenderPage(area, clip, PrintFlags(options));
+        for (int copy = 1; ok && copy <= options.Copies; ++copy) {
+            ok = run->BeginPage();
+            if (!ok) break;
+            run->DrawPicture(page);
+            if (Settings().PrintPageFooter != 0) PrintPageFooter(*run, footer, area);
+            ok = run->EndPage();
+        }
+        gdi::DeleteObject(page);
+        RestoreViewAfterRender(saved);
     }
-    if (painter.isActive()) painter.end();
-    RestoreViewAfterRender(saved);
-    if (!ok) Warn("Printing to \"" + deviceName + "\" failed.");
+    if (!ok) Warn("Printing to \"" + run->DeviceName() + "\" failed.");
 }

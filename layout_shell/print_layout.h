@@ -5,9 +5,11 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "layout_document/layout_types.h"
+#include "platform/print_jobs.h"
 
 // The margin taken once from the printable width and height, in mils.
 constexpr int32_t kPrintMarginMils = 500;
@@ -21,3 +23,15 @@ float ComputePrintZoom(const Rect& extents, int32_t pageWidthMils, int32_t pageH
 std::string PrintFooterText(const std::string& path, int16_t top, int16_t bottom, int16_t silkscreen,
                             int16_t silkscreenPadsOnly);
 void PrintLayout();
+
+// The print-run steps both programs share. The run on the saved printer with the saved orientation,
+// paper and bin; on the PDF entry, or when no printer is installed, the PDF file is asked for once
+// (null when that dialog is cancelled).
+std::unique_ptr<platform::PrintRun> OpenSettingsPrintRun(const std::string& documentPath);
+// Whether a page of this area can be printed at all (a size and a resolution on both axes).
+bool PrintAreaIsUsable(const platform::PrintPageArea& area);
+// Sets the view's zoom (ComputePrintZoom, items rescaled) and scroll offsets so that the extents are
+// centred on the page; returns the extents in canvas pixels.
+Rect CentreExtentsOnPrintPage(const Rect& extents, const platform::PrintPageArea& area, int16_t enlargeToFit);
+// The footer text in 11 points, centred, just above the printable area's bottom.
+void PrintPageFooter(platform::PrintRun& run, const std::string& text, const platform::PrintPageArea& area);

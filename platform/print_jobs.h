@@ -73,6 +73,8 @@ struct PrintRecorder {
     PrintPageArea Area{2400, 3150, 300, 300};  // 8 by 10.5 inches at 300 dpi
     bool RefuseBegin = false;
     bool RefuseEnd = false;
+    // As on a system with no printer installed: every run prints into its PDF file.
+    bool NoPrinterInstalled = false;
     std::vector<RecordedPrintJob> Jobs;
 };
 // While set, print runs record into it (a text's size: 10 pixels a character by 3 pixels a point);

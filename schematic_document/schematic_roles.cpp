@@ -73,6 +73,7 @@ void AddSchematicDocumentRoles(ProgramRoles& roles) {
     roles.MoveTempComponentTo = &MoveTempComponentTo;
     roles.RotateTempComponent = &RotateTempComponent;
     roles.CopyComponentListToLayout = &CopyComponentListToLayout;
+    roles.DrawDraggedTempComponent = [](gdi::HDC dc, gdi::Rect) { DrawItemsInTempComponentList(dc, kFalse); };
     roles.IsSingleGroupSelected = &IsSingleGroupSelected;
     roles.PlaceOverlayAtStoredPosition = &PlaceOverlayAtStoredPosition;
     roles.ComponentNames = &ComponentNames;

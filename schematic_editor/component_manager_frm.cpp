@@ -61,7 +61,7 @@ void ResetComponentManagerState() {
     g_state = ComponentManagerState{};
 }
 
-ComponentManagerFrm::ComponentManagerFrm(QWidget* parent) : QDialog(parent) {
+ComponentManagerFrm::ComponentManagerFrm(QWidget* parent) : ComponentManagerBase(parent) {
     g_openManager = this;
     auto* frame = new QGroupBox("Show schematic components and symbols:  ", this);
     auto* frameLayout = new QVBoxLayout(frame);
@@ -70,18 +70,9 @@ ComponentManagerFrm::ComponentManagerFrm(QWidget* parent) : QDialog(parent) {
         sourceRB_[i]->setObjectName(QString("SourceOfComponentsRB%1").arg(i));
         frameLayout->addWidget(sourceRB_[i]);
     }
-    componentsLB_ = new QListWidget(frame);
-    componentsLB_->setObjectName("ComponentsLB");
-    componentsLB_->setMinimumSize(componentsLB_->fontMetrics().averageCharWidth() * 40,
-                                  componentsLB_->fontMetrics().height() * 14);
+    MakeListControls(40, 14, 260);
     frameLayout->addWidget(componentsLB_, 1);
     auto* buttons = new QHBoxLayout;
-    button1_ = new QPushButton(frame);
-    button1_->setObjectName("Button1Btn");
-    button2_ = new QPushButton(frame);
-    button2_->setObjectName("Button2Btn");
-    button3_ = new QPushButton(frame);
-    button3_->setObjectName("Button3Btn");
     // Room for the longest caption each button takes.
     button1_->setMinimumWidth(button1_->fontMetrics().horizontalAdvance("Remove from favorites") +
                               button1_->fontMetrics().averageCharWidth() * 4);
@@ -90,9 +81,6 @@ ComponentManagerFrm::ComponentManagerFrm(QWidget* parent) : QDialog(parent) {
     buttons->addWidget(button3_);
     frameLayout->addLayout(buttons);
 
-    preview_ = new PreviewBox(this);
-    preview_->setObjectName("PreviewWnd");
-    preview_->setMinimumSize(260, 260);
     auto* orientGroup = new QButtonGroup(this);
     auto* orientRow = new QHBoxLayout;
     orientRow->addWidget(new QLabel("Orientation:", this));
@@ -105,10 +93,7 @@ ComponentManagerFrm::ComponentManagerFrm(QWidget* parent) : QDialog(parent) {
         orientRow->addWidget(orientRB_[i]);
     }
     orientRow->addStretch(1);
-    insertBtn_ = new QPushButton("Insert into schematic", this);
-    insertBtn_->setObjectName("InsertInSchematicBtn");
-    okBtn_ = new QPushButton("Done", this);
-    okBtn_->setObjectName("OKBtn");
+    MakeInsertAndDone("Insert into schematic");
 
     auto* right = new QVBoxLayout;
     right->addWidget(preview_, 1);
@@ -121,20 +106,7 @@ ComponentManagerFrm::ComponentManagerFrm(QWidget* parent) : QDialog(parent) {
 
     for (int i = 0; i < 5; ++i)
         connect(sourceRB_[i], &QRadioButton::clicked, this, [this, i] { SourceClick(static_cast<int16_t>(i)); });
-    connect(componentsLB_, &QListWidget::currentRowChanged, this, [this](int) {
-        if (filling_) return;
-        EnableButtons();
-        ShowSelectedComponentPreview();
-        RememberSelectedComponentName();
-    });
-    connect(componentsLB_, &QListWidget::itemDoubleClicked, this, [this] { InsertSelected(); });
-    connect(insertBtn_, &QPushButton::clicked, this, [this] { InsertSelected(); });
-    connect(orientGroup, &QButtonGroup::idClicked, this, [this](int) { ShowSelectedComponentPreview(); });
-    connect(preview_, &PreviewBox::NeedsDrawing, this, [this] { ShowSelectedComponentPreview(); });
-    connect(button1_, &QPushButton::clicked, this, [this] { Button1Click(); });
-    connect(button2_, &QPushButton::clicked, this, [this] { Button2Click(); });
-    connect(button3_, &QPushButton::clicked, this, [this] { Button3Click(); });
-    connect(okBtn_, &QPushButton::clicked, this, &QDialog::reject);
+    ConnectManagerEvents(orientGroup);
 
     // Opening: the first orientation, no search yet, the source used last (its click runs).
     orientRB_[0]->setChecked(true);
@@ -166,41 +138,20 @@ int16_t ComponentManagerFrm::GetChosenOrientation() const {
     return kNoOrientation;
 }
 
-std::string ComponentManagerFrm::ChosenName() const {
-    const QListWidgetItem* item = componentsLB_->currentItem();
-    return item != nullptr ? item->text().toStdString() : std::string();
-}
-
-int16_t ComponentManagerFrm::ChosenSource() const {
-    const QListWidgetItem* item = componentsLB_->currentItem();
-    return item != nullptr ? static_cast<int16_t>(item->data(Qt::UserRole).toInt()) : ComponentSource::None;
-}
-
 void ComponentManagerFrm::FillInListBoxWithComponentNames() {
-    filling_ = true;
-    componentsLB_->hide();
-    componentsLB_->clear();
-    int chosen = -1;
-    const auto add = [&](const std::string& name, int16_t source, bool remembered) {
-        auto* item = new QListWidgetItem(QString::fromStdString(name), componentsLB_);
-        item->setData(Qt::UserRole, source);
-        if (remembered && chosen < 0) chosen = componentsLB_->count() - 1;
-    };
+    std::vector<ManagerRow> rows;
     const int16_t source = g_state.Source;
     if (source >= 0 && source <= 3) {
-        for (const std::string& name : ComponentNames(source)) add(name, source, name == g_state.Names[source]);
+        for (const std::string& name : ComponentNames(source))
+            rows.push_back({name, source, name == g_state.Names[source]});
     } else if (source == kFavoritesView) {
         for (int32_t slot = 1; slot <= FavoriteCapacity(); ++slot) {
             const FavoriteComponent& f = FavoriteAt(slot);
             if (f.Source == -1) continue;
-            add(f.Name, f.Source, f.Name == g_state.FavoriteName && f.Source == g_state.FavoriteSource);
+            rows.push_back({f.Name, f.Source, f.Name == g_state.FavoriteName && f.Source == g_state.FavoriteSource});
         }
     }
-    componentsLB_->setCurrentRow(-1);
-    filling_ = false;
-    // Choosing the remembered row from here is a click like the user's: the preview follows.
-    if (chosen >= 0) componentsLB_->setCurrentRow(chosen);
-    componentsLB_->show();
+    FillList(rows);
 }
 
 void ComponentManagerFrm::DefineButtons() {
@@ -224,11 +175,6 @@ void ComponentManagerFrm::EnableButtons() {
         button2_->setEnabled(true);
         button3_->setEnabled(find_.Found);
     }
-}
-
-void ComponentManagerFrm::ClearPreview() {
-    ClearComponentPreview(preview_->Dc(), preview_->width(), preview_->height());
-    preview_->update();
 }
 
 void ComponentManagerFrm::ShowSelectedComponentPreview() {
@@ -272,11 +218,8 @@ void ComponentManagerFrm::RememberSelectedComponentName() {
     }
 }
 
-void ComponentManagerFrm::InsertSelected() {
-    if (!Chosen()) return;
-    if (InsertSelectedComponentIntoSchematic(GetComponentFilePath(ChosenName(), ChosenSource())) != 0) return;
-    CallRepaintDirtyRect();
-    accept();
+std::string ComponentManagerFrm::ChosenFilePath() const {
+    return GetComponentFilePath(ChosenName(), ChosenSource());
 }
 
 void ComponentManagerFrm::Button1Click() {
@@ -302,33 +245,21 @@ void ComponentManagerFrm::RereadCustomNames(int16_t source) {
 void ComponentManagerFrm::Button2Click() {
     const int16_t source = g_state.Source;
     if (IsLibrary(source)) {
-        SmallDialogs().FindText = g_state.FindText;
-        SmallDialogs().FindCaption = "Find component in list";
-        SmallDialogs().Cancelled = -1;
-        ShowFindComponentDialog();
-        if (SmallDialogs().Cancelled == -1) return;
-        g_state.FindText = SmallDialogs().FindText;
-        find_.LastRowFound = -1;
-        FindComponentInListbox(componentsLB_, g_state.FindText, &find_);
-        EnableButtons();
+        FindFirst(&g_state.FindText);
     } else if (IsCustom(source) && Chosen()) {
         SmallDialogs().RenameName = ChosenName();
         SmallDialogs().RenameSource = ChosenSource();
         ShowRenameComponentDialog();
         if (SmallDialogs().Cancelled == -1) return;
         RereadCustomNames(source);
-        const QList<QListWidgetItem*> found = componentsLB_->findItems(
-            QString::fromStdString(SmallDialogs().RenameName), Qt::MatchExactly | Qt::MatchCaseSensitive);
-        if (!found.isEmpty()) componentsLB_->setCurrentItem(found.first());
-        EnableButtons();
+        ChooseRenamedRow();
     }
 }
 
 void ComponentManagerFrm::Button3Click() {
     const int16_t source = g_state.Source;
     if (IsLibrary(source)) {
-        FindComponentInListbox(componentsLB_, g_state.FindText, &find_);
-        EnableButtons();
+        FindNext(g_state.FindText);
         return;
     }
     if (!IsCustom(source) || !Chosen()) return;

@@ -15,6 +15,7 @@
 #include <string>
 
 #include "components/dialogs/component_manager_frm.h"
+#include "schematic_document/component_files.h"
 
 class PreviewBox;
 
@@ -36,56 +37,37 @@ ComponentManagerState& ManagerState();
 // Start-up: library components, nothing remembered.
 void ResetComponentManagerState();
 
-class ComponentManagerFrm : public QDialog {
+class ComponentManagerFrm : public ComponentManagerBase {
    public:
     explicit ComponentManagerFrm(QWidget* parent = nullptr);
     ~ComponentManagerFrm() override;
 
     QRadioButton* SourceOfComponentsRB(int index) { return sourceRB_[index]; }
     QRadioButton* OrientRB(int index) { return orientRB_[index]; }
-    QListWidget* ComponentsLB() { return componentsLB_; }
-    QPushButton* Button1Btn() { return button1_; }
-    QPushButton* Button2Btn() { return button2_; }
-    QPushButton* Button3Btn() { return button3_; }
-    QPushButton* InsertInSchematicBtn() { return insertBtn_; }
-    QPushButton* OKBtn() { return okBtn_; }
-    PreviewBox* PreviewWnd() { return preview_; }
 
     // The list for the current source, with the remembered row chosen.
     void FillInListBoxWithComponentNames();
     // The buttons' captions and visibility for the current source, then their enabled states.
     void DefineButtons();
-    void EnableButtons();
+    void EnableButtons() override;
     // Index + 1 of the orientation button set (1 to 7); 8 when none is.
     int16_t GetChosenOrientation() const;
 
    private:
     void SourceClick(int16_t source);
-    void ShowSelectedComponentPreview();
+    void ShowSelectedComponentPreview() override;
     void DrawComponentPreview();
-    void ClearPreview();
-    void RememberSelectedComponentName();
-    void InsertSelected();
-    void Button1Click();
-    void Button2Click();
-    void Button3Click();
+    void RememberSelectedComponentName() override;
+    std::string ChosenFilePath() const override;
+    void Button1Click() override;
+    void Button2Click() override;
+    void Button3Click() override;
     // Reads the custom name list of the row's source again and refills the list.
     void RereadCustomNames(int16_t source);
-    bool Chosen() const { return componentsLB_->currentRow() >= 0; }
-    std::string ChosenName() const;
-    int16_t ChosenSource() const;
+    int16_t ChosenSource() const { return ComponentManagerBase::ChosenSource(ComponentSource::None); }
 
     std::array<QRadioButton*, 5> sourceRB_{};
     std::array<QRadioButton*, 7> orientRB_{};
-    QListWidget* componentsLB_ = nullptr;
-    QPushButton* button1_ = nullptr;
-    QPushButton* button2_ = nullptr;
-    QPushButton* button3_ = nullptr;
-    QPushButton* insertBtn_ = nullptr;
-    QPushButton* okBtn_ = nullptr;
-    PreviewBox* preview_ = nullptr;
-    ManagerFindState find_;
-    bool filling_ = false;
 };
 
 // The roles: the open manager's orientation (1 when none is open) and the manager shown modally.

@@ -69,10 +69,7 @@ MainFrm::MainFrm(QWidget* parent) : MainFormBase(parent) {
     // The program's roles are installed once, before any control reports to them.
     InstallSchematicShellProgramRoles();
     setWindowTitle(QString::fromStdString(platform::ProgramName()));
-    client_ = new QWidget(this);
-    client_->setObjectName("MainFrmClient");
-    client_->installEventFilter(this);
-    setCentralWidget(client_);
+    MakeClient("MainFrmClient");
     BuildMainMenus(this);
     viewArea_ = new ViewAreaWidget(client_);
     viewArea_->viewWnd()->setObjectName("ViewWnd");
@@ -86,7 +83,7 @@ MainFrm::MainFrm(QWidget* parent) : MainFormBase(parent) {
 }
 
 MainFrm::~MainFrm() {
-    if (!unloaded_) ShutdownApplication();
+    if (!Unloaded()) ShutdownApplication();
     ReleaseContextToolbars();
     ReleaseSideToolbar();
     SetSideToolbarViewWindow(nullptr);
@@ -109,38 +106,20 @@ void MainFrm::Load(const std::string& commandLinePath) {
     PaintSheetTabs();
 }
 
-void MainFrm::closeEvent(QCloseEvent* event) {
-    if (unloaded_) {
-        event->accept();
-        return;
-    }
-    if (!QueryUnload()) {
-        event->ignore();
-        return;
-    }
-    event->accept();
-    unloaded_ = true;
+bool MainFrm::QueryUnloadForm() {
+    return QueryUnload();
+}
+
+void MainFrm::ShutdownForm() {
     ShutdownApplication();
 }
 
-void MainFrm::resizeEvent(QResizeEvent* event) {
-    MainFormBase::resizeEvent(event);
-    if (Editor().FormReady != kFalse) ArrangeMainWindow(kTrue);
+void MainFrm::ArrangeForm(int16_t refresh) {
+    ArrangeMainWindow(refresh);
 }
 
-void MainFrm::keyPressEvent(QKeyEvent* event) {
-    if (!ForwardTypedKey(event)) MainFormBase::keyPressEvent(event);
-}
-
-bool MainFrm::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == client_ && event->type() == QEvent::Paint) {
-        PaintClient();
-        return true;
-    }
-    if (watched == client_ && event->type() == QEvent::Resize && Editor().FormReady != kFalse &&
-        client_->size() != g_arrangedClient)
-        ArrangeMainWindow(kTrue);
-    return MainFormBase::eventFilter(watched, event);
+QSize MainFrm::ArrangedClientSize() const {
+    return g_arrangedClient;
 }
 
 // The raised frames round the side tool bar and the view area. The status bar's widget draws its own

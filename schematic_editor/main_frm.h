@@ -38,19 +38,16 @@ class MainFrm : public MainFormBase {
     StatusBarWidget* StatusBarArea() const { return statusBar_; }
 
    protected:
-    void closeEvent(QCloseEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    bool QueryUnloadForm() override;
+    void ShutdownForm() override;
+    void ArrangeForm(int16_t refresh) override;
+    void PaintClient() override;
+    QSize ArrangedClientSize() const override;
 
    private:
-    void PaintClient();
-
-    QWidget* client_ = nullptr;
     ViewAreaWidget* viewArea_ = nullptr;
     SheetTabsWidget* sheetTabs_ = nullptr;
     StatusBarWidget* statusBar_ = nullptr;
-    bool unloaded_ = false;
 };
 
 // The main form of the run; null before it is made and after it is gone.

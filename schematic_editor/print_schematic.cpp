@@ -24,9 +24,6 @@ namespace wiremill {
 
 namespace {
 
-constexpr double kFooterPoints = 11;
-constexpr int32_t kFooterLift = 10;  // device pixels above the printable area's bottom
-
 // One page with the view borrowed: the zoom and scroll offsets come back, the items rescaled.
 int16_t PrintPageKeepingView(platform::PrintRun& run, int16_t enlargeToFit) {
     const float zoom = View().Zoom;
@@ -47,30 +44,16 @@ std::string PrintFooterText() {
 }
 
 void PrintFooterLine(platform::PrintRun& run, int32_t pageWidth, int32_t pageHeight) {
-    const std::string text = PrintFooterText();
-    int32_t width = 0;
-    int32_t height = 0;
-    run.MeasureText(text, kFooterPoints, &width, &height);
-    run.DrawText(pageWidth / 2 - width / 2, pageHeight - height - kFooterLift, text, kFooterPoints);
+    PrintPageFooter(run, PrintFooterText(), {pageWidth, pageHeight, 0, 0});
 }
 
 int16_t PrintSchematicPage(platform::PrintRun& run, int16_t enlargeToFit) {
     const platform::PrintPageArea area = run.Area();
-    if (area.Width < 1 || area.Height < 1 || area.DpiX < 1 || area.DpiY < 1) return -1;
-    const int32_t pageWidthMils = RoundHalfEven(static_cast<double>(area.Width) / area.DpiX * 1000.0);
-    const int32_t pageHeightMils = RoundHalfEven(static_cast<double>(area.Height) / area.DpiY * 1000.0);
+    if (!PrintAreaIsUsable(area)) return -1;
     Rect extents = GetLayoutExtents();
     // A sheet with nothing counted (not even a page border) prints as an empty page.
     if (extents.left > extents.right || extents.top > extents.bottom) extents = {0, 0, 0, 0};
-    const float zoom =
-        ComputePrintZoom(extents, pageWidthMils, pageHeightMils, area.DpiX, area.DpiY, enlargeToFit);
-    View().Zoom = zoom;
-    CallRescaleLayout();
-    const double z = zoom;
-    const Rect clip{RoundHalfEven(z * extents.left), RoundHalfEven(z * extents.top), RoundHalfEven(z * extents.right),
-                    RoundHalfEven(z * extents.bottom)};
-    View().ScrollX = RoundHalfEven((clip.left + clip.right) / 2.0 - area.Width / 2.0);
-    View().ScrollY = RoundHalfEven((clip.top + clip.bottom) / 2.0 - area.Height / 2.0);
+    CentreExtentsOnPrintPage(extents, area, enlargeToFit);
 
     if (!run.BeginPage()) return -1;
     gdi::HBITMAP page = gdi::CreateCompatibleBitmap(gdi::HDC{}, area.Width, area.Height);
@@ -99,17 +82,8 @@ void PrintSchematic() {
     SavePrinterSettings();
     platform::DoEvents();
 
-    const EditorSettings& s = Settings();
-    platform::PrintRunSettings setup;
-    setup.DeviceName = s.PrinterName;
-    setup.Orientation = s.PrinterOrientation;
-    setup.PaperSize = s.PrinterPaperSize;
-    setup.PaperBin = s.PrinterPaperSource;
-    if (platform::PrintsToPdfFile(setup.DeviceName)) {
-        setup.PdfPath = AskPrintPdfPath(SchematicDocument().FilePath);
-        if (setup.PdfPath.empty()) return;
-    }
-    const std::unique_ptr<platform::PrintRun> run = platform::OpenPrintRun(setup);
+    const std::unique_ptr<platform::PrintRun> run = OpenSettingsPrintRun(SchematicDocument().FilePath);
+    if (run == nullptr) return;
 
     SetBusyCursor(kTrue);
     const int16_t painting = View().PaintingSuppressed;

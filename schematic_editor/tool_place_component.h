@@ -13,11 +13,11 @@
 
 namespace wiremill {
 
-// tool is 2 (component) or 3 (symbol). The component bar's orientation choice (1 to 7) is read at
-// every press. The release is the drawing window's shared PlaceComponentMouseUpHandler, which copies
-// the temp list through the program roles.
+// tool is 2 (component) or 3 (symbol). The press is the drawing window's shared PressToPlaceComponent
+// (the bar's orientation choice, 1 to 7, through the GetToolbarComponentOrientation role); the moves
+// and the release are its shared PlaceComponentMouseMovingHandler and PlaceComponentMouseUpHandler,
+// which reach the temp list through the program roles.
 void PlaceComponentMouseDownHandler(int16_t buttons, int16_t shift, Point point, int16_t tool);
-void PlaceComponentMouseMovingHandler(int16_t buttons, int16_t shift, Point point, int16_t tool);
 void PlaceComponentKeyPressHandler(int16_t keyCode, int16_t tool);
 
 // The keys every tool's idle state shares: tool letters (any case), zoom and snap keys, arrows.

@@ -17,6 +17,7 @@
 #include "platform/message_box.h"
 #include "schematic_document/hit_testing.h"
 #include "schematic_document/selection_list.h"
+#include "schematic_editor/context_toolbars.h"
 #include "schematic_editor/tool_line.h"
 #include "schematic_editor/tool_place_component.h"
 #include "schematic_editor/tool_select.h"
@@ -113,7 +114,7 @@ void ViewWndMouseMovingHandler(int16_t buttons, int16_t shift, Point point) {
         case SchematicTool::Select: SelectMouseMovingHandler(buttons, shift, point); return;
         case SchematicTool::Zoom: ZoomMouseMovingHandler(buttons, shift, point); return;
         case SchematicTool::PlaceComponent:
-        case SchematicTool::PlaceSymbol: PlaceComponentMouseMovingHandler(buttons, shift, point, tool); return;
+        case SchematicTool::PlaceSymbol: ::PlaceComponentMouseMovingHandler(buttons, shift, point, tool); return;
         case SchematicTool::Wire:
         case SchematicTool::Disconnect: TraceMouseMovingHandler(buttons, shift, point); return;
         case SchematicTool::SetOrigin: SetOriginMouseMovingHandler(buttons, shift, point); return;
@@ -239,6 +240,7 @@ void AddSchematicEditorRoles(ProgramRoles& roles) {
     roles.NudgeSelection = NudgeSelection;
     roles.EndTraceDrawing = EndTraceDrawing;
     roles.ConnectDrawnTraceNodes = ConnectDrawnTraceNodes;
+    roles.GetToolbarComponentOrientation = GetToolbarComponentOrientation;
 }
 
 }  // namespace wiremill

@@ -31,7 +31,109 @@ void Plain(const std::string& text) {
 
 }  // namespace
 
-ComponentManagerFrm::ComponentManagerFrm(QWidget* parent) : QDialog(parent) {
+void ComponentManagerBase::MakeListControls(int listChars, int listRows, int previewSide) {
+    componentsLB_ = new QListWidget(this);
+    componentsLB_->setObjectName("ComponentsLB");
+    componentsLB_->setMinimumSize(componentsLB_->fontMetrics().averageCharWidth() * listChars,
+                                  componentsLB_->fontMetrics().height() * listRows);
+    button1_ = new QPushButton(this);
+    button1_->setObjectName("Button1Btn");
+    button2_ = new QPushButton(this);
+    button2_->setObjectName("Button2Btn");
+    button3_ = new QPushButton(this);
+    button3_->setObjectName("Button3Btn");
+    preview_ = new PreviewBox(this);
+    preview_->setObjectName("PreviewWnd");
+    preview_->setMinimumSize(previewSide, previewSide);
+}
+
+void ComponentManagerBase::MakeInsertAndDone(const char* insertCaption) {
+    insertBtn_ = new QPushButton(insertCaption, this);
+    insertBtn_->setObjectName("InsertInSchematicBtn");
+    okBtn_ = new QPushButton("Done", this);
+    okBtn_->setObjectName("OKBtn");
+}
+
+void ComponentManagerBase::ConnectManagerEvents(QButtonGroup* orientGroup) {
+    connect(componentsLB_, &QListWidget::currentRowChanged, this, [this](int) {
+        if (filling_) return;
+        EnableButtons();
+        ShowSelectedComponentPreview();
+        RememberSelectedComponentName();
+    });
+    connect(componentsLB_, &QListWidget::itemDoubleClicked, this, [this] { InsertSelected(); });
+    connect(insertBtn_, &QPushButton::clicked, this, [this] { InsertSelected(); });
+    connect(orientGroup, &QButtonGroup::idClicked, this, [this](int) { ShowSelectedComponentPreview(); });
+    connect(preview_, &PreviewBox::NeedsDrawing, this, [this] { ShowSelectedComponentPreview(); });
+    connect(button1_, &QPushButton::clicked, this, [this] { Button1Click(); });
+    connect(button2_, &QPushButton::clicked, this, [this] { Button2Click(); });
+    connect(button3_, &QPushButton::clicked, this, [this] { Button3Click(); });
+    connect(okBtn_, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void ComponentManagerBase::FillList(const std::vector<ManagerRow>& rows) {
+    filling_ = true;
+    componentsLB_->hide();
+    componentsLB_->clear();
+    int chosen = -1;
+    for (const ManagerRow& row : rows) {
+        auto* item = new QListWidgetItem(QString::fromStdString(row.Name), componentsLB_);
+        item->setData(Qt::UserRole, row.Source);
+        if (row.Remembered && chosen < 0) chosen = componentsLB_->count() - 1;
+    }
+    componentsLB_->setCurrentRow(-1);
+    filling_ = false;
+    // Choosing the remembered row from here is a click like the user's: preview and name follow.
+    if (chosen >= 0) componentsLB_->setCurrentRow(chosen);
+    componentsLB_->show();
+}
+
+void ComponentManagerBase::FindFirst(std::string* findText) {
+    SmallDialogs().FindText = *findText;
+    SmallDialogs().FindCaption = "Find component in list";
+    SmallDialogs().Cancelled = -1;
+    ShowFindComponentDialog();
+    if (SmallDialogs().Cancelled == -1) return;
+    *findText = SmallDialogs().FindText;
+    find_.LastRowFound = -1;
+    FindNext(*findText);
+}
+
+void ComponentManagerBase::FindNext(const std::string& findText) {
+    FindComponentInListbox(componentsLB_, findText, &find_);
+    EnableButtons();
+}
+
+void ComponentManagerBase::ChooseRenamedRow() {
+    const QList<QListWidgetItem*> found = componentsLB_->findItems(QString::fromStdString(SmallDialogs().RenameName),
+                                                                  Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (!found.isEmpty()) componentsLB_->setCurrentItem(found.first());
+    EnableButtons();
+}
+
+void ComponentManagerBase::ClearPreview() {
+    ClearComponentPreview(preview_->Dc(), preview_->width(), preview_->height());
+    preview_->update();
+}
+
+void ComponentManagerBase::InsertSelected() {
+    if (!Chosen()) return;
+    if (InsertSelectedComponentIntoSchematic(ChosenFilePath()) != 0) return;
+    CallRepaintDirtyRect();
+    accept();
+}
+
+std::string ComponentManagerBase::ChosenName() const {
+    const QListWidgetItem* item = componentsLB_->currentItem();
+    return item != nullptr ? item->text().toStdString() : std::string();
+}
+
+int16_t ComponentManagerBase::ChosenSource(int16_t none) const {
+    const QListWidgetItem* item = componentsLB_->currentItem();
+    return item != nullptr ? static_cast<int16_t>(item->data(Qt::UserRole).toInt()) : none;
+}
+
+ComponentManagerFrm::ComponentManagerFrm(QWidget* parent) : ComponentManagerBase(parent) {
     g_openManager = this;
     auto* frame = new QGroupBox("Show PCB components:  ", this);
     auto* sources = new QVBoxLayout(frame);
@@ -41,19 +143,7 @@ ComponentManagerFrm::ComponentManagerFrm(QWidget* parent) : QDialog(parent) {
         sourceRB_[i]->setObjectName(QString("SourceOfComponentsRB%1").arg(i));
         sources->addWidget(sourceRB_[i]);
     }
-    componentsLB_ = new QListWidget(this);
-    componentsLB_->setObjectName("ComponentsLB");
-    componentsLB_->setMinimumSize(componentsLB_->fontMetrics().averageCharWidth() * 50,
-                                  componentsLB_->fontMetrics().height() * 16);
-    button1_ = new QPushButton(this);
-    button1_->setObjectName("Button1Btn");
-    button2_ = new QPushButton(this);
-    button2_->setObjectName("Button2Btn");
-    button3_ = new QPushButton(this);
-    button3_->setObjectName("Button3Btn");
-    preview_ = new PreviewBox(this);
-    preview_->setObjectName("PreviewWnd");
-    preview_->setMinimumSize(240, 240);
+    MakeListControls(50, 16, 240);
     auto* orientGroup = new QButtonGroup(this);
     auto* orientRow = new QHBoxLayout;
     orientRow->addWidget(new QLabel("Orientation:", this));
@@ -64,10 +154,7 @@ ComponentManagerFrm::ComponentManagerFrm(QWidget* parent) : QDialog(parent) {
         orientGroup->addButton(orientRB_[i], i);
         orientRow->addWidget(orientRB_[i]);
     }
-    insertBtn_ = new QPushButton("Insert component into PCB", this);
-    insertBtn_->setObjectName("InsertInSchematicBtn");
-    okBtn_ = new QPushButton("Done", this);
-    okBtn_->setObjectName("OKBtn");
+    MakeInsertAndDone("Insert component into PCB");
 
     auto* left = new QVBoxLayout;
     left->addWidget(frame);
@@ -102,20 +189,7 @@ ComponentManagerFrm::ComponentManagerFrm(QWidget* parent) : QDialog(parent) {
             ShowSelectedComponentPreview();
             EnableButtons();
         });
-    connect(componentsLB_, &QListWidget::currentRowChanged, this, [this](int) {
-        if (filling_) return;
-        EnableButtons();
-        ShowSelectedComponentPreview();
-        RememberSelectedComponentName();
-    });
-    connect(componentsLB_, &QListWidget::itemDoubleClicked, this, [this] { InsertSelected(); });
-    connect(insertBtn_, &QPushButton::clicked, this, [this] { InsertSelected(); });
-    connect(orientGroup, &QButtonGroup::idClicked, this, [this](int) { ShowSelectedComponentPreview(); });
-    connect(preview_, &PreviewBox::NeedsDrawing, this, [this] { ShowSelectedComponentPreview(); });
-    connect(button1_, &QPushButton::clicked, this, [this] { Button1Click(); });
-    connect(button2_, &QPushButton::clicked, this, [this] { Button2Click(); });
-    connect(button3_, &QPushButton::clicked, this, [this] { Button3Click(); });
-    connect(okBtn_, &QPushButton::clicked, this, &QDialog::reject);
+    ConnectManagerEvents(orientGroup);
 }
 
 ComponentManagerFrm::~ComponentManagerFrm() {
@@ -128,43 +202,21 @@ int16_t ComponentManagerFrm::GetChosenOrientation() const {
     return 5;
 }
 
-std::string ComponentManagerFrm::ChosenName() const {
-    const QListWidgetItem* item = componentsLB_->currentItem();
-    return item != nullptr ? item->text().toStdString() : std::string();
-}
-
-int16_t ComponentManagerFrm::ChosenSource() const {
-    const QListWidgetItem* item = componentsLB_->currentItem();
-    return item != nullptr ? static_cast<int16_t>(item->data(Qt::UserRole).toInt()) : -1;
-}
-
 void ComponentManagerFrm::FillInListBoxWithComponentNames() {
     const ComponentManagerState& s = ManagerState();
-    filling_ = true;
-    componentsLB_->hide();
-    componentsLB_->clear();
-    int chosen = -1;
-    const auto add = [&](const std::string& name, int16_t source, bool remembered) {
-        auto* item = new QListWidgetItem(QString::fromStdString(name), componentsLB_);
-        item->setData(Qt::UserRole, source);
-        if (remembered && chosen < 0) chosen = componentsLB_->count() - 1;
-    };
+    std::vector<ManagerRow> rows;
     if (s.View == 0) {
-        for (const std::string& n : LibraryComponentNames()) add(n, 0, n == s.LibraryName);
+        for (const std::string& n : LibraryComponentNames()) rows.push_back({n, 0, n == s.LibraryName});
     } else if (s.View == 1) {
-        for (const std::string& n : CustomComponentNames()) add(n, 1, n == s.CustomName);
+        for (const std::string& n : CustomComponentNames()) rows.push_back({n, 1, n == s.CustomName});
     } else {
         for (int32_t slot = 1; slot <= FavoriteCapacity(); ++slot) {
             const FavoriteComponent& f = FavoriteAt(slot);
             if (f.Source == -1) continue;
-            add(f.Name, f.Source, f.Name == s.FavouriteName && f.Source == s.FavouriteSource);
+            rows.push_back({f.Name, f.Source, f.Name == s.FavouriteName && f.Source == s.FavouriteSource});
         }
     }
-    componentsLB_->setCurrentRow(-1);
-    filling_ = false;
-    // Choosing the remembered row from here is a click like the user's: preview and name follow.
-    if (chosen >= 0) componentsLB_->setCurrentRow(chosen);
-    componentsLB_->show();
+    FillList(rows);
 }
 
 void ComponentManagerFrm::DefineButtons() {
@@ -246,16 +298,8 @@ void FindComponentInListbox(QListWidget* list, const std::string& findText, Mana
     state->Found = false;
 }
 
-void ComponentManagerFrm::FindComponentInListbox() {
-    ::FindComponentInListbox(componentsLB_, ManagerState().FindText, &find_);
-    EnableButtons();
-}
-
-void ComponentManagerFrm::InsertSelected() {
-    if (!Chosen()) return;
-    if (InsertSelectedComponentIntoSchematic(ComponentFilePath(ChosenName(), ChosenSource())) != 0) return;
-    CallRepaintDirtyRect();
-    accept();
+std::string ComponentManagerFrm::ChosenFilePath() const {
+    return ComponentFilePath(ChosenName(), ChosenSource());
 }
 
 void ComponentManagerFrm::Button1Click() {
@@ -264,8 +308,7 @@ void ComponentManagerFrm::Button1Click() {
     const int16_t source = ChosenSource();
     if (ManagerState().View == 2) {
         RemoveFavoriteComponent(name, source);
-        ClearComponentPreview(preview_->Dc(), preview_->width(), preview_->height());
-        preview_->update();
+        ClearPreview();
         WriteFavoriteComponentsFile();
         FillInListBoxWithComponentNames();
         return;
@@ -287,13 +330,7 @@ void AddComponentToFavorites(const std::string& name, int16_t source, void (*sor
 
 void ComponentManagerFrm::Button2Click() {
     if (ManagerState().View == 0) {
-        SmallDialogs().FindText = ManagerState().FindText;
-        SmallDialogs().FindCaption = "Find component in list";
-        ShowFindComponentDialog();
-        if (SmallDialogs().Cancelled == -1) return;
-        ManagerState().FindText = SmallDialogs().FindText;
-        find_.LastRowFound = -1;
-        FindComponentInListbox();
+        FindFirst(&ManagerState().FindText);
     } else if (ManagerState().View == 1 && Chosen()) {
         SmallDialogs().RenameName = ChosenName();
         SmallDialogs().RenameSource = ChosenSource();
@@ -301,16 +338,13 @@ void ComponentManagerFrm::Button2Click() {
         if (SmallDialogs().Cancelled == -1) return;
         ReadCustomComponentNames();
         FillInListBoxWithComponentNames();
-        const QList<QListWidgetItem*> found =
-            componentsLB_->findItems(QString::fromStdString(SmallDialogs().RenameName), Qt::MatchExactly | Qt::MatchCaseSensitive);
-        if (!found.isEmpty()) componentsLB_->setCurrentItem(found.first());
-        EnableButtons();
+        ChooseRenamedRow();
     }
 }
 
 void ComponentManagerFrm::Button3Click() {
     if (ManagerState().View == 0) {
-        FindComponentInListbox();
+        FindNext(ManagerState().FindText);
         return;
     }
     if (ManagerState().View != 1 || !Chosen()) return;
@@ -322,8 +356,7 @@ void ComponentManagerFrm::Button3Click() {
     DeleteFileQuietly(ComponentFilePath(name, ChosenSource()));
     ReadCustomComponentNames();
     FillInListBoxWithComponentNames();
-    ClearComponentPreview(preview_->Dc(), preview_->width(), preview_->height());
-    preview_->update();
+    ClearPreview();
     EnableButtons();
 }
 

@@ -134,7 +134,9 @@ gdi::Rect InkedRect(gdi::HBITMAP picture) {
 class RecordingPrintRun : public PrintRun {
    public:
     RecordingPrintRun(PrintRecorder* recorder, const PrintRunSettings& s) : recorder_(recorder), settings_(s) {}
-    std::string DeviceName() const override { return settings_.DeviceName; }
+    std::string DeviceName() const override {
+        return PrintsToPdfFile(settings_.DeviceName) ? kPdfPrinterName : settings_.DeviceName;
+    }
     PrintPageArea Area() const override { return recorder_->Area; }
     bool BeginPage() override {
         if (recorder_->RefuseBegin) return false;
@@ -166,7 +168,7 @@ class RecordingPrintRun : public PrintRun {
 }  // namespace
 
 bool PrintsToPdfFile(const std::string& deviceName) {
-    if (g_recorder != nullptr) return deviceName == kPdfPrinterName;
+    if (g_recorder != nullptr) return deviceName == kPdfPrinterName || g_recorder->NoPrinterInstalled;
     return deviceName == kPdfPrinterName || QPrinterInfo::availablePrinters().isEmpty();
 }
 

@@ -1,5 +1,6 @@
 // Printing the layout: the fit rule, the footer text, and whole prints to a PDF file through the print
-// dialog (its pages counted by pdfinfo), with the view given back afterwards.
+// dialog (its pages counted by pdfinfo), with the view given back afterwards; on a recording printer,
+// the PDF file asked for when no printer is installed and a printer that refuses.
 #include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
@@ -14,6 +15,7 @@
 #include "layout_shell/print_layout.h"
 #include "netlist_export/dialogs/print_frm.h"
 #include "platform/file_dialogs.h"
+#include "platform/print_jobs.h"
 #include "platform/printers.h"
 #include "tests/layout_shell/shell_fixture.h"
 #include "tests/support/board_builder.h"
@@ -79,8 +81,18 @@ class PrintLayoutTest : public ShellTest {
     }
     void TearDown() override {
         delete timer_;
+        platform::SetPrintRecorderForTests(nullptr);
+        platform::SetPrintersForTests({});
         platform::SetFileDialogSink({});
         ShellTest::TearDown();
+    }
+    // The small board opened from a file, printed onto the recorder (null: the real printers).
+    std::string StartBoard(platform::PrintRecorder* recorder) {
+        const std::string board = folder_.File("board.pcb");
+        WriteBoardFile(board);
+        Start(board);
+        platform::SetPrintRecorderForTests(recorder);
+        return board;
     }
     QTimer* timer_ = nullptr;
     std::string pdfPath_;
@@ -89,9 +101,7 @@ class PrintLayoutTest : public ShellTest {
 };
 
 TEST_F(PrintLayoutTest, ThreeCopiesToAPdfFileGiveThreePagesAndTheViewIsBack) {
-    const std::string board = folder_.File("board.pcb");
-    WriteBoardFile(board);
-    Start(board);
+    StartBoard(nullptr);
     Settings().PrinterName = platform::kPdfPrinterName;
     Settings().PrintPageFooter = -1;
     SetZoom(0.2f, kFalse);
@@ -123,6 +133,71 @@ TEST_F(PrintLayoutTest, AnEmptyLayoutIsRefused) {
     ASSERT_EQ(boxes_.Calls().size(), 1u);
     EXPECT_EQ(boxes_.Calls()[0].text, "There is nothing to print: the layout is empty.");
     EXPECT_TRUE(ReadFileBytes(pdfPath_).empty());
+}
+
+// With no printer installed the print goes into a PDF file whose name is asked for once (before, the
+// output was switched to PDF without a file and every print failed); the copies are pages of that
+// run, each the centred board with the footer centred above the bottom.
+TEST_F(PrintLayoutTest, WithNoPrinterInstalledThePdfFileIsAskedForOnce) {
+    platform::PrintRecorder recorder;
+    recorder.NoPrinterInstalled = true;
+    const std::string board = StartBoard(&recorder);
+    Settings().PrinterName = "";
+    Settings().PrintPageFooter = -1;
+    SetZoom(0.2f, kFalse);
+    View().ScrollX = 40;
+    pdfPath_ = folder_.File("board.pdf");
+    copies_ = 2;
+    PrintLayout();
+    EXPECT_EQ(fileDialogs_, 1);
+    EXPECT_TRUE(boxes_.Calls().empty());
+    ASSERT_EQ(recorder.Jobs.size(), 2u);
+    for (const platform::RecordedPrintJob& job : recorder.Jobs) {
+        EXPECT_EQ(job.Settings.PdfPath, pdfPath_);
+        EXPECT_TRUE(job.Ended);
+        ASSERT_LT(job.Inked.left, job.Inked.right);
+        EXPECT_NEAR((job.Inked.left + job.Inked.right) / 2.0, job.Area.Width / 2.0, 2.0);
+        EXPECT_NEAR((job.Inked.top + job.Inked.bottom) / 2.0, job.Area.Height / 2.0, 2.0);
+        ASSERT_EQ(job.Texts.size(), 1u);
+        const platform::RecordedText& footer = job.Texts[0];
+        EXPECT_EQ(footer.Text.rfind(board + "  (", 0), 0u) << footer.Text;
+        EXPECT_EQ(footer.X, job.Area.Width / 2 - static_cast<int32_t>(footer.Text.size()) * 10 / 2);
+        EXPECT_EQ(footer.Y, job.Area.Height - 33 - 10);
+    }
+    EXPECT_FLOAT_EQ(View().Zoom, 0.2f);
+    EXPECT_EQ(View().ScrollX, 40);
+}
+
+TEST_F(PrintLayoutTest, CancellingThePdfFileDialogPrintsNothing) {
+    platform::PrintRecorder recorder;
+    recorder.NoPrinterInstalled = true;
+    StartBoard(&recorder);
+    pdfPath_ = "";
+    PrintLayout();
+    EXPECT_EQ(fileDialogs_, 1);
+    EXPECT_TRUE(recorder.Jobs.empty());
+    EXPECT_TRUE(boxes_.Calls().empty());
+}
+
+TEST_F(PrintLayoutTest, APrinterThatRefusesIsNamedInTheWarningAndTheViewIsBack) {
+    platform::PrinterDescription printer;
+    printer.DeviceName = "Test printer";
+    printer.Papers = {{1, "Letter"}};
+    printer.CurrentPaper = 1;
+    platform::SetPrintersForTests({printer});
+    platform::PrintRecorder recorder;
+    recorder.RefuseBegin = true;
+    StartBoard(&recorder);
+    Settings().PrinterName = "Test printer";
+    SetZoom(0.2f, kFalse);
+    const gdi::Colour background = Settings().RgbBackground;
+    PrintLayout();
+    EXPECT_EQ(fileDialogs_, 0);
+    ASSERT_EQ(boxes_.Calls().size(), 1u);
+    EXPECT_EQ(boxes_.Calls()[0].text, "Printing to \"Test printer\" failed.");
+    EXPECT_FLOAT_EQ(View().Zoom, 0.2f);
+    EXPECT_EQ(Settings().RgbBackground, background);
+    EXPECT_EQ(View().PaintingSuppressed, kFalse);
 }
 
 }  // namespace

@@ -69,6 +69,17 @@ TEST_F(PlaceComponentTool, EscapeLeavesTheViewAndTheSheetAsTheyWere) {
     EXPECT_EQ(WindowPixels(), before);
     EXPECT_EQ(TempComponentCount(), 0);
     EXPECT_EQ(LayoutHighestUsed(), 0);
+    EXPECT_TRUE(boxes_.Calls().empty());
+}
+
+// The shared press turns the component by the component bar's orientation (not the rotation the text
+// and arc bars give).
+TEST_F(PlaceComponentTool, ThePressTurnsByTheComponentBarsOrientation) {
+    TestToolBar().ComponentOrientation = 2;
+    TestToolBar().Orientation = 4;
+    Press(W(1000, 1000));
+    Release(W(1000, 1000));
+    EXPECT_EQ(PinPositions(), (std::vector<Point>{{1000, 1000}, {1200, 1000}}));
 }
 
 TEST_F(PlaceComponentTool, RKeyTurnsTheBodyWhileDraggingAndMeansNothingToTheSymbolTool) {

@@ -83,6 +83,7 @@ void WiremillToolTest::SetUp() {
         ClearDirtyRect();
     };
     AddSchematicEditorRoles(roles);
+    roles.GetToolbarComponentOrientation = [] { return TestToolBar().ComponentOrientation; };
     SetProgramRoles(roles);
     Editor().UIIdle = kTrue;
     ResetSheetTables();

@@ -18,6 +18,7 @@ namespace wiremill {
 struct FakeToolBar {
     std::string ChosenFile;
     int16_t Orientation = 1;
+    int16_t ComponentOrientation = 1;  // the component bar's placing orientation (1 to 7)
     std::vector<int16_t> ToolsChosen;
 };
 FakeToolBar& TestToolBar();
