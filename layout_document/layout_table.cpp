@@ -108,6 +108,10 @@ void SetLayoutEntryAt(const LayoutEntry& entry, int32_t index) {
     g_document.Modified = kTrue;
 }
 
+void ReserveLayoutRows(int32_t highest) {
+    if (highest > 0) g_entries.reserve(static_cast<size_t>(highest) + 1);
+}
+
 void FreeLayoutEntry(int32_t index) {
     if (!IsInRange(index)) return;
     g_entries[index].Kind = ItemKind::Free;
