@@ -1,5 +1,7 @@
 // Saving and reading the generated layouts of 10,000, 100,000 and 1,000,000 entries (large_board.h).
-// Reports the time per entry and the peak resident memory of the process (getrusage), and beside them
+// Reports the time per entry and the peak resident memory of the whole bench process (getrusage: it
+// takes in building the boards and every benchmark run before; BM_OpenPeakMemory measures a process
+// that only opens the board), and beside them
 // the floors: one read of the file's bytes and the descrambling of every word of them (the generator's
 // words worked out as fast as the tables allow), and one write of the same bytes with its fsync.
 #include <benchmark/benchmark.h>
@@ -30,7 +32,7 @@ std::string BenchPath() {
 void ReportMemory(benchmark::State& state) {
     struct rusage usage {};
     ::getrusage(RUSAGE_SELF, &usage);
-    state.counters["peak_rss_MiB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
+    state.counters["process_peak_rss_MiB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
     state.counters["time_per_entry"] = benchmark::Counter(
         static_cast<double>(state.range(0)),
         benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);

@@ -40,8 +40,9 @@ struct UninitialisedAllocator : std::allocator<T> {
 // reading is taken into memory in one read (in windows of at most kBinaryFileWindowBytes for larger
 // files) and its fields are taken from there; the fields written to a file are gathered in memory and
 // handed to the system in one write when the file is flushed or closed, or whenever the gathered
-// bytes reach kBinaryFileWriteBytes (a larger store only costs fresh pages to fill: writing a file of
-// several such pieces is faster than growing one store for all of it).
+// bytes reach kBinaryFileWriteBytes: a store that small is filled again and again while it stays in
+// the processor's caches, where a store for the whole file costs a fresh page every 4 KiB and the
+// copies of its growth, and the system's copy of each piece reads from the cache.
 struct BinaryFile {
     std::FILE* handle = nullptr;
     bool ForReading = false;
@@ -52,7 +53,7 @@ struct BinaryFile {
 };
 
 constexpr size_t kBinaryFileWindowBytes = size_t{64} << 20;
-constexpr size_t kBinaryFileWriteBytes = size_t{4} << 20;
+constexpr size_t kBinaryFileWriteBytes = size_t{256} << 10;
 
 struct FileIOState {
     uint16_t ScrambleState = 0;  // 0 leaves scrambled fields plain

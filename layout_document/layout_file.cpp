@@ -37,6 +37,7 @@ constexpr int16_t kScrambled = kTrue;
 constexpr int32_t kReservedZeroWords = 7;
 constexpr int32_t kReservedMinusOneWords = 8;
 constexpr int32_t kReservedStrings = 6;
+constexpr int32_t kReservedRowsAtMost = int32_t{1} << 21;
 
 bool EqualIgnoringCase(const std::string& a, const std::string& b) {
     if (a.size() != b.size()) return false;
@@ -247,6 +248,10 @@ int16_t ReadLayoutEntries(BinaryFile& file) {
 
 int16_t ReadCurrentLayoutEntries(BinaryFile& file) {
     const int32_t length = std::max<int32_t>(GetBinaryFileLength(file), 0);
+    // Room for as many rows as the file could hold, so the table is not moved again and again while
+    // it grows. Only what is read is ever touched; the cap keeps a file that claims to be huge (a
+    // sparse one) from asking for more than a large board needs before any entry proves it.
+    ReserveLayoutRows(std::min(length / kSmallestEntryBytes, kReservedRowsAtMost));
     for (;;) {
         int32_t index = 0;
         LayoutEntry entry;

@@ -1,6 +1,7 @@
 // The links check after a layout file is read. Every walk of the program over parents, member chains,
 // trace ends and the board outline trusts these links, so a file whose links would send a walk to a
 // free row, a row of the wrong kind or round a loop is refused as a whole.
+#include <algorithm>
 #include <vector>
 
 #include "layout_document/file_errors.h"
@@ -29,20 +30,23 @@ private:
     int32_t capacity_;
 };
 
-// True when following `next` from every row in use ends at 0. Each row has one successor, so a walk
+// True when following the links from every row ends at 0. Each row has one successor, so a walk
 // either ends or enters a loop; rows are stamped with the walk that first met them, and meeting the
-// current walk's stamp again is a loop. Every row is visited once over all walks.
-template <class Next>
-bool DoAllChainsEnd(const Rows& rows, Next next) {
-    const int32_t highest = LayoutHighestUsed();
-    std::vector<int32_t> stamp(static_cast<size_t>(highest) + 1, 0);
+// current walk's stamp again is a loop. Every row is visited once over all walks. The links are the
+// checked ones (0 or a row in use, so 1 to the highest row), one per row in a compact array; a row
+// whose link is 0 (or a free row) cannot lie on a loop and starts no walk.
+bool DoAllChainsEnd(const std::vector<int32_t>& next, std::vector<int32_t>* stamp) {
+    std::fill(stamp->begin(), stamp->end(), 0);
+    int32_t* stamps = stamp->data();
+    const int32_t highest = static_cast<int32_t>(next.size()) - 1;
     for (int32_t start = 1; start <= highest; ++start) {
+        if (next[start] == 0 || stamps[start] != 0) continue;
         int32_t i = start;
-        while (i >= 1 && i <= highest && stamp[i] == 0 && rows.InUse(i)) {
-            stamp[i] = start;
-            i = next(rows[i]);
+        while (i != 0 && stamps[i] == 0) {
+            stamps[i] = start;
+            i = next[i];
         }
-        if (i >= 1 && i <= highest && stamp[i] == start) return false;
+        if (i != 0 && stamps[i] == start) return false;
     }
     return true;
 }
@@ -77,9 +81,19 @@ bool AreRowLinksValid(const Rows& rows, int32_t index) {
 
 int16_t CheckLayoutFileLinks() {
     const Rows rows;
-    for (int32_t i = 1; i <= LayoutHighestUsed(); ++i)
-        if (rows.InUse(i) && !AreRowLinksValid(rows, i)) return FileError::NotValid;
-    if (!DoAllChainsEnd(rows, [](const LayoutEntry& e) { return e.Parent; })) return FileError::NotValid;
-    if (!DoAllChainsEnd(rows, [](const LayoutEntry& e) { return e.NextMember; })) return FileError::NotValid;
+    const int32_t highest = LayoutHighestUsed();
+    // The parent and next-member links of the rows in use, gathered while they are checked, so the
+    // loop walks work on two small arrays instead of the table's rows.
+    std::vector<int32_t> parents(static_cast<size_t>(highest) + 1, 0);
+    std::vector<int32_t> nextMembers(static_cast<size_t>(highest) + 1, 0);
+    for (int32_t i = 1; i <= highest; ++i) {
+        if (!rows.InUse(i)) continue;
+        if (!AreRowLinksValid(rows, i)) return FileError::NotValid;
+        parents[i] = rows[i].Parent;
+        nextMembers[i] = rows[i].NextMember;
+    }
+    std::vector<int32_t> stamp(static_cast<size_t>(highest) + 1, 0);
+    if (!DoAllChainsEnd(parents, &stamp)) return FileError::NotValid;
+    if (!DoAllChainsEnd(nextMembers, &stamp)) return FileError::NotValid;
     return FileError::Ok;
 }

@@ -1,5 +1,6 @@
 #include "layout_document/layout_table.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "layout_document/entry_index.h"
@@ -14,6 +15,10 @@ std::vector<LayoutEntry> g_entries;
 int32_t g_firstFree = 1;
 int32_t g_capacity = 0;
 int32_t g_highestUsed = 0;
+// The highest row written since the rows were last all freed: every writer of a row raises it, so
+// freeing every row walks no further than the rows anyone wrote (a table once grown for a large
+// board is not walked whole again for every small one).
+int32_t g_highestWritten = 0;
 LayoutDocumentState g_document;
 
 // What an index outside the table reads as; rewritten before every hand-out so that a caller that
@@ -65,6 +70,7 @@ const LayoutEntry& LayoutEntryAt(int32_t index) {
 LayoutEntry& MutableLayoutEntry(int32_t index) {
     if (!IsInRange(index)) return OutsideRow();
     MarkLayoutEntryChanged(index);
+    if (index > g_highestWritten) g_highestWritten = index;
     return g_entries[index];
 }
 
@@ -86,6 +92,7 @@ void InitLayoutTable() {
     g_firstFree = 1;
     g_capacity = 0;
     g_highestUsed = 0;
+    g_highestWritten = 0;
     MarkAllLayoutEntriesChanged();
 }
 
@@ -95,6 +102,7 @@ int32_t AddLayoutEntry(const LayoutEntry& entry) {
     g_entries[result] = entry;
     MarkLayoutEntryChanged(result);
     if (result > g_highestUsed) g_highestUsed = result;
+    if (result > g_highestWritten) g_highestWritten = result;
     // Every row below the one just used is in use, so the search starts above it.
     AdvanceFirstFree(result + 1);
     g_document.Modified = kTrue;
@@ -108,8 +116,13 @@ void SetLayoutEntryAt(const LayoutEntry& entry, int32_t index) {
     g_entries[index] = entry;
     MarkLayoutEntryChanged(index);
     if (index > g_highestUsed) g_highestUsed = index;
+    if (index > g_highestWritten) g_highestWritten = index;
     AdvanceFirstFree(g_firstFree);
     g_document.Modified = kTrue;
+}
+
+void ReserveLayoutRows(int32_t highest) {
+    if (highest > 0) g_entries.reserve(static_cast<size_t>(highest) + 1);
 }
 
 void FreeLayoutEntry(int32_t index) {
@@ -122,8 +135,10 @@ void FreeLayoutEntry(int32_t index) {
 }
 
 void FreeAllLayoutEntries() {
-    for (int32_t i = 1; i <= g_capacity; ++i) g_entries[i].Kind = ItemKind::Free;
+    const int32_t last = std::min(g_highestWritten, g_capacity);
+    for (int32_t i = 1; i <= last; ++i) g_entries[i].Kind = ItemKind::Free;
     MarkAllLayoutEntriesChanged();
     g_firstFree = 1;
     g_highestUsed = 0;
+    g_highestWritten = 0;
 }

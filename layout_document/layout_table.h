@@ -46,6 +46,9 @@ bool IsLayoutEntryInUse(int32_t index);
 void InitLayoutTable();
 int32_t AddLayoutEntry(const LayoutEntry& entry);
 void SetLayoutEntryAt(const LayoutEntry& entry, int32_t index);
+// Makes room for rows up to that index without using them (a reader that knows about how many rows
+// it will set), so the table does not move while it grows; the rows stay free and uncounted.
+void ReserveLayoutRows(int32_t highest);
 void FreeLayoutEntry(int32_t index);
 // Marks every row free without freeing records (ClearLayout frees the records first).
 void FreeAllLayoutEntries();
