@@ -89,9 +89,10 @@ std::string PrintFooterText(const std::string& path, int16_t top, int16_t bottom
     return path + "  (" + layers + ")";
 }
 
-std::unique_ptr<platform::PrintRun> OpenSettingsPrintRun(const std::string& documentPath) {
+std::unique_ptr<platform::PrintRun> OpenSettingsPrintRun(const std::string& documentPath, bool pagesInOneJob) {
     const EditorSettings& s = Settings();
     platform::PrintRunSettings setup;
+    setup.PagesInOneJob = pagesInOneJob;
     setup.DeviceName = s.PrinterName;
     setup.Orientation = s.PrinterOrientation;
     setup.PaperSize = s.PrinterPaperSize;
@@ -143,7 +144,7 @@ void PrintLayout() {
         Warn("There is nothing to print: the layout is empty.");
         return;
     }
-    const std::unique_ptr<platform::PrintRun> run = OpenSettingsPrintRun(Document().FilePath);
+    const std::unique_ptr<platform::PrintRun> run = OpenSettingsPrintRun(Document().FilePath, true);  // the copies are pages of one job
     if (run == nullptr) return;
     const platform::PrintPageArea area = run->Area();
     bool ok = PrintAreaIsUsable(area);

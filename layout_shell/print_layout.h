@@ -26,8 +26,9 @@ void PrintLayout();
 
 // The print-run steps both programs share. The run on the saved printer with the saved orientation,
 // paper and bin; on the PDF entry, or when no printer is installed, the PDF file is asked for once
-// (null when that dialog is cancelled).
-std::unique_ptr<platform::PrintRun> OpenSettingsPrintRun(const std::string& documentPath);
+// (null when that dialog is cancelled). With pagesInOneJob every page of the run is a page of one job
+// (Tracemill's copies); otherwise each page is a job of its own (Wiremill's sheets).
+std::unique_ptr<platform::PrintRun> OpenSettingsPrintRun(const std::string& documentPath, bool pagesInOneJob);
 // Whether a page of this area can be printed at all (a size and a resolution on both axes).
 bool PrintAreaIsUsable(const platform::PrintPageArea& area);
 // Sets the view's zoom (ComputePrintZoom, items rescaled) and scroll offsets so that the extents are

@@ -1,6 +1,6 @@
 // Print jobs on the printers of platform/printers.h. A print run is one print command's output: each
-// page a job of its own on a printer, or, on the PDF entry (and when no printer is installed), every
-// page of the run in one PDF file. A page is a picture of the printable area in device pixels plus
+// page a job of its own on a printer, or every page of the run in one job when the settings ask so; on
+// the PDF entry (and when no printer is installed) every page of the run goes into one PDF file. A page is a picture of the printable area in device pixels plus
 // lines of text. Tests put a recorder in place of the printers: it keeps each job's settings, texts
 // and where its picture is not white.
 #pragma once
@@ -22,6 +22,8 @@ struct PrintRunSettings {
     int16_t Orientation = 1;  // 1 portrait, 2 landscape
     int16_t PaperSize = 0;    // Windows paper number; a number the printer does not know is ignored
     int16_t PaperBin = 0;     // Windows bin number; ignored where the system names no bins
+    // Every page of the run in one job (each BeginPage after the first starts a new page of it).
+    bool PagesInOneJob = false;
 };
 
 // The printable area of a page in device pixels and the device's pixels per inch.
@@ -38,7 +40,8 @@ class PrintRun {
     // The device name the run prints on (the default printer's when the settings named none known).
     virtual std::string DeviceName() const = 0;
     virtual PrintPageArea Area() const = 0;
-    // Starts a job and its page; false when the printer refuses.
+    // Starts a job and its page (a new page of the run's job when its pages share one); false when the
+    // printer refuses.
     virtual bool BeginPage() = 0;
     // A colour bitmap of the area's size, drawn at the page's top left.
     virtual void DrawPicture(gdi::HBITMAP picture) = 0;
@@ -46,7 +49,7 @@ class PrintRun {
     // with its top left at (x, y).
     virtual void MeasureText(const std::string& text, double points, int32_t* width, int32_t* height) = 0;
     virtual void DrawText(int32_t x, int32_t y, const std::string& text, double points) = 0;
-    // Ends the job (the page is sent); false when that fails.
+    // Ends the job (the page is sent; a job of several pages ends with the run); false when that fails.
     virtual bool EndPage() = 0;
 };
 
@@ -54,7 +57,7 @@ class PrintRun {
 bool PrintsToPdfFile(const std::string& deviceName);
 std::unique_ptr<PrintRun> OpenPrintRun(const PrintRunSettings& settings);
 
-// Tests: what the recorder saw of one job.
+// Tests: what the recorder saw of one page.
 struct RecordedText {
     int32_t X = 0;
     int32_t Y = 0;
@@ -68,6 +71,8 @@ struct RecordedPrintJob {
     // The smallest rectangle holding every pixel of the picture that is not white (empty: none).
     gdi::Rect Inked{0, 0, 0, 0};
     bool Ended = false;
+    // The page's number within its job: 1, or 2 and up for the later pages of a one-job run.
+    int32_t PageOfJob = 1;
 };
 struct PrintRecorder {
     PrintPageArea Area{2400, 3150, 300, 300};  // 8 by 10.5 inches at 300 dpi

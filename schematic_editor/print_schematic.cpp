@@ -82,7 +82,7 @@ void PrintSchematic() {
     SavePrinterSettings();
     platform::DoEvents();
 
-    const std::unique_ptr<platform::PrintRun> run = OpenSettingsPrintRun(SchematicDocument().FilePath);
+    const std::unique_ptr<platform::PrintRun> run = OpenSettingsPrintRun(SchematicDocument().FilePath, false);  // each sheet a job of its own
     if (run == nullptr) return;
 
     SetBusyCursor(kTrue);

@@ -46,7 +46,8 @@ QFont PrinterFont(double points) {
 
 class QtPrintRun : public PrintRun {
    public:
-    explicit QtPrintRun(const PrintRunSettings& s) : settings_(s), pdf_(PrintsToPdfFile(s.DeviceName)) {
+    explicit QtPrintRun(const PrintRunSettings& s)
+        : settings_(s), pdf_(PrintsToPdfFile(s.DeviceName)), oneJob_(pdf_ || s.PagesInOneJob) {
         printer_ = MakePrinter();
         deviceName_ = pdf_ ? kPdfPrinterName : printer_->printerName().toStdString();
     }
@@ -62,8 +63,8 @@ class QtPrintRun : public PrintRun {
     }
 
     bool BeginPage() override {
-        if (pdf_ && painter_.isActive()) return printer_->newPage();
-        if (!pdf_) printer_ = MakePrinter();  // a job of its own per page
+        if (oneJob_ && painter_.isActive()) return printer_->newPage();
+        if (!oneJob_) printer_ = MakePrinter();  // a job of its own per page
         return painter_.begin(printer_.get());
     }
 
@@ -86,7 +87,7 @@ class QtPrintRun : public PrintRun {
     }
 
     bool EndPage() override {
-        if (pdf_) return painter_.isActive();  // the file is finished when the run ends
+        if (oneJob_) return painter_.isActive();  // the job (or file) is finished when the run ends
         return painter_.end();
     }
 
@@ -105,6 +106,7 @@ class QtPrintRun : public PrintRun {
 
     PrintRunSettings settings_;
     bool pdf_;
+    bool oneJob_;
     std::string deviceName_;
     std::unique_ptr<QPrinter> printer_;
     QPainter painter_;
@@ -143,6 +145,9 @@ class RecordingPrintRun : public PrintRun {
         RecordedPrintJob job;
         job.Settings = settings_;
         job.Area = recorder_->Area;
+        // As on the printers: later pages of a one-job run (and of a PDF file) are pages of its job.
+        const bool oneJob = settings_.PagesInOneJob || PrintsToPdfFile(settings_.DeviceName);
+        job.PageOfJob = oneJob ? ++pages_ : 1;
         recorder_->Jobs.push_back(job);
         return true;
     }
@@ -163,6 +168,7 @@ class RecordingPrintRun : public PrintRun {
    private:
     PrintRecorder* recorder_;
     PrintRunSettings settings_;
+    int32_t pages_ = 0;
 };
 
 }  // namespace

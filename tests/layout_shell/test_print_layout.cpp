@@ -168,6 +168,28 @@ TEST_F(PrintLayoutTest, WithNoPrinterInstalledThePdfFileIsAskedForOnce) {
     EXPECT_EQ(View().ScrollX, 40);
 }
 
+TEST_F(PrintLayoutTest, CopiesOnAPrinterArePagesOfOneJob) {
+    platform::PrinterDescription printer;
+    printer.DeviceName = "Test printer";
+    printer.Papers = {{1, "Letter"}};
+    printer.CurrentPaper = 1;
+    platform::SetPrintersForTests({printer});
+    platform::PrintRecorder recorder;
+    StartBoard(&recorder);
+    Settings().PrinterName = "Test printer";
+    copies_ = 3;
+    PrintLayout();
+    EXPECT_EQ(fileDialogs_, 0);
+    EXPECT_TRUE(boxes_.Calls().empty());
+    ASSERT_EQ(recorder.Jobs.size(), 3u);
+    for (int page = 1; page <= 3; ++page) {
+        SCOPED_TRACE(page);
+        EXPECT_EQ(recorder.Jobs[page - 1].PageOfJob, page);
+        EXPECT_EQ(recorder.Jobs[page - 1].Settings.DeviceName, "Test printer");
+        EXPECT_LT(recorder.Jobs[page - 1].Inked.left, recorder.Jobs[page - 1].Inked.right);
+    }
+}
+
 TEST_F(PrintLayoutTest, CancellingThePdfFileDialogPrintsNothing) {
     platform::PrintRecorder recorder;
     recorder.NoPrinterInstalled = true;

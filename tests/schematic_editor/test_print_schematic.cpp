@@ -101,6 +101,7 @@ TEST_F(PrintSchematicTest, AllSheetsTwoCopiesAreSixJobsCollatedAndEverythingCome
         EXPECT_EQ(FooterSheet(job), order[i]);
         EXPECT_EQ(job.Texts[0].Text.rfind(path, 0), 0u);
         EXPECT_TRUE(job.Ended);
+        EXPECT_EQ(job.PageOfJob, 1);  // each sheet a job of its own
         EXPECT_EQ(job.Settings.DeviceName, kPrinter);
         EXPECT_EQ(job.Settings.PaperSize, 1);
         EXPECT_GT(job.Inked.right, job.Inked.left);  // the page border and the wire
