@@ -94,6 +94,14 @@ class PrintLayoutTest : public ShellTest {
         platform::SetPrintRecorderForTests(recorder);
         return board;
     }
+    // One printer, "Test printer", with Letter paper.
+    static void InstallTestPrinter() {
+        platform::PrinterDescription printer;
+        printer.DeviceName = "Test printer";
+        printer.Papers = {{1, "Letter"}};
+        printer.CurrentPaper = 1;
+        platform::SetPrintersForTests({printer});
+    }
     QTimer* timer_ = nullptr;
     std::string pdfPath_;
     int copies_ = 1;
@@ -169,11 +177,7 @@ TEST_F(PrintLayoutTest, WithNoPrinterInstalledThePdfFileIsAskedForOnce) {
 }
 
 TEST_F(PrintLayoutTest, CopiesOnAPrinterArePagesOfOneJob) {
-    platform::PrinterDescription printer;
-    printer.DeviceName = "Test printer";
-    printer.Papers = {{1, "Letter"}};
-    printer.CurrentPaper = 1;
-    platform::SetPrintersForTests({printer});
+    InstallTestPrinter();
     platform::PrintRecorder recorder;
     StartBoard(&recorder);
     Settings().PrinterName = "Test printer";
@@ -202,11 +206,7 @@ TEST_F(PrintLayoutTest, CancellingThePdfFileDialogPrintsNothing) {
 }
 
 TEST_F(PrintLayoutTest, APrinterThatRefusesIsNamedInTheWarningAndTheViewIsBack) {
-    platform::PrinterDescription printer;
-    printer.DeviceName = "Test printer";
-    printer.Papers = {{1, "Letter"}};
-    printer.CurrentPaper = 1;
-    platform::SetPrintersForTests({printer});
+    InstallTestPrinter();
     platform::PrintRecorder recorder;
     recorder.RefuseBegin = true;
     StartBoard(&recorder);
