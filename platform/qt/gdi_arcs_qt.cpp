@@ -117,13 +117,16 @@ RunsCache& Runs() {
 // The table for this ellipse and pen, or null when its rows are worked out in place (dashed pens, large
 // or far-out boxes, sizes with a row on the edge of rounding).
 const RunsTable* TabledRuns(const Drawing& d, const EllipseShape& e) {
-    const int w = e.right - e.left;
-    const int h = e.bottom - e.top;
-    if (w > kMaxTabledSide || h > kMaxTabledSide || DashedPen(d) || PenReach(d) > kMaxTabledSide) return nullptr;
-    if (std::abs(e.left) > kMaxTabledPosition || std::abs(e.right) > kMaxTabledPosition ||
-        std::abs(e.top) > kMaxTabledPosition || std::abs(e.bottom) > kMaxTabledPosition) {
+    // A box can span the whole coordinate range: its sides are measured in 64 bits.
+    const int64_t wide = int64_t{e.right} - e.left;
+    const int64_t high = int64_t{e.bottom} - e.top;
+    if (wide > kMaxTabledSide || high > kMaxTabledSide || DashedPen(d) || PenReach(d) > kMaxTabledSide) return nullptr;
+    if (std::abs(int64_t{e.left}) > kMaxTabledPosition || std::abs(int64_t{e.right}) > kMaxTabledPosition ||
+        std::abs(int64_t{e.top}) > kMaxTabledPosition || std::abs(int64_t{e.bottom}) > kMaxTabledPosition) {
         return nullptr;
     }
+    const int w = static_cast<int>(wide);
+    const int h = static_cast<int>(high);
     const int pen = !HasPen(d) ? 0 : !WidePen(d) ? 1 : d.pen->style == PenStyle::InsideFrame ? 2 : 3;
     const uint64_t width = pen >= 2 ? static_cast<uint32_t>(d.pen->width) : 0;
     const uint64_t key = (uint64_t(w) << 54) | (uint64_t(h) << 44) | (uint64_t(pen) << 40) | width;
