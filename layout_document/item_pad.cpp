@@ -154,8 +154,10 @@ bool IsPadRecordInUse(int32_t index) {
 
 void GetPadScreenRect(int32_t index, Rect* itemRect, Rect* repaintRect) {
     PadRecord& pad = g_pads[index];
-    pad.CanvasX = RoundHalfEven(Zoom() * pad.X);
-    pad.CanvasY = RoundHalfEven(Zoom() * pad.Y);
+    // The zoom and the settings read once: the board is read a pad at a time through here.
+    const double zoom = Zoom();
+    pad.CanvasX = RoundHalfEven(zoom * pad.X);
+    pad.CanvasY = RoundHalfEven(zoom * pad.Y);
 
     int32_t w = pad.Size1;
     int32_t h = pad.Size2;
@@ -169,11 +171,11 @@ void GetPadScreenRect(int32_t index, Rect* itemRect, Rect* repaintRect) {
         w = GetAntiPadDiameter(pad);
         h = w;
     }
-    int32_t hx = AtLeast1(RoundHalfEven(Zoom() * w / 2));
-    int32_t hy = AtLeast1(RoundHalfEven(Zoom() * h / 2));
+    const int32_t hx = AtLeast1(RoundHalfEven(zoom * w / 2));
 
     Rect r;
     if (pad.Shape == PadShape::SmtRect) {
+        const int32_t hy = AtLeast1(RoundHalfEven(zoom * h / 2));
         int32_t halfWidth = HasSwappedSides(pad) ? hy : hx;
         int32_t halfHeight = HasSwappedSides(pad) ? hx : hy;
         r = {pad.CanvasX - halfWidth, pad.CanvasY - halfHeight, pad.CanvasX + halfWidth,
@@ -183,7 +185,7 @@ void GetPadScreenRect(int32_t index, Rect* itemRect, Rect* repaintRect) {
     }
     *itemRect = r;
     // The repaint area takes in the clearance drawn round the pad in a filled plane.
-    int32_t grow = RoundHalfEven(Zoom() * Board().PadClearance + 1);
+    int32_t grow = RoundHalfEven(zoom * Board().PadClearance + 1);
     *repaintRect = {r.left - grow, r.top - grow, r.right + grow, r.bottom + grow};
 }
 

@@ -233,29 +233,34 @@ int16_t ReadPadFromFile(BinaryFile& file, PadRecord* record) {
     if (IsOldPadAndTraceFormat()) return ReadOldPadFromFile(file, record);
     if (!IsCurrentFormat()) return FileError::NotValid;
     return ReadFieldRun<17, 10>(file, [record](auto& fields) {
-        PadRecord p;
-        int16_t word = 0, size1 = 0, size2 = 0, hole = 0, connections = 0;
+        int16_t word = 0, size1 = 0, size2 = 0, hole = 0, pin = 0, connections = 0;
         Point at;
         fields.Int16(&word);
         fields.Int16(&size1);
         fields.Int16(&size2);
         fields.Int16(&hole);
         fields.Point24(&at);
-        fields.Int16(&p.Pin);
+        fields.Int16(&pin);
         fields.Byte(&connections);
-        p.Shape = static_cast<int16_t>(word & kPadShapeBits);
-        p.Orientation = static_cast<int16_t>(((word >> 4) & 3) + 1);
-        p.Layer = static_cast<int16_t>((word >> 6) & kPadLayerBits);
-        p.Size1 = size1;
-        p.Size2 = size2;
-        p.Hole = hole;
-        p.X = at.x;
-        p.Y = at.y;
-        p.PlaneConnections = static_cast<uint8_t>(connections);
-        const bool valid = p.Shape >= PadShape::Via && p.Shape <= PadShape::SmtRound &&
-                           (p.Layer == Layer::AllCopper || IsCopperSideLayer(p.Layer));
+        const auto shape = static_cast<int16_t>(word & kPadShapeBits);
+        const auto layer = static_cast<int16_t>((word >> 6) & kPadLayerBits);
+        const bool valid = shape >= PadShape::Via && shape <= PadShape::SmtRound &&
+                           (layer == Layer::AllCopper || IsCopperSideLayer(layer));
         if (RecordResult(fields.Code(), valid) != FileError::Ok) return FileError::NotValid;
-        *record = p;
+        // Every field set in place: a record put together on the stack field by field and then
+        // copied whole makes the copy wait for the narrow stores.
+        record->X = at.x;
+        record->Y = at.y;
+        record->CanvasX = 0;
+        record->CanvasY = 0;
+        record->Size1 = size1;
+        record->Size2 = size2;
+        record->Shape = shape;
+        record->Hole = hole;
+        record->Layer = layer;
+        record->Orientation = static_cast<int16_t>(((word >> 4) & 3) + 1);
+        record->Pin = pin;
+        record->PlaneConnections = static_cast<uint8_t>(connections);
         return FileError::Ok;
     });
 }

@@ -41,6 +41,18 @@ void AdvanceFirstFree(int32_t start) {
     g_firstFree = i;
 }
 
+// Copies a row field by field. A row just put together field by field (the file reader's) would make
+// a whole-row copy's wide loads wait for its narrow stores.
+void CopyRowFields(const LayoutEntry& from, LayoutEntry* to) {
+    to->Kind = from.Kind;
+    to->RecordIndex = from.RecordIndex;
+    to->ItemRect = from.ItemRect;
+    to->RepaintRect = from.RepaintRect;
+    to->Selected = from.Selected;
+    to->Parent = from.Parent;
+    to->NextMember = from.NextMember;
+}
+
 LayoutEntry& OutsideRow() {
     g_outsideRow = LayoutEntry{};
     return g_outsideRow;
@@ -113,7 +125,7 @@ void SetLayoutEntryAt(const LayoutEntry& entry, int32_t index) {
     if (index < 1) return;  // no row has that identity
     // The smallest multiple of 100 above the index: one growth step always suffices.
     if (index > g_capacity) GrowTo((index / kGrowth + 1) * kGrowth);
-    g_entries[index] = entry;
+    CopyRowFields(entry, &g_entries[index]);
     MarkLayoutEntryChanged(index);
     if (index > g_highestUsed) g_highestUsed = index;
     if (index > g_highestWritten) g_highestWritten = index;
