@@ -249,6 +249,7 @@ int16_t ReadPadFromFile(BinaryFile& file, PadRecord* record) {
         if (RecordResult(fields.Code(), valid) != FileError::Ok) return FileError::NotValid;
         // Every field set in place: a record put together on the stack field by field and then
         // copied whole makes the copy wait for the narrow stores.
+        static_assert(sizeof(PadRecord) == 40, "a pad record gained a field: set it here too");
         record->X = at.x;
         record->Y = at.y;
         record->CanvasX = 0;

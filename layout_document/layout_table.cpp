@@ -43,6 +43,7 @@ void AdvanceFirstFree(int32_t start) {
 
 // Copies a row field by field. A row just put together field by field (the file reader's) would make
 // a whole-row copy's wide loads wait for its narrow stores.
+static_assert(sizeof(LayoutEntry) == 52, "a row gained a field: CopyRowFields must copy it");
 void CopyRowFields(const LayoutEntry& from, LayoutEntry* to) {
     to->Kind = from.Kind;
     to->RecordIndex = from.RecordIndex;
