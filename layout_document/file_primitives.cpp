@@ -10,8 +10,8 @@
 #include "layout_document/file_errors.h"
 
 namespace file_fields {
-FileIOState g_fileIO;
-ScrambleAhead g_scrambleAhead;
+FILE_FIELDS_THREAD_STATE FileIOState g_fileIO;
+FILE_FIELDS_THREAD_STATE ScrambleAhead g_scrambleAhead;
 }  // namespace file_fields
 
 namespace {
@@ -222,6 +222,56 @@ void FillScrambleWords(uint16_t state, uint16_t* out, size_t count) {
         state = w3;
     }
     for (; i < count; ++i) state = out[i] = NextScrambleWord(state);
+}
+
+ScrambleByteTables ScrambleTablesFor(uint32_t words) {
+    ScrambleByteTables tables{};
+    for (int v = 0; v < 256; ++v) {
+        tables.Low[v] = static_cast<uint16_t>(v);
+        tables.High[v] = static_cast<uint16_t>(v << 8);
+    }
+    // Square-and-multiply over the tables: `step` holds the tables of 2^k words.
+    ScrambleByteTables step = kScrambleByteTables;
+    for (uint32_t n = words % kScramblePeriod; n != 0; n >>= 1) {
+        if ((n & 1) != 0) {
+            for (int v = 0; v < 256; ++v) {
+                tables.Low[v] = ApplyScrambleTables(step, tables.Low[v]);
+                tables.High[v] = ApplyScrambleTables(step, tables.High[v]);
+            }
+        }
+        if (n > 1) {
+            ScrambleByteTables twice{};
+            for (int v = 0; v < 256; ++v) {
+                twice.Low[v] = ApplyScrambleTables(step, step.Low[v]);
+                twice.High[v] = ApplyScrambleTables(step, step.High[v]);
+            }
+            step = twice;
+        }
+    }
+    return tables;
+}
+
+namespace {
+// The tables of 2^k words, k = 0 to 15: a jump of any length within the period is at most 16 steps.
+struct PowerJumpTables {
+    ScrambleByteTables Power[16];
+};
+const PowerJumpTables& PowerJumps() {
+    static const PowerJumpTables tables = [] {
+        PowerJumpTables built{};
+        for (uint32_t k = 0; k < 16; ++k) built.Power[k] = ScrambleTablesFor(uint32_t{1} << k);
+        return built;
+    }();
+    return tables;
+}
+}  // namespace
+
+uint16_t ScrambleStateAfter(uint16_t state, uint64_t words) {
+    const PowerJumpTables& jumps = PowerJumps();
+    auto n = static_cast<uint32_t>(words % kScramblePeriod);
+    for (uint32_t k = 0; n != 0; ++k, n >>= 1)
+        if ((n & 1) != 0) state = ApplyScrambleTables(jumps.Power[k], state);
+    return state;
 }
 
 int16_t OpenBinaryFileForReading(const std::string& path, BinaryFile* file) {

@@ -103,10 +103,25 @@ constexpr ScrambleByteTables BuildScrambleByteTables() {
 }
 inline constexpr ScrambleByteTables kScrambleByteTables = BuildScrambleByteTables();
 
+// The word a pair of byte tables gives for a state.
+constexpr uint16_t ApplyScrambleTables(const ScrambleByteTables& tables, uint16_t state) {
+    return static_cast<uint16_t>(tables.Low[state & 0xFF] ^ tables.High[state >> 8]);
+}
+
 // The next word after a state.
 constexpr uint16_t NextScrambleWord(uint16_t state) {
-    return static_cast<uint16_t>(kScrambleByteTables.Low[state & 0xFF] ^ kScrambleByteTables.High[state >> 8]);
+    return ApplyScrambleTables(kScrambleByteTables, state);
 }
+
+// The generator's period: a nonzero state comes back after this many words (0 stays 0).
+constexpr uint32_t kScramblePeriod = 65535;
+
+// The byte tables of the state `words` words on from a state (ScrambleTablesFor(1) are the next word's),
+// each built from those of fewer words; a reader or writer that cuts a file into pieces worked on side
+// by side finds each piece's starting state with them.
+ScrambleByteTables ScrambleTablesFor(uint32_t words);
+// The state `words` words on from a state: the generator run that far, in at most 16 table steps.
+uint16_t ScrambleStateAfter(uint16_t state, uint64_t words);
 // The words the generator gives after a state, one after another (out[0] is the word after the
 // state), for a whole run of words at once (the floor a reader of scrambled bytes is measured
 // against). Several steps are taken at once from tables of the words one to four steps on, so the
@@ -130,7 +145,10 @@ bool SetBinaryFilePosition(BinaryFile& file, int64_t position);
 // the right way) go to the out-of-line procedures of file_primitives.cpp, which decide every result.
 namespace file_fields {
 
-extern FileIOState g_fileIO;
+// Each thread has its own file state, so pieces of one file can be read or written side by side; the
+// model keeps a field's access to it one load, as for any other variable of the program.
+#define FILE_FIELDS_THREAD_STATE thread_local __attribute__((tls_model("initial-exec")))
+extern FILE_FIELDS_THREAD_STATE FileIOState g_fileIO;
 
 // The generator's words worked out ahead, a block at a time (FillScrambleWords), so a field takes its
 // XOR word without waiting for the lookups of the one before. The block serves only while the state
@@ -143,7 +161,7 @@ struct ScrambleAhead {
     uint32_t Count = 0;  // words worked out
     uint16_t From = 0;   // the state Words[Next] follows
 };
-extern ScrambleAhead g_scrambleAhead;
+extern FILE_FIELDS_THREAD_STATE ScrambleAhead g_scrambleAhead;
 
 uint16_t RefillScrambleAhead();  // works out a block from the current state and hands out its first word
 void WorkOutScrambleAhead();     // works out a block from the current state, handing out nothing

@@ -85,6 +85,25 @@ TEST(ScrambleGeneratorTest, WordsWorkedOutAheadAreTheSingleStepWords) {
     }
 }
 
+// A jump of any length lands where stepping word by word does: the start of a piece of a file read or
+// written side by side with the others.
+TEST(ScrambleGeneratorTest, AJumpLandsWhereTheStepsDo) {
+    std::vector<uint16_t> run(3 * kScramblePeriod);
+    for (const uint16_t start : {uint16_t{1}, uint16_t{0xBEEF}, uint16_t{0x8000}}) {
+        uint16_t state = start;
+        for (uint16_t& word : run) word = state = NextScrambleWord(state);
+        for (const uint64_t words : {uint64_t{0}, uint64_t{1}, uint64_t{2}, uint64_t{17}, uint64_t{4096},
+                                     uint64_t{65534}, uint64_t{65535}, uint64_t{65536}, uint64_t{131071},
+                                     uint64_t{196604}}) {
+            const uint16_t expected = words == 0 ? start : run[words - 1];
+            ASSERT_EQ(ScrambleStateAfter(start, words), expected) << "start " << start << ", words " << words;
+            ASSERT_EQ(ApplyScrambleTables(ScrambleTablesFor(static_cast<uint32_t>(words)), start), expected)
+                << "start " << start << ", words " << words;
+        }
+    }
+    EXPECT_EQ(ScrambleStateAfter(0, 12345), 0);
+}
+
 TEST_F(FilePrimitivesTest, EachScrambledFieldTakesTheNextWordAfterAnySeed) {
     uint16_t state = 77;
     const Bytes bytes = Written([&](BinaryFile& out) {
