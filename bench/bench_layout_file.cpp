@@ -19,6 +19,7 @@
 #include "layout_document/document_tables.h"
 #include "layout_document/file_primitives.h"
 #include "layout_document/layout_file.h"
+#include "layout_document/layout_file_write_pieces.h"
 #include "layout_document/layout_roles.h"
 #include "layout_document/layout_table.h"
 #include "platform/message_box.h"
@@ -68,6 +69,18 @@ void BM_SaveLayoutFile(benchmark::State& state) {
         if (SaveLayoutFile(path) != 0) state.SkipWithError("save failed");
     }
     state.counters["file_KiB"] = static_cast<double>(FileBytes(path).size()) / 1024.0;
+    ReportMemory(state);
+}
+
+// Saving with a given number of pieces put together side by side (1: one piece, still placed first);
+// BM_SaveLayoutFile lets the board's size and the machine choose.
+void BM_SaveLayoutFileInPieces(benchmark::State& state) {
+    const std::string& path = SavedBoard(state);
+    SetLayoutWritePiecesForTests(static_cast<int32_t>(state.range(1)));
+    for (auto _ : state) {
+        if (SaveLayoutFile(path) != 0) state.SkipWithError("save failed");
+    }
+    SetLayoutWritePiecesForTests(0);
     ReportMemory(state);
 }
 
@@ -147,6 +160,9 @@ void BoardSizes(benchmark::internal::Benchmark* b) {
 
 BENCHMARK(BM_SaveLayoutFile)->Apply(BoardSizes);
 BENCHMARK(BM_SaveFloor)->Apply(BoardSizes);
+BENCHMARK(BM_SaveLayoutFileInPieces)
+    ->ArgsProduct({{kSmallBoardEntries, kLargeBoardEntries, kHugeBoardEntries}, {1, 2, 4, 8}})
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadLayoutFile)->Apply(BoardSizes);
 BENCHMARK(BM_ReadFloor)->Apply(BoardSizes);
 BENCHMARK(BM_OpenPeakMemory)->Apply(BoardSizes)->Iterations(1);

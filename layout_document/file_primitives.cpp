@@ -1,17 +1,26 @@
 #include "layout_document/file_primitives.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cerrno>
 #include <climits>
+#include <memory>
 
 #include "layout_document/file_errors.h"
 
 namespace file_fields {
 FILE_FIELDS_THREAD_STATE FileIOState g_fileIO;
-FILE_FIELDS_THREAD_STATE ScrambleAhead g_scrambleAhead;
+FILE_FIELDS_THREAD_STATE ScrambleAhead g_scrambleAhead{};
+
+namespace {
+// The words after the state 0, which stays 0.
+constexpr uint16_t kZeroWords[kScrambleAheadWords + 1] = {};
+}  // namespace
+FILE_FIELDS_THREAD_STATE WriteScramblePlace g_writePlace{kZeroWords, kZeroWords};
 }  // namespace file_fields
 
 namespace {
@@ -72,12 +81,29 @@ constexpr MultiStepTables BuildMultiStepTables() {
 }
 constexpr MultiStepTables kMultiStepTables = BuildMultiStepTables();
 
+// Puts bytes into a file at a position, however many calls the system takes.
+bool WriteBytesAt(int fd, const uint8_t* bytes, size_t count, int64_t position) {
+    size_t done = 0;
+    while (done < count) {
+        const ssize_t n = ::pwrite(fd, bytes + done, count - done, static_cast<off_t>(position + static_cast<int64_t>(done)));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        done += static_cast<size_t>(n);
+    }
+    return true;
+}
+
 // Hands the gathered bytes to the system in one write.
 int16_t WritePending(BinaryFile& file) {
     if (file.BufferPos == 0) return FileError::Ok;
     const size_t count = file.BufferPos;
-    const size_t written = std::fwrite(file.Buffer.data(), 1, count, file.handle);
     file.BufferPos = 0;
+    if (file.PieceDescriptor >= 0) {
+        const bool written = WriteBytesAt(file.PieceDescriptor, file.Buffer.data(), count, file.PiecePosition);
+        file.PiecePosition += static_cast<int64_t>(count);
+        return written ? FileError::Ok : FileError::WriteFailed;
+    }
+    const size_t written = std::fwrite(file.Buffer.data(), 1, count, file.handle);
     return written == count ? FileError::Ok : FileError::WriteFailed;
 }
 
@@ -86,7 +112,11 @@ void GrowWriteStore(BinaryFile& file) {
     constexpr size_t kFirstStoreBytes = size_t{64} << 10;
     constexpr size_t kLargestField = 4;
     const size_t size = std::min(std::max(2 * file.Buffer.size(), kFirstStoreBytes), kBinaryFileWriteBytes);
-    file.Buffer.resize(std::max(size, file.BufferPos + kLargestField));
+    // Only the gathered bytes move, in one copy (growing the vector would move every element one by
+    // one: its allocator constructs each in place).
+    decltype(file.Buffer) grown(std::max(size, file.BufferPos + kLargestField));
+    std::copy(file.Buffer.data(), file.Buffer.data() + file.BufferPos, grown.data());
+    file.Buffer = std::move(grown);
 }
 
 // Drops the bytes taken and reads on from the end of what is held, up to a window (or up to the
@@ -124,6 +154,9 @@ inline uint32_t TakeBytes(BinaryFile& file, int width) {
 int16_t WriteCodes(BinaryFile& file, const uint8_t* codes, size_t size, int16_t scramble) {
     int32_t count = static_cast<int32_t>(std::min<size_t>(size, kMaxStringLength));
     int16_t code = WriteInt16ToFile(file, count, scramble);
+    // Scrambled codes go in runs.
+    if (code == FileError::Ok && scramble != 0)
+        return WriteFieldRuns(file, count, 2, 1, [codes](auto& fields, int32_t i) { fields.Int16(codes[i]); });
     for (int32_t i = 0; i < count && code == FileError::Ok; ++i)
         code = WriteInt16ToFile(file, codes[i], scramble);
     return code;
@@ -167,6 +200,38 @@ void WorkOutScrambleAhead() {
     ahead.Count = kScrambleAheadWords;
     ahead.Next = 0;
     ahead.From = g_fileIO.ScrambleState;
+}
+
+namespace {
+// The generator's cycle from the state 1, followed by its first kScrambleAheadWords words again, so
+// any run of words within a block can be read from any place of the cycle without wrapping.
+struct ScrambleCycle {
+    uint16_t Words[kScramblePeriod + kScrambleAheadWords];
+    uint16_t Place[65536];  // where each nonzero state stands in Words (below kScramblePeriod)
+};
+const ScrambleCycle& TheScrambleCycle() {
+    static const std::unique_ptr<const ScrambleCycle> cycle = [] {
+        auto built = std::make_unique<ScrambleCycle>();
+        uint16_t state = 1;
+        for (uint32_t i = 0; i < kScramblePeriod + kScrambleAheadWords; ++i) {
+            built->Words[i] = state;
+            if (i < kScramblePeriod) built->Place[state] = static_cast<uint16_t>(i);
+            state = NextScrambleWord(state);
+        }
+        return built;
+    }();
+    return *cycle;
+}
+}  // namespace
+
+const uint16_t* FindScramblePlace(uint16_t state) {
+    if (state == 0) {
+        g_writePlace = {kZeroWords, kZeroWords};
+    } else {
+        const ScrambleCycle& cycle = TheScrambleCycle();
+        g_writePlace = {cycle.Words + cycle.Place[state], cycle.Words + kScramblePeriod - 1};
+    }
+    return g_writePlace.At;
 }
 
 uint16_t RefillScrambleAhead() {
@@ -295,6 +360,7 @@ int16_t OpenBinaryFileForWriting(const std::string& path, BinaryFile* file) {
 int16_t FlushBinaryFile(BinaryFile& file) {
     if (file.handle == nullptr || file.ForReading) return FileError::Ok;
     const int16_t code = WritePending(file);
+    if (file.PieceDescriptor >= 0) return code;  // the handle belongs to the whole file
     return std::fflush(file.handle) == 0 ? code : FileError::WriteFailed;
 }
 
@@ -340,13 +406,22 @@ bool SetBinaryFilePosition(BinaryFile& file, int64_t position) {
     return true;
 }
 
+namespace {
+// Plain ASCII text is its own codes.
+bool IsAscii(const std::string& text) {
+    return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<uint8_t>(c) < 0x80; });
+}
+}  // namespace
+
 int16_t WriteStringToFile(BinaryFile& file, const std::string& text, int16_t scramble) {
-    // Plain ASCII text is its own codes.
-    const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
-    if (std::all_of(bytes, bytes + text.size(), [](uint8_t b) { return b < 0x80; }))
-        return WriteCodes(file, bytes, text.size(), scramble);
+    if (IsAscii(text)) return WriteCodes(file, reinterpret_cast<const uint8_t*>(text.data()), text.size(), scramble);
     const std::vector<uint8_t> codes = TextToWindows1252(text);
     return WriteCodes(file, codes.data(), codes.size(), scramble);
+}
+
+int32_t WrittenStringCodes(const std::string& text) {
+    const size_t codes = IsAscii(text) ? text.size() : TextToWindows1252(text).size();
+    return static_cast<int32_t>(std::min<size_t>(codes, kMaxStringLength));
 }
 
 int16_t ReadStringFromFile(BinaryFile& file, std::string* text, int16_t scramble) {

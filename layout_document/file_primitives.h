@@ -4,6 +4,7 @@
 // readers and writers seed and whoever opens a file for reading sets; one file is handled at a time.
 #pragma once
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <cstdio>
@@ -50,6 +51,11 @@ struct BinaryFile {
     size_t BufferPos = 0;         // reading: the next byte of Buffer; writing: the bytes gathered
     int64_t BufferStart = 0;      // reading: the file position of Buffer[0]
     int64_t Length = -1;          // reading: the file's length when it is known
+    // Writing one piece of a file while other threads write theirs: the descriptor the gathered bytes
+    // go to, at PiecePosition and on (handle is then the whole file's and only marks the file open),
+    // or -1.
+    int PieceDescriptor = -1;
+    int64_t PiecePosition = 0;
 };
 
 constexpr size_t kBinaryFileWindowBytes = size_t{64} << 20;
@@ -147,7 +153,8 @@ namespace file_fields {
 
 // Each thread has its own file state, so pieces of one file can be read or written side by side; the
 // model keeps a field's access to it one load, as for any other variable of the program.
-#define FILE_FIELDS_THREAD_STATE thread_local __attribute__((tls_model("initial-exec")))
+// (constinit: nothing to set up on a thread's first use, so no call guards an access.)
+#define FILE_FIELDS_THREAD_STATE constinit thread_local __attribute__((tls_model("initial-exec")))
 extern FILE_FIELDS_THREAD_STATE FileIOState g_fileIO;
 
 // The generator's words worked out ahead, a block at a time (FillScrambleWords), so a field takes its
@@ -230,9 +237,7 @@ inline int16_t ReadScrambled(BinaryFile& file, uint32_t* value, int16_t scramble
     return code;
 }
 template <int Width>
-inline int16_t WriteScrambled(BinaryFile& file, uint32_t value, int16_t scramble) {
-    return WriteField<Width>(file, value ^ (Width <= 2 ? ShortMask(scramble) : LongMask(scramble)));
-}
+inline int16_t WriteScrambled(BinaryFile& file, uint32_t value, int16_t scramble);
 
 // A run of scrambled fields read at once (a record's fixed fields): when every byte of the run is held
 // within the budget, the fields are taken one after another with their XOR words without a check
@@ -300,6 +305,99 @@ class FieldRun {
     const uint16_t* word_;
 };
 
+// ---- The generator for writing ----
+// A writer takes its XOR words from the generator's whole cycle laid out in order (the mask is
+// maximal-length, so every nonzero state lies on one cycle of kScramblePeriod words), so the words of
+// a field or a run of fields are read straight from where the state stands in it: nothing is worked
+// out while writing. Each thread keeps its own place.
+struct WriteScramblePlace {
+    const uint16_t* At;    // the word in the cycle equal to the state, when it still is
+    const uint16_t* Last;  // the last place from which kScrambleAheadWords words may be taken
+};
+extern FILE_FIELDS_THREAD_STATE WriteScramblePlace g_writePlace;
+
+// Finds the state in the cycle (built on first use) and keeps the place; returns it.
+const uint16_t* FindScramblePlace(uint16_t state);
+
+// The generator's words after the current state, at least kScrambleAheadWords of them.
+inline const uint16_t* WordsAfterWriteState() {
+    const WriteScramblePlace& place = g_writePlace;
+    const uint16_t state = g_fileIO.ScrambleState;
+    const uint16_t* at = place.At;
+    if (at > place.Last || *at != state) [[unlikely]]
+        at = FindScramblePlace(state);
+    return at + 1;
+}
+// Moves the state on to `last`, the last of the words taken from WordsAfterWriteState().
+inline void TakeWriteWords(const uint16_t* last) {
+    g_fileIO.ScrambleState = *last;
+    g_writePlace.At = last;
+}
+
+// A run of scrambled fields written at once (a record's fixed fields): when the store has room for
+// every byte of the run short of the point where the gathered bytes go to the system, the fields are
+// put one after another with their XOR words without a check each, and the bytes and words put are
+// accounted for once at the end. Puts exactly the bytes the fields written one by one put; a run
+// without that room is written by those (WriteFieldRun).
+class FieldWriteRun {
+   public:
+    // True when the store has room for `bytes` more bytes below kBinaryFileWriteBytes and the run
+    // takes at most kScrambleAheadWords words.
+    static bool Ready(const BinaryFile& file, uint32_t bytes, uint32_t words) {
+        return !file.ForReading && file.handle != nullptr && file.Buffer.size() - file.BufferPos >= bytes &&
+               file.BufferPos + bytes < kBinaryFileWriteBytes && words <= kScrambleAheadWords;
+    }
+    explicit FieldWriteRun(BinaryFile& file)
+        : file_(file), first_(file.Buffer.data() + file.BufferPos), out_(first_),
+          firstWord_(WordsAfterWriteState()), word_(firstWord_) {}
+    FieldWriteRun(const FieldWriteRun&) = delete;
+    FieldWriteRun& operator=(const FieldWriteRun&) = delete;
+
+    void Byte(int32_t value) { Put<1>(static_cast<uint32_t>(value)); }
+    void Int16(int32_t value) { Put<2>(static_cast<uint32_t>(value)); }
+    void Int24(int32_t value) { Put<3>(static_cast<uint32_t>(value)); }
+    void Point24(Point point) {
+        Put<3>(static_cast<uint32_t>(point.x));
+        Put<3>(static_cast<uint32_t>(point.y));
+    }
+    int16_t Code() const { return 0; }
+
+    // Accounts for the bytes and words put: the store and the generator stand where the fields
+    // written one by one would have left them.
+    void Finish() {
+        file_.BufferPos += static_cast<size_t>(out_ - first_);
+        if (word_ != firstWord_) TakeWriteWords(word_ - 1);
+    }
+
+   private:
+    template <int Width>
+    void Put(uint32_t value) {
+        uint32_t mask = *word_++;
+        if constexpr (Width > 2) mask = (mask << 16) | *word_++;
+        value ^= mask;
+        for (int i = 0; i < Width; ++i) out_[i] = static_cast<uint8_t>(value >> (8 * i));
+        out_ += Width;
+    }
+
+    BinaryFile& file_;
+    uint8_t* first_;
+    uint8_t* out_;
+    const uint16_t* firstWord_;
+    const uint16_t* word_;
+};
+
+template <int Width>
+inline int16_t WriteScrambled(BinaryFile& file, uint32_t value, int16_t scramble) {
+    if (scramble != 0) {
+        const uint16_t* words = WordsAfterWriteState();
+        uint32_t mask = words[0];
+        if constexpr (Width > 2) mask = (mask << 16) | words[1];
+        TakeWriteWords(words + (Width > 2 ? 1 : 0));
+        value ^= mask;
+    }
+    return WriteField<Width>(file, value);
+}
+
 }  // namespace file_fields
 
 inline FileIOState& FileIO() {
@@ -328,6 +426,8 @@ inline int16_t WritePointToFile(BinaryFile& file, Point point, int16_t scramble)
 }
 // The count and one Windows-1252 code per character (no code: "?"); at most 32767 characters.
 int16_t WriteStringToFile(BinaryFile& file, const std::string& text, int16_t scramble);
+// The number of codes WriteStringToFile writes for a text (after its count).
+int32_t WrittenStringCodes(const std::string& text);
 
 // Reading: 0, or 100 when too few bytes are left (nothing read, generator not stepped).
 inline int16_t ReadByteFromFile(BinaryFile& file, int16_t* value, int16_t scramble) {
@@ -412,6 +512,71 @@ inline int16_t ReadFieldRun(BinaryFile& file, Read read) {
     }
     CheckedFields fields(file, kTrue);
     return read(fields);
+}
+
+// The fields of a record written one by one, each with its own check: after the first failure the
+// rest are not written and Code() is that failure's code. The same calls as a FieldWriteRun, so one
+// record writer serves both (WriteFieldRun).
+class CheckedWriteFields {
+   public:
+    explicit CheckedWriteFields(BinaryFile& file) : file_(file) {}
+    void Byte(int32_t value) {
+        if (code_ == 0) code_ = WriteByteToFile(file_, value, kTrue);
+    }
+    void Int16(int32_t value) {
+        if (code_ == 0) code_ = WriteInt16ToFile(file_, value, kTrue);
+    }
+    void Int24(int32_t value) {
+        if (code_ == 0) code_ = WriteInt24ToFile(file_, value, kTrue);
+    }
+    void Point24(Point point) {
+        if (code_ == 0) code_ = WritePointToFile(file_, point, kTrue);
+    }
+    int16_t Code() const { return code_; }
+
+   private:
+    BinaryFile& file_;
+    int16_t code_ = 0;
+};
+
+// Writes a run of scrambled fields of `Bytes` bytes and `Words` generator words (Byte and Int16 take
+// one word, Int24 two, Point24 four) with `write`, a procedure taking either field writer: in one go
+// when the store has room, field by field otherwise, so the bytes and the code are the same either
+// way: 0, or 104 when handing the gathered bytes to the system fails.
+template <uint32_t Bytes, uint32_t Words, class Write>
+inline int16_t WriteFieldRun(BinaryFile& file, Write write) {
+    static_assert(Words <= file_fields::kScrambleAheadWords, "a run takes at most one block of words");
+    if (file_fields::FieldWriteRun::Ready(file, Bytes, Words)) [[likely]] {
+        file_fields::FieldWriteRun run(file);
+        write(run);
+        run.Finish();
+        return 0;
+    }
+    CheckedWriteFields fields(file);
+    write(fields);
+    return fields.Code();
+}
+
+// Writes `count` like runs of scrambled fields of `bytes` bytes and `words` words each with
+// `write(fields, i)`, i from 0: as many at once as one block of the generator's words serves while the
+// store has room, one by one otherwise. 0, or the first failure's code (the rest not written).
+template <class Write>
+int16_t WriteFieldRuns(BinaryFile& file, int32_t count, uint32_t bytes, uint32_t words, Write write) {
+    const auto most = static_cast<int32_t>(file_fields::kScrambleAheadWords / words);
+    int32_t i = 0;
+    while (i < count) {
+        const int32_t n = std::min(count - i, most);
+        if (file_fields::FieldWriteRun::Ready(file, static_cast<uint32_t>(n) * bytes, static_cast<uint32_t>(n) * words)) {
+            file_fields::FieldWriteRun run(file);
+            for (const int32_t end = i + n; i < end; ++i) write(run, i);
+            run.Finish();
+            continue;
+        }
+        CheckedWriteFields fields(file);
+        write(fields, i++);
+        if (fields.Code() != 0) return fields.Code();
+    }
+    return 0;
 }
 
 // Strings keep the codes 32 to 255 as their Windows-1252 characters (UTF-8 in memory); control codes

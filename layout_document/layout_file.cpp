@@ -20,6 +20,7 @@
 #include "layout_document/geometry.h"
 #include "layout_document/item_dispatch.h"
 #include "layout_document/item_rect.h"
+#include "layout_document/layout_file_write_pieces.h"
 #include "layout_document/legacy_component_expansion.h"
 #include "layout_document/legacy_footprint_catalogue.h"
 #include "layout_document/legacy_footprints.h"
@@ -134,13 +135,9 @@ int16_t WriteLayoutFileHeader(BinaryFile& file, const std::string& targetPath) {
 }
 
 int16_t WriteLayoutEntries(BinaryFile& file) {
-    for (int32_t i = 1; i <= LayoutHighestUsed(); ++i) {
-        const LayoutEntry& entry = LayoutEntryAt(i);
-        if (entry.Kind == ItemKind::Free) continue;
-        const int16_t code = WriteLayoutToFile(file, i, entry);
-        if (code != FileError::Ok) return code;
-    }
-    return FileError::Ok;
+    int16_t code = FileError::Ok;
+    if (WriteLayoutEntriesInPieces(file, &code)) return code;
+    return WriteLayoutEntryRows(file, 1, LayoutHighestUsed());
 }
 
 int16_t ReadLayoutFile(const std::string& path) {

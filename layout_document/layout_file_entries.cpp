@@ -6,8 +6,6 @@
 
 namespace {
 
-constexpr int16_t kScrambled = kTrue;
-
 // Reads one record of a kind, stores it in the kind's array and fills the entry's record index and,
 // for the kinds whose rectangles depend on nothing else, its rectangles.
 template <class Record>
@@ -50,10 +48,12 @@ int16_t WriteLayoutToFile(BinaryFile& file, int32_t index, const LayoutEntry& en
         platform::ShowInternalError("Invalid case in WriteLayoutToFile()");
         return -1;
     }
-    int16_t code = WriteUInt24ToFile(file, index, kScrambled);
-    if (code == FileError::Ok) code = WriteByteToFile(file, entry.Kind, kScrambled);
-    if (code == FileError::Ok) code = WriteUInt24ToFile(file, entry.Parent, kScrambled);
-    if (code == FileError::Ok) code = WriteUInt24ToFile(file, entry.NextMember, kScrambled);
+    const int16_t code = WriteFieldRun<kEntryFrameBytes, kEntryFrameWords>(file, [&](auto& fields) {
+        fields.Int24(index);
+        fields.Byte(entry.Kind);
+        fields.Int24(entry.Parent);
+        fields.Int24(entry.NextMember);
+    });
     if (code != FileError::Ok) return code;
     switch (entry.Kind) {
         case ItemKind::Group:

@@ -40,6 +40,25 @@ bool IsOldPadAndTraceFormat() {
     return Document().ReadFormat >= kOldestLayoutFormat && Document().ReadFormat < kOldestCurrentLayoutFormat;
 }
 
+// The runs of fixed fields the writers put: bytes and generator words.
+struct FieldRunSize {
+    uint32_t Bytes;
+    uint32_t Words;
+};
+constexpr FieldRunSize kGroupHead{4, 3}, kGroupLabel{8, 5}, kGroupTail{2, 1};
+constexpr FieldRunSize kBoardEdgeFields{18, 12}, kPadFields{17, 10}, kCornerFields{7, 5}, kTraceFields{10, 7};
+constexpr FieldRunSize kTextTail{10, 7}, kRectFields{14, 10}, kLineFields{16, 11}, kArcFields{14, 10};
+constexpr FieldRunSize kPlaneHead{4, 3}, kPlaneVertex{6, 4};
+
+void AddRun(FieldRunSize run, uint64_t times, FileExtent* size) {
+    size->Bytes += times * run.Bytes;
+    size->Words += times * run.Words;
+}
+// A string: its count and a code per character, a word each.
+void AddString(const std::string& text, FileExtent* size) {
+    AddRun({2, 1}, 1 + static_cast<uint64_t>(WrittenStringCodes(text)), size);
+}
+
 // A record reader's result: any failure of a field is the record's failure.
 int16_t RecordResult(int16_t code, bool valid) {
     return code == FileError::Ok && valid ? FileError::Ok : FileError::NotValid;
@@ -65,108 +84,173 @@ bool IsTraceWidthRowInTable(int32_t row) {
 
 int16_t WriteGroupToFile(BinaryFile& file, int32_t index) {
     const GroupRecord& g = GroupRecordAt(index);
-    int32_t word = HeightWord(g.LabelHeight, g.LabelOrientation) + (g.LabelShown != 0 ? kLabelShownBit : 0);
-    int16_t code = WriteByteToFile(file, g.Kind, kScrambled);
-    if (code == FileError::Ok) code = WriteUInt24ToFile(file, g.FirstMember, kScrambled);
+    const int32_t word = HeightWord(g.LabelHeight, g.LabelOrientation) + (g.LabelShown != 0 ? kLabelShownBit : 0);
+    int16_t code = WriteFieldRun<kGroupHead.Bytes, kGroupHead.Words>(file, [&](auto& fields) {
+        fields.Byte(g.Kind);
+        fields.Int24(g.FirstMember);
+    });
     if (code == FileError::Ok) code = WriteStringToFile(file, g.ComponentName, kScrambled);
     if (code == FileError::Ok) code = WriteStringToFile(file, g.Label, kScrambled);
-    if (code == FileError::Ok) code = WriteInt16ToFile(file, word, kScrambled);
-    if (code == FileError::Ok) code = WritePointToFile(file, {g.LabelX, g.LabelY}, kScrambled);
+    if (code == FileError::Ok) {
+        code = WriteFieldRun<kGroupLabel.Bytes, kGroupLabel.Words>(file, [&](auto& fields) {
+            fields.Int16(word);
+            fields.Point24({g.LabelX, g.LabelY});
+        });
+    }
     if (code == FileError::Ok) code = WriteStringToFile(file, g.ExtraText, kScrambled);
-    if (code == FileError::Ok) code = WriteInt16ToFile(file, 0, kScrambled);
+    if (code == FileError::Ok)
+        code = WriteFieldRun<kGroupTail.Bytes, kGroupTail.Words>(file, [](auto& fields) { fields.Int16(0); });
     return code;
 }
 
 int16_t WriteBoardEdgeToFile(BinaryFile& file, int32_t index) {
     const BoardEdgeRecord& b = BoardEdgeRecordAt(index);
-    int16_t code = WriteByteToFile(file, b.Kind, kScrambled);
-    if (code == FileError::Ok) code = WriteInt24ToFile(file, b.Value, kScrambled);
-    if (code == FileError::Ok) code = WritePointToFile(file, {b.X, b.Y}, kScrambled);
-    if (code == FileError::Ok) code = WriteInt16ToFile(file, b.OriginFlag, kScrambled);
-    if (code == FileError::Ok) code = WriteUInt24ToFile(file, b.Previous, kScrambled);
-    if (code == FileError::Ok) code = WriteUInt24ToFile(file, b.Next, kScrambled);
-    return code;
+    return WriteFieldRun<kBoardEdgeFields.Bytes, kBoardEdgeFields.Words>(file, [&](auto& fields) {
+        fields.Byte(b.Kind);
+        fields.Int24(b.Value);
+        fields.Point24({b.X, b.Y});
+        fields.Int16(b.OriginFlag);
+        fields.Int24(b.Previous);
+        fields.Int24(b.Next);
+    });
 }
 
 int16_t WritePadToFile(BinaryFile& file, int32_t index) {
     const PadRecord& p = PadRecordAt(index);
-    int32_t shapeWord = p.Shape + 16 * (p.Orientation - 1) + 64 * p.Layer;
-    int16_t code = WriteInt16ToFile(file, shapeWord, kScrambled);
-    if (code == FileError::Ok) code = WriteInt16ToFile(file, p.Size1, kScrambled);
-    if (code == FileError::Ok) code = WriteInt16ToFile(file, p.Size2, kScrambled);
-    if (code == FileError::Ok) code = WriteInt16ToFile(file, p.Hole, kScrambled);
-    if (code == FileError::Ok) code = WritePointToFile(file, {p.X, p.Y}, kScrambled);
-    if (code == FileError::Ok) code = WriteInt16ToFile(file, p.Pin, kScrambled);
-    if (code == FileError::Ok) code = WriteByteToFile(file, p.PlaneConnections, kScrambled);
-    return code;
+    return WriteFieldRun<kPadFields.Bytes, kPadFields.Words>(file, [&](auto& fields) {
+        fields.Int16(p.Shape + 16 * (p.Orientation - 1) + 64 * p.Layer);
+        fields.Int16(p.Size1);
+        fields.Int16(p.Size2);
+        fields.Int16(p.Hole);
+        fields.Point24({p.X, p.Y});
+        fields.Int16(p.Pin);
+        fields.Byte(p.PlaneConnections);
+    });
 }
 
 int16_t WriteCornerToFile(BinaryFile& file, int32_t index) {
     const CornerRecord& c = CornerRecordAt(index);
-    int16_t code = WritePointToFile(file, {c.X, c.Y}, kScrambled);
-    if (code == FileError::Ok) code = WriteByteToFile(file, c.Layer, kScrambled);
-    return code;
+    return WriteFieldRun<kCornerFields.Bytes, kCornerFields.Words>(file, [&](auto& fields) {
+        fields.Point24({c.X, c.Y});
+        fields.Byte(c.Layer);
+    });
 }
 
 int16_t WriteTraceToFile(BinaryFile& file, int32_t index) {
     const TraceRecord& t = TraceRecordAt(index);
-    int16_t code = WriteByteToFile(file, t.WidthRow, kScrambled);
-    if (code == FileError::Ok) code = WriteByteToFile(file, t.Layer, kScrambled);
-    if (code == FileError::Ok) code = WriteInt16ToFile(file, t.PlaneClearance, kScrambled);
-    if (code == FileError::Ok) code = WriteUInt24ToFile(file, t.End1, kScrambled);
-    if (code == FileError::Ok) code = WriteUInt24ToFile(file, t.End2, kScrambled);
-    return code;
+    return WriteFieldRun<kTraceFields.Bytes, kTraceFields.Words>(file, [&](auto& fields) {
+        fields.Byte(t.WidthRow);
+        fields.Byte(t.Layer);
+        fields.Int16(t.PlaneClearance);
+        fields.Int24(t.End1);
+        fields.Int24(t.End2);
+    });
 }
 
 int16_t WriteTextToFile(BinaryFile& file, int32_t index) {
     const TextRecord& t = TextRecordAt(index);
-    int16_t code = WriteStringToFile(file, t.Text, kScrambled);
-    if (code == FileError::Ok) code = WriteByteToFile(file, t.Layer, kScrambled);
-    if (code == FileError::Ok) code = WriteInt16ToFile(file, HeightWord(t.Height, t.Orientation), kScrambled);
-    if (code == FileError::Ok) code = WriteByteToFile(file, t.Style, kScrambled);
-    if (code == FileError::Ok) code = WritePointToFile(file, {t.X, t.Y}, kScrambled);
-    return code;
+    const int16_t code = WriteStringToFile(file, t.Text, kScrambled);
+    if (code != FileError::Ok) return code;
+    return WriteFieldRun<kTextTail.Bytes, kTextTail.Words>(file, [&](auto& fields) {
+        fields.Byte(t.Layer);
+        fields.Int16(HeightWord(t.Height, t.Orientation));
+        fields.Byte(t.Style);
+        fields.Point24({t.X, t.Y});
+    });
 }
 
 int16_t WriteRectToFile(BinaryFile& file, int32_t index) {
     const RectRecord& r = RectRecordAt(index);
-    int16_t code = WriteByteToFile(file, r.Kind, kScrambled);
-    if (code == FileError::Ok) code = WriteByteToFile(file, r.Layer, kScrambled);
-    if (code == FileError::Ok) code = WriteInt24ToFile(file, r.X1, kScrambled);
-    if (code == FileError::Ok) code = WriteInt24ToFile(file, r.Y1, kScrambled);
-    if (code == FileError::Ok) code = WriteInt24ToFile(file, r.X2, kScrambled);
-    if (code == FileError::Ok) code = WriteInt24ToFile(file, r.Y2, kScrambled);
-    return code;
+    return WriteFieldRun<kRectFields.Bytes, kRectFields.Words>(file, [&](auto& fields) {
+        fields.Byte(r.Kind);
+        fields.Byte(r.Layer);
+        fields.Int24(r.X1);
+        fields.Int24(r.Y1);
+        fields.Int24(r.X2);
+        fields.Int24(r.Y2);
+    });
 }
 
 int16_t WriteLineToFile(BinaryFile& file, int32_t index) {
     const LineRecord& l = LineRecordAt(index);
-    int16_t code = WriteByteToFile(file, l.Layer, kScrambled);
-    if (code == FileError::Ok) code = WritePointToFile(file, {l.X1, l.Y1}, kScrambled);
-    if (code == FileError::Ok) code = WritePointToFile(file, {l.X2, l.Y2}, kScrambled);
-    if (code == FileError::Ok) code = WriteInt24ToFile(file, l.Width, kScrambled);
-    return code;
+    return WriteFieldRun<kLineFields.Bytes, kLineFields.Words>(file, [&](auto& fields) {
+        fields.Byte(l.Layer);
+        fields.Point24({l.X1, l.Y1});
+        fields.Point24({l.X2, l.Y2});
+        fields.Int24(l.Width);
+    });
 }
 
 int16_t WriteArcToFile(BinaryFile& file, int32_t index) {
     const ArcRecord& a = ArcRecordAt(index);
-    int16_t code = WriteByteToFile(file, a.Type + 32 * a.Orientation, kScrambled);
-    if (code == FileError::Ok) code = WritePointToFile(file, {a.X, a.Y}, kScrambled);
-    if (code == FileError::Ok) code = WriteInt24ToFile(file, a.Radius, kScrambled);
-    if (code == FileError::Ok) code = WriteInt24ToFile(file, a.Width, kScrambled);
-    if (code == FileError::Ok) code = WriteByteToFile(file, a.Layer, kScrambled);
-    return code;
+    return WriteFieldRun<kArcFields.Bytes, kArcFields.Words>(file, [&](auto& fields) {
+        fields.Byte(a.Type + 32 * a.Orientation);
+        fields.Point24({a.X, a.Y});
+        fields.Int24(a.Radius);
+        fields.Int24(a.Width);
+        fields.Byte(a.Layer);
+    });
 }
 
 int16_t WritePlaneToFile(BinaryFile& file, int32_t index) {
     const PlaneRecord& p = PlaneRecordAt(index);
     const int32_t count = PlaneVertexTotal(p);
-    int16_t code = WriteByteToFile(file, p.Kind, kScrambled);
-    if (code == FileError::Ok) code = WriteByteToFile(file, p.Layer, kScrambled);
-    if (code == FileError::Ok) code = WriteInt16ToFile(file, count, kScrambled);
-    for (int32_t v = 0; v < count && code == FileError::Ok; ++v)
-        code = WritePointToFile(file, {p.PlaneVertices[v].X, p.PlaneVertices[v].Y}, kScrambled);
-    return code;
+    const int16_t code = WriteFieldRun<kPlaneHead.Bytes, kPlaneHead.Words>(file, [&](auto& fields) {
+        fields.Byte(p.Kind);
+        fields.Byte(p.Layer);
+        fields.Int16(count);
+    });
+    if (code != FileError::Ok) return code;
+    return WriteFieldRuns(file, count, kPlaneVertex.Bytes, kPlaneVertex.Words, [&](auto& fields, int32_t v) {
+        const PlaneVertex& vertex = p.PlaneVertices[static_cast<size_t>(v)];
+        fields.Point24({vertex.X, vertex.Y});
+    });
+}
+
+bool AddRecordFileExtent(int16_t kind, int32_t index, FileExtent* size) {
+    switch (kind) {
+        case ItemKind::Group: {
+            const GroupRecord& g = GroupRecordAt(index);
+            AddRun(kGroupHead, 1, size);
+            AddRun(kGroupLabel, 1, size);
+            AddRun(kGroupTail, 1, size);
+            AddString(g.ComponentName, size);
+            AddString(g.Label, size);
+            AddString(g.ExtraText, size);
+            return true;
+        }
+        case ItemKind::BoardEdge:
+            AddRun(kBoardEdgeFields, 1, size);
+            return true;
+        case ItemKind::Pad:
+            AddRun(kPadFields, 1, size);
+            return true;
+        case ItemKind::Corner:
+            AddRun(kCornerFields, 1, size);
+            return true;
+        case ItemKind::Trace:
+            AddRun(kTraceFields, 1, size);
+            return true;
+        case ItemKind::Text:
+            AddRun(kTextTail, 1, size);
+            AddString(TextRecordAt(index).Text, size);
+            return true;
+        case ItemKind::Rectangle:
+            AddRun(kRectFields, 1, size);
+            return true;
+        case ItemKind::Line:
+            AddRun(kLineFields, 1, size);
+            return true;
+        case ItemKind::Arc:
+            AddRun(kArcFields, 1, size);
+            return true;
+        case ItemKind::Plane:
+            AddRun(kPlaneHead, 1, size);
+            AddRun(kPlaneVertex, static_cast<uint64_t>(PlaneVertexTotal(PlaneRecordAt(index))), size);
+            return true;
+        default:
+            return false;
+    }
 }
 
 // ---- Readers ----

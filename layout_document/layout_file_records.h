@@ -29,6 +29,18 @@ int16_t WriteLineToFile(BinaryFile& file, int32_t index);
 int16_t WriteArcToFile(BinaryFile& file, int32_t index);
 int16_t WritePlaneToFile(BinaryFile& file, int32_t index);
 
+// The bytes and generator words a record's writer puts into the file (a field of 8 or 16 bits takes
+// one word, a wider one two), added to *size; false for a kind no writer takes. What a writer puts
+// depends only on the record, so a file's entries can be placed before they are written.
+struct FileExtent {
+    uint64_t Bytes = 0;
+    uint64_t Words = 0;
+};
+bool AddRecordFileExtent(int16_t kind, int32_t index, FileExtent* size);
+// The frame before each entry's record: index, kind, parent and next member.
+inline constexpr uint32_t kEntryFrameBytes = 10;
+inline constexpr uint32_t kEntryFrameWords = 7;
+
 int16_t ReadGroupFromFile(BinaryFile& file, GroupRecord* record);
 int16_t ReadBoardEdgeFromFile(BinaryFile& file, BoardEdgeRecord* record);
 int16_t ReadPadFromFile(BinaryFile& file, PadRecord* record);
