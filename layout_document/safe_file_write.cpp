@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -70,6 +71,28 @@ int16_t ReplaceTarget(const std::string& tempPath, const std::string& targetPath
     return FileError::RenameFailed;
 }
 
+// Freeing the blocks of a large file takes about half a millisecond a megabyte, which the rename
+// over it would spend while the save waits: the replaced file is held open through the rename and let
+// go on a thread of its own, where the system frees it. Returns the descriptor held, or -1.
+constexpr off_t kReplacedFileFreedAside = off_t{1} << 20;
+int HoldReplacedFile(const std::string& targetPath) {
+    const int fd = ::open(targetPath.c_str(), O_PATH | O_CLOEXEC);
+    if (fd < 0) return -1;
+    struct stat info {};
+    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_nlink == 1 && info.st_size >= kReplacedFileFreedAside)
+        return fd;
+    ::close(fd);
+    return -1;
+}
+void LetGoOfReplacedFile(int fd) {
+    if (fd < 0) return;
+    try {
+        std::thread([fd] { ::close(fd); }).detach();
+    } catch (const std::system_error&) {
+        ::close(fd);
+    }
+}
+
 // The rename itself is on disk only when the folder is.
 void SyncFolderOf(const std::string& targetPath) {
     std::string folder = GetDirectoryOfPath(targetPath);
@@ -122,12 +145,15 @@ int16_t WriteFileSafely(const std::string& path, const std::function<int16_t(Bin
         code = FileError::WriteFailed;
     const int16_t closeCode = CloseBinaryFile(&file);
     if (code == FileError::Ok) code = closeCode;
+    const int replaced = code == FileError::Ok ? HoldReplacedFile(targetPath) : -1;
     if (code == FileError::Ok) code = ReplaceTarget(tempPath, targetPath);
     if (code != FileError::Ok) {
+        if (replaced >= 0) ::close(replaced);
         std::remove(tempPath.c_str());
         return code;
     }
     SyncFolderOf(targetPath);
+    LetGoOfReplacedFile(replaced);
     return FileError::Ok;
 }
 

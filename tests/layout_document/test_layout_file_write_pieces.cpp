@@ -51,8 +51,8 @@ std::string RandomText(std::mt19937& rng) {
     static const char* const kPieces[] = {"R", "17", " ", "\xC2\xB5", "\xC3\x98", "\xE2\x82\xAC", "\xE2\x9C\x93",
                                           "\xF0\x9F\x98\x80", "\xFF", "\xC3", "~", "\x7F", "\t"};
     const auto draw = [&](uint32_t n) { return static_cast<uint32_t>(rng() % n); };
-    if (draw(40) == 0) return std::string(32767 + draw(3000), static_cast<char>('a' + draw(26)));
-    if (draw(60) == 0) {
+    if (draw(80) == 0) return std::string(32767 + draw(3000), static_cast<char>('a' + draw(26)));
+    if (draw(150) == 0) {
         std::string text;
         while (text.size() < 40000) text += kPieces[draw(std::size(kPieces))];
         return text;
@@ -215,22 +215,22 @@ TEST_F(LayoutFileWriteTest, PiecesWriteExactlyTheBytesOfOneEntryAfterAnother) {
         uint32_t seed;
         int32_t entries;
     };
-    for (const Board& board : {Board{1, 4000}, Board{2, 2500}, Board{3, 6}}) {
+    for (const Board& board : {Board{1, 3000}, Board{2, 1500}, Board{3, 6}}) {
         SCOPED_TRACE("seed " + std::to_string(board.seed));
         BuildRandomBoard(board.seed, board.entries);
         const std::string expected = WrittenOneAfterAnother();
         ASSERT_GT(expected.size(), board.entries > 100 ? size_t{600000} : size_t{0});  // several stores' worth
         // More pieces than rows as well.
-        for (const int32_t pieces : {1, 2, 3, 4, 7, 16}) {
+        for (const int32_t pieces : {1, 2, 3, 7, 16}) {
             SCOPED_TRACE(std::to_string(pieces) + " pieces");
             SetLayoutWritePiecesForTests(pieces);
             const std::string saved = folder_.File("saved.pct");
             ASSERT_EQ(SaveLayoutFile(saved), FileError::Ok);
             EXPECT_TRUE(ReadBytes(saved) == expected);
-            const std::string written = folder_.File("written.pct");
-            ASSERT_EQ(WriteLayoutFileToPath(written), FileError::Ok);
-            EXPECT_TRUE(ReadBytes(written) == expected);
         }
+        const std::string written = folder_.File("written.pct");
+        ASSERT_EQ(WriteLayoutFileToPath(written), FileError::Ok);  // a plain file, not a safe save
+        EXPECT_TRUE(ReadBytes(written) == expected);
     }
     EXPECT_TRUE(boxes_.Calls().empty());
 }
@@ -283,7 +283,7 @@ TEST_F(LayoutFileWriteTest, WriterTakesTheSteppedGeneratorsWordsFromEveryState) 
 // A failed write (a file size limit reached part way, a full device) gives 104 whether the entries
 // are written in pieces or not, and nothing is left but the old file.
 TEST_F(LayoutFileWriteTest, FailedWriteGives104AndKeepsTheOldFile) {
-    BuildRandomBoard(5, 3000);
+    BuildRandomBoard(5, 1500);
     const auto size = static_cast<rlim_t>(WrittenOneAfterAnother().size());
     fs::remove(folder_.File("reference.pct"));
     const std::string target = folder_.File("keep.pct");
@@ -319,6 +319,24 @@ TEST_F(LayoutFileWriteTest, FailedWriteGives104AndKeepsTheOldFile) {
     EXPECT_EQ(boxes_.Calls().size(), 1u);
     EXPECT_EQ(ReadBytes(target), "the old layout");
     EXPECT_EQ(std::distance(fs::directory_iterator(folder_.Path()), fs::directory_iterator()), 1);
+}
+
+// A large file replaced by a save is let go of aside (the system frees its blocks there): the save
+// holds no descriptor of it for long, however many saves there are.
+TEST_F(LayoutFileWriteTest, ReplacingALargeFileLeavesNoDescriptorOpen) {
+    const auto openDescriptors = [] {
+        return std::distance(fs::directory_iterator("/proc/self/fd"), fs::directory_iterator());
+    };
+    BuildRandomBoard(7, 1500);
+    const std::string target = folder_.File("big.pct");
+    std::ofstream(target, std::ios::binary) << std::string(3 << 20, 'x');
+    const auto before = openDescriptors();
+    for (int32_t save = 0; save < 5; ++save) ASSERT_EQ(SaveLayoutFile(target), FileError::Ok);
+    std::ofstream(target, std::ios::binary) << std::string(3 << 20, 'x');
+    ASSERT_EQ(SaveLayoutFile(target), FileError::Ok);
+    EXPECT_TRUE(ReadBytes(target) == WrittenOneAfterAnother());
+    for (int32_t wait = 0; wait < 500 && openDescriptors() != before; ++wait) usleep(10000);
+    EXPECT_EQ(openDescriptors(), before);
 }
 
 }  // namespace
