@@ -161,7 +161,7 @@ void BoardSizes(benchmark::internal::Benchmark* b) {
 BENCHMARK(BM_SaveLayoutFile)->Apply(BoardSizes);
 BENCHMARK(BM_SaveFloor)->Apply(BoardSizes);
 BENCHMARK(BM_SaveLayoutFileInPieces)
-    ->ArgsProduct({{kSmallBoardEntries, kLargeBoardEntries, kHugeBoardEntries}, {1, 2, 4, 8}})
+    ->ArgsProduct({{kSmallBoardEntries, kLargeBoardEntries, kHugeBoardEntries}, {1, 2, 3, 4, 8}})
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadLayoutFile)->Apply(BoardSizes);
 BENCHMARK(BM_ReadFloor)->Apply(BoardSizes);

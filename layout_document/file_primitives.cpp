@@ -1,12 +1,10 @@
 #include "layout_document/file_primitives.h"
 
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <bit>
-#include <cerrno>
 #include <climits>
 #include <memory>
 
@@ -81,27 +79,16 @@ constexpr MultiStepTables BuildMultiStepTables() {
 }
 constexpr MultiStepTables kMultiStepTables = BuildMultiStepTables();
 
-// Puts bytes into a file at a position, however many calls the system takes.
-bool WriteBytesAt(int fd, const uint8_t* bytes, size_t count, int64_t position) {
-    size_t done = 0;
-    while (done < count) {
-        const ssize_t n = ::pwrite(fd, bytes + done, count - done, static_cast<off_t>(position + static_cast<int64_t>(done)));
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        done += static_cast<size_t>(n);
-    }
-    return true;
-}
-
-// Hands the gathered bytes to the system in one write.
+// Hands the gathered bytes to the system in one write (or, for a piece, to its memory).
 int16_t WritePending(BinaryFile& file) {
     if (file.BufferPos == 0) return FileError::Ok;
     const size_t count = file.BufferPos;
     file.BufferPos = 0;
-    if (file.PieceDescriptor >= 0) {
-        const bool written = WriteBytesAt(file.PieceDescriptor, file.Buffer.data(), count, file.PiecePosition);
-        file.PiecePosition += static_cast<int64_t>(count);
-        return written ? FileError::Ok : FileError::WriteFailed;
+    if (file.Piece != nullptr) {
+        const size_t at = file.Piece->size();
+        file.Piece->resize(at + count);
+        std::copy(file.Buffer.data(), file.Buffer.data() + count, file.Piece->data() + at);
+        return FileError::Ok;
     }
     const size_t written = std::fwrite(file.Buffer.data(), 1, count, file.handle);
     return written == count ? FileError::Ok : FileError::WriteFailed;
@@ -360,8 +347,14 @@ int16_t OpenBinaryFileForWriting(const std::string& path, BinaryFile* file) {
 int16_t FlushBinaryFile(BinaryFile& file) {
     if (file.handle == nullptr || file.ForReading) return FileError::Ok;
     const int16_t code = WritePending(file);
-    if (file.PieceDescriptor >= 0) return code;  // the handle belongs to the whole file
+    if (file.Piece != nullptr) return code;  // the handle belongs to the whole file
     return std::fflush(file.handle) == 0 ? code : FileError::WriteFailed;
+}
+
+int16_t WriteBytesToFile(BinaryFile& file, const uint8_t* bytes, size_t count) {
+    if (file.handle == nullptr || file.ForReading || file.Piece != nullptr) return FileError::WriteFailed;
+    if (WritePending(file) != FileError::Ok) return FileError::WriteFailed;
+    return std::fwrite(bytes, 1, count, file.handle) == count ? FileError::Ok : FileError::WriteFailed;
 }
 
 int16_t CloseBinaryFile(BinaryFile* file) {

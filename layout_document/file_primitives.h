@@ -51,11 +51,9 @@ struct BinaryFile {
     size_t BufferPos = 0;         // reading: the next byte of Buffer; writing: the bytes gathered
     int64_t BufferStart = 0;      // reading: the file position of Buffer[0]
     int64_t Length = -1;          // reading: the file's length when it is known
-    // Writing one piece of a file while other threads write theirs: the descriptor the gathered bytes
-    // go to, at PiecePosition and on (handle is then the whole file's and only marks the file open),
-    // or -1.
-    int PieceDescriptor = -1;
-    int64_t PiecePosition = 0;
+    // Writing one piece of a file while another thread writes the file: the memory the gathered bytes
+    // go to instead (handle is then the file's and only marks it open), or none.
+    std::vector<uint8_t, UninitialisedAllocator<uint8_t>>* Piece = nullptr;
 };
 
 constexpr size_t kBinaryFileWindowBytes = size_t{64} << 20;
@@ -141,6 +139,8 @@ int16_t OpenBinaryFileForWriting(const std::string& path, BinaryFile* file);
 int16_t CloseBinaryFile(BinaryFile* file);
 // Hands the gathered bytes of a file open for writing to the system; 0 or 104.
 int16_t FlushBinaryFile(BinaryFile& file);
+// Writes bytes already put together (a piece's) after those gathered; 0 or 104.
+int16_t WriteBytesToFile(BinaryFile& file, const uint8_t* bytes, size_t count);
 int32_t GetBinaryFileLength(BinaryFile& file);  // bytes; -1 when unknown
 int64_t GetBinaryFilePosition(BinaryFile& file);
 bool SetBinaryFilePosition(BinaryFile& file, int64_t position);

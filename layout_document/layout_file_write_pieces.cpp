@@ -1,12 +1,7 @@
 #include "layout_document/layout_file_write_pieces.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <barrier>
-#include <cstdio>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -18,40 +13,30 @@
 
 namespace {
 
-// Below this many rows the threads cost more than they save (measured on the benchmark boards).
-constexpr int32_t kRowsForPieces = 20000;
-constexpr int32_t kRowsPerPieceAtLeast = 8000;
-constexpr int32_t kMostPieces = 16;
+// A piece of fewer rows costs more in threads than it saves, and more than four pieces save nothing
+// more (measured on the benchmark boards: two pieces at 100,000 rows, four at 1,000,000).
+constexpr int32_t kRowsPerPieceAtLeast = 40000;
+constexpr int32_t kMostPieces = 4;
 
 int32_t g_forcedPieces = 0;
 
-// One piece: rows first to last, where it goes in the file and what it has done. Each piece's task
-// alone writes its own fields while the threads run.
+// One piece: rows first to last, the generator's state before its first entry and, for each piece
+// but the first (written straight into the file), the memory it is put together in. While the threads
+// run, each piece's task alone touches its own fields.
 struct Piece {
     int32_t First = 1;
     int32_t Last = 0;
     bool Placeable = true;  // every row has a writer (and nothing was thrown measuring them)
     FileExtent Extent;
-    int64_t Position = 0;
-    uint16_t State = 0;  // the generator's state before its first entry
+    uint16_t State = 0;
+    std::vector<uint8_t, UninitialisedAllocator<uint8_t>> Bytes;
     int16_t Code = FileError::Ok;
 };
 
 int32_t ChoosePieces(int32_t rows) {
     if (g_forcedPieces > 0) return std::min(g_forcedPieces, std::max(rows, 1));
-    if (rows < kRowsForPieces) return 1;
     const auto processors = static_cast<int32_t>(std::min<unsigned>(std::thread::hardware_concurrency(), kMostPieces));
     return std::clamp(rows / kRowsPerPieceAtLeast, 1, std::max(processors, 1));
-}
-
-// A file whose bytes can be put at any position: a plain file open for writing, not for appending.
-bool TakesBytesAtPositions(const BinaryFile& file, int* fd) {
-    if (file.handle == nullptr || file.ForReading || file.PieceDescriptor >= 0) return false;
-    *fd = ::fileno(file.handle);
-    struct stat info {};
-    if (*fd < 0 || ::fstat(*fd, &info) != 0 || !S_ISREG(info.st_mode)) return false;
-    const int flags = ::fcntl(*fd, F_GETFL);
-    return flags >= 0 && (flags & O_APPEND) == 0;
 }
 
 void MeasurePiece(Piece& piece) {
@@ -68,20 +53,18 @@ void MeasurePiece(Piece& piece) {
     }
 }
 
-// Puts a piece together in a store of its own and hands it to the system at its position, starting
-// from its own generator state (the thread's own).
-void WritePiece(Piece& piece, const BinaryFile& file, int fd) {
+// Puts a piece together in its memory, from its own generator state (the thread's own).
+void PutPieceTogether(Piece& piece, const BinaryFile& file) {
     try {
         FileIO().ScrambleState = piece.State;
+        piece.Bytes.reserve(piece.Extent.Bytes);
         BinaryFile out;
         out.handle = file.handle;
-        out.PieceDescriptor = fd;
-        out.PiecePosition = piece.Position;
+        out.Piece = &piece.Bytes;
         piece.Code = WriteLayoutEntryRows(out, piece.First, piece.Last);
         if (piece.Code == FileError::Ok) piece.Code = FlushBinaryFile(out);
-        // A piece that came out of another length would leave a gap or cover the next one.
-        if (piece.Code == FileError::Ok && out.PiecePosition != piece.Position + static_cast<int64_t>(piece.Extent.Bytes))
-            piece.Code = FileError::WriteFailed;
+        // A piece of another length than measured would shift every byte after it.
+        if (piece.Code == FileError::Ok && piece.Bytes.size() != piece.Extent.Bytes) piece.Code = FileError::WriteFailed;
     } catch (...) {
         piece.Code = FileError::WriteFailed;
     }
@@ -102,48 +85,41 @@ int16_t WriteLayoutEntryRows(BinaryFile& file, int32_t first, int32_t last) {
 bool WriteLayoutEntriesInPieces(BinaryFile& file, int16_t* code) {
     const int32_t rows = LayoutHighestUsed();
     const int32_t count = ChoosePieces(rows);
-    int fd = -1;
-    if ((count < 2 && g_forcedPieces == 0) || rows < 1 || !TakesBytesAtPositions(file, &fd)) return false;
-    // The entries start where the bytes handed over so far end.
-    *code = FlushBinaryFile(file);
-    if (*code != FileError::Ok) return true;
-    const long start = std::ftell(file.handle);
-    if (start < 0) return false;
+    if ((count < 2 && g_forcedPieces == 0) || rows < 1 || file.handle == nullptr || file.ForReading ||
+        file.Piece != nullptr)
+        return false;
 
     std::vector<Piece> pieces(static_cast<size_t>(count));
     for (int32_t k = 0; k < count; ++k) {
         pieces[k].First = static_cast<int32_t>(int64_t{rows} * k / count) + 1;
         pieces[k].Last = static_cast<int32_t>(int64_t{rows} * (k + 1) / count);
     }
-    // Once every piece is measured, each is placed after those before it; a row no writer takes
-    // leaves the whole write to WriteLayoutEntryRows, which reports it in order, from this thread.
+    // Once every piece is measured, each starts from the generator's state after those before it; a
+    // row no writer takes leaves the whole write to WriteLayoutEntryRows, which reports it in order,
+    // from this thread.
     const uint16_t startState = FileIO().ScrambleState;
     FileExtent total;
     bool placed = false;
     const auto place = [&]() noexcept {
         placed = std::all_of(pieces.begin(), pieces.end(), [](const Piece& p) { return p.Placeable; });
         for (Piece& piece : pieces) {
-            piece.Position = start + static_cast<int64_t>(total.Bytes);
             piece.State = ScrambleStateAfter(startState, total.Words);
             total.Bytes += piece.Extent.Bytes;
             total.Words += piece.Extent.Words;
         }
     };
     std::barrier measured(count, place);
-    const auto task = [&](int32_t k) {
-        MeasurePiece(pieces[k]);
-        measured.arrive_and_wait();
-        if (placed) WritePiece(pieces[k], file, fd);
-    };
-    // The first piece on this thread, each other on a thread of its own, or here after the first
-    // when no thread can be started for it.
-    std::vector<std::thread> threads;
+    // Each piece but the first on a thread of its own (or here, when no thread can be started for it).
+    std::vector<std::thread> threads(static_cast<size_t>(count));
     std::vector<int32_t> here;
-    threads.reserve(static_cast<size_t>(count));
     here.reserve(static_cast<size_t>(count));
     for (int32_t k = 1; k < count; ++k) {
         try {
-            threads.emplace_back(task, k);
+            threads[k] = std::thread([&, k] {
+                MeasurePiece(pieces[k]);
+                measured.arrive_and_wait();
+                if (placed) PutPieceTogether(pieces[k], file);
+            });
         } catch (const std::system_error&) {
             here.push_back(k);
         }
@@ -152,22 +128,27 @@ bool WriteLayoutEntriesInPieces(BinaryFile& file, int16_t* code) {
         MeasurePiece(pieces[k]);
         [[maybe_unused]] const auto arrival = measured.arrive();
     }
-    task(0);
+    MeasurePiece(pieces[0]);
+    measured.arrive_and_wait();
+    // The first piece goes straight into the file; each other follows as soon as it is ready.
+    // (Whatever is thrown here fails the write: the threads must be joined first.)
+    try {
+        *code = placed ? WriteLayoutEntryRows(file, pieces[0].First, pieces[0].Last) : FileError::Ok;
+    } catch (...) {
+        *code = FileError::WriteFailed;
+    }
     for (const int32_t k : here) {
-        if (placed) WritePiece(pieces[k], file, fd);
+        if (placed && *code == FileError::Ok) PutPieceTogether(pieces[k], file);
     }
-    for (std::thread& t : threads) t.join();
+    for (int32_t k = 1; k < count; ++k) {
+        if (threads[k].joinable()) threads[k].join();
+        if (!placed || *code != FileError::Ok) continue;
+        *code = pieces[k].Code;
+        if (*code == FileError::Ok) *code = WriteBytesToFile(file, pieces[k].Bytes.data(), pieces[k].Bytes.size());
+        pieces[k].Bytes = {};
+    }
     if (!placed) return false;
-
-    for (const Piece& piece : pieces) {
-        if (piece.Code != FileError::Ok) {
-            *code = piece.Code;
-            return true;
-        }
-    }
-    FileIO().ScrambleState = ScrambleStateAfter(startState, total.Words);
-    const int64_t end = start + static_cast<int64_t>(total.Bytes);
-    *code = std::fseek(file.handle, static_cast<long>(end), SEEK_SET) == 0 ? FileError::Ok : FileError::WriteFailed;
+    if (*code == FileError::Ok) FileIO().ScrambleState = ScrambleStateAfter(startState, total.Words);
     return true;
 }
 

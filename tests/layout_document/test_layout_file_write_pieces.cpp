@@ -307,7 +307,7 @@ TEST_F(LayoutFileWriteTest, FailedWriteGives104AndKeepsTheOldFile) {
     }
     ::signal(SIGXFSZ, oldHandler);
 
-    // A device takes the entries one after another.
+    // A full device.
     SetLayoutWritePiecesForTests(4);
     EXPECT_EQ(WriteLayoutFileToPath("/dev/full"), FileError::WriteFailed);
 
