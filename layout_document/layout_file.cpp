@@ -20,6 +20,7 @@
 #include "layout_document/geometry.h"
 #include "layout_document/item_dispatch.h"
 #include "layout_document/item_rect.h"
+#include "layout_document/layout_file_read_pieces.h"
 #include "layout_document/legacy_component_expansion.h"
 #include "layout_document/legacy_footprint_catalogue.h"
 #include "layout_document/legacy_footprints.h"
@@ -252,6 +253,8 @@ int16_t ReadCurrentLayoutEntries(BinaryFile& file) {
     // it grows. Only what is read is ever touched; the cap keeps a file that claims to be huge (a
     // sparse one) from asking for more than a large board needs before any entry proves it.
     ReserveLayoutRows(std::min(length / kSmallestEntryBytes, kReservedRowsAtMost));
+    // A large file is read in pieces side by side when nothing in it needs judging entry by entry.
+    if (ReadLayoutEntriesInPieces(file, length)) return FileError::Ok;
     for (;;) {
         int32_t index = 0;
         LayoutEntry entry;

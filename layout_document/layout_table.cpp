@@ -125,7 +125,7 @@ int32_t AddLayoutEntry(const LayoutEntry& entry) {
 void SetLayoutEntryAt(const LayoutEntry& entry, int32_t index) {
     if (index < 1) return;  // no row has that identity
     // The smallest multiple of 100 above the index: one growth step always suffices.
-    if (index > g_capacity) GrowTo((index / kGrowth + 1) * kGrowth);
+    if (index > g_capacity) GrowTo(LayoutCapacityAfterSetting(g_capacity, index));
     CopyRowFields(entry, &g_entries[index]);
     MarkLayoutEntryChanged(index);
     if (index > g_highestUsed) g_highestUsed = index;
@@ -136,6 +136,23 @@ void SetLayoutEntryAt(const LayoutEntry& entry, int32_t index) {
 
 void ReserveLayoutRows(int32_t highest) {
     if (highest > 0) g_entries.reserve(static_cast<size_t>(highest) + 1);
+}
+
+void PrepareLayoutRowsFill(int32_t capacity) {
+    if (capacity > g_capacity) GrowTo(capacity);
+}
+
+void PutFilledRow(const LayoutEntry& entry, int32_t index) {
+    CopyRowFields(entry, &g_entries[index]);
+}
+
+void FinishLayoutRowsFill(int32_t highest, int32_t firstFree) {
+    if (highest < 1) return;
+    MarkAllLayoutEntriesChanged();
+    g_highestUsed = std::max(g_highestUsed, highest);
+    g_highestWritten = std::max(g_highestWritten, highest);
+    g_firstFree = firstFree;
+    g_document.Modified = kTrue;
 }
 
 void FreeLayoutEntry(int32_t index) {
