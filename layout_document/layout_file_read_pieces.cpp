@@ -4,7 +4,6 @@
 #include <array>
 #include <bit>
 #include <exception>
-#include <thread>
 #include <vector>
 
 #include "layout_document/file_errors.h"
@@ -20,7 +19,6 @@ namespace {
 int32_t g_pieces = 0;
 int32_t g_lastPieces = 0;
 
-constexpr int32_t kMostPieces = 8;
 // Below this many bytes of entries (about 5,000 entries) the threads' start costs more than they save.
 constexpr size_t kSmallestFileForPieces = size_t{128} << 10;
 constexpr size_t kSmallestPiece = size_t{32} << 10;
@@ -100,22 +98,28 @@ class EntryWalk {
     bool Plan(int32_t pieces, EntryPlan* plan) {
         const size_t target = (end_ - start_) / static_cast<size_t>(pieces) + 1;
         std::vector<uint64_t> seen(static_cast<size_t>(GetLayoutFileIndexBound(length_)) / 64 + 1, 0);
+        // Kept in locals through the walk, so nothing waits on a store of the entry before.
+        std::array<int32_t, kKinds> count{};
         int32_t capacity = LayoutCapacity();
+        int32_t highest = 0;
+        int32_t entries = 0;
+        size_t nextPiece = start_;
         size_t p = start_;
         uint16_t s = FileIO().ScrambleState;
-        size_t pieceStart = 0;
         for (;;) {
             const size_t remaining = end_ - p;
             if (remaining < 3) break;  // no index can be read: the data ends
             if (remaining < kFrameBytes) return false;
-            if (plan->Pieces.empty() || (p - pieceStart >= target && static_cast<int32_t>(plan->Pieces.size()) < pieces)) {
+            if (p >= nextPiece && static_cast<int32_t>(plan->Pieces.size()) < pieces) [[unlikely]] {
+                if (!plan->Pieces.empty()) plan->Pieces.back().Entries = entries;
                 Piece piece;
                 piece.Byte = p;
                 piece.State = s;
                 piece.BytesLeft = BudgetAt(p);
-                for (int k = 0; k < kKinds; ++k) piece.FirstSlot[k] = plan->Count[k] + 1;
+                for (int k = 0; k < kKinds; ++k) piece.FirstSlot[k] = count[k] + 1;
                 plan->Pieces.push_back(piece);
-                pieceStart = p;
+                entries = 0;
+                nextPiece = p + target;
             }
             const uint32_t rawIndex = held_[p] | (held_[p + 1] << 8) | (held_[p + 2] << 16);
             const uint32_t mask = (static_cast<uint32_t>(Jump(1, s)) << 16) | Jump(2, s);
@@ -139,12 +143,15 @@ class EntryWalk {
             if ((word & bit) != 0) return false;  // given twice
             word |= bit;
             capacity = LayoutCapacityAfterSetting(capacity, index);
-            plan->Highest = std::max(plan->Highest, index);
-            ++plan->Count[kind];
-            ++plan->Pieces.back().Entries;
+            highest = std::max(highest, index);
+            ++count[kind];
+            ++entries;
             p = q;
             s = t;
         }
+        if (!plan->Pieces.empty()) plan->Pieces.back().Entries = entries;
+        plan->Count = count;
+        plan->Highest = highest;
         plan->EndByte = p;
         plan->EndState = s;
         plan->EndBytesLeft = BudgetAt(p);
@@ -327,9 +334,7 @@ void ForgetPieces(const EntryPlan& plan) {
 int32_t PiecesFor(size_t bytes) {
     if (g_pieces > 0) return g_pieces;
     if (bytes < kSmallestFileForPieces) return 1;
-    const auto processors = static_cast<int32_t>(std::max(1u, std::thread::hardware_concurrency()));
-    const auto bySize = static_cast<int32_t>(std::min<size_t>(bytes / kSmallestPiece, kMostPieces));
-    return std::min({processors, kMostPieces, bySize});
+    return std::min(SideBySideThreads(), static_cast<int32_t>(bytes / kSmallestPiece));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "layout_document/side_by_side.h"
 
+#include <algorithm>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
@@ -67,6 +68,11 @@ class KeptThreads {
 };
 
 }  // namespace
+
+int32_t SideBySideThreads() {
+    constexpr unsigned kMostThreads = 8;
+    return static_cast<int32_t>(std::clamp(std::thread::hardware_concurrency(), 1u, kMostThreads));
+}
 
 void RunSideBySide(int32_t count, const std::function<void(int32_t)>& task) {
     if (count <= 1) {

@@ -6,6 +6,9 @@
 #include <cstdint>
 #include <functional>
 
+// The most pieces worth running at once: one per processor, at most 8.
+int32_t SideBySideThreads();
+
 // Runs task(0) to task(count - 1), task(0) on the calling thread and the others on kept threads, and
 // returns when every piece has finished. One run at a time: a piece may not start a run itself.
 void RunSideBySide(int32_t count, const std::function<void(int32_t)>& task);

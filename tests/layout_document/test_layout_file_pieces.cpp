@@ -248,3 +248,23 @@ TEST_F(LayoutFilePiecesTest, DamagedFilesGiveTheEntryByEntryResult) {
     }
     EXPECT_GT(checked, 3 * bytes.size());
 }
+
+// The links of a large table are checked in stretches side by side: a bad link is found in whichever
+// stretch holds it.
+TEST_F(LayoutFilePiecesTest, ABadLinkIsFoundAnywhereInALargeTable) {
+    BuildMixedBoard(3500, 23);
+    const int32_t highest = LayoutHighestUsed();
+    ASSERT_GT(highest, 2 * 16384);  // at least two stretches where two processors are
+    const std::string good = folder_.File("good.pct");
+    ASSERT_EQ(SaveLayoutFile(good), FileError::Ok);
+    for (const int32_t row : {highest / 10, highest / 2, highest - 1}) {
+        SCOPED_TRACE("row " + std::to_string(row));
+        ASSERT_EQ(ReadLayoutFile(good), FileError::Ok);
+        int32_t damaged = row;
+        while (!IsLayoutEntryInUse(damaged)) --damaged;
+        MutableLayoutEntry(damaged).NextMember = 1;  // an outline marker is no group member
+        const std::string bad = folder_.File("bad.pct");
+        ASSERT_EQ(SaveLayoutFile(bad), FileError::Ok);
+        EXPECT_EQ(ReadLayoutFile(bad), FileError::NotValid);
+    }
+}
