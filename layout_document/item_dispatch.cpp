@@ -317,15 +317,32 @@ int32_t FindPadInComponentByPin(int32_t groupEntry, int32_t pin) {
 }
 
 void ClearLayout() {
+    ClearLayoutAsideFromItems();
+    FreeLayoutItems();
+}
+
+void ClearLayoutAsideFromItems() {
     NetHighlight().HighlightedNet = 0;
     ClearNetList();
     Board().UserOrigin = {0, 0};
     ClearSelection();
+}
+
+void FreeLayoutItems() {
+    FreeLayoutRecordsFrom(1, false);
+    FreeAllLayoutEntries();
+}
+
+int32_t FreeLayoutRecordsFrom(int32_t first, bool stopAtUnknown) {
     // Freeing records leaves the table as it is, so its rows are walked in place.
     const LayoutEntry* rows = LayoutRows();
     const int32_t highest = LayoutHighestUsed();
-    for (int32_t i = 1; i <= highest; ++i) {
-        if (rows[i].Kind != ItemKind::Free) DeleteItem(rows[i].Kind, rows[i].RecordIndex);
+    for (int32_t i = std::max(first, 1); i <= highest; ++i) {
+        const int16_t kind = rows[i].Kind;
+        if (kind == ItemKind::Free) continue;
+        if (stopAtUnknown && (kind < ItemKind::Group || kind > ItemKind::Plane || kind == ItemKind::LegacyComponent))
+            return i;
+        DeleteItem(kind, rows[i].RecordIndex);
     }
-    FreeAllLayoutEntries();
+    return 0;
 }

@@ -28,3 +28,13 @@ int32_t FindPadInComponentByPin(int32_t groupEntry, int32_t pin);
 
 // Empties the layout before a new layout is made or a file is read.
 void ClearLayout();
+// ClearLayout in its two steps, for a reader that frees the old items while it works on a new file:
+// everything but the items (net highlight, net list, origin, selection), then the items and their
+// rows (FreeLayoutItems; once they are freed, it has nothing left to do).
+void ClearLayoutAsideFromItems();
+void FreeLayoutItems();
+// The records of the rows in use from `first` up, freed as FreeLayoutItems frees them but leaving the
+// rows as they are. With `stopAtUnknown` the walk touches nothing but the record arrays (so it may run
+// beside work that does not use them) and stops at a row of no known kind, returning its index
+// (FreeLayoutRecordsFrom from there without stopping reports it); otherwise, and when the walk ends, 0.
+int32_t FreeLayoutRecordsFrom(int32_t first, bool stopAtUnknown);

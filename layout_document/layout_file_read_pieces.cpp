@@ -85,9 +85,9 @@ struct EntryPlan {
 // those fields need. False for anything the one-by-one reader must judge.
 class EntryWalk {
    public:
-    EntryWalk(const BinaryFile& file, int32_t length, size_t end)
-        : held_(file.Held), start_(file.BufferPos), end_(end), length_(length), budget_(FileIO().BytesLeft),
-          jumps_(Jumps()) {
+    EntryWalk(const BinaryFile& file, const FileIOState& state, int32_t length, size_t end)
+        : held_(file.Held), start_(file.BufferPos), end_(end), length_(length), budget_(state.BytesLeft),
+          state_(state.ScrambleState), jumps_(Jumps()) {
         for (int kind = 0; kind < kKinds; ++kind) {
             const FixedRecord& r = kFixedRecords[static_cast<size_t>(kind)];
             if (r.Bytes == 0) continue;
@@ -105,7 +105,7 @@ class EntryWalk {
         int32_t entries = 0;
         size_t nextPiece = start_;
         size_t p = start_;
-        uint16_t s = FileIO().ScrambleState;
+        uint16_t s = state_;
         for (;;) {
             const size_t remaining = end_ - p;
             if (remaining < 3) break;  // no index can be read: the data ends
@@ -239,6 +239,7 @@ class EntryWalk {
     size_t end_;
     int32_t length_;
     int32_t budget_;
+    uint16_t state_;
     const JumpTables& jumps_;
     std::array<FixedEntry, 256> fixedEntries_{};
 };
@@ -347,7 +348,7 @@ int32_t LastLayoutReadPieces() {
     return g_lastPieces;
 }
 
-bool ReadLayoutEntriesInPieces(BinaryFile& file, int32_t length) {
+bool ReadLayoutEntriesInPieces(BinaryFile& file, int32_t length, int32_t reservedRows) {
     g_lastPieces = 0;
     const int16_t format = Document().ReadFormat;
     if (format < kOldestCurrentLayoutFormat || format > kLayoutFileFormat) return false;
@@ -360,8 +361,23 @@ bool ReadLayoutEntriesInPieces(BinaryFile& file, int32_t length) {
     const int32_t pieces = PiecesFor(end - file.BufferPos);
     if (pieces < 2) return false;
 
+    // The walk, and beside it the freeing of the old layout's records (which the walk does not use).
     EntryPlan plan;
-    if (!EntryWalk(file, length, end).Plan(pieces, &plan)) return false;
+    bool planned = false;
+    int32_t unknownRow = 0;
+    const FileIOState& walkState = io;  // the walk starts from this thread's file state
+    RunSideBySide(2, [&](int32_t k) {
+        if (k == 0) {
+            planned = EntryWalk(file, walkState, length, end).Plan(pieces, &plan);
+        } else {
+            unknownRow = FreeLayoutRecordsFrom(1, true);
+        }
+    });
+    // A row of no known kind is reported here, as freeing the layout always has.
+    if (unknownRow != 0) FreeLayoutRecordsFrom(unknownRow, false);
+    FreeAllLayoutEntries();
+    if (!planned) return false;
+    ReserveLayoutRows(reservedRows);
     const Fills fills;
     bool fillable = true;
     fills.ForEach([&](int16_t kind, const auto& fill) { fillable = fill.Prepare(plan.Count[kind]) && fillable; });

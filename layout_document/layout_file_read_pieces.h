@@ -11,15 +11,17 @@
 
 #include "layout_document/file_primitives.h"
 
+// Frees the old layout's items (FreeLayoutItems) while it walks the entries, then makes room for
+// `reservedRows` rows (ReserveLayoutRows); when it cannot start, it does neither.
 // Reads the entries from the file's position to the end of its data in pieces and returns true: the
 // table, the records, the file's position and the generator are then exactly where reading them one
-// by one leaves them. Returns false, leaving the file, the generator, the table and the records as
-// they were (a record array may have grown), for a file too small to gain from it, a format other
+// by one leaves them. Returns false, leaving the file, the generator, the table (but for the freed
+// items) and the records as they were (a record array may have grown), for a file too small to gain from it, a format other
 // than the current pad and trace form, a file not wholly held, and any file the one-by-one reader may
 // judge differently: a damaged or cut entry, an index out of range or given twice, a trace from a
 // node to itself, a record slot already taken. `length` is the file's length (the index bound follows
 // the bytes read).
-bool ReadLayoutEntriesInPieces(BinaryFile& file, int32_t length);
+bool ReadLayoutEntriesInPieces(BinaryFile& file, int32_t length, int32_t reservedRows);
 
 // The number of pieces a file is read in: 0 (the default) for one per processor, at most 8, on files
 // large enough to gain from it; 1 always reads one by one; more forces that many on any file.
