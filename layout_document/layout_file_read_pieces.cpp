@@ -87,13 +87,7 @@ class EntryWalk {
    public:
     EntryWalk(const BinaryFile& file, const FileIOState& state, int32_t length, size_t end)
         : held_(file.Held), start_(file.BufferPos), end_(end), length_(length), budget_(state.BytesLeft),
-          state_(state.ScrambleState), jumps_(Jumps()) {
-        for (int kind = 0; kind < kKinds; ++kind) {
-            const FixedRecord& r = kFixedRecords[static_cast<size_t>(kind)];
-            if (r.Bytes == 0) continue;
-            fixedEntries_[static_cast<size_t>(kind)] = {kFrameBytes + r.Bytes, &jumps_.By[kFrameWords + r.Words]};
-        }
-    }
+          state_(state.ScrambleState), jumps_(Jumps()) {}
 
     bool Plan(int32_t pieces, EntryPlan* plan) {
         const size_t target = (end_ - start_) / static_cast<size_t>(pieces) + 1;
@@ -127,12 +121,42 @@ class EntryWalk {
             const auto kind = static_cast<uint8_t>(held_[p + 3] ^ Jump(3, s));
             size_t q = p;
             uint16_t t = s;
-            // Most entries are of a fixed length: one lookup gives their end and the state after them.
-            const FixedEntry& fixed = fixedEntries_[kind];
-            if (fixed.Bytes != 0 && Holds(p, fixed.Bytes)) [[likely]] {
-                q = p + fixed.Bytes;
-                t = ApplyScrambleTables(*fixed.Jump, s);
-            } else if (!SkipEntry(kind, &q, &t)) {
+            // Most entries are of a fixed length. Their kind chooses the length by a branch, which
+            // the processor guesses ahead, so the jump over the entry starts without waiting for the
+            // kind (a length looked up by the kind would make every entry wait for the one before).
+            size_t bytes = 0;
+            const auto fixed = [&](int16_t fixedKind) {
+                bytes = kFrameBytes + kFixedRecords[fixedKind].Bytes;
+                t = Jump(kFrameWords + kFixedRecords[fixedKind].Words, s);
+            };
+            switch (kind) {
+                case ItemKind::BoardEdge:
+                    fixed(ItemKind::BoardEdge);
+                    break;
+                case ItemKind::Pad:
+                    fixed(ItemKind::Pad);
+                    break;
+                case ItemKind::Corner:
+                    fixed(ItemKind::Corner);
+                    break;
+                case ItemKind::Trace:
+                    fixed(ItemKind::Trace);
+                    break;
+                case ItemKind::Rectangle:
+                    fixed(ItemKind::Rectangle);
+                    break;
+                case ItemKind::Line:
+                    fixed(ItemKind::Line);
+                    break;
+                case ItemKind::Arc:
+                    fixed(ItemKind::Arc);
+                    break;
+                default:
+                    break;
+            }
+            if (bytes != 0 && Holds(p, bytes)) [[likely]] {
+                q = p + bytes;
+            } else if (t = s, !SkipEntry(kind, &q, &t)) {
                 return false;
             }
             // The index bound follows the bytes read up to the end of the entry.
@@ -227,13 +251,6 @@ class EntryWalk {
         }
     }
 
-    // The whole entry of each fixed kind, by the kind's byte: its bytes (0 for the other kinds) and the
-    // generator's jump over it.
-    struct FixedEntry {
-        size_t Bytes = 0;
-        const ScrambleByteTables* Jump = nullptr;
-    };
-
     const uint8_t* held_;
     size_t start_;
     size_t end_;
@@ -241,7 +258,6 @@ class EntryWalk {
     int32_t budget_;
     uint16_t state_;
     const JumpTables& jumps_;
-    std::array<FixedEntry, 256> fixedEntries_{};
 };
 
 // The record arrays' fill procedures, by kind.
