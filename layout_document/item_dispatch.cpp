@@ -329,20 +329,24 @@ void ClearLayoutAsideFromItems() {
 }
 
 void FreeLayoutItems() {
-    FreeLayoutRecordsFrom(1, false);
-    FreeAllLayoutEntries();
+    FinishFreeingLayoutItems(FreeKnownLayoutItems());
 }
 
-int32_t FreeLayoutRecordsFrom(int32_t first, bool stopAtUnknown) {
+int32_t FreeKnownLayoutItems() {
+    return FreeAllLayoutEntriesWith([](int16_t kind, int32_t recordIndex) {
+        if (kind < ItemKind::Group || kind > ItemKind::Plane || kind == ItemKind::LegacyComponent) return false;
+        DeleteItem(kind, recordIndex);
+        return true;
+    });
+}
+
+void FinishFreeingLayoutItems(int32_t stoppedAt) {
+    if (stoppedAt == 0) return;
     // Freeing records leaves the table as it is, so its rows are walked in place.
     const LayoutEntry* rows = LayoutRows();
     const int32_t highest = LayoutHighestUsed();
-    for (int32_t i = std::max(first, 1); i <= highest; ++i) {
-        const int16_t kind = rows[i].Kind;
-        if (kind == ItemKind::Free) continue;
-        if (stopAtUnknown && (kind < ItemKind::Group || kind > ItemKind::Plane || kind == ItemKind::LegacyComponent))
-            return i;
-        DeleteItem(kind, rows[i].RecordIndex);
+    for (int32_t i = stoppedAt; i <= highest; ++i) {
+        if (rows[i].Kind != ItemKind::Free) DeleteItem(rows[i].Kind, rows[i].RecordIndex);
     }
-    return 0;
+    FreeAllLayoutEntries();
 }

@@ -33,8 +33,8 @@ void ClearLayout();
 // rows (FreeLayoutItems; once they are freed, it has nothing left to do).
 void ClearLayoutAsideFromItems();
 void FreeLayoutItems();
-// The records of the rows in use from `first` up, freed as FreeLayoutItems frees them but leaving the
-// rows as they are. With `stopAtUnknown` the walk touches nothing but the record arrays (so it may run
-// beside work that does not use them) and stops at a row of no known kind, returning its index
-// (FreeLayoutRecordsFrom from there without stopping reports it); otherwise, and when the walk ends, 0.
-int32_t FreeLayoutRecordsFrom(int32_t first, bool stopAtUnknown);
+// FreeLayoutItems in two steps, the first of which may run beside work that uses neither the table nor
+// the record arrays: the items of known kinds freed, stopping at a row of no other kind (returned, 0
+// when there is none); then, on the program's own thread, the rest from that row on (which reports it).
+int32_t FreeKnownLayoutItems();
+void FinishFreeingLayoutItems(int32_t stoppedAt);

@@ -21,7 +21,7 @@ int32_t g_lastPieces = 0;
 
 // Below this many bytes of entries (about 5,000 entries) the threads' start costs more than they save.
 constexpr size_t kSmallestFileForPieces = size_t{128} << 10;
-constexpr size_t kSmallestPiece = size_t{32} << 10;
+constexpr size_t kSmallestPiece = size_t{16} << 10;
 
 constexpr int kKinds = ItemKind::Plane + 1;
 
@@ -351,7 +351,11 @@ void ForgetPieces(const EntryPlan& plan) {
 int32_t PiecesFor(size_t bytes) {
     if (g_pieces > 0) return g_pieces;
     if (bytes < kSmallestFileForPieces) return 1;
-    return std::min(SideBySideThreads(), static_cast<int32_t>(bytes / kSmallestPiece));
+    // Several pieces a thread, so threads that start late or run slower leave no long tail.
+    constexpr int32_t kPiecesPerThread = 4;
+    const int32_t threads = SideBySideThreads();
+    if (threads < 2) return 1;
+    return std::min(threads * kPiecesPerThread, static_cast<int32_t>(bytes / kSmallestPiece));
 }
 
 }  // namespace
@@ -381,17 +385,16 @@ bool ReadLayoutEntriesInPieces(BinaryFile& file, int32_t length, int32_t reserve
     EntryPlan plan;
     bool planned = false;
     int32_t unknownRow = 0;
-    const FileIOState& walkState = io;  // the walk starts from this thread's file state
+    const FileIOState walkState = io;  // the walk starts from this thread's file state
     RunSideBySide(2, [&](int32_t k) {
         if (k == 0) {
             planned = EntryWalk(file, walkState, length, end).Plan(pieces, &plan);
         } else {
-            unknownRow = FreeLayoutRecordsFrom(1, true);
+            unknownRow = FreeKnownLayoutItems();
         }
     });
     // A row of no known kind is reported here, as freeing the layout always has.
-    if (unknownRow != 0) FreeLayoutRecordsFrom(unknownRow, false);
-    FreeAllLayoutEntries();
+    FinishFreeingLayoutItems(unknownRow);
     if (!planned) return false;
     ReserveLayoutRows(reservedRows);
     const Fills fills;
@@ -402,7 +405,7 @@ bool ReadLayoutEntriesInPieces(BinaryFile& file, int32_t length, int32_t reserve
 
     const size_t count = plan.Pieces.size();
     std::vector<char> done(count, 0);
-    // The first piece runs on this thread, whose file state is put back afterwards.
+    // Pieces read on this thread change its file state, which is put back afterwards.
     const FileIOState before = io;
     RunSideBySide(static_cast<int32_t>(count), [&](int32_t k) {
         const auto piece = static_cast<size_t>(k);

@@ -164,6 +164,18 @@ void FreeLayoutEntry(int32_t index) {
     g_document.Modified = kTrue;
 }
 
+int32_t FreeAllLayoutEntriesWith(bool (*freeRecord)(int16_t kind, int32_t recordIndex)) {
+    const int32_t last = std::min(g_highestWritten, g_capacity);
+    for (int32_t i = 1; i <= last; ++i) {
+        LayoutEntry& row = g_entries[i];
+        if (row.Kind == ItemKind::Free) continue;
+        if (!freeRecord(row.Kind, row.RecordIndex)) return i;
+        row.Kind = ItemKind::Free;
+    }
+    FreeAllLayoutEntries();
+    return 0;
+}
+
 void FreeAllLayoutEntries() {
     const int32_t last = std::min(g_highestWritten, g_capacity);
     for (int32_t i = 1; i <= last; ++i) g_entries[i].Kind = ItemKind::Free;

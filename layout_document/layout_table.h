@@ -65,3 +65,8 @@ void FinishLayoutRowsFill(int32_t highest, int32_t firstFree);
 void FreeLayoutEntry(int32_t index);
 // Marks every row free without freeing records (ClearLayout frees the records first).
 void FreeAllLayoutEntries();
+// FreeAllLayoutEntries that hands each row in use to `freeRecord` as it marks the row free: one walk
+// over the rows instead of two. A row `freeRecord` refuses (false) stops the walk there and is
+// returned, it and the rows above it still in use and the table's counts as they were; 0 when every
+// row was freed.
+int32_t FreeAllLayoutEntriesWith(bool (*freeRecord)(int16_t kind, int32_t recordIndex));

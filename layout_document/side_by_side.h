@@ -9,6 +9,8 @@
 // The most pieces worth running at once: one per processor, at most 8.
 int32_t SideBySideThreads();
 
-// Runs task(0) to task(count - 1), task(0) on the calling thread and the others on kept threads, and
-// returns when every piece has finished. One run at a time: a piece may not start a run itself.
+// Runs task(0) to task(count - 1), each once, on the calling thread and at most SideBySideThreads() - 1
+// kept threads (whichever comes first takes the next piece: more pieces than threads even out pieces
+// of unequal work and threads that start late), and returns when every piece has finished. One run at a time: a
+// piece may not start a run itself, and must not throw.
 void RunSideBySide(int32_t count, const std::function<void(int32_t)>& task);
