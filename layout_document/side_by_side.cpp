@@ -1,5 +1,7 @@
 #include "layout_document/side_by_side.h"
 
+#include <sched.h>
+
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
@@ -89,8 +91,13 @@ class KeptThreads {
 }  // namespace
 
 int32_t SideBySideThreads() {
-    constexpr unsigned kMostThreads = 8;
-    return static_cast<int32_t>(std::clamp(std::thread::hardware_concurrency(), 1u, kMostThreads));
+    constexpr int kMostThreads = 8;
+    // The processors this process may run on (a process held to some of them has only those).
+    int processors = static_cast<int>(std::thread::hardware_concurrency());
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    if (sched_getaffinity(0, sizeof allowed, &allowed) == 0) processors = CPU_COUNT(&allowed);
+    return std::clamp(processors, 1, kMostThreads);
 }
 
 void RunSideBySide(int32_t count, const std::function<void(int32_t)>& task) {
