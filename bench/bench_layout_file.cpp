@@ -19,9 +19,11 @@
 #include "layout_document/document_tables.h"
 #include "layout_document/file_primitives.h"
 #include "layout_document/layout_file.h"
+#include "layout_document/layout_file_read_pieces.h"
 #include "layout_document/layout_file_write_pieces.h"
 #include "layout_document/layout_roles.h"
 #include "layout_document/layout_table.h"
+#include "layout_document/side_by_side.h"
 #include "platform/message_box.h"
 
 namespace {
@@ -107,6 +109,8 @@ void BM_ReadLayoutFile(benchmark::State& state) {
         if (ReadLayoutFile(path) != 0) state.SkipWithError("read failed");
     }
     if (LayoutHighestUsed() != state.range(0)) state.SkipWithError("wrong entry count");
+    state.counters["pieces"] = LastLayoutReadPieces();  // 0: read entry by entry
+    state.counters["threads"] = SideBySideThreads();
     ReportMemory(state);
 }
 

@@ -11,14 +11,14 @@
 #include "layout_document/file_errors.h"
 
 namespace file_fields {
-FILE_FIELDS_THREAD_STATE FileIOState g_fileIO;
-FILE_FIELDS_THREAD_STATE ScrambleAhead g_scrambleAhead{};
+FILE_FIELDS_THREAD_STATE constinit FileIOState g_fileIO;
+FILE_FIELDS_THREAD_STATE constinit ScrambleAhead g_scrambleAhead;
 
 namespace {
 // The words after the state 0, which stays 0.
 constexpr uint16_t kZeroWords[kScrambleAheadWords + 1] = {};
 }  // namespace
-FILE_FIELDS_THREAD_STATE WriteScramblePlace g_writePlace{kZeroWords, kZeroWords};
+FILE_FIELDS_THREAD_STATE constinit WriteScramblePlace g_writePlace{kZeroWords, kZeroWords};
 }  // namespace file_fields
 
 namespace {
@@ -126,11 +126,13 @@ void ReadAhead(BinaryFile& file) {
     file.Buffer.resize(before + want);
     const size_t got = std::fread(file.Buffer.data() + before, 1, want, file.handle);
     file.Buffer.resize(before + got);
+    file.Held = file.Buffer.data();
+    file.HeldSize = file.Buffer.size();
 }
 
 // Takes a field of bytes held, within the budget.
 inline uint32_t TakeBytes(BinaryFile& file, int width) {
-    const uint8_t* bytes = file.Buffer.data() + file.BufferPos;
+    const uint8_t* bytes = file.Held + file.BufferPos;
     file.BufferPos += static_cast<size_t>(width);
     g_fileIO.BytesLeft -= width;
     uint32_t v = 0;
@@ -235,8 +237,8 @@ uint16_t RefillScrambleAhead() {
 int16_t ReadFieldSlowly(BinaryFile& file, int width, uint32_t* value) {
     if (g_fileIO.BytesLeft < width) return FileError::EndOfData;
     if (file.handle != nullptr && file.ForReading) ReadAhead(file);
-    if (file.handle == nullptr || !file.ForReading || file.Buffer.size() - file.BufferPos < static_cast<size_t>(width)) {
-        file.BufferPos = file.Buffer.size();
+    if (!file.ForReading || file.HeldSize - file.BufferPos < static_cast<size_t>(width)) {
+        file.BufferPos = file.HeldSize;
         g_fileIO.BytesLeft = 0;
         return FileError::EndOfData;
     }
@@ -377,6 +379,15 @@ int32_t GetBinaryFileLength(BinaryFile& file) {
     return length > INT32_MAX ? INT32_MAX : static_cast<int32_t>(length);
 }
 
+BinaryFile ReadingPieceOf(const BinaryFile& whole, size_t from, size_t to) {
+    BinaryFile piece;
+    piece.ForReading = true;
+    piece.Held = whole.Held + from;
+    piece.HeldSize = to - from;
+    piece.BufferStart = whole.BufferStart + static_cast<int64_t>(from);
+    return piece;
+}
+
 int64_t GetBinaryFilePosition(BinaryFile& file) {
     if (file.handle == nullptr) return -1;
     if (file.ForReading) return file.BufferStart + static_cast<int64_t>(file.BufferPos);
@@ -387,13 +398,15 @@ int64_t GetBinaryFilePosition(BinaryFile& file) {
 bool SetBinaryFilePosition(BinaryFile& file, int64_t position) {
     if (file.handle == nullptr || position < 0) return false;
     if (file.ForReading && position >= file.BufferStart &&
-        position <= file.BufferStart + static_cast<int64_t>(file.Buffer.size())) {
+        position <= file.BufferStart + static_cast<int64_t>(file.HeldSize)) {
         file.BufferPos = static_cast<size_t>(position - file.BufferStart);
         return true;
     }
     if (!file.ForReading && WritePending(file) != FileError::Ok) return false;
     if (std::fseek(file.handle, static_cast<long>(position), SEEK_SET) != 0) return false;
     file.Buffer.clear();
+    file.Held = nullptr;
+    file.HeldSize = 0;
     file.BufferPos = 0;
     file.BufferStart = position;
     return true;

@@ -48,8 +48,11 @@ struct BinaryFile {
     std::FILE* handle = nullptr;
     bool ForReading = false;
     std::vector<uint8_t, UninitialisedAllocator<uint8_t>> Buffer;  // reading: the bytes read ahead; writing: the store of bytes gathered
-    size_t BufferPos = 0;         // reading: the next byte of Buffer; writing: the bytes gathered
-    int64_t BufferStart = 0;      // reading: the file position of Buffer[0]
+    size_t BufferPos = 0;         // reading: the next byte held; writing: the bytes gathered
+    int64_t BufferStart = 0;      // reading: the file position of the first byte held
+    // Reading: the bytes held, Buffer's own, or a piece of another file's bytes (ReadingPieceOf).
+    const uint8_t* Held = nullptr;
+    size_t HeldSize = 0;
     int64_t Length = -1;          // reading: the file's length when it is known
     // Writing one piece of a file while another thread writes the file: the memory the gathered bytes
     // go to instead (handle is then the file's and only marks it open), or none.
@@ -143,6 +146,11 @@ int16_t FlushBinaryFile(BinaryFile& file);
 int16_t WriteBytesToFile(BinaryFile& file, const uint8_t* bytes, size_t count);
 int32_t GetBinaryFileLength(BinaryFile& file);  // bytes; -1 when unknown
 int64_t GetBinaryFilePosition(BinaryFile& file);
+// A file open for reading over bytes `from` to `to` of those another file holds (its Held), without
+// copying them: fields are read from it as from any file, with its own position, so pieces of one
+// file can be read side by side (each thread with its own file state). The other file must stay open
+// and unmoved while the piece is read.
+BinaryFile ReadingPieceOf(const BinaryFile& whole, size_t from, size_t to);
 bool SetBinaryFilePosition(BinaryFile& file, int64_t position);
 
 // ---- Fields ----
@@ -153,9 +161,8 @@ namespace file_fields {
 
 // Each thread has its own file state, so pieces of one file can be read or written side by side; the
 // model keeps a field's access to it one load, as for any other variable of the program.
-// (constinit: nothing to set up on a thread's first use, so no call guards an access.)
-#define FILE_FIELDS_THREAD_STATE constinit thread_local __attribute__((tls_model("initial-exec")))
-extern FILE_FIELDS_THREAD_STATE FileIOState g_fileIO;
+#define FILE_FIELDS_THREAD_STATE thread_local __attribute__((tls_model("initial-exec")))
+extern FILE_FIELDS_THREAD_STATE constinit FileIOState g_fileIO;
 
 // The generator's words worked out ahead, a block at a time (FillScrambleWords), so a field takes its
 // XOR word without waiting for the lookups of the one before. The block serves only while the state
@@ -163,12 +170,12 @@ extern FILE_FIELDS_THREAD_STATE FileIOState g_fileIO;
 // next field work out a fresh block from the new state.
 constexpr uint32_t kScrambleAheadWords = 512;
 struct ScrambleAhead {
-    uint16_t Words[kScrambleAheadWords];
+    uint16_t Words[kScrambleAheadWords] = {};
     uint32_t Next = 0;   // the word handed out next
     uint32_t Count = 0;  // words worked out
     uint16_t From = 0;   // the state Words[Next] follows
 };
-extern FILE_FIELDS_THREAD_STATE ScrambleAhead g_scrambleAhead;
+extern FILE_FIELDS_THREAD_STATE constinit ScrambleAhead g_scrambleAhead;
 
 uint16_t RefillScrambleAhead();  // works out a block from the current state and hands out its first word
 void WorkOutScrambleAhead();     // works out a block from the current state, handing out nothing
@@ -203,8 +210,8 @@ int16_t WriteFieldSlowly(BinaryFile& file, int width, uint32_t value);
 // An unscrambled little-endian field within the read budget: 0, or 100 (nothing taken).
 template <int Width>
 inline int16_t ReadField(BinaryFile& file, uint32_t* value) {
-    if (g_fileIO.BytesLeft >= Width && file.ForReading && file.Buffer.size() - file.BufferPos >= static_cast<size_t>(Width)) [[likely]] {
-        const uint8_t* bytes = file.Buffer.data() + file.BufferPos;
+    if (g_fileIO.BytesLeft >= Width && file.ForReading && file.HeldSize - file.BufferPos >= static_cast<size_t>(Width)) [[likely]] {
+        const uint8_t* bytes = file.Held + file.BufferPos;
         file.BufferPos += Width;
         g_fileIO.BytesLeft -= Width;
         uint32_t v = 0;
@@ -249,7 +256,7 @@ class FieldRun {
     // worked out ahead (a fresh block from the current state when the one held falls short).
     static bool Ready(BinaryFile& file, uint32_t bytes, uint32_t words) {
         if (g_fileIO.BytesLeft < static_cast<int32_t>(bytes) || !file.ForReading ||
-            file.Buffer.size() - file.BufferPos < bytes) [[unlikely]]
+            file.HeldSize - file.BufferPos < bytes) [[unlikely]]
             return false;
         const ScrambleAhead& ahead = g_scrambleAhead;
         if (ahead.From != g_fileIO.ScrambleState || ahead.Count - ahead.Next < words) [[unlikely]]
@@ -257,7 +264,7 @@ class FieldRun {
         return words <= kScrambleAheadWords;
     }
     explicit FieldRun(BinaryFile& file)
-        : file_(file), first_(file.Buffer.data() + file.BufferPos), in_(first_),
+        : file_(file), first_(file.Held + file.BufferPos), in_(first_),
           firstWord_(g_scrambleAhead.Words + g_scrambleAhead.Next), word_(firstWord_) {}
     FieldRun(const FieldRun&) = delete;
     FieldRun& operator=(const FieldRun&) = delete;
@@ -314,7 +321,7 @@ struct WriteScramblePlace {
     const uint16_t* At;    // the word in the cycle equal to the state, when it still is
     const uint16_t* Last;  // the last place from which kScrambleAheadWords words may be taken
 };
-extern FILE_FIELDS_THREAD_STATE WriteScramblePlace g_writePlace;
+extern FILE_FIELDS_THREAD_STATE constinit WriteScramblePlace g_writePlace;
 
 // Finds the state in the cycle (built on first use) and keeps the place; returns it.
 const uint16_t* FindScramblePlace(uint16_t state);

@@ -219,6 +219,9 @@ void InitArcs() {
 int32_t AddArc(const ArcRecord& record) {
     return g_arcs.Store(record);
 }
+RecordFill<ArcRecord> ArcRecordFill() {
+    return MakeRecordFill<g_arcs, ArcRecord>();
+}
 void DeleteArcRecord(int32_t index) {
     g_arcs.Free(index);
 }

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "layout_document/layout_types.h"
+#include "layout_document/record_array.h"
 #include "platform/gdi.h"
 
 namespace ArcType {
@@ -34,6 +35,8 @@ struct ArcRecord {
 
 void InitArcs();
 int32_t AddArc(const ArcRecord& record);
+// The fill procedures of the array (a reader filling it in pieces side by side).
+RecordFill<ArcRecord> ArcRecordFill();
 void DeleteArcRecord(int32_t index);
 ArcRecord& ArcRecordAt(int32_t index);
 int32_t ArcRecordCapacity();

@@ -56,6 +56,9 @@ void SetBoardEdgeColors(gdi::Colour edgeColor, gdi::Colour selectedColor) {
 int32_t AddBoardEdge(const BoardEdgeRecord& record) {
     return g_edges.Store(record);
 }
+RecordFill<BoardEdgeRecord> BoardEdgeRecordFill() {
+    return MakeRecordFill<g_edges, BoardEdgeRecord>();
+}
 void DeleteBoardEdgeRecord(int32_t index) {
     g_edges.Free(index);
 }

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "layout_document/layout_types.h"
+#include "layout_document/record_array.h"
 #include "platform/gdi.h"
 
 struct BoardEdgeRecord {
@@ -25,6 +26,8 @@ void InitBoardEdges();
 void SetBoardEdgeColors(gdi::Colour edgeColor, gdi::Colour selectedColor);
 
 int32_t AddBoardEdge(const BoardEdgeRecord& record);
+// The fill procedures of the array (a reader filling it in pieces side by side).
+RecordFill<BoardEdgeRecord> BoardEdgeRecordFill();
 void DeleteBoardEdgeRecord(int32_t index);
 BoardEdgeRecord& BoardEdgeRecordAt(int32_t index);
 int32_t BoardEdgeRecordCapacity();

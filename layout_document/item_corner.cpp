@@ -57,6 +57,9 @@ void DeleteCornerBrushes() {
 int32_t AddCorner(const CornerRecord& record) {
     return g_corners.Store(record);
 }
+RecordFill<CornerRecord> CornerRecordFill() {
+    return MakeRecordFill<g_corners, CornerRecord>();
+}
 
 void DeleteCornerRecord(int32_t index) {
     g_corners.Free(index);

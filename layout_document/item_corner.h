@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "layout_document/layout_types.h"
+#include "layout_document/record_array.h"
 #include "platform/gdi.h"
 
 struct CornerRecord {
@@ -21,6 +22,8 @@ void InitCorners();
 void SetCornerColors(gdi::Colour topColor, gdi::Colour bottomColor, gdi::Colour selectedColor);
 void DeleteCornerBrushes();
 int32_t AddCorner(const CornerRecord& record);
+// The fill procedures of the array (a reader filling it in pieces side by side).
+RecordFill<CornerRecord> CornerRecordFill();
 void DeleteCornerRecord(int32_t index);
 CornerRecord& CornerRecordAt(int32_t index);
 int32_t CornerRecordCapacity();

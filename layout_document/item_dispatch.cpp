@@ -317,14 +317,35 @@ int32_t FindPadInComponentByPin(int32_t groupEntry, int32_t pin) {
 }
 
 void ClearLayout() {
+    ClearLayoutAsideFromItems();
+    FreeLayoutItems();
+}
+
+void ClearLayoutAsideFromItems() {
     NetHighlight().HighlightedNet = 0;
     ClearNetList();
     Board().UserOrigin = {0, 0};
     ClearSelection();
+}
+
+void FreeLayoutItems() {
+    FinishFreeingLayoutItems(FreeKnownLayoutItems());
+}
+
+int32_t FreeKnownLayoutItems() {
+    return FreeAllLayoutEntriesWith([](int16_t kind, int32_t recordIndex) {
+        if (kind < ItemKind::Group || kind > ItemKind::Plane || kind == ItemKind::LegacyComponent) return false;
+        DeleteItem(kind, recordIndex);
+        return true;
+    });
+}
+
+void FinishFreeingLayoutItems(int32_t stoppedAt) {
+    if (stoppedAt == 0) return;
     // Freeing records leaves the table as it is, so its rows are walked in place.
     const LayoutEntry* rows = LayoutRows();
     const int32_t highest = LayoutHighestUsed();
-    for (int32_t i = 1; i <= highest; ++i) {
+    for (int32_t i = stoppedAt; i <= highest; ++i) {
         if (rows[i].Kind != ItemKind::Free) DeleteItem(rows[i].Kind, rows[i].RecordIndex);
     }
     FreeAllLayoutEntries();

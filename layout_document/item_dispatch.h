@@ -28,3 +28,13 @@ int32_t FindPadInComponentByPin(int32_t groupEntry, int32_t pin);
 
 // Empties the layout before a new layout is made or a file is read.
 void ClearLayout();
+// ClearLayout in its two steps, for a reader that frees the old items while it works on a new file:
+// everything but the items (net highlight, net list, origin, selection), then the items and their
+// rows (FreeLayoutItems; once they are freed, it has nothing left to do).
+void ClearLayoutAsideFromItems();
+void FreeLayoutItems();
+// FreeLayoutItems in two steps, the first of which may run beside work that uses neither the table nor
+// the record arrays: the items of known kinds freed, stopping at a row of no other kind (returned, 0
+// when there is none); then, on the program's own thread, the rest from that row on (which reports it).
+int32_t FreeKnownLayoutItems();
+void FinishFreeingLayoutItems(int32_t stoppedAt);

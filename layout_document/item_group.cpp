@@ -36,6 +36,9 @@ void InitGroups() {
 int32_t AddGroup(const GroupRecord& record) {
     return g_groups.Store(record);
 }
+RecordFill<GroupRecord> GroupRecordFill() {
+    return MakeRecordFill<g_groups, GroupRecord>();
+}
 void DeleteGroupRecord(int32_t index) {
     g_groups.Free(index);
 }

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "layout_document/layout_types.h"
+#include "layout_document/record_array.h"
 #include "platform/gdi.h"
 
 struct GroupRecord {
@@ -28,6 +29,8 @@ struct GroupRecord {
 void InitGroups();
 
 int32_t AddGroup(const GroupRecord& record);
+// The fill procedures of the array (a reader filling it in pieces side by side).
+RecordFill<GroupRecord> GroupRecordFill();
 void DeleteGroupRecord(int32_t index);
 GroupRecord& GroupRecordAt(int32_t index);
 int32_t GroupRecordCapacity();

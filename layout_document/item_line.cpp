@@ -45,6 +45,9 @@ void InitLines() {
 int32_t AddLine(const LineRecord& record) {
     return g_lines.Store(record);
 }
+RecordFill<LineRecord> LineRecordFill() {
+    return MakeRecordFill<g_lines, LineRecord>();
+}
 void DeleteLineRecord(int32_t index) {
     g_lines.Free(index);
 }

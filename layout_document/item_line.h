@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "layout_document/layout_types.h"
+#include "layout_document/record_array.h"
 #include "platform/gdi.h"
 
 struct LineRecord {
@@ -24,6 +25,8 @@ struct LineRecord {
 
 void InitLines();
 int32_t AddLine(const LineRecord& record);
+// The fill procedures of the array (a reader filling it in pieces side by side).
+RecordFill<LineRecord> LineRecordFill();
 void DeleteLineRecord(int32_t index);
 LineRecord& LineRecordAt(int32_t index);
 int32_t LineRecordCapacity();

@@ -135,6 +135,9 @@ void DeletePadBrushes() {
 int32_t AddPad(const PadRecord& record) {
     return g_pads.Store(record);
 }
+RecordFill<PadRecord> PadRecordFill() {
+    return MakeRecordFill<g_pads, PadRecord>();
+}
 
 void DeletePadRecord(int32_t index) {
     g_pads.Free(index);

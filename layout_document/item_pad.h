@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "layout_document/layout_types.h"
+#include "layout_document/record_array.h"
 #include "platform/gdi.h"
 
 namespace PadShape {
@@ -42,6 +43,8 @@ void DeletePadBrushes();
 gdi::Colour PadTopSmtColor();
 gdi::Colour PadBottomSmtColor();
 int32_t AddPad(const PadRecord& record);
+// The fill procedures of the array (a reader filling it in pieces side by side).
+RecordFill<PadRecord> PadRecordFill();
 void DeletePadRecord(int32_t index);
 PadRecord& PadRecordAt(int32_t index);
 int32_t PadRecordCapacity();

@@ -89,6 +89,9 @@ void InitPlanes() {
 int32_t AddPlane(const PlaneRecord& record) {
     return g_planes.Store(record);
 }
+RecordFill<PlaneRecord> PlaneRecordFill() {
+    return MakeRecordFill<g_planes, PlaneRecord>();
+}
 
 void DeletePlaneRecord(int32_t index) {
     g_planes.Free(index);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "layout_document/layout_types.h"
+#include "layout_document/record_array.h"
 #include "platform/gdi.h"
 
 namespace PlaneKind {
@@ -41,6 +42,8 @@ struct PlaneRecord {
 // Array.
 void InitPlanes();
 int32_t AddPlane(const PlaneRecord& record);
+// The fill procedures of the array (a reader filling it in pieces side by side).
+RecordFill<PlaneRecord> PlaneRecordFill();
 void DeletePlaneRecord(int32_t index);
 PlaneRecord& PlaneRecordAt(int32_t index);
 int32_t PlaneRecordCapacity();

@@ -82,6 +82,9 @@ void SetRectColors(gdi::Colour topColor, gdi::Colour bottomColor, gdi::Colour si
 int32_t AddRect(const RectRecord& record) {
     return g_rects.Store(record);
 }
+RecordFill<RectRecord> RectRecordFill() {
+    return MakeRecordFill<g_rects, RectRecord>();
+}
 void DeleteRectRecord(int32_t index) {
     g_rects.Free(index);
 }

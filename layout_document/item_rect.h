@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "layout_document/layout_types.h"
+#include "layout_document/record_array.h"
 #include "platform/gdi.h"
 
 struct RectRecord {
@@ -28,6 +29,8 @@ void SetRectColors(gdi::Colour topColor, gdi::Colour bottomColor, gdi::Colour si
                    gdi::Colour selectedColor);
 
 int32_t AddRect(const RectRecord& record);
+// The fill procedures of the array (a reader filling it in pieces side by side).
+RecordFill<RectRecord> RectRecordFill();
 void DeleteRectRecord(int32_t index);
 RectRecord& RectRecordAt(int32_t index);
 int32_t RectRecordCapacity();

@@ -86,6 +86,9 @@ void SetTextColors(gdi::Colour topColor, gdi::Colour bottomColor, gdi::Colour si
 int32_t AddText(const TextRecord& record) {
     return g_texts.Store(record);
 }
+RecordFill<TextRecord> TextRecordFill() {
+    return MakeRecordFill<g_texts, TextRecord>();
+}
 void DeleteTextRecord(int32_t index) {
     g_texts.Free(index);
 }

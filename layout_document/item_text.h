@@ -9,6 +9,7 @@
 #include <string>
 
 #include "layout_document/layout_types.h"
+#include "layout_document/record_array.h"
 #include "platform/gdi.h"
 
 struct TextRecord {
@@ -30,6 +31,8 @@ void SetTextColors(gdi::Colour topColor, gdi::Colour bottomColor, gdi::Colour si
                    gdi::Colour selectedColor);
 
 int32_t AddText(const TextRecord& record);
+// The fill procedures of the array (a reader filling it in pieces side by side).
+RecordFill<TextRecord> TextRecordFill();
 void DeleteTextRecord(int32_t index);
 TextRecord& TextRecordAt(int32_t index);
 int32_t TextRecordCapacity();

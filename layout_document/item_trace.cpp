@@ -52,6 +52,9 @@ void InitTraces() {
 int32_t AddTrace(const TraceRecord& record) {
     return g_traces.Store(record);
 }
+RecordFill<TraceRecord> TraceRecordFill() {
+    return MakeRecordFill<g_traces, TraceRecord>();
+}
 void DeleteTraceRecord(int32_t index) {
     g_traces.Free(index);
 }

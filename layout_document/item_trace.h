@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "layout_document/layout_types.h"
+#include "layout_document/record_array.h"
 #include "layout_document/trace_widths.h"
 #include "platform/gdi.h"
 
@@ -26,6 +27,8 @@ struct TraceRecord {
 void InitTraces();
 
 int32_t AddTrace(const TraceRecord& record);
+// The fill procedures of the array (a reader filling it in pieces side by side).
+RecordFill<TraceRecord> TraceRecordFill();
 void DeleteTraceRecord(int32_t index);
 TraceRecord& TraceRecordAt(int32_t index);
 int32_t TraceRecordCapacity();

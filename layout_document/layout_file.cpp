@@ -20,6 +20,7 @@
 #include "layout_document/geometry.h"
 #include "layout_document/item_dispatch.h"
 #include "layout_document/item_rect.h"
+#include "layout_document/layout_file_read_pieces.h"
 #include "layout_document/layout_file_write_pieces.h"
 #include "layout_document/legacy_component_expansion.h"
 #include "layout_document/legacy_footprint_catalogue.h"
@@ -159,7 +160,9 @@ namespace {
 int16_t ReadOpenLayoutFile(BinaryFile& file, const std::string& path) {
     FileIO().BytesLeft = std::max<int32_t>(GetBinaryFileLength(file), 0);
     CallSetBusyCursor(kTrue);
-    ClearLayout();
+    // The old layout's items are freed by the entries' reader (ReadLayoutEntries), which may do it
+    // while it works on the file.
+    ClearLayoutAsideFromItems();
     int16_t code = ReadLayoutFileHeader(file, path);
     if (code != FileError::Ok) return FailRead(&file, code);
     if (ReadLayoutEntries(file) != FileError::Ok || CheckLayoutFileLinks() != FileError::Ok)
@@ -235,6 +238,7 @@ int16_t ReadCurrentLayoutFileHeader(BinaryFile& file, const std::string& path) {
 
 int16_t ReadLayoutEntries(BinaryFile& file) {
     if (Document().ReadFormat >= kOldestFramedLayoutFormat) return ReadCurrentLayoutEntries(file);
+    FreeLayoutItems();
     // Formats 7 and older name built-in footprints, put into the store on the first such file.
     if (LegacyPrototypesBuilt() == kFalse) {
         BuildLegacyComponentPrototypes();
@@ -248,7 +252,11 @@ int16_t ReadCurrentLayoutEntries(BinaryFile& file) {
     // Room for as many rows as the file could hold, so the table is not moved again and again while
     // it grows. Only what is read is ever touched; the cap keeps a file that claims to be huge (a
     // sparse one) from asking for more than a large board needs before any entry proves it.
-    ReserveLayoutRows(std::min(length / kSmallestEntryBytes, kReservedRowsAtMost));
+    const int32_t rows = std::min(length / kSmallestEntryBytes, kReservedRowsAtMost);
+    // A large file is read in pieces side by side when nothing in it needs judging entry by entry.
+    if (ReadLayoutEntriesInPieces(file, length, rows)) return FileError::Ok;
+    FreeLayoutItems();  // nothing left to do when the pieces' reader freed them
+    ReserveLayoutRows(rows);
     for (;;) {
         int32_t index = 0;
         LayoutEntry entry;

@@ -28,6 +28,8 @@ int16_t WriteLayoutEntries(BinaryFile& file);
 int16_t ReadLayoutFile(const std::string& path);
 int16_t ReadLayoutFileHeader(BinaryFile& file, const std::string& path);
 int16_t ReadCurrentLayoutFileHeader(BinaryFile& file, const std::string& path);
+// The entries after the header, into a table whose old items these readers free first (or while they
+// work on the file); a table already cleared is left as it is until the entries come.
 int16_t ReadLayoutEntries(BinaryFile& file);
 int16_t ReadCurrentLayoutEntries(BinaryFile& file);
 

@@ -10,8 +10,12 @@
 #include "layout_document/item_trace.h"
 #include "layout_document/layout_file.h"
 #include "layout_document/layout_table_rows.h"
+#include "layout_document/side_by_side.h"
 
 namespace {
+
+// The fewest rows worth a stretch of their own when a large table is checked side by side.
+constexpr int32_t kRowsPerStretch = 16384;
 
 // The table's rows as they stand after the read; an index outside them reads as a free row.
 class Rows {
@@ -83,15 +87,26 @@ int16_t CheckLayoutFileLinks() {
     const Rows rows;
     const int32_t highest = LayoutHighestUsed();
     // The parent and next-member links of the rows in use, gathered while they are checked, so the
-    // loop walks work on two small arrays instead of the table's rows.
+    // loop walks work on two small arrays instead of the table's rows. A large table is checked in
+    // stretches side by side: each row's check only reads the table.
     std::vector<int32_t> parents(static_cast<size_t>(highest) + 1, 0);
     std::vector<int32_t> nextMembers(static_cast<size_t>(highest) + 1, 0);
-    for (int32_t i = 1; i <= highest; ++i) {
-        if (!rows.InUse(i)) continue;
-        if (!AreRowLinksValid(rows, i)) return FileError::NotValid;
-        parents[i] = rows[i].Parent;
-        nextMembers[i] = rows[i].NextMember;
-    }
+    const int32_t stretches = std::clamp<int32_t>(highest / kRowsPerStretch, 1, SideBySideThreads());
+    std::vector<char> valid(static_cast<size_t>(stretches), 1);
+    RunSideBySide(stretches, [&](int32_t k) {
+        const int32_t first = static_cast<int32_t>(static_cast<int64_t>(highest) * k / stretches) + 1;
+        const int32_t last = static_cast<int32_t>(static_cast<int64_t>(highest) * (k + 1) / stretches);
+        for (int32_t i = first; i <= last; ++i) {
+            if (!rows.InUse(i)) continue;
+            if (!AreRowLinksValid(rows, i)) {
+                valid[static_cast<size_t>(k)] = 0;
+                return;
+            }
+            parents[i] = rows[i].Parent;
+            nextMembers[i] = rows[i].NextMember;
+        }
+    });
+    if (std::find(valid.begin(), valid.end(), 0) != valid.end()) return FileError::NotValid;
     std::vector<int32_t> stamp(static_cast<size_t>(highest) + 1, 0);
     if (!DoAllChainsEnd(parents, &stamp)) return FileError::NotValid;
     if (!DoAllChainsEnd(nextMembers, &stamp)) return FileError::NotValid;

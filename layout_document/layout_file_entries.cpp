@@ -1,43 +1,27 @@
 // The entry frame of the layout file and the dispatch of each entry to its kind's record form.
 #include "layout_document/file_errors.h"
 #include "layout_document/layout_file.h"
+#include "layout_document/layout_file_entry_reader.h"
 #include "layout_document/layout_file_records.h"
 #include "platform/message_box.h"
 
 namespace {
 
-// Reads one record of a kind, stores it in the kind's array and fills the entry's record index and,
-// for the kinds whose rectangles depend on nothing else, its rectangles.
-template <class Record>
-int16_t ReadAndStore(BinaryFile& file, int16_t (*read)(BinaryFile&, Record*), int32_t (*add)(const Record&),
-                     void (*screenRect)(int32_t, Rect*, Rect*), LayoutEntry* entry) {
-    Record record;
-    if (read(file, &record) != FileError::Ok) return FileError::NotValid;
-    entry->RecordIndex = add(record);
-    if (screenRect != nullptr) screenRect(entry->RecordIndex, &entry->ItemRect, &entry->RepaintRect);
-    return FileError::Ok;
-}
-
-int16_t ReadTraceEntry(BinaryFile& file, LayoutEntry* entry) {
-    TraceRecord trace;
-    if (ReadTraceFromFile(file, &trace) != FileError::Ok) return FileError::NotValid;
-    // A trace from a node to itself has no length and no use: the entry is dropped.
-    if (trace.End1 == trace.End2) {
-        entry->Kind = ItemKind::Free;
-        return FileError::Ok;
-    }
-    entry->RecordIndex = AddTrace(trace);
-    return FileError::Ok;
-}
-
-int16_t ReadPlaneEntry(BinaryFile& file, LayoutEntry* entry) {
-    PlaneRecord plane;
-    if (ReadPlaneFromFile(file, &plane) != FileError::Ok) return FileError::NotValid;
-    for (PlaneVertex& v : plane.PlaneVertices) v.Selected = 0;
-    entry->RecordIndex = AddPlane(plane);
-    GetPlaneScreenRect(entry->RecordIndex, &entry->ItemRect, &entry->RepaintRect);
-    return FileError::Ok;
-}
+// Each record goes into the lowest free slot of its kind's array.
+struct AddToArrays {
+    static constexpr bool kDropsSelfTraces = true;
+    int32_t operator()(const GroupRecord& r) const { return AddGroup(r); }
+    int32_t operator()(const BoardEdgeRecord& r) const { return AddBoardEdge(r); }
+    int32_t operator()(const PadRecord& r) const { return AddPad(r); }
+    int32_t operator()(const CornerRecord& r) const { return AddCorner(r); }
+    int32_t operator()(const TraceRecord& r) const { return AddTrace(r); }
+    int32_t operator()(const TextRecord& r) const { return AddText(r); }
+    int32_t operator()(const RectRecord& r) const { return AddRect(r); }
+    int32_t operator()(const LineRecord& r) const { return AddLine(r); }
+    int32_t operator()(const ArcRecord& r) const { return AddArc(r); }
+    int32_t operator()(const PlaneRecord& r) const { return AddPlane(r); }
+    void BadKind() const { platform::ShowInternalError("Invalid case in ReadLayoutEntryFromFile()"); }
+};
 
 }  // namespace
 
@@ -80,49 +64,6 @@ int16_t WriteLayoutToFile(BinaryFile& file, int32_t index, const LayoutEntry& en
 }
 
 int16_t ReadLayoutEntryFromFile(BinaryFile& file, int32_t* index, LayoutEntry* entry, int16_t* endOfData) {
-    *endOfData = kFalse;
-    *entry = LayoutEntry{};
-    // The frame: index, kind, parent and next member. The data ends where an index cannot be read.
-    enum Frame : int16_t { kWhole, kNoIndex, kCut };
-    int16_t kind = 0;
-    const int16_t frame = ReadFieldRun<10, 7>(file, [&](auto& fields) {
-        fields.UInt24(index);
-        if (fields.Code() != FileError::Ok) return kNoIndex;
-        fields.Byte(&kind);
-        fields.UInt24(&entry->Parent);
-        fields.UInt24(&entry->NextMember);
-        return fields.Code() == FileError::Ok ? kWhole : kCut;
-    });
-    if (frame == kNoIndex) {
-        *endOfData = kTrue;
-        return FileError::Ok;
-    }
-    if (frame != kWhole) return FileError::NotValid;
-    entry->Kind = kind;
-    switch (kind) {
-        case ItemKind::Group:
-            return ReadAndStore(file, ReadGroupFromFile, AddGroup, GetGroupLabelScreenRect, entry);
-        case ItemKind::BoardEdge:
-            return ReadAndStore<BoardEdgeRecord>(file, ReadBoardEdgeFromFile, AddBoardEdge, nullptr, entry);
-        case ItemKind::Pad:
-            return ReadAndStore(file, ReadPadFromFile, AddPad, GetPadScreenRect, entry);
-        case ItemKind::Corner:
-            return ReadAndStore(file, ReadCornerFromFile, AddCorner, GetCornerScreenRect, entry);
-        case ItemKind::Trace:
-            return ReadTraceEntry(file, entry);
-        case ItemKind::Text:
-            return ReadAndStore(file, ReadTextFromFile, AddText, GetTextScreenRect, entry);
-        case ItemKind::Rectangle:
-            return ReadAndStore(file, ReadRectFromFile, AddRect, GetRectScreenRect, entry);
-        case ItemKind::Line:
-            return ReadAndStore(file, ReadLineFromFile, AddLine, GetLineScreenRect, entry);
-        case ItemKind::Arc:
-            return ReadAndStore(file, ReadArcFromFile, AddArc, GetArcScreenRect, entry);
-        case ItemKind::Plane:
-            return ReadPlaneEntry(file, entry);
-        default:
-            entry->Kind = ItemKind::Free;
-            platform::ShowInternalError("Invalid case in ReadLayoutEntryFromFile()");
-            return FileError::NotValid;
-    }
+    AddToArrays store;
+    return ReadLayoutEntryWith(file, store, index, entry, endOfData);
 }

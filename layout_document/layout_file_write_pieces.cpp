@@ -1,15 +1,13 @@
 #include "layout_document/layout_file_write_pieces.h"
 
 #include <algorithm>
-#include <barrier>
-#include <system_error>
-#include <thread>
 #include <vector>
 
 #include "layout_document/file_errors.h"
 #include "layout_document/layout_file.h"
 #include "layout_document/layout_file_records.h"
 #include "layout_document/layout_table.h"
+#include "layout_document/side_by_side.h"
 
 namespace {
 
@@ -21,8 +19,8 @@ constexpr int32_t kMostPieces = 4;
 int32_t g_forcedPieces = 0;
 
 // One piece: rows first to last, the generator's state before its first entry and, for each piece
-// but the first (written straight into the file), the memory it is put together in. While the threads
-// run, each piece's task alone touches its own fields.
+// but the first (written straight into the file), the memory it is put together in. While the pieces
+// run side by side, each piece's task alone touches its own fields.
 struct Piece {
     int32_t First = 1;
     int32_t Last = 0;
@@ -35,8 +33,7 @@ struct Piece {
 
 int32_t ChoosePieces(int32_t rows) {
     if (g_forcedPieces > 0) return std::min(g_forcedPieces, std::max(rows, 1));
-    const auto processors = static_cast<int32_t>(std::min<unsigned>(std::thread::hardware_concurrency(), kMostPieces));
-    return std::clamp(rows / kRowsPerPieceAtLeast, 1, std::max(processors, 1));
+    return std::clamp(rows / kRowsPerPieceAtLeast, 1, std::min(SideBySideThreads(), kMostPieces));
 }
 
 void MeasurePiece(Piece& piece) {
@@ -94,60 +91,39 @@ bool WriteLayoutEntriesInPieces(BinaryFile& file, int16_t* code) {
         pieces[k].First = static_cast<int32_t>(int64_t{rows} * k / count) + 1;
         pieces[k].Last = static_cast<int32_t>(int64_t{rows} * (k + 1) / count);
     }
-    // Once every piece is measured, each starts from the generator's state after those before it; a
-    // row no writer takes leaves the whole write to WriteLayoutEntryRows, which reports it in order,
-    // from this thread.
+    RunSideBySide(count, [&](int32_t k) { MeasurePiece(pieces[k]); });
+    // A row no writer takes leaves the whole write to WriteLayoutEntryRows, which reports it in order.
+    if (!std::all_of(pieces.begin(), pieces.end(), [](const Piece& p) { return p.Placeable; })) return false;
+
+    // Each piece starts from the generator's state after those before it.
     const uint16_t startState = FileIO().ScrambleState;
     FileExtent total;
-    bool placed = false;
-    const auto place = [&]() noexcept {
-        placed = std::all_of(pieces.begin(), pieces.end(), [](const Piece& p) { return p.Placeable; });
-        for (Piece& piece : pieces) {
-            piece.State = ScrambleStateAfter(startState, total.Words);
-            total.Bytes += piece.Extent.Bytes;
-            total.Words += piece.Extent.Words;
+    for (Piece& piece : pieces) {
+        piece.State = ScrambleStateAfter(startState, total.Words);
+        total.Bytes += piece.Extent.Bytes;
+        total.Words += piece.Extent.Words;
+    }
+    // The first piece goes straight into the file (only its task touches the file), each other into
+    // its memory; then those follow into the file in order.
+    RunSideBySide(count, [&](int32_t k) {
+        if (k > 0) {
+            PutPieceTogether(pieces[k], file);
+            return;
         }
-    };
-    std::barrier measured(count, place);
-    // Each piece but the first on a thread of its own (or here, when no thread can be started for it).
-    std::vector<std::thread> threads(static_cast<size_t>(count));
-    std::vector<int32_t> here;
-    here.reserve(static_cast<size_t>(count));
-    for (int32_t k = 1; k < count; ++k) {
         try {
-            threads[k] = std::thread([&, k] {
-                MeasurePiece(pieces[k]);
-                measured.arrive_and_wait();
-                if (placed) PutPieceTogether(pieces[k], file);
-            });
-        } catch (const std::system_error&) {
-            here.push_back(k);
+            FileIO().ScrambleState = pieces[0].State;
+            pieces[0].Code = WriteLayoutEntryRows(file, pieces[0].First, pieces[0].Last);
+        } catch (...) {
+            pieces[0].Code = FileError::WriteFailed;
         }
+    });
+    *code = FileError::Ok;
+    for (Piece& piece : pieces) {
+        if (*code == FileError::Ok) *code = piece.Code;
+        if (*code == FileError::Ok && &piece != &pieces[0])
+            *code = WriteBytesToFile(file, piece.Bytes.data(), piece.Bytes.size());
+        piece.Bytes = {};
     }
-    for (const int32_t k : here) {
-        MeasurePiece(pieces[k]);
-        [[maybe_unused]] const auto arrival = measured.arrive();
-    }
-    MeasurePiece(pieces[0]);
-    measured.arrive_and_wait();
-    // The first piece goes straight into the file; each other follows as soon as it is ready.
-    // (Whatever is thrown here fails the write: the threads must be joined first.)
-    try {
-        *code = placed ? WriteLayoutEntryRows(file, pieces[0].First, pieces[0].Last) : FileError::Ok;
-    } catch (...) {
-        *code = FileError::WriteFailed;
-    }
-    for (const int32_t k : here) {
-        if (placed && *code == FileError::Ok) PutPieceTogether(pieces[k], file);
-    }
-    for (int32_t k = 1; k < count; ++k) {
-        if (threads[k].joinable()) threads[k].join();
-        if (!placed || *code != FileError::Ok) continue;
-        *code = pieces[k].Code;
-        if (*code == FileError::Ok) *code = WriteBytesToFile(file, pieces[k].Bytes.data(), pieces[k].Bytes.size());
-        pieces[k].Bytes = {};
-    }
-    if (!placed) return false;
     if (*code == FileError::Ok) FileIO().ScrambleState = ScrambleStateAfter(startState, total.Words);
     return true;
 }

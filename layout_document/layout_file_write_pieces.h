@@ -1,10 +1,10 @@
 // Writing the entries of the layout file. A large board's entries are put together in pieces side by
-// side: each entry's bytes and generator words depend only on its own records, so a first pass over
-// the rows measures every piece, which gives the generator's state where each starts; then the first
-// piece is written straight into the file while each other is put together in memory by a thread of
-// its own, and the others follow it into the file in order (one writer: the system takes bytes
-// fastest, and lays the file out best, from one thread writing in order). The file's bytes are
-// exactly those of writing the entries one after another. Owns only the piece count tests may set.
+// side (side_by_side.h): each entry's bytes and generator words depend only on its own records, so a
+// first pass over the rows measures every piece, which gives the generator's state where each
+// starts; then the first piece is written straight into the file while each other is put together in
+// memory, and those follow it into the file in order (one writer: the system takes bytes fastest, and
+// lays the file out best, from one thread writing in order). The file's bytes are exactly those of
+// writing the entries one after another. Owns only the piece count tests may set.
 #pragma once
 
 #include <cstdint>
@@ -23,6 +23,6 @@ int16_t WriteLayoutEntryRows(BinaryFile& file, int32_t first, int32_t last);
 // was put together).
 bool WriteLayoutEntriesInPieces(BinaryFile& file, int16_t* code);
 
-// For tests: the number of pieces every later write uses, whatever the board's size and the machine
-// (the first piece on the calling thread, each other on a thread of its own); 0 restores the choice.
+// For tests: the number of pieces every later write uses, whatever the board's size and the machine;
+// 0 restores the choice.
 void SetLayoutWritePiecesForTests(int32_t pieces);

@@ -125,7 +125,7 @@ int32_t AddLayoutEntry(const LayoutEntry& entry) {
 void SetLayoutEntryAt(const LayoutEntry& entry, int32_t index) {
     if (index < 1) return;  // no row has that identity
     // The smallest multiple of 100 above the index: one growth step always suffices.
-    if (index > g_capacity) GrowTo((index / kGrowth + 1) * kGrowth);
+    if (index > g_capacity) GrowTo(LayoutCapacityAfterSetting(g_capacity, index));
     CopyRowFields(entry, &g_entries[index]);
     MarkLayoutEntryChanged(index);
     if (index > g_highestUsed) g_highestUsed = index;
@@ -138,6 +138,23 @@ void ReserveLayoutRows(int32_t highest) {
     if (highest > 0) g_entries.reserve(static_cast<size_t>(highest) + 1);
 }
 
+void PrepareLayoutRowsFill(int32_t capacity) {
+    if (capacity > g_capacity) GrowTo(capacity);
+}
+
+void PutFilledRow(const LayoutEntry& entry, int32_t index) {
+    CopyRowFields(entry, &g_entries[index]);
+}
+
+void FinishLayoutRowsFill(int32_t highest, int32_t firstFree) {
+    if (highest < 1) return;
+    MarkAllLayoutEntriesChanged();
+    g_highestUsed = std::max(g_highestUsed, highest);
+    g_highestWritten = std::max(g_highestWritten, highest);
+    g_firstFree = firstFree;
+    g_document.Modified = kTrue;
+}
+
 void FreeLayoutEntry(int32_t index) {
     if (!IsInRange(index)) return;
     g_entries[index].Kind = ItemKind::Free;
@@ -145,6 +162,18 @@ void FreeLayoutEntry(int32_t index) {
     if (index < g_firstFree) g_firstFree = index;
     while (g_highestUsed > 0 && g_entries[g_highestUsed].Kind == ItemKind::Free) --g_highestUsed;
     g_document.Modified = kTrue;
+}
+
+int32_t FreeAllLayoutEntriesWith(bool (*freeRecord)(int16_t kind, int32_t recordIndex)) {
+    const int32_t last = std::min(g_highestWritten, g_capacity);
+    for (int32_t i = 1; i <= last; ++i) {
+        LayoutEntry& row = g_entries[i];
+        if (row.Kind == ItemKind::Free) continue;
+        if (!freeRecord(row.Kind, row.RecordIndex)) return i;
+        row.Kind = ItemKind::Free;
+    }
+    FreeAllLayoutEntries();
+    return 0;
 }
 
 void FreeAllLayoutEntries() {

@@ -49,6 +49,24 @@ void SetLayoutEntryAt(const LayoutEntry& entry, int32_t index);
 // Makes room for rows up to that index without using them (a reader that knows about how many rows
 // it will set), so the table does not move while it grows; the rows stay free and uncounted.
 void ReserveLayoutRows(int32_t highest);
+// Setting rows from a reader that works in pieces side by side, with the table's rows all free:
+// PrepareLayoutRowsFill grows the table to the capacity setting the rows one by one reaches (see
+// LayoutCapacityAfterSetting); PutFilledRow
+// copies a row in without any bookkeeping (several threads may put different rows at once);
+// FinishLayoutRowsFill then counts the rows put, up to `highest`, as SetLayoutEntryAt would have, with
+// `firstFree` the lowest row left free.
+void PrepareLayoutRowsFill(int32_t capacity);
+// The capacity after SetLayoutEntryAt sets a row of that index in a table of that capacity.
+inline int32_t LayoutCapacityAfterSetting(int32_t capacity, int32_t index) {
+    return index > capacity ? (index / 100 + 1) * 100 : capacity;
+}
+void PutFilledRow(const LayoutEntry& entry, int32_t index);
+void FinishLayoutRowsFill(int32_t highest, int32_t firstFree);
 void FreeLayoutEntry(int32_t index);
 // Marks every row free without freeing records (ClearLayout frees the records first).
 void FreeAllLayoutEntries();
+// FreeAllLayoutEntries that hands each row in use to `freeRecord` as it marks the row free: one walk
+// over the rows instead of two. A row `freeRecord` refuses (false) stops the walk there and is
+// returned, it and the rows above it still in use and the table's counts as they were; 0 when every
+// row was freed.
+int32_t FreeAllLayoutEntriesWith(bool (*freeRecord)(int16_t kind, int32_t recordIndex));

@@ -3,7 +3,9 @@
 // may be free. Each kind supplies its record type and a traits struct saying how a slot is marked.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 // Traits: static bool IsFree(const R&); static void MarkFree(R&) (which also drops owned data).
@@ -39,6 +41,30 @@ class RecordArray {
         if (index < firstFree_) firstFree_ = index;
     }
 
+    // Filling the array in place from a reader that works in pieces side by side: records 1 to `count`
+    // go into slots 1 to `count`, where storing them one by one would put them. PrepareFill grows the
+    // array as those stores would and is false when the stores could choose other slots (the
+    // first-free hint above slot 1); PutFree stores into a slot only when it is free (a slot in use
+    // belongs to someone else, and storing one by one would have passed it by), and may run on several
+    // threads for different slots; FinishFill leaves the hint where the stores would have left it.
+    bool PrepareFill(int32_t count) {
+        if (count <= 0) return true;
+        if (slots_.empty()) Init();
+        if (firstFree_ != 1) return false;
+        if (count > Capacity()) Grow(Capacity() + (count - Capacity() + kGrowth - 1) / kGrowth * kGrowth);
+        return true;
+    }
+    bool PutFree(int32_t index, R& record) {
+        if (Traits::IsFree(slots_[index]) == false) return false;
+        slots_[index] = std::move(record);
+        return true;
+    }
+    void FinishFill(int32_t count) {
+        if (count <= 0) return;
+        firstFree_ = count + 1;
+        while (firstFree_ <= Capacity() && !Traits::IsFree(slots_[firstFree_])) ++firstFree_;
+    }
+
     bool IsInUse(int32_t index) const {
         return index >= 1 && index <= Capacity() && !Traits::IsFree(slots_[index]);
     }
@@ -62,3 +88,18 @@ class RecordArray {
     std::vector<R> slots_;
     int32_t firstFree_ = 1;
 };
+
+// The fill procedures of one kind's array (RecordArray's PrepareFill, PutFree and FinishFill), handed
+// to a reader that does not see the array itself.
+template <class R>
+struct RecordFill {
+    bool (*Prepare)(int32_t count);
+    bool (*Put)(int32_t index, R& record);
+    void (*Finish)(int32_t count);
+};
+template <auto& Array, class R>
+RecordFill<R> MakeRecordFill() {
+    return {[](int32_t count) { return Array.PrepareFill(count); },
+            [](int32_t index, R& record) { return Array.PutFree(index, record); },
+            [](int32_t count) { Array.FinishFill(count); }};
+}
