@@ -1,7 +1,8 @@
 // The field primitives every binary file of both programs is written and read with: little-endian
 // integers of 8, 16, 24 and 32 bits, points and strings, each optionally scrambled by a 16-bit
 // shift-register generator. Owns FileIOState (scramble state and read budget), which the header
-// readers and writers seed and whoever opens a file for reading sets; one file is handled at a time.
+// readers and writers seed and whoever opens a file for reading sets; each thread handles one file
+// (or one piece of a file) at a time.
 #pragma once
 
 #include <algorithm>

@@ -222,7 +222,7 @@ class EntryWalk {
         return count <= 0 || Skip(2 * static_cast<size_t>(count), static_cast<uint32_t>(count), q, t);
     }
 
-    // The entry from its frame on: the fixed kinds in one jump from the state before the entry.
+    // An entry of varying length (a group, a text, a plane) from its frame on.
     bool SkipEntry(uint8_t kind, size_t* q, uint16_t* t) const {
         switch (kind) {
             case ItemKind::Group:
@@ -238,15 +238,7 @@ class EntryWalk {
                 if (count < 3 || kVertexBytes * count > BudgetAt(*q)) return false;
                 return Skip(static_cast<size_t>(kVertexBytes * count), 4 * static_cast<uint32_t>(count), q, t);
             }
-            case ItemKind::BoardEdge:
-            case ItemKind::Pad:
-            case ItemKind::Corner:
-            case ItemKind::Trace:
-            case ItemKind::Rectangle:
-            case ItemKind::Line:
-            case ItemKind::Arc:
-                return Skip(kFrameBytes + kFixedRecords[kind].Bytes, kFrameWords + kFixedRecords[kind].Words, q, t);
-            default:
+            default:  // a fixed-length entry the file does not hold whole, or no known kind
                 return false;
         }
     }
