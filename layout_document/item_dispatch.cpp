@@ -333,7 +333,11 @@ void FreeLayoutItems() {
 }
 
 int32_t FreeKnownLayoutItems() {
-    return FreeAllLayoutEntriesWith([](int16_t kind, int32_t recordIndex) {
+    return FreeKnownLayoutItemsIn(1, LayoutRowsToFree());
+}
+
+int32_t FreeKnownLayoutItemsIn(int32_t first, int32_t last) {
+    return FreeLayoutRowsWith(first, last, [](int16_t kind, int32_t recordIndex) {
         if (kind < ItemKind::Group || kind > ItemKind::Plane || kind == ItemKind::LegacyComponent) return false;
         DeleteItem(kind, recordIndex);
         return true;
@@ -341,7 +345,10 @@ int32_t FreeKnownLayoutItems() {
 }
 
 void FinishFreeingLayoutItems(int32_t stoppedAt) {
-    if (stoppedAt == 0) return;
+    if (stoppedAt == 0) {
+        FinishFreeingLayoutRows();
+        return;
+    }
     // Freeing records leaves the table as it is, so its rows are walked in place.
     const LayoutEntry* rows = LayoutRows();
     const int32_t highest = LayoutHighestUsed();

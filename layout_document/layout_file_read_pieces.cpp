@@ -373,19 +373,34 @@ bool ReadLayoutEntriesInPieces(BinaryFile& file, int32_t length, int32_t reserve
     const int32_t pieces = PiecesFor(end - file.BufferPos);
     if (pieces < 2) return false;
 
-    // The walk, and beside it the freeing of the old layout's records (which the walk does not use).
+    // The walk, and beside it the freeing of the old layout's records (which the walk does not use) in
+    // stretches of rows on the other threads; no stretch at all when the old layout is empty.
     EntryPlan plan;
     bool planned = false;
-    int32_t unknownRow = 0;
     const FileIOState walkState = io;  // the walk starts from this thread's file state
-    RunSideBySide(2, [&](int32_t k) {
+    // A few stretches for each thread besides the walk's, each of at least 2,048 rows (about 25
+    // microseconds of freeing).
+    constexpr int32_t kSmallestStretch = 2048;
+    constexpr int32_t kStretchesPerThread = 2;
+    constexpr int32_t kMostStretches = 16;
+    const int32_t oldRows = LayoutRowsToFree();
+    const int32_t stretches =
+        std::clamp(std::min(oldRows / kSmallestStretch, (SideBySideThreads() - 1) * kStretchesPerThread),
+                   std::min(oldRows, 1), kMostStretches);
+    std::array<int32_t, kMostStretches> stoppedAt{};
+    RunSideBySide(1 + stretches, [&](int32_t k) {
         if (k == 0) {
             planned = EntryWalk(file, walkState, length, end).Plan(pieces, &plan);
         } else {
-            unknownRow = FreeKnownLayoutItems();
+            const auto stretch = static_cast<int64_t>(k - 1);
+            const auto first = static_cast<int32_t>(stretch * oldRows / stretches + 1);
+            const auto last = static_cast<int32_t>((stretch + 1) * oldRows / stretches);
+            stoppedAt[static_cast<size_t>(k - 1)] = FreeKnownLayoutItemsIn(first, last);
         }
     });
-    // A row of no known kind is reported here, as freeing the layout always has.
+    // The lowest row of no known kind is reported from here on, as freeing the layout always has.
+    int32_t unknownRow = 0;
+    for (int32_t s = 0; s < stretches && unknownRow == 0; ++s) unknownRow = stoppedAt[static_cast<size_t>(s)];
     FinishFreeingLayoutItems(unknownRow);
     if (!planned) return false;
     ReserveLayoutRows(reservedRows);

@@ -164,23 +164,30 @@ void FreeLayoutEntry(int32_t index) {
     g_document.Modified = kTrue;
 }
 
-int32_t FreeAllLayoutEntriesWith(bool (*freeRecord)(int16_t kind, int32_t recordIndex)) {
-    const int32_t last = std::min(g_highestWritten, g_capacity);
-    for (int32_t i = 1; i <= last; ++i) {
+int32_t LayoutRowsToFree() {
+    return std::min(g_highestWritten, g_capacity);
+}
+
+int32_t FreeLayoutRowsWith(int32_t first, int32_t last, bool (*freeRecord)(int16_t kind, int32_t recordIndex)) {
+    const int32_t end = std::min(last, LayoutRowsToFree());
+    for (int32_t i = std::max(first, 1); i <= end; ++i) {
         LayoutEntry& row = g_entries[i];
         if (row.Kind == ItemKind::Free) continue;
         if (!freeRecord(row.Kind, row.RecordIndex)) return i;
         row.Kind = ItemKind::Free;
     }
-    FreeAllLayoutEntries();
     return 0;
 }
 
-void FreeAllLayoutEntries() {
-    const int32_t last = std::min(g_highestWritten, g_capacity);
-    for (int32_t i = 1; i <= last; ++i) g_entries[i].Kind = ItemKind::Free;
+void FinishFreeingLayoutRows() {
     MarkAllLayoutEntriesChanged();
     g_firstFree = 1;
     g_highestUsed = 0;
     g_highestWritten = 0;
+}
+
+void FreeAllLayoutEntries() {
+    const int32_t last = LayoutRowsToFree();
+    for (int32_t i = 1; i <= last; ++i) g_entries[i].Kind = ItemKind::Free;
+    FinishFreeingLayoutRows();
 }

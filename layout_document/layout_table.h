@@ -65,8 +65,13 @@ void FinishLayoutRowsFill(int32_t highest, int32_t firstFree);
 void FreeLayoutEntry(int32_t index);
 // Marks every row free without freeing records (ClearLayout frees the records first).
 void FreeAllLayoutEntries();
-// FreeAllLayoutEntries that hands each row in use to `freeRecord` as it marks the row free: one walk
-// over the rows instead of two. A row `freeRecord` refuses (false) stops the walk there and is
-// returned, it and the rows above it still in use and the table's counts as they were; 0 when every
-// row was freed.
-int32_t FreeAllLayoutEntriesWith(bool (*freeRecord)(int16_t kind, int32_t recordIndex));
+// Freeing every row together with its record, in one walk over the rows, in stretches that may be
+// freed side by side: rows 1 to LayoutRowsToFree() are the ones that may be in use.
+int32_t LayoutRowsToFree();
+// Hands each row in use from `first` to `last` to `freeRecord` as it marks the row free, and leaves
+// the table's counts alone, so several threads may free different stretches at once. A row
+// `freeRecord` refuses (false) stops the stretch there and is returned, it and the stretch's rows above
+// it still in use; 0 when every row of the stretch was freed.
+int32_t FreeLayoutRowsWith(int32_t first, int32_t last, bool (*freeRecord)(int16_t kind, int32_t recordIndex));
+// Once every row is free: the table's counts as FreeAllLayoutEntries leaves them, the rows not walked.
+void FinishFreeingLayoutRows();

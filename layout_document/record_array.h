@@ -3,6 +3,7 @@
 // may be free. Each kind supplies its record type and a traits struct saying how a slot is marked.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <utility>
@@ -18,27 +19,30 @@ class RecordArray {
     void Init() {
         slots_.assign(1, R{});
         Traits::MarkFree(slots_[0]);
-        firstFree_ = 1;
+        SetFirstFree(1);
     }
 
     // Stores a copy of the record in the lowest free slot, growing by 100 when none is free.
     int32_t Store(const R& record) {
         if (slots_.empty()) Init();
-        int32_t i = firstFree_;
+        int32_t i = FirstFree();
         while (i <= Capacity() && !Traits::IsFree(slots_[i])) ++i;
         if (i > Capacity()) Grow(Capacity() + kGrowth);
         slots_[i] = record;
         // The hint ends on the first free slot above the new record, or one past the end.
-        firstFree_ = i + 1;
-        while (firstFree_ <= Capacity() && !Traits::IsFree(slots_[firstFree_])) ++firstFree_;
+        SetFirstFreeFrom(i + 1);
         return i;
     }
 
-    // Marks the slot free; out-of-range or already free slots are left alone.
+    // Marks the slot free; out-of-range or already free slots are left alone. Several threads may free
+    // different slots at once (freeing a layout's rows in stretches side by side): the hint only ever
+    // moves down here, to the lowest slot any of them freed.
     void Free(int32_t index) {
         if (!IsInUse(index)) return;
         Traits::MarkFree(slots_[index]);
-        if (index < firstFree_) firstFree_ = index;
+        int32_t hint = FirstFree();
+        while (index < hint && !firstFree_.compare_exchange_weak(hint, index, std::memory_order_relaxed)) {
+        }
     }
 
     // Filling the array in place from a reader that works in pieces side by side: records 1 to `count`
@@ -50,7 +54,7 @@ class RecordArray {
     bool PrepareFill(int32_t count) {
         if (count <= 0) return true;
         if (slots_.empty()) Init();
-        if (firstFree_ != 1) return false;
+        if (FirstFree() != 1) return false;
         if (count > Capacity()) Grow(Capacity() + (count - Capacity() + kGrowth - 1) / kGrowth * kGrowth);
         return true;
     }
@@ -61,8 +65,7 @@ class RecordArray {
     }
     void FinishFill(int32_t count) {
         if (count <= 0) return;
-        firstFree_ = count + 1;
-        while (firstFree_ <= Capacity() && !Traits::IsFree(slots_[firstFree_])) ++firstFree_;
+        SetFirstFreeFrom(count + 1);
     }
 
     bool IsInUse(int32_t index) const {
@@ -71,7 +74,7 @@ class RecordArray {
     R& operator[](int32_t index) { return slots_[index]; }
     const R& operator[](int32_t index) const { return slots_[index]; }
     int32_t Capacity() const { return slots_.empty() ? 0 : static_cast<int32_t>(slots_.size()) - 1; }
-    int32_t FirstFree() const { return firstFree_; }
+    int32_t FirstFree() const { return firstFree_.load(std::memory_order_relaxed); }
     int32_t CountInUse() const {
         int32_t n = 0;
         for (int32_t i = 1; i <= Capacity(); ++i) n += Traits::IsFree(slots_[i]) ? 0 : 1;
@@ -79,6 +82,14 @@ class RecordArray {
     }
 
    private:
+    void SetFirstFree(int32_t index) { firstFree_.store(index, std::memory_order_relaxed); }
+    // The hint on the first free slot from `start` on, or one past the end.
+    void SetFirstFreeFrom(int32_t start) {
+        int32_t i = start;
+        while (i <= Capacity() && !Traits::IsFree(slots_[i])) ++i;
+        SetFirstFree(i);
+    }
+
     void Grow(int32_t capacity) {
         size_t old = slots_.size();
         slots_.resize(static_cast<size_t>(capacity) + 1);
@@ -86,7 +97,9 @@ class RecordArray {
     }
 
     std::vector<R> slots_;
-    int32_t firstFree_ = 1;
+    // Relaxed: threads freeing side by side need only that each lowering lands; the run that holds
+    // them hands the result on to whoever stores next.
+    std::atomic<int32_t> firstFree_{1};
 };
 
 // The fill procedures of one kind's array (RecordArray's PrepareFill, PutFree and FinishFill), handed
