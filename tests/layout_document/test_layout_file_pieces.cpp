@@ -3,6 +3,7 @@
 // bookkeeping, the same file state after it, and for a damaged file the same code and messages.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <random>
 #include <sstream>
 #include <string>
@@ -20,9 +21,15 @@
 #include "layout_document/item_text.h"
 #include "layout_document/item_trace.h"
 #include "layout_document/delete_operations.h"
+#include "layout_document/internal_clipboard.h"
+#include "layout_document/item_dispatch.h"
+#include "layout_document/item_group.h"
+#include "layout_document/item_plane.h"
 #include "layout_document/layout_file.h"
 #include "layout_document/layout_file_read_pieces.h"
 #include "layout_document/layout_table.h"
+#include "layout_document/side_by_side.h"
+#include "layout_document/undo.h"
 #include "platform/random.h"
 #include "tests/support/board_builder.h"
 #include "tests/support/file_bytes.h"
@@ -118,10 +125,16 @@ class LayoutFilePiecesTest : public ::testing::Test {
     // Reads the file in that many pieces (1: entry by entry) after the given layout was open, and
     // records everything the read leaves.
     Outcome Read(const std::string& path, int32_t pieces, const std::string& before) {
+        return ReadAfter(path, pieces, [&] {
+            if (!before.empty()) {
+                EXPECT_EQ(ReadLayoutFile(before), FileError::Ok);
+            }
+        });
+    }
+    // The same after `openBefore` made the layout open before.
+    Outcome ReadAfter(const std::string& path, int32_t pieces, const std::function<void()>& openBefore) {
         ResetTestLayout();
-        if (!before.empty()) {
-            EXPECT_EQ(ReadLayoutFile(before), FileError::Ok);
-        }
+        openBefore();
         SetLayoutReadPieces(pieces);
         boxes_.Clear();
         Outcome o;
@@ -266,5 +279,188 @@ TEST_F(LayoutFilePiecesTest, ABadLinkIsFoundAnywhereInALargeTable) {
         const std::string bad = folder_.File("bad.pct");
         ASSERT_EQ(SaveLayoutFile(bad), FileError::Ok);
         EXPECT_EQ(ReadLayoutFile(bad), FileError::NotValid);
+    }
+}
+
+namespace {
+
+// An old layout of about 7,000 rows to be freed, three of its records copied to the internal clipboard
+// (no row names the copies) and, when asked for, rows of no known kind in the first tenth, twice near
+// the middle and in the last fifth, whose records stay behind. Returns those rows in ascending order.
+std::vector<int32_t> OpenOldLayoutToFree(bool withUnknownRows) {
+    BuildMixedBoard(600, 31);
+    ClearUndoList();  // as after an open: no saved copies in the arrays
+    for (const int32_t entry : {3, 50, 4000}) AppendEntryToClipboard(entry);
+    std::vector<int32_t> unknown;
+    if (!withUnknownRows) return unknown;
+    const int32_t highest = LayoutHighestUsed();
+    const int16_t kinds[] = {42, ItemKind::LegacyComponent, -7, 12};
+    for (const int32_t at : {highest / 10, highest * 45 / 100, highest * 45 / 100 + 1, highest * 4 / 5}) {
+        int32_t row = at;
+        while (!IsLayoutEntryInUse(row)) ++row;
+        MutableLayoutEntry(row).Kind = kinds[unknown.size()];
+        unknown.push_back(row);
+    }
+    return unknown;
+}
+
+struct RecordKind {
+    int16_t kind;
+    const char* name;
+    int32_t (*capacity)();
+    bool (*inUse)(int32_t);
+    int32_t (*addOne)();
+};
+const RecordKind kRecordKinds[] = {
+    {ItemKind::Group, "group", GroupRecordCapacity, IsGroupRecordInUse, [] { return AddGroup(GroupRecord{}); }},
+    {ItemKind::BoardEdge, "edge", BoardEdgeRecordCapacity, IsBoardEdgeRecordInUse,
+     [] { return AddBoardEdge(BoardEdgeRecord{}); }},
+    {ItemKind::Pad, "pad", PadRecordCapacity, IsPadRecordInUse, [] { return AddPad(PadRecord{}); }},
+    {ItemKind::Corner, "corner", CornerRecordCapacity, IsCornerRecordInUse, [] { return AddCorner(CornerRecord{}); }},
+    {ItemKind::Trace, "trace", TraceRecordCapacity, IsTraceRecordInUse, [] { return AddTrace(TraceRecord{}); }},
+    {ItemKind::Text, "text", TextRecordCapacity, IsTextRecordInUse, [] { return AddText(TextRecord{}); }},
+    {ItemKind::Rectangle, "rect", RectRecordCapacity, IsRectRecordInUse, [] { return AddRect(RectRecord{}); }},
+    {ItemKind::Line, "line", LineRecordCapacity, IsLineRecordInUse, [] { return AddLine(LineRecord{}); }},
+    {ItemKind::Arc, "arc", ArcRecordCapacity, IsArcRecordInUse, [] { return AddArc(ArcRecord{}); }},
+    {ItemKind::Plane, "plane", PlaneRecordCapacity, IsPlaneRecordInUse, [] { return AddPlane(PlaneRecord{}); }},
+};
+
+// Every clipboard row's record copy is still in use.
+void ExpectClipboardRecordsKept() {
+    EXPECT_EQ(TheInternalClipboard().NextSlot, 4);
+    for (int32_t row = 1; row < TheInternalClipboard().NextSlot; ++row) {
+        const ClipboardRecord& r = TheInternalClipboard().Rows[static_cast<size_t>(row)];
+        bool kept = false;
+        for (const RecordKind& k : kRecordKinds) kept = kept || (k.kind == r.Kind && k.inUse(r.RecordCopy));
+        EXPECT_TRUE(kept) << "clipboard row " << row << ", kind " << r.Kind << ", record " << r.RecordCopy;
+    }
+}
+
+// The table's counts and rows in use, and every record array's capacity, slots in use and next slot.
+std::string FreedState() {
+    std::ostringstream s;
+    s << "table: first free " << LayoutFirstFree() << ", capacity " << LayoutCapacity() << ", highest "
+      << LayoutHighestUsed() << ", rows to free " << LayoutRowsToFree() << "\n";
+    for (int32_t row = 1; row <= LayoutCapacity(); ++row) {
+        if (IsLayoutEntryInUse(row)) s << "row " << row << " in use\n";
+    }
+    for (const RecordKind& kind : kRecordKinds) {
+        s << kind.name << ": capacity " << kind.capacity() << ", in use";
+        for (int32_t slot = 1; slot <= kind.capacity(); ++slot) {
+            if (kind.inUse(slot)) s << ' ' << slot;
+        }
+        s << "; next " << kind.addOne() << "\n";
+    }
+    return s.str();
+}
+
+std::vector<std::string> BoxTexts(const MessageBoxRecorder& boxes) {
+    std::vector<std::string> texts;
+    for (const platform::MessageBoxCall& call : boxes.Calls()) texts.push_back(call.text);
+    return texts;
+}
+
+}  // namespace
+
+// Freeing the old layout in stretches of rows side by side leaves what freeing it row by row leaves:
+// every record slot (the clipboard's and those of rows of no known kind kept), first-free hint and
+// capacity, an empty table, and one message for each row of no known kind, in row order, whichever
+// stretches hold them. Some runs free the stretches one by one from the last, so that a slot freed
+// after a higher one of its kind has to lower the hint.
+TEST_F(LayoutFilePiecesTest, FreeingInStretchesLeavesWhatFreeingRowByRowLeaves) {
+    std::string rowByRow[2];
+    std::vector<std::string> rowByRowBoxes[2];
+    for (const bool withUnknownRows : {false, true}) {
+        ResetTestLayout();
+        OpenOldLayoutToFree(withUnknownRows);
+        boxes_.Clear();
+        FreeLayoutItems();
+        ExpectClipboardRecordsKept();
+        const std::vector<std::string> expected =
+            withUnknownRows ? std::vector<std::string>{"Invalid case in DeleteItem()42", "Invalid case in DeleteItem()6",
+                                                       "Invalid case in DeleteItem()-7", "Invalid case in DeleteItem()12"}
+                            : std::vector<std::string>{};
+        ASSERT_EQ(BoxTexts(boxes_), expected);
+        rowByRow[withUnknownRows ? 1 : 0] = FreedState();
+        rowByRowBoxes[withUnknownRows ? 1 : 0] = expected;
+    }
+    // Every kind's hint back on slot 1; no row in use and nothing left to walk.
+    for (const std::string& state : rowByRow) {
+        EXPECT_EQ(state.find("in use\n"), std::string::npos) << state;
+        EXPECT_EQ(state.find("table: first free 1, capacity "), 0U) << state;
+        EXPECT_NE(state.find("highest 0, rows to free 0\n"), std::string::npos) << state;
+        size_t hintsOnOne = 0;
+        for (size_t at = state.find("; next 1\n"); at != std::string::npos; at = state.find("; next 1\n", at + 1))
+            ++hintsOnOne;
+        EXPECT_EQ(hintsOnOne, std::size(kRecordKinds)) << state;
+    }
+
+    struct Case {
+        const char* name;
+        int32_t stretches;  // of equal length; 0: starting on and just after the rows of no known kind
+        bool lastFirst;
+        bool withUnknownRows;
+    };
+    for (const Case& c : {Case{"one stretch", 1, false, true}, Case{"three", 3, false, true},
+                          Case{"three, every kind known", 3, false, false}, Case{"seven, the last first", 7, true, true},
+                          Case{"seven, every kind known, the last first", 7, true, false}, Case{"sixteen", 16, false, true},
+                          Case{"on the rows of no known kind", 0, false, true},
+                          Case{"on the rows of no known kind, the last first", 0, true, true}}) {
+        SCOPED_TRACE(c.name);
+        ResetTestLayout();
+        const std::vector<int32_t> unknown = OpenOldLayoutToFree(c.withUnknownRows);
+        const int32_t rows = LayoutRowsToFree();
+        std::vector<int32_t> firsts;
+        if (c.stretches > 0) {
+            for (int32_t k = 0; k < c.stretches; ++k) firsts.push_back(k * rows / c.stretches + 1);
+        } else {
+            firsts = {1, unknown[0], unknown[1] + 1, unknown[2], unknown[3] + 1};
+        }
+        const auto count = static_cast<int32_t>(firsts.size());
+        std::vector<int32_t> stoppedAt(firsts.size(), 0);
+        const auto freeStretch = [&](int32_t k) {
+            const auto at = static_cast<size_t>(k);
+            const int32_t last = k + 1 < count ? firsts[at + 1] - 1 : rows;
+            stoppedAt[at] = FreeKnownLayoutItemsIn(firsts[at], last);
+        };
+        boxes_.Clear();
+        if (c.lastFirst) {
+            for (int32_t k = count - 1; k >= 0; --k) freeStretch(k);
+        } else {
+            RunSideBySide(count, freeStretch);
+        }
+        EXPECT_TRUE(boxes_.Calls().empty());  // the stretches report nothing themselves
+        int32_t lowest = 0;
+        for (const int32_t row : stoppedAt) {
+            if (lowest == 0) lowest = row;
+        }
+        EXPECT_EQ(lowest, c.withUnknownRows ? unknown[0] : 0);
+        FinishFreeingLayoutItems(lowest);
+        EXPECT_EQ(BoxTexts(boxes_), rowByRowBoxes[c.withUnknownRows ? 1 : 0]);
+        ExpectClipboardRecordsKept();
+        EXPECT_EQ(FreedState(), rowByRow[c.withUnknownRows ? 1 : 0]);
+    }
+}
+
+// Opening a file in pieces frees the old layout beside the walk over the new one's entries; what the
+// open leaves is what the entry-by-entry open leaves, messages for the rows of no known kind included,
+// and the clipboard's records stay where they were.
+TEST_F(LayoutFilePiecesTest, TheOldLayoutFreedBesideTheWalkAsRowByRow) {
+    ResetTestLayout();
+    BuildMixedBoard(40, 17);
+    const std::string path = folder_.File("board.pct");
+    ASSERT_EQ(SaveLayoutFile(path), FileError::Ok);
+    const auto openOld = [] { OpenOldLayoutToFree(true); };
+    const Outcome single = ReadAfter(path, 1, openOld);
+    ExpectClipboardRecordsKept();
+    EXPECT_EQ(single.boxes.size(), 4U);
+    for (const int32_t pieces : {3, 8}) {
+        SCOPED_TRACE("pieces " + std::to_string(pieces));
+        const Outcome split = ReadAfter(path, pieces, openOld);
+        EXPECT_GE(lastPieces_, 2);
+        ExpectClipboardRecordsKept();
+        EXPECT_EQ(split.code, single.code);
+        EXPECT_EQ(split.boxes, single.boxes);
+        EXPECT_EQ(split.state, single.state);
     }
 }
