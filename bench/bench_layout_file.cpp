@@ -18,6 +18,9 @@
 #include "bench/large_board.h"
 #include "layout_document/document_tables.h"
 #include "layout_document/file_primitives.h"
+#include "layout_document/item_board_edge.h"
+#include "layout_document/item_group.h"
+#include "layout_document/item_trace.h"
 #include "layout_document/layout_file.h"
 #include "layout_document/layout_file_read_pieces.h"
 #include "layout_document/layout_file_write_pieces.h"
@@ -155,6 +158,46 @@ void BM_OpenPeakMemory(benchmark::State& state) {
     state.counters["open_peak_rss_MiB"] = peakKiB / 1024.0;
 }
 
+// The board's rows in the opposite order (row i moved to row highest + 1 - i, every link following):
+// every parent and next-member link then leads back up the table, where the generated board's all
+// lead down.
+void ReverseLayoutRows() {
+    const int32_t highest = LayoutHighestUsed();
+    const auto moved = [&](int32_t row) { return row == 0 ? 0 : highest + 1 - row; };
+    std::vector<LayoutEntry> rows(static_cast<size_t>(highest) + 1);
+    for (int32_t i = 1; i <= highest; ++i) rows[static_cast<size_t>(i)] = LayoutEntryAt(i);
+    FreeAllLayoutEntries();
+    for (int32_t i = 1; i <= highest; ++i) {
+        LayoutEntry e = rows[static_cast<size_t>(i)];
+        if (e.Kind == ItemKind::Free) continue;
+        e.Parent = moved(e.Parent);
+        e.NextMember = moved(e.NextMember);
+        if (e.Kind == ItemKind::Trace) {
+            TraceRecord& t = TraceRecordAt(e.RecordIndex);
+            t.End1 = moved(t.End1);
+            t.End2 = moved(t.End2);
+        } else if (e.Kind == ItemKind::Group) {
+            GroupRecord& g = GroupRecordAt(e.RecordIndex);
+            g.FirstMember = moved(g.FirstMember);
+        } else if (e.Kind == ItemKind::BoardEdge) {
+            BoardEdgeRecord& b = BoardEdgeRecordAt(e.RecordIndex);
+            b.Previous = moved(b.Previous);
+            b.Next = moved(b.Next);
+        }
+        SetLayoutEntryAt(e, moved(i));
+    }
+}
+
+// The links check an open ends with, alone: on the generated board (links leading down the table)
+// and, with the second argument 1, on the board with its rows reversed (every link leading back).
+void BM_CheckLayoutFileLinks(benchmark::State& state) {
+    BuildLargeBoard(static_cast<int32_t>(state.range(0)));
+    if (state.range(1) != 0) ReverseLayoutRows();
+    for (auto _ : state) {
+        if (CheckLayoutFileLinks() != 0) state.SkipWithError("links refused");
+    }
+}
+
 void BoardSizes(benchmark::internal::Benchmark* b) {
     for (int32_t entries : {kSmallBoardEntries, kLargeBoardEntries, kHugeBoardEntries}) b->Arg(entries);
     b->Unit(benchmark::kMillisecond);
@@ -169,6 +212,9 @@ BENCHMARK(BM_SaveLayoutFileInPieces)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadLayoutFile)->Apply(BoardSizes);
 BENCHMARK(BM_ReadFloor)->Apply(BoardSizes);
+BENCHMARK(BM_CheckLayoutFileLinks)
+    ->ArgsProduct({{kSmallBoardEntries, kLargeBoardEntries, kHugeBoardEntries}, {0, 1}})
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_OpenPeakMemory)->Apply(BoardSizes)->Iterations(1);
 
 int main(int argc, char** argv) {

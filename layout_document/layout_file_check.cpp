@@ -2,6 +2,8 @@
 // trace ends and the board outline trusts these links, so a file whose links would send a walk to a
 // free row, a row of the wrong kind or round a loop is refused as a whole.
 #include <algorithm>
+#include <array>
+#include <memory>
 #include <vector>
 
 #include "layout_document/file_errors.h"
@@ -34,23 +36,49 @@ private:
     int32_t capacity_;
 };
 
-// True when following the links from every row ends at 0. Each row has one successor, so a walk
-// either ends or enters a loop; rows are stamped with the walk that first met them, and meeting the
-// current walk's stamp again is a loop. Every row is visited once over all walks. The links are the
-// checked ones (0 or a row in use, so 1 to the highest row), one per row in a compact array; a row
-// whose link is 0 (or a free row) cannot lie on a loop and starts no walk.
-bool DoAllChainsEnd(const std::vector<int32_t>& next, std::vector<int32_t>* stamp) {
-    std::fill(stamp->begin(), stamp->end(), 0);
-    int32_t* stamps = stamp->data();
-    const int32_t highest = static_cast<int32_t>(next.size()) - 1;
-    for (int32_t start = 1; start <= highest; ++start) {
-        if (next[start] == 0 || stamps[start] != 0) continue;
-        int32_t i = start;
-        while (i != 0 && stamps[i] == 0) {
-            stamps[i] = start;
-            i = next[i];
+// The two links of a row that a walk follows, to the parent and to the next member, gathered while the
+// rows are checked so that the loop walks work on a small array instead of the table's rows.
+struct ChainLinks {
+    int32_t Parent;
+    int32_t NextMember;
+};
+using Link = int32_t ChainLinks::*;
+constexpr std::array<Link, 2> kChainLinks = {&ChainLinks::Parent, &ChainLinks::NextMember};
+
+// A large table is checked in stretches side by side; stretch k of `count` over rows 1 to `highest`
+// starts at this row (stretch `count` is one past the end).
+int32_t StretchStart(int32_t k, int32_t count, int32_t highest) {
+    return static_cast<int32_t>(static_cast<int64_t>(highest) * k / count) + 1;
+}
+
+// Whether each stretch holds a link of each kind leading back, to its own row or one above it.
+// Following links that only ever lead down the table cannot come round again, so every loop holds
+// such a row.
+using LinksBack = std::array<char, kChainLinks.size()>;
+
+// True when following the links of that kind from every row ends at 0. Each row has one successor, so
+// a walk either ends or enters a loop; rows are stamped with the walk that first met them, and meeting
+// the current walk's stamp again is a loop. Walks start only from the rows whose link leads back, in
+// the stretches that hold one: the first walk to meet a row of a loop goes all the way round it. The
+// links are the checked ones (0 or a row in use), so every walk stays in rows 1 to `highest`.
+bool DoAllChainsEnd(const ChainLinks* links, size_t kind, const std::vector<LinksBack>& back, int32_t highest) {
+    const Link link = kChainLinks[kind];
+    const auto count = static_cast<int32_t>(back.size());
+    std::vector<int32_t> stamps;
+    for (int32_t k = 0; k < count; ++k) {
+        if (back[static_cast<size_t>(k)][kind] == 0) continue;
+        if (stamps.empty()) stamps.assign(static_cast<size_t>(highest) + 1, 0);
+        const int32_t end = StretchStart(k + 1, count, highest);
+        for (int32_t start = StretchStart(k, count, highest); start < end; ++start) {
+            const int32_t to = links[start].*link;
+            if (to == 0 || to > start || stamps[start] != 0) continue;
+            int32_t i = start;
+            while (i != 0 && stamps[i] == 0) {
+                stamps[i] = start;
+                i = links[i].*link;
+            }
+            if (i != 0 && stamps[i] == start) return false;
         }
-        if (i != 0 && stamps[i] == start) return false;
     }
     return true;
 }
@@ -86,29 +114,35 @@ bool AreRowLinksValid(const Rows& rows, int32_t index) {
 int16_t CheckLayoutFileLinks() {
     const Rows rows;
     const int32_t highest = LayoutHighestUsed();
-    // The parent and next-member links of the rows in use, gathered while they are checked, so the
-    // loop walks work on two small arrays instead of the table's rows. A large table is checked in
-    // stretches side by side: each row's check only reads the table.
-    std::vector<int32_t> parents(static_cast<size_t>(highest) + 1, 0);
-    std::vector<int32_t> nextMembers(static_cast<size_t>(highest) + 1, 0);
+    // Each row's check only reads the table, so the stretches run side by side. Every row's links are
+    // written by its stretch (0 for a free row), so the array needs no clearing first.
     const int32_t stretches = std::clamp<int32_t>(highest / kRowsPerStretch, 1, SideBySideThreads());
     std::vector<char> valid(static_cast<size_t>(stretches), 1);
+    std::vector<LinksBack> back(static_cast<size_t>(stretches));
+    const auto links = std::make_unique_for_overwrite<ChainLinks[]>(static_cast<size_t>(highest) + 1);
     RunSideBySide(stretches, [&](int32_t k) {
-        const int32_t first = static_cast<int32_t>(static_cast<int64_t>(highest) * k / stretches) + 1;
-        const int32_t last = static_cast<int32_t>(static_cast<int64_t>(highest) * (k + 1) / stretches);
-        for (int32_t i = first; i <= last; ++i) {
-            if (!rows.InUse(i)) continue;
+        const int32_t end = StretchStart(k + 1, stretches, highest);
+        LinksBack leadBack{};  // kept here until the stretch ends: the stretches' entries share cache lines
+        for (int32_t i = StretchStart(k, stretches, highest); i < end; ++i) {
+            if (!rows.InUse(i)) {
+                links[i] = {0, 0};
+                continue;
+            }
             if (!AreRowLinksValid(rows, i)) {
                 valid[static_cast<size_t>(k)] = 0;
                 return;
             }
-            parents[i] = rows[i].Parent;
-            nextMembers[i] = rows[i].NextMember;
+            links[i] = {rows[i].Parent, rows[i].NextMember};
+            for (size_t kind = 0; kind < kChainLinks.size(); ++kind) {
+                const int32_t to = links[i].*kChainLinks[kind];
+                leadBack[kind] |= static_cast<char>(to != 0 && to <= i);
+            }
         }
+        back[static_cast<size_t>(k)] = leadBack;
     });
     if (std::find(valid.begin(), valid.end(), 0) != valid.end()) return FileError::NotValid;
-    std::vector<int32_t> stamp(static_cast<size_t>(highest) + 1, 0);
-    if (!DoAllChainsEnd(parents, &stamp)) return FileError::NotValid;
-    if (!DoAllChainsEnd(nextMembers, &stamp)) return FileError::NotValid;
+    for (size_t kind = 0; kind < kChainLinks.size(); ++kind) {
+        if (!DoAllChainsEnd(links.get(), kind, back, highest)) return FileError::NotValid;
+    }
     return FileError::Ok;
 }

@@ -282,6 +282,87 @@ TEST_F(LayoutFilePiecesTest, ABadLinkIsFoundAnywhereInALargeTable) {
     }
 }
 
+// The loop walks of a large table start only from the links that lead back, to their own row or one
+// above it (every loop holds one): loops and chains leading back anywhere in the table get the same
+// verdicts as when every row started a walk.
+TEST_F(LayoutFilePiecesTest, LoopsAndChainsLeadingBackInALargeTable) {
+    BuildMixedBoard(3500, 29);
+    ASSERT_GT(LayoutHighestUsed(), 2 * 16384);  // at least two stretches where two processors are
+    const std::string good = folder_.File("good.pct");
+    ASSERT_EQ(SaveLayoutFile(good), FileError::Ok);
+    // Ungrouped texts spread over the table, and the lowest and highest component groups.
+    std::vector<int32_t> texts;
+    int32_t lowGroup = 0, highGroup = 0;
+    for (int32_t row = 1; row <= LayoutHighestUsed(); ++row) {
+        const LayoutEntry& e = LayoutEntryAt(row);
+        if (e.Kind == ItemKind::Text && e.Parent == 0) texts.push_back(row);
+        if (e.Kind == ItemKind::Group) {
+            if (lowGroup == 0) lowGroup = row;
+            highGroup = row;
+        }
+    }
+    ASSERT_GT(texts.size(), 1000U);
+    const auto spread = [&](std::initializer_list<size_t> fifths) {
+        std::vector<int32_t> rows;
+        for (const size_t f : fifths) rows.push_back(texts[std::min(f * texts.size() / 5, texts.size() - 1)]);
+        return rows;
+    };
+    const auto group = [](const std::vector<int32_t>& members) {
+        GroupRecord g;
+        g.Kind = GroupKind::Plain;
+        g.LabelHeight = 50;
+        return PlaceGroup(g, members);
+    };
+    const auto entry = [](int32_t row) -> LayoutEntry& { return MutableLayoutEntry(row); };
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+        int16_t code;
+    };
+    const std::vector<Case> cases = {
+        {"a chain leading down the table", [&] { group(spread({0, 1, 2, 3, 5})); }, FileError::Ok},
+        {"a chain leading back up the table", [&] { group(spread({5, 3, 2, 1, 0})); }, FileError::Ok},
+        {"a chain leading down, then round to its start",
+         [&] {
+             const std::vector<int32_t> members = spread({0, 1, 2, 3, 5});
+             group(members);
+             entry(members.back()).NextMember = members.front();
+         },
+         FileError::NotValid},
+        {"a chain leading both ways, round to its start",
+         [&] {
+             const std::vector<int32_t> members = spread({2, 0, 5, 1, 3});
+             group(members);
+             entry(members.back()).NextMember = members.front();
+         },
+         FileError::NotValid},
+        {"a member its own next member",
+         [&] {
+             const std::vector<int32_t> members = spread({1, 3});
+             group(members);
+             entry(members.back()).NextMember = members.back();
+         },
+         FileError::NotValid},
+        {"a parent leading back", [&] { entry(highGroup).Parent = lowGroup; }, FileError::Ok},
+        {"a parent leading down", [&] { entry(lowGroup).Parent = highGroup; }, FileError::Ok},
+        {"two groups each the other's parent",
+         [&] {
+             entry(lowGroup).Parent = highGroup;
+             entry(highGroup).Parent = lowGroup;
+         },
+         FileError::NotValid},
+        {"a group its own parent", [&] { entry(highGroup).Parent = highGroup; }, FileError::NotValid},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(ReadLayoutFile(good), FileError::Ok);
+        c.change();
+        const std::string changed = folder_.File("changed.pct");
+        ASSERT_EQ(SaveLayoutFile(changed), FileError::Ok);
+        EXPECT_EQ(ReadLayoutFile(changed), c.code);
+    }
+}
+
 namespace {
 
 // An old layout of about 7,000 rows to be freed, three of its records copied to the internal clipboard
