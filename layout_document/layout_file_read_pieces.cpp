@@ -378,7 +378,7 @@ bool ReadLayoutEntriesInPieces(BinaryFile& file, int32_t length, int32_t reserve
     EntryPlan plan;
     bool planned = false;
     const FileIOState walkState = io;  // the walk starts from this thread's file state
-    // A few stretches for each thread besides the walk's, each of at least 2,048 rows (about 25
+    // A few stretches for each thread besides the walk's, each of at least 2,048 rows (some 10 to 25
     // microseconds of freeing).
     constexpr int32_t kSmallestStretch = 2048;
     constexpr int32_t kStretchesPerThread = 2;
