@@ -1,8 +1,11 @@
 #include "layout_document/layout_file_read_pieces.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <chrono>
 #include <exception>
 #include <vector>
 
@@ -343,6 +346,14 @@ int32_t PiecesFor(size_t bytes) {
 }
 
 }  // namespace
+
+void PrepareToReadLayoutInPieces(const std::string& path) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return;
+    // Reading a large board's bytes takes a few tenths of a millisecond; waking a thread can take one.
+    constexpr std::chrono::microseconds kReadyFor{1000};
+    if (PiecesFor(static_cast<size_t>(info.st_size)) > 1) WakeSideBySideThreads(kReadyFor);
+}
 
 void SetLayoutReadPieces(int32_t pieces) {
     g_pieces = std::max(pieces, 0);

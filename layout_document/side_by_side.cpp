@@ -28,9 +28,18 @@ class KeptThreads {
         for (std::thread& t : threads_) t.join();
     }
 
+    // Wakes every kept thread (starting those not started yet) to look for a run until `window` has
+    // passed: the run's number moves on and stays closed.
+    void Wake(std::chrono::microseconds window) {
+        StartThreads(SideBySideThreads() - 1);
+        lookUntil_.store((std::chrono::steady_clock::now() + window).time_since_epoch(), std::memory_order_relaxed);
+        run_.fetch_add(2);
+        run_.notify_all();
+    }
+
     void Run(int32_t count, const std::function<void(int32_t)>& task) {
         const int32_t helpers = std::min(count, SideBySideThreads()) - 1;
-        while (static_cast<int32_t>(threads_.size()) < helpers) threads_.emplace_back([this] { Serve(); });
+        StartThreads(helpers);
         // No thread still looks at the last run's count.
         while (active_.load() != 0) std::this_thread::yield();
         task_ = &task;
@@ -63,13 +72,12 @@ class KeptThreads {
     void Serve() {
         uint32_t served = 0;
         for (;;) {
-            uint32_t run = LookForRun(served);
-            while (run == served || (run & 1) == 0) {
-                if (stopping_.load()) return;
-                run_.wait(run);
-                run = run_.load();
-            }
+            const uint32_t run = LookForRun(served);
             if (stopping_.load()) return;
+            if (run == served || (run & 1) == 0) {
+                run_.wait(run);  // until a run opens, or the threads are woken ahead of one
+                continue;
+            }
             served = run;
             active_.fetch_add(1);
             if (run_.load() == run) {
@@ -82,18 +90,25 @@ class KeptThreads {
 
     // A run that opens soon after the last one (an open of a file runs several in a row) is joined at
     // once: waking a sleeping thread can take a tenth of a millisecond on a virtual machine. The run's
-    // number once one has opened, or as it stands after a short while. The look is a plain loop of
-    // loads: a pause instruction in it lets a virtual machine's host take the processor away.
+    // number once one has opened, or as it stands after a short while. Between looks the thread
+    // yields, so it takes no processor time another thread (the program's own) could use; a pause
+    // instruction instead would let a virtual machine's host take the processor away.
     uint32_t LookForRun(uint32_t served) const {
-        const auto until = std::chrono::steady_clock::now() + kLookForRun;
+        const auto until = std::max(std::chrono::steady_clock::now() + kLookForRun,
+                                    std::chrono::steady_clock::time_point(lookUntil_.load(std::memory_order_relaxed)));
         uint32_t run = run_.load();
-        for (int i = 0; (run == served || (run & 1) == 0) && !stopping_.load(std::memory_order_relaxed); ++i) {
-            if (i % 64 == 0 && std::chrono::steady_clock::now() > until) break;
+        while ((run == served || (run & 1) == 0) && !stopping_.load(std::memory_order_relaxed) &&
+               std::chrono::steady_clock::now() < until) {
+            std::this_thread::yield();
             run = run_.load();
         }
         return run;
     }
     static constexpr std::chrono::microseconds kLookForRun{200};
+
+    void StartThreads(int32_t helpers) {
+        while (static_cast<int32_t>(threads_.size()) < helpers) threads_.emplace_back([this] { Serve(); });
+    }
 
     std::vector<std::thread> threads_;
     std::atomic<uint32_t> run_{0};
@@ -102,6 +117,7 @@ class KeptThreads {
     std::atomic<int32_t> joined_{0};  // kept threads that joined the open run
     std::atomic<int32_t> next_{0};
     std::atomic<int32_t> done_{0};
+    std::atomic<std::chrono::steady_clock::duration> lookUntil_{};  // set by Wake
     const std::function<void(int32_t)>* task_ = nullptr;
     int32_t count_ = 0;
     int32_t wanted_ = 0;  // kept threads the open run can use
@@ -119,11 +135,23 @@ int32_t SideBySideThreads() {
     return std::clamp(processors, 1, kMostThreads);
 }
 
+namespace {
+
+KeptThreads& TheKeptThreads() {
+    static KeptThreads threads;
+    return threads;
+}
+
+}  // namespace
+
 void RunSideBySide(int32_t count, const std::function<void(int32_t)>& task) {
     if (count <= 1) {
         if (count == 1) task(0);
         return;
     }
-    static KeptThreads threads;
-    threads.Run(count, task);
+    TheKeptThreads().Run(count, task);
+}
+
+void WakeSideBySideThreads(std::chrono::microseconds window) {
+    if (SideBySideThreads() > 1) TheKeptThreads().Wake(window);
 }
