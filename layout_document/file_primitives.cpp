@@ -12,13 +12,12 @@
 
 namespace file_fields {
 FILE_FIELDS_THREAD_STATE constinit FileIOState g_fileIO;
-FILE_FIELDS_THREAD_STATE constinit ScrambleAhead g_scrambleAhead;
 
 namespace {
 // The words after the state 0, which stays 0.
-constexpr uint16_t kZeroWords[kScrambleAheadWords + 1] = {};
+constexpr uint16_t kZeroWords[kScrambleRunWords + 1] = {};
 }  // namespace
-FILE_FIELDS_THREAD_STATE constinit WriteScramblePlace g_writePlace{kZeroWords, kZeroWords};
+FILE_FIELDS_THREAD_STATE constinit ScramblePlace g_scramblePlace{kZeroWords, kZeroWords};
 }  // namespace file_fields
 
 namespace {
@@ -183,26 +182,11 @@ void InitFileIO() {
 
 namespace file_fields {
 
-void WorkOutScrambleAhead() {
-    ScrambleAhead& ahead = g_scrambleAhead;
-    FillScrambleWords(g_fileIO.ScrambleState, ahead.Words, kScrambleAheadWords);
-    ahead.Count = kScrambleAheadWords;
-    ahead.Next = 0;
-    ahead.From = g_fileIO.ScrambleState;
-}
-
-namespace {
-// The generator's cycle from the state 1, followed by its first kScrambleAheadWords words again, so
-// any run of words within a block can be read from any place of the cycle without wrapping.
-struct ScrambleCycle {
-    uint16_t Words[kScramblePeriod + kScrambleAheadWords];
-    uint16_t Place[65536];  // where each nonzero state stands in Words (below kScramblePeriod)
-};
-const ScrambleCycle& TheScrambleCycle() {
+const ScrambleCycle& LaidOutScrambleCycle() {
     static const std::unique_ptr<const ScrambleCycle> cycle = [] {
         auto built = std::make_unique<ScrambleCycle>();
         uint16_t state = 1;
-        for (uint32_t i = 0; i < kScramblePeriod + kScrambleAheadWords; ++i) {
+        for (uint32_t i = 0; i < kScramblePeriod + kScrambleRunWords; ++i) {
             built->Words[i] = state;
             if (i < kScramblePeriod) built->Place[state] = static_cast<uint16_t>(i);
             state = NextScrambleWord(state);
@@ -211,24 +195,15 @@ const ScrambleCycle& TheScrambleCycle() {
     }();
     return *cycle;
 }
-}  // namespace
 
 const uint16_t* FindScramblePlace(uint16_t state) {
     if (state == 0) {
-        g_writePlace = {kZeroWords, kZeroWords};
+        g_scramblePlace = {kZeroWords, kZeroWords};
     } else {
-        const ScrambleCycle& cycle = TheScrambleCycle();
-        g_writePlace = {cycle.Words + cycle.Place[state], cycle.Words + kScramblePeriod - 1};
+        const ScrambleCycle& cycle = LaidOutScrambleCycle();
+        g_scramblePlace = {cycle.Words + cycle.Place[state], cycle.Words + kScramblePeriod - 1};
     }
-    return g_writePlace.At;
-}
-
-uint16_t RefillScrambleAhead() {
-    ScrambleAhead& ahead = g_scrambleAhead;
-    FillScrambleWords(g_fileIO.ScrambleState, ahead.Words, kScrambleAheadWords);
-    ahead.Count = kScrambleAheadWords;
-    ahead.Next = 1;
-    return ahead.Words[0];
+    return g_scramblePlace.At;
 }
 
 // A field that is not wholly among the bytes held (or a file not open for reading): within the budget

@@ -133,8 +133,8 @@ uint16_t ScrambleStateAfter(uint16_t state, uint64_t words);
 // The words the generator gives after a state, one after another (out[0] is the word after the
 // state), for a whole run of words at once (the floor a reader of scrambled bytes is measured
 // against). Several steps are taken at once from tables of the words one to four steps on, so the
-// lookups do not wait for one another. The fields step one word at a time with NextScrambleWord:
-// their other work hides the wait for the next word.
+// lookups do not wait for one another. The fields themselves take their words from the laid-out
+// cycle (LaidOutScrambleCycle, below).
 void FillScrambleWords(uint16_t state, uint16_t* out, size_t count);
 
 // Opening and closing. Open returns 0 or 101; close returns 0 or 104 (buffered data not written).
@@ -165,32 +165,48 @@ namespace file_fields {
 #define FILE_FIELDS_THREAD_STATE thread_local __attribute__((tls_model("initial-exec")))
 extern FILE_FIELDS_THREAD_STATE constinit FileIOState g_fileIO;
 
-// The generator's words worked out ahead, a block at a time (FillScrambleWords), so a field takes its
-// XOR word without waiting for the lookups of the one before. The block serves only while the state
-// is the one its next word follows: whoever sets FileIO().ScrambleState (a header's seed) makes the
-// next field work out a fresh block from the new state.
-constexpr uint32_t kScrambleAheadWords = 512;
-struct ScrambleAhead {
-    uint16_t Words[kScrambleAheadWords] = {};
-    uint32_t Next = 0;   // the word handed out next
-    uint32_t Count = 0;  // words worked out
-    uint16_t From = 0;   // the state Words[Next] follows
+// Reading and writing take their XOR words from the generator's whole cycle laid out in order (the
+// mask is maximal-length, so every nonzero state lies on one cycle of kScramblePeriod words), followed
+// by its first kScrambleRunWords words again: the words of a field or of a run of fields are read
+// straight from where the state stands in it, and nothing is worked out while a file is read or
+// written. The cycle is built on first use (about 256 KiB: the words and each state's place); each
+// thread keeps its own place, which serves while the state is still the word there (whoever sets
+// FileIO().ScrambleState, a header's seed, makes the next field find the new state's place).
+constexpr uint32_t kScrambleRunWords = 512;  // the most words one run of fields takes
+struct ScrambleCycle {
+    uint16_t Words[kScramblePeriod + kScrambleRunWords];
+    uint16_t Place[65536];  // where each nonzero state stands in Words (below kScramblePeriod)
 };
-extern FILE_FIELDS_THREAD_STATE constinit ScrambleAhead g_scrambleAhead;
+const ScrambleCycle& LaidOutScrambleCycle();
 
-uint16_t RefillScrambleAhead();  // works out a block from the current state and hands out its first word
-void WorkOutScrambleAhead();     // works out a block from the current state, handing out nothing
+struct ScramblePlace {
+    const uint16_t* At;    // the word in the cycle equal to the state, when it still is
+    const uint16_t* Last;  // the last place from which kScrambleRunWords words may be taken
+};
+extern FILE_FIELDS_THREAD_STATE constinit ScramblePlace g_scramblePlace;
+
+// Finds the state in the cycle and keeps the place; returns it.
+const uint16_t* FindScramblePlace(uint16_t state);
+
+// The generator's words after the current state, at least kScrambleRunWords of them.
+inline const uint16_t* WordsAfterState() {
+    const ScramblePlace& place = g_scramblePlace;
+    const uint16_t state = g_fileIO.ScrambleState;
+    const uint16_t* at = place.At;
+    if (at > place.Last || *at != state) [[unlikely]]
+        at = FindScramblePlace(state);
+    return at + 1;
+}
+// Moves the state on to `last`, the last of the words taken from WordsAfterState().
+inline void TakeWords(const uint16_t* last) {
+    g_fileIO.ScrambleState = *last;
+    g_scramblePlace.At = last;
+}
 
 inline uint16_t StepGenerator() {
-    ScrambleAhead& ahead = g_scrambleAhead;
-    uint16_t word;
-    if (ahead.Next < ahead.Count && ahead.From == g_fileIO.ScrambleState) [[likely]]
-        word = ahead.Words[ahead.Next++];
-    else
-        word = RefillScrambleAhead();
-    ahead.From = word;
-    g_fileIO.ScrambleState = word;
-    return word;
+    const uint16_t* word = WordsAfterState();
+    TakeWords(word);
+    return *word;
 }
 
 // The XOR word of a field of 8 or 16 bits, and of one of 24 or 32 bits (the first word above the
@@ -253,20 +269,15 @@ inline int16_t WriteScrambled(BinaryFile& file, uint32_t value, int16_t scramble
 // the fields read one by one give; a run that is not wholly held is read by those (ReadFieldRun).
 class FieldRun {
    public:
-    // True when `bytes` bytes are held within the budget; the generator's next `words` words are then
-    // worked out ahead (a fresh block from the current state when the one held falls short).
-    static bool Ready(BinaryFile& file, uint32_t bytes, uint32_t words) {
-        if (g_fileIO.BytesLeft < static_cast<int32_t>(bytes) || !file.ForReading ||
-            file.HeldSize - file.BufferPos < bytes) [[unlikely]]
-            return false;
-        const ScrambleAhead& ahead = g_scrambleAhead;
-        if (ahead.From != g_fileIO.ScrambleState || ahead.Count - ahead.Next < words) [[unlikely]]
-            WorkOutScrambleAhead();
-        return words <= kScrambleAheadWords;
+    // True when `bytes` bytes are held within the budget and the run takes at most kScrambleRunWords
+    // words.
+    static bool Ready(const BinaryFile& file, uint32_t bytes, uint32_t words) {
+        return g_fileIO.BytesLeft >= static_cast<int32_t>(bytes) && file.ForReading &&
+               file.HeldSize - file.BufferPos >= bytes && words <= kScrambleRunWords;
     }
     explicit FieldRun(BinaryFile& file)
         : file_(file), first_(file.Held + file.BufferPos), in_(first_),
-          firstWord_(g_scrambleAhead.Words + g_scrambleAhead.Next), word_(firstWord_) {}
+          firstWord_(WordsAfterState()), word_(firstWord_) {}
     FieldRun(const FieldRun&) = delete;
     FieldRun& operator=(const FieldRun&) = delete;
 
@@ -284,15 +295,9 @@ class FieldRun {
     // fields read one by one would have left them.
     void Finish() {
         const auto bytes = static_cast<size_t>(in_ - first_);
-        const auto words = static_cast<uint32_t>(word_ - firstWord_);
         file_.BufferPos += bytes;
         g_fileIO.BytesLeft -= static_cast<int32_t>(bytes);
-        if (words > 0) {
-            ScrambleAhead& ahead = g_scrambleAhead;
-            ahead.Next += words;
-            ahead.From = word_[-1];
-            g_fileIO.ScrambleState = word_[-1];
-        }
+        if (word_ != firstWord_) TakeWords(word_ - 1);
     }
 
    private:
@@ -313,35 +318,6 @@ class FieldRun {
     const uint16_t* word_;
 };
 
-// ---- The generator for writing ----
-// A writer takes its XOR words from the generator's whole cycle laid out in order (the mask is
-// maximal-length, so every nonzero state lies on one cycle of kScramblePeriod words), so the words of
-// a field or a run of fields are read straight from where the state stands in it: nothing is worked
-// out while writing. Each thread keeps its own place.
-struct WriteScramblePlace {
-    const uint16_t* At;    // the word in the cycle equal to the state, when it still is
-    const uint16_t* Last;  // the last place from which kScrambleAheadWords words may be taken
-};
-extern FILE_FIELDS_THREAD_STATE constinit WriteScramblePlace g_writePlace;
-
-// Finds the state in the cycle (built on first use) and keeps the place; returns it.
-const uint16_t* FindScramblePlace(uint16_t state);
-
-// The generator's words after the current state, at least kScrambleAheadWords of them.
-inline const uint16_t* WordsAfterWriteState() {
-    const WriteScramblePlace& place = g_writePlace;
-    const uint16_t state = g_fileIO.ScrambleState;
-    const uint16_t* at = place.At;
-    if (at > place.Last || *at != state) [[unlikely]]
-        at = FindScramblePlace(state);
-    return at + 1;
-}
-// Moves the state on to `last`, the last of the words taken from WordsAfterWriteState().
-inline void TakeWriteWords(const uint16_t* last) {
-    g_fileIO.ScrambleState = *last;
-    g_writePlace.At = last;
-}
-
 // A run of scrambled fields written at once (a record's fixed fields): when the store has room for
 // every byte of the run short of the point where the gathered bytes go to the system, the fields are
 // put one after another with their XOR words without a check each, and the bytes and words put are
@@ -350,14 +326,14 @@ inline void TakeWriteWords(const uint16_t* last) {
 class FieldWriteRun {
    public:
     // True when the store has room for `bytes` more bytes below kBinaryFileWriteBytes and the run
-    // takes at most kScrambleAheadWords words.
+    // takes at most kScrambleRunWords words.
     static bool Ready(const BinaryFile& file, uint32_t bytes, uint32_t words) {
         return !file.ForReading && file.handle != nullptr && file.Buffer.size() - file.BufferPos >= bytes &&
-               file.BufferPos + bytes < kBinaryFileWriteBytes && words <= kScrambleAheadWords;
+               file.BufferPos + bytes < kBinaryFileWriteBytes && words <= kScrambleRunWords;
     }
     explicit FieldWriteRun(BinaryFile& file)
         : file_(file), first_(file.Buffer.data() + file.BufferPos), out_(first_),
-          firstWord_(WordsAfterWriteState()), word_(firstWord_) {}
+          firstWord_(WordsAfterState()), word_(firstWord_) {}
     FieldWriteRun(const FieldWriteRun&) = delete;
     FieldWriteRun& operator=(const FieldWriteRun&) = delete;
 
@@ -374,7 +350,7 @@ class FieldWriteRun {
     // written one by one would have left them.
     void Finish() {
         file_.BufferPos += static_cast<size_t>(out_ - first_);
-        if (word_ != firstWord_) TakeWriteWords(word_ - 1);
+        if (word_ != firstWord_) TakeWords(word_ - 1);
     }
 
    private:
@@ -397,10 +373,10 @@ class FieldWriteRun {
 template <int Width>
 inline int16_t WriteScrambled(BinaryFile& file, uint32_t value, int16_t scramble) {
     if (scramble != 0) {
-        const uint16_t* words = WordsAfterWriteState();
+        const uint16_t* words = WordsAfterState();
         uint32_t mask = words[0];
         if constexpr (Width > 2) mask = (mask << 16) | words[1];
-        TakeWriteWords(words + (Width > 2 ? 1 : 0));
+        TakeWords(words + (Width > 2 ? 1 : 0));
         value ^= mask;
     }
     return WriteField<Width>(file, value);
@@ -553,7 +529,7 @@ class CheckedWriteFields {
 // way: 0, or 104 when handing the gathered bytes to the system fails.
 template <uint32_t Bytes, uint32_t Words, class Write>
 inline int16_t WriteFieldRun(BinaryFile& file, Write write) {
-    static_assert(Words <= file_fields::kScrambleAheadWords, "a run takes at most one block of words");
+    static_assert(Words <= file_fields::kScrambleRunWords, "a run takes at most one block of words");
     if (file_fields::FieldWriteRun::Ready(file, Bytes, Words)) [[likely]] {
         file_fields::FieldWriteRun run(file);
         write(run);
@@ -570,7 +546,7 @@ inline int16_t WriteFieldRun(BinaryFile& file, Write write) {
 // store has room, one by one otherwise. 0, or the first failure's code (the rest not written).
 template <class Write>
 int16_t WriteFieldRuns(BinaryFile& file, int32_t count, uint32_t bytes, uint32_t words, Write write) {
-    const auto most = static_cast<int32_t>(file_fields::kScrambleAheadWords / words);
+    const auto most = static_cast<int32_t>(file_fields::kScrambleRunWords / words);
     int32_t i = 0;
     while (i < count) {
         const int32_t n = std::min(count - i, most);

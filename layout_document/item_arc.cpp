@@ -236,7 +236,10 @@ bool IsArcRecordInUse(int32_t index) {
 }
 
 void GetArcScreenRect(int32_t index, Rect* itemRect, Rect* repaintRect) {
-    ArcRecord& arc = g_arcs[index];
+    GetArcRecordScreenRect(g_arcs[index], itemRect, repaintRect);
+}
+
+void GetArcRecordScreenRect(ArcRecord& arc, Rect* itemRect, Rect* repaintRect) {
     const double zoom = Zoom();
     arc.CanvasX = RoundHalfEven(zoom * arc.X);
     arc.CanvasY = RoundHalfEven(zoom * arc.Y);

@@ -45,6 +45,7 @@ bool IsArcRecordInUse(int32_t index);
 // Refreshes the cached canvas centre; a copper arc's repaint rectangle also covers its plane clearance.
 // An orientation outside 1 to 4 leaves the item rectangle as passed in, only grown by the stroke.
 void GetArcScreenRect(int32_t index, Rect* itemRect, Rect* repaintRect);
+void GetArcRecordScreenRect(ArcRecord& record, Rect* itemRect, Rect* repaintRect);  // the same for a record not in the array
 // Start and end of an arc of type 2 to 6 in canvas pixels (no scroll); the arc runs anticlockwise on
 // the screen from start to end. A circle or an unknown type gives the centre twice; an orientation
 // outside 1 to 4 leaves both outputs alone.

@@ -93,7 +93,10 @@ int32_t CornerMarkerSize() {
 }
 
 void GetCornerScreenRect(int32_t index, Rect* itemRect, Rect* repaintRect) {
-    CornerRecord& corner = g_corners[index];
+    GetCornerRecordScreenRect(g_corners[index], itemRect, repaintRect);
+}
+
+void GetCornerRecordScreenRect(CornerRecord& corner, Rect* itemRect, Rect* repaintRect) {
     double zoom = static_cast<double>(View().Zoom);
     corner.CanvasX = RoundHalfEven(zoom * corner.X);
     corner.CanvasY = RoundHalfEven(zoom * corner.Y);

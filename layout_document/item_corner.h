@@ -34,6 +34,7 @@ void UpdateCornerMarkerSize();
 int32_t CornerMarkerSize();
 
 void GetCornerScreenRect(int32_t index, Rect* itemRect, Rect* repaintRect);
+void GetCornerRecordScreenRect(CornerRecord& record, Rect* itemRect, Rect* repaintRect);  // the same for a record not in the array
 // Fills the marker with the DC's current pen (callers select the null pen with PrepareDCForPads).
 void DrawCorner(gdi::HDC dc, int32_t index, int16_t selected);
 void DrawCornerCenterMark(gdi::HDC dc, int32_t index, int32_t dx, int32_t dy);

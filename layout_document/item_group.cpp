@@ -53,7 +53,10 @@ bool IsGroupRecordInUse(int32_t index) {
 }
 
 void GetGroupLabelScreenRect(int32_t index, Rect* itemRect, Rect* repaintRect) {
-    GroupRecord& g = g_groups[index];
+    GetGroupRecordLabelScreenRect(g_groups[index], itemRect, repaintRect);
+}
+
+void GetGroupRecordLabelScreenRect(GroupRecord& g, Rect* itemRect, Rect* repaintRect) {
     g.LabelCanvasX = MilsToPixels(g.LabelX);
     g.LabelCanvasY = MilsToPixels(g.LabelY);
 

@@ -38,6 +38,9 @@ bool IsGroupRecordInUse(int32_t index);
 
 // The group entry's rectangles: the shown label of a component, otherwise empty.
 void GetGroupLabelScreenRect(int32_t index, Rect* itemRect, Rect* repaintRect);
+// The same for a record not (or not yet) in the array: a reader works out the rectangles of a record
+// it is about to store.
+void GetGroupRecordLabelScreenRect(GroupRecord& record, Rect* itemRect, Rect* repaintRect);
 // Draws the label as silkscreen text whatever the group kind, when it has one and it is shown.
 void DrawGroupLabel(gdi::HDC dc, int32_t index, int16_t selected);
 // True (-1) when the point (canvas pixels) lies on a component's shown label, pen margin excluded.

@@ -62,7 +62,10 @@ bool IsLineRecordInUse(int32_t index) {
 }
 
 void GetLineScreenRect(int32_t index, Rect* itemRect, Rect* repaintRect) {
-    LineRecord& line = g_lines[index];
+    GetLineRecordScreenRect(g_lines[index], itemRect, repaintRect);
+}
+
+void GetLineRecordScreenRect(LineRecord& line, Rect* itemRect, Rect* repaintRect) {
     const double zoom = Zoom();
     line.CanvasX1 = RoundHalfEven(zoom * line.X1);
     line.CanvasY1 = RoundHalfEven(zoom * line.Y1);

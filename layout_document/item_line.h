@@ -34,6 +34,7 @@ bool IsLineRecordInUse(int32_t index);
 
 // Refreshes the cached canvas ends; both rectangles cover the stroke (lines cut nothing into planes).
 void GetLineScreenRect(int32_t index, Rect* itemRect, Rect* repaintRect);
+void GetLineRecordScreenRect(LineRecord& record, Rect* itemRect, Rect* repaintRect);  // the same for a record not in the array
 // Bounds in mils: (left, top) the top-left point, (right, bottom) the bottom-right point.
 void GetLineAbsRect(int32_t index, Rect* bounds);
 

@@ -156,7 +156,10 @@ bool IsPadRecordInUse(int32_t index) {
 }
 
 void GetPadScreenRect(int32_t index, Rect* itemRect, Rect* repaintRect) {
-    PadRecord& pad = g_pads[index];
+    GetPadRecordScreenRect(g_pads[index], itemRect, repaintRect);
+}
+
+void GetPadRecordScreenRect(PadRecord& pad, Rect* itemRect, Rect* repaintRect) {
     // The zoom and the settings read once: the board is read a pad at a time through here.
     const double zoom = Zoom();
     pad.CanvasX = RoundHalfEven(zoom * pad.X);

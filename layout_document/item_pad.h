@@ -52,6 +52,7 @@ bool IsPadRecordInUse(int32_t index);
 
 // Rectangles (canvas pixels) and bounds (mils).
 void GetPadScreenRect(int32_t index, Rect* itemRect, Rect* repaintRect);
+void GetPadRecordScreenRect(PadRecord& record, Rect* itemRect, Rect* repaintRect);  // the same for a record not in the array
 void GetPadAbsRect(int32_t index, Rect* bounds);
 void GetPadBoundsRect(int32_t index, Rect* bounds);
 

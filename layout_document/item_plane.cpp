@@ -129,7 +129,10 @@ void GetPlaneCanvasBounds(int32_t index, Rect* bounds) {
 }
 
 void GetPlaneScreenRect(int32_t index, Rect* itemRect, Rect* repaintRect) {
-    PlaneRecord& record = PlaneRecordAt(index);
+    GetPlaneRecordScreenRect(PlaneRecordAt(index), itemRect, repaintRect);
+}
+
+void GetPlaneRecordScreenRect(PlaneRecord& record, Rect* itemRect, Rect* repaintRect) {
     record.CachedBounds = CanvasBounds(record);
     const Rect& b = record.CachedBounds;
     Rect grown{b.left - 3, b.top - 3, b.right + 3, b.bottom + 3};

@@ -59,6 +59,7 @@ void GetPlaneBoundsRect(int32_t index, Rect* bounds);
 void GetPlaneCanvasBounds(int32_t index, Rect* bounds);
 // Refreshes CachedBounds; both entry rectangles are those bounds grown by 3 pixels.
 void GetPlaneScreenRect(int32_t index, Rect* itemRect, Rect* repaintRect);
+void GetPlaneRecordScreenRect(PlaneRecord& record, Rect* itemRect, Rect* repaintRect);  // the same for a record not in the array
 // The same for a record that is not in the array (the plane being drawn, a vertex edit in progress).
 void GetUnplacedPlaneViewRect(const PlaneRecord& record, Rect* rect);
 void GetUnplacedPlaneSize(const PlaneRecord& record, int32_t* width, int32_t* height);

@@ -99,7 +99,10 @@ bool IsRectRecordInUse(int32_t index) {
 }
 
 void GetRectScreenRect(int32_t index, Rect* itemRect, Rect* repaintRect) {
-    RectRecord& r = g_rects[index];
+    GetRectRecordScreenRect(g_rects[index], itemRect, repaintRect);
+}
+
+void GetRectRecordScreenRect(RectRecord& r, Rect* itemRect, Rect* repaintRect) {
     const double zoom = Zoom();
     r.CanvasLeft = RoundHalfEven(zoom * r.X1);
     r.CanvasTop = RoundHalfEven(zoom * r.Y1);

@@ -39,6 +39,7 @@ bool IsRectRecordInUse(int32_t index);
 // Refreshes the cached canvas rectangle; a copper rectangle's repaint rectangle also covers the
 // clearance it cuts into a filled plane.
 void GetRectScreenRect(int32_t index, Rect* itemRect, Rect* repaintRect);
+void GetRectRecordScreenRect(RectRecord& record, Rect* itemRect, Rect* repaintRect);  // the same for a record not in the array
 // (X1, Y1, X2, Y2) in mils for a copper rectangle, all zeros for the other layers.
 void GetRectCopperRect(int32_t index, Rect* rect);
 

@@ -214,7 +214,10 @@ int32_t GetTextPourClearance(int32_t height) {
 }
 
 void GetTextScreenRect(int32_t index, Rect* itemRect, Rect* repaintRect) {
-    TextRecord& t = g_texts[index];
+    GetTextRecordScreenRect(g_texts[index], itemRect, repaintRect);
+}
+
+void GetTextRecordScreenRect(TextRecord& t, Rect* itemRect, Rect* repaintRect) {
     t.CanvasX = MilsToPixels(t.X);
     t.CanvasY = MilsToPixels(t.Y);
     Rect r{};

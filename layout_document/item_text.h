@@ -41,6 +41,7 @@ bool IsTextRecordInUse(int32_t index);
 // Refreshes the cached canvas anchor; the item rectangle includes half the stroke width, and a copper
 // text's repaint rectangle also covers the clearance it cuts into a filled plane.
 void GetTextScreenRect(int32_t index, Rect* itemRect, Rect* repaintRect);
+void GetTextRecordScreenRect(TextRecord& record, Rect* itemRect, Rect* repaintRect);  // the same for a record not in the array
 // The text's rectangle in mils, widened by half the stroke width.
 void GetTextAbsRect(int32_t index, Rect* rect);
 // As GetTextAbsRect for a copper text, all zeros for a silkscreen text.

@@ -143,6 +143,7 @@ int16_t WriteLayoutEntries(BinaryFile& file) {
 
 int16_t ReadLayoutFile(const std::string& path) {
     if (DoesFileExist(path) == kFalse) return FileError::NotFound;
+    PrepareToReadLayoutInPieces(path);
     BinaryFile file;
     if (OpenBinaryFileForReading(path, &file) != FileError::Ok) return FileError::CannotOpen;
     // Whatever a file makes the reader allocate, running out of memory refuses the file.

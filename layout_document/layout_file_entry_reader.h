@@ -17,15 +17,16 @@
 
 namespace layout_entry_reader {
 
+// The rectangles are worked out on the record read, before it is stored: the record is then still at
+// hand, where reading it back from its slot would wait for the copy into the slot.
 template <class Record, class Store>
 int16_t ReadAndStore(BinaryFile& file, int16_t (*read)(BinaryFile&, Record*), Store& store,
-                     void (*screenRect)(int32_t, Rect*, Rect*), LayoutEntry* entry) {
+                     void (*screenRect)(Record&, Rect*, Rect*), LayoutEntry* entry) {
     Record record;
     if (read(file, &record) != FileError::Ok) return FileError::NotValid;
+    if (screenRect != nullptr) screenRect(record, &entry->ItemRect, &entry->RepaintRect);
     entry->RecordIndex = store(record);
-    if (entry->RecordIndex == 0) return FileError::NotValid;
-    if (screenRect != nullptr) screenRect(entry->RecordIndex, &entry->ItemRect, &entry->RepaintRect);
-    return FileError::Ok;
+    return entry->RecordIndex != 0 ? FileError::Ok : FileError::NotValid;
 }
 
 template <class Store>
@@ -46,10 +47,9 @@ int16_t ReadPlaneEntry(BinaryFile& file, Store& store, LayoutEntry* entry) {
     PlaneRecord plane;
     if (ReadPlaneFromFile(file, &plane) != FileError::Ok) return FileError::NotValid;
     for (PlaneVertex& v : plane.PlaneVertices) v.Selected = 0;
+    GetPlaneRecordScreenRect(plane, &entry->ItemRect, &entry->RepaintRect);
     entry->RecordIndex = store(plane);
-    if (entry->RecordIndex == 0) return FileError::NotValid;
-    GetPlaneScreenRect(entry->RecordIndex, &entry->ItemRect, &entry->RepaintRect);
-    return FileError::Ok;
+    return entry->RecordIndex != 0 ? FileError::Ok : FileError::NotValid;
 }
 
 }  // namespace layout_entry_reader
@@ -80,23 +80,23 @@ int16_t ReadLayoutEntryWith(BinaryFile& file, Store& store, int32_t* index, Layo
     entry->Kind = kind;
     switch (kind) {
         case ItemKind::Group:
-            return ReadAndStore(file, ReadGroupFromFile, store, GetGroupLabelScreenRect, entry);
+            return ReadAndStore(file, ReadGroupFromFile, store, GetGroupRecordLabelScreenRect, entry);
         case ItemKind::BoardEdge:
             return ReadAndStore<BoardEdgeRecord>(file, ReadBoardEdgeFromFile, store, nullptr, entry);
         case ItemKind::Pad:
-            return ReadAndStore(file, ReadPadFromFile, store, GetPadScreenRect, entry);
+            return ReadAndStore(file, ReadPadFromFile, store, GetPadRecordScreenRect, entry);
         case ItemKind::Corner:
-            return ReadAndStore(file, ReadCornerFromFile, store, GetCornerScreenRect, entry);
+            return ReadAndStore(file, ReadCornerFromFile, store, GetCornerRecordScreenRect, entry);
         case ItemKind::Trace:
             return ReadTraceEntry(file, store, entry);
         case ItemKind::Text:
-            return ReadAndStore(file, ReadTextFromFile, store, GetTextScreenRect, entry);
+            return ReadAndStore(file, ReadTextFromFile, store, GetTextRecordScreenRect, entry);
         case ItemKind::Rectangle:
-            return ReadAndStore(file, ReadRectFromFile, store, GetRectScreenRect, entry);
+            return ReadAndStore(file, ReadRectFromFile, store, GetRectRecordScreenRect, entry);
         case ItemKind::Line:
-            return ReadAndStore(file, ReadLineFromFile, store, GetLineScreenRect, entry);
+            return ReadAndStore(file, ReadLineFromFile, store, GetLineRecordScreenRect, entry);
         case ItemKind::Arc:
-            return ReadAndStore(file, ReadArcFromFile, store, GetArcScreenRect, entry);
+            return ReadAndStore(file, ReadArcFromFile, store, GetArcRecordScreenRect, entry);
         case ItemKind::Plane:
             return ReadPlaneEntry(file, store, entry);
         default:

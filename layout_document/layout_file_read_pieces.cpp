@@ -1,8 +1,11 @@
 #include "layout_document/layout_file_read_pieces.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <chrono>
 #include <exception>
 #include <vector>
 
@@ -44,20 +47,6 @@ constexpr std::array<FixedRecord, kKinds> kFixedRecords = [] {
     return r;
 }();
 
-// The generator's tables of every jump up to kMostTableJump words, built once.
-constexpr uint32_t kMostTableJump = 32;
-struct JumpTables {
-    ScrambleByteTables By[kMostTableJump + 1];
-};
-const JumpTables& Jumps() {
-    static const JumpTables tables = [] {
-        JumpTables built{};
-        for (uint32_t n = 0; n <= kMostTableJump; ++n) built.By[n] = ScrambleTablesFor(n);
-        return built;
-    }();
-    return tables;
-}
-
 // Where a piece starts and what it holds.
 struct Piece {
     size_t Byte = 0;          // its first entry's offset among the bytes held
@@ -82,14 +71,17 @@ struct EntryPlan {
 
 // Walks the entries from the file's position without reading their records: each entry's index and
 // kind, and its length from its kind and its strings' and vertices' counts, taking only the words
-// those fields need. False for anything the one-by-one reader must judge.
+// those fields need. The generator is followed by its place in the laid-out cycle, so passing over
+// an entry's words is one addition. False for anything the one-by-one reader must judge.
 class EntryWalk {
    public:
     EntryWalk(const BinaryFile& file, const FileIOState& state, int32_t length, size_t end)
         : held_(file.Held), start_(file.BufferPos), end_(end), length_(length), budget_(state.BytesLeft),
-          state_(state.ScrambleState), jumps_(Jumps()) {}
+          state_(state.ScrambleState), cycle_(file_fields::LaidOutScrambleCycle()) {}
 
     bool Plan(int32_t pieces, EntryPlan* plan) {
+        // The state 0 (a plain file) lies on no cycle; no file of ours is seeded with it.
+        if (state_ == 0) return false;
         const size_t target = (end_ - start_) / static_cast<size_t>(pieces) + 1;
         std::vector<uint64_t> seen(static_cast<size_t>(GetLayoutFileIndexBound(length_)) / 64 + 1, 0);
         // Kept in locals through the walk, so nothing waits on a store of the entry before.
@@ -99,7 +91,7 @@ class EntryWalk {
         int32_t entries = 0;
         size_t nextPiece = start_;
         size_t p = start_;
-        uint16_t s = state_;
+        uint32_t s = cycle_.Place[state_];  // the generator's place
         for (;;) {
             const size_t remaining = end_ - p;
             if (remaining < 3) break;  // no index can be read: the data ends
@@ -108,7 +100,7 @@ class EntryWalk {
                 if (!plan->Pieces.empty()) plan->Pieces.back().Entries = entries;
                 Piece piece;
                 piece.Byte = p;
-                piece.State = s;
+                piece.State = cycle_.Words[s];
                 piece.BytesLeft = BudgetAt(p);
                 for (int k = 0; k < kKinds; ++k) piece.FirstSlot[k] = count[k] + 1;
                 plan->Pieces.push_back(piece);
@@ -116,13 +108,13 @@ class EntryWalk {
                 nextPiece = p + target;
             }
             const uint32_t rawIndex = held_[p] | (held_[p + 1] << 8) | (held_[p + 2] << 16);
-            const uint32_t mask = (static_cast<uint32_t>(Jump(1, s)) << 16) | Jump(2, s);
+            const uint32_t mask = (static_cast<uint32_t>(cycle_.Words[s + 1]) << 16) | cycle_.Words[s + 2];
             const auto index = static_cast<int32_t>((rawIndex ^ mask) & 0xFFFFFF);
-            const auto kind = static_cast<uint8_t>(held_[p + 3] ^ Jump(3, s));
+            const auto kind = static_cast<uint8_t>(held_[p + 3] ^ cycle_.Words[s + 3]);
             size_t q = p;
-            uint16_t t = s;
+            uint32_t t = s;
             // Most entries are of a fixed length. Their kind chooses the length by a branch, which
-            // the processor guesses ahead, so the jump over the entry starts without waiting for the
+            // the processor guesses ahead, so the step over the entry starts without waiting for the
             // kind (a length looked up by the kind would make every entry wait for the one before).
             size_t bytes = 0;
             const auto fixed = [&](int16_t fixedKind) {
@@ -177,7 +169,7 @@ class EntryWalk {
         plan->Count = count;
         plan->Highest = highest;
         plan->EndByte = p;
-        plan->EndState = s;
+        plan->EndState = cycle_.Words[s];
         plan->EndBytesLeft = BudgetAt(p);
         plan->Capacity = capacity;
         // The lowest row no entry takes.
@@ -193,37 +185,40 @@ class EntryWalk {
     }
 
    private:
-    // The word `n` words on from a state (n >= 1), or the state itself for 0.
-    uint16_t Jump(uint32_t n, uint16_t state) const {
-        return n <= kMostTableJump ? ApplyScrambleTables(jumps_.By[n], state) : ScrambleStateAfter(state, n);
+    // The place `n` words on from a place.
+    static uint32_t Jump(uint64_t n, uint32_t place) {
+        if (n > file_fields::kScrambleRunWords) [[unlikely]]
+            return static_cast<uint32_t>((place + n) % kScramblePeriod);
+        place += static_cast<uint32_t>(n);
+        return place >= kScramblePeriod ? place - kScramblePeriod : place;
     }
     int32_t BudgetAt(size_t p) const { return budget_ - static_cast<int32_t>(p - start_); }
     bool Holds(size_t q, size_t bytes) const { return q <= end_ && end_ - q >= bytes; }
 
     // Fields of fixed size.
-    bool Skip(size_t bytes, uint32_t words, size_t* q, uint16_t* t) const {
+    bool Skip(size_t bytes, uint32_t words, size_t* q, uint32_t* t) const {
         if (!Holds(*q, bytes)) return false;
         *q += bytes;
         *t = Jump(words, *t);
         return true;
     }
     // The count word at q, then that many further words of two bytes each per `unitWords`.
-    bool Count(size_t* q, uint16_t* t, int32_t* count) const {
+    bool Count(size_t* q, uint32_t* t, int32_t* count) const {
         if (!Holds(*q, 2)) return false;
-        const uint16_t word = Jump(1, *t);
+        const uint16_t word = cycle_.Words[*t + 1];
         *count = static_cast<int16_t>(static_cast<uint16_t>((held_[*q] | (held_[*q + 1] << 8)) ^ word));
         *q += 2;
-        *t = word;
+        *t = Jump(1, *t);
         return true;
     }
-    bool SkipString(size_t* q, uint16_t* t) const {
+    bool SkipString(size_t* q, uint32_t* t) const {
         int32_t count = 0;
         if (!Count(q, t, &count)) return false;
         return count <= 0 || Skip(2 * static_cast<size_t>(count), static_cast<uint32_t>(count), q, t);
     }
 
     // An entry of varying length (a group, a text, a plane) from its frame on.
-    bool SkipEntry(uint8_t kind, size_t* q, uint16_t* t) const {
+    bool SkipEntry(uint8_t kind, size_t* q, uint32_t* t) const {
         switch (kind) {
             case ItemKind::Group:
                 return Skip(kFrameBytes + 4, kFrameWords + 3, q, t) && SkipString(q, t) && SkipString(q, t) &&
@@ -249,7 +244,7 @@ class EntryWalk {
     int32_t length_;
     int32_t budget_;
     uint16_t state_;
-    const JumpTables& jumps_;
+    const file_fields::ScrambleCycle& cycle_;
 };
 
 // The record arrays' fill procedures, by kind.
@@ -351,6 +346,14 @@ int32_t PiecesFor(size_t bytes) {
 }
 
 }  // namespace
+
+void PrepareToReadLayoutInPieces(const std::string& path) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return;
+    // Reading a large board's bytes takes a few tenths of a millisecond; waking a thread can take one.
+    constexpr std::chrono::microseconds kReadyFor{1000};
+    if (PiecesFor(static_cast<size_t>(info.st_size)) > 1) WakeSideBySideThreads(kReadyFor);
+}
 
 void SetLayoutReadPieces(int32_t pieces) {
     g_pieces = std::max(pieces, 0);

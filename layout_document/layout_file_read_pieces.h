@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "layout_document/file_primitives.h"
 
@@ -23,8 +24,12 @@
 // the bytes read).
 bool ReadLayoutEntriesInPieces(BinaryFile& file, int32_t length, int32_t reservedRows);
 
-// The number of pieces a file is read in: 0 (the default) for one per processor, at most 8, on files
-// large enough to gain from it; 1 always reads one by one; more forces that many on any file.
+// Before a layout file is opened: when it is large enough to be read in pieces, wakes the threads
+// that will read them, so they are ready by the time the file's bytes are read.
+void PrepareToReadLayoutInPieces(const std::string& path);
+
+// The number of pieces a file is read in: 0 (the default) for four per processor (of at most 8) on
+// files large enough to gain from it; 1 always reads one by one; more forces that many on any file.
 void SetLayoutReadPieces(int32_t pieces);
 // The number of pieces the last read of entries was read in; 0 when it was read one by one.
 int32_t LastLayoutReadPieces();

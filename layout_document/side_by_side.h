@@ -3,6 +3,7 @@
 // The pieces must not share anything they change.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 
@@ -14,3 +15,8 @@ int32_t SideBySideThreads();
 // of unequal work and threads that start late), and returns when every piece has finished. One run at a time: a
 // piece may not start a run itself, and must not throw.
 void RunSideBySide(int32_t count, const std::function<void(int32_t)>& task);
+
+// Wakes the kept threads ahead of runs about to come (an open of a large file, before it reads the
+// file), so the first runs need not wait for their wake-up: they look for a run until `window` has
+// passed, then sleep again.
+void WakeSideBySideThreads(std::chrono::microseconds window);

@@ -242,10 +242,10 @@ TEST_F(LayoutFileWriteTest, WriterTakesTheSteppedGeneratorsWordsFromEveryState) 
     int32_t mismatches = 0;
     for (uint32_t state = 0; state <= 0xFFFF; ++state) {
         FileIO().ScrambleState = static_cast<uint16_t>(state);
-        const uint16_t* words = file_fields::WordsAfterWriteState();
+        const uint16_t* words = file_fields::WordsAfterState();
         if (words[0] != StepScrambleGenerator(static_cast<uint16_t>(state))) ++mismatches;
         uint16_t stepped = static_cast<uint16_t>(state);
-        for (uint32_t i = 0; i < file_fields::kScrambleAheadWords; ++i) {
+        for (uint32_t i = 0; i < file_fields::kScrambleRunWords; ++i) {
             stepped = NextScrambleWord(stepped);
             if (words[i] != stepped) ++mismatches;
         }

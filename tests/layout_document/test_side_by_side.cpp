@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -28,4 +29,24 @@ TEST(SideBySideTest, EveryPieceRunsOnceAndIsFinishedWhenTheRunReturns) {
     }
     EXPECT_GE(SideBySideThreads(), 1);
     EXPECT_LE(SideBySideThreads(), 8);
+}
+
+// Runs that follow one another at once, as an open of a file runs them, with the threads now and then
+// woken ahead of a run: a kept thread that is late for one run must not take a piece of the next with
+// the last one's task, nor count for it.
+TEST(SideBySideTest, RunsInQuickSuccessionRunOnlyTheirOwnPieces) {
+    constexpr int32_t kRuns = 3000;
+    for (int32_t run = 0; run < kRuns; ++run) {
+        if (run % 7 == 0) WakeSideBySideThreads(std::chrono::microseconds(run % 3 == 0 ? 0 : 300));
+        const int32_t count = 2 + run % 9;
+        std::vector<std::atomic<int32_t>> ranBy(static_cast<size_t>(count));
+        for (auto& r : ranBy) r.store(-1);
+        RunSideBySide(count, [&](int32_t k) {
+            // Each piece notes the run it belongs to; a piece noted twice or by another run shows.
+            const int32_t before = ranBy[static_cast<size_t>(k)].exchange(run);
+            if (before != -1) ranBy[static_cast<size_t>(k)].store(-2);
+        });
+        for (int32_t k = 0; k < count; ++k)
+            ASSERT_EQ(ranBy[static_cast<size_t>(k)].load(), run) << "run " << run << ", piece " << k;
+    }
 }
