@@ -381,11 +381,11 @@ bool ReadLayoutEntriesInPieces(BinaryFile& file, int32_t length, int32_t reserve
     EntryPlan plan;
     bool planned = false;
     const FileIOState walkState = io;  // the walk starts from this thread's file state
-    // A few stretches for each thread besides the walk's, each of at least 2,048 rows (some 10 to 25
-    // microseconds of freeing).
+    // Several stretches for each thread besides the walk's, each of at least 2,048 rows (some 10 to 25
+    // microseconds of freeing), so that the walk's thread, done first, takes the last of them.
     constexpr int32_t kSmallestStretch = 2048;
-    constexpr int32_t kStretchesPerThread = 2;
-    constexpr int32_t kMostStretches = 16;
+    constexpr int32_t kStretchesPerThread = 8;
+    constexpr int32_t kMostStretches = 32;
     const int32_t oldRows = LayoutRowsToFree();
     const int32_t stretches =
         std::clamp(std::min(oldRows / kSmallestStretch, (SideBySideThreads() - 1) * kStretchesPerThread),
