@@ -1,8 +1,9 @@
 // Reading the entries of a large layout file in pieces side by side. The generator's words do not
 // depend on what the fields hold, so once a quick pass has found where each entry starts (its index,
-// kind and length, taking only the words it needs by jumping the generator ahead) and where each
-// record of a kind goes (the slots one-by-one storing would choose), pieces of the entries are read
-// on threads of their own, each with its own file state, into the records' slots and the table's rows.
+// kind and length, following the generator by its place in the laid-out cycle so that it takes only
+// the words those fields need) and where each record of a kind goes (the slots one-by-one storing
+// would choose), pieces of the entries are read on threads of their own, each with its own file
+// state, into the records' slots and the table's rows.
 // Whatever that pass or a piece finds unusual is judged by the one-by-one reader instead, so every
 // result is that reader's.
 #pragma once
