@@ -329,11 +329,7 @@ void ClearLayoutAsideFromItems() {
 }
 
 void FreeLayoutItems() {
-    FinishFreeingLayoutItems(FreeKnownLayoutItems());
-}
-
-int32_t FreeKnownLayoutItems() {
-    return FreeKnownLayoutItemsIn(1, LayoutRowsToFree());
+    FinishFreeingLayoutItems(FreeKnownLayoutItemsIn(1, LayoutRowsToFree()));
 }
 
 int32_t FreeKnownLayoutItemsIn(int32_t first, int32_t last) {

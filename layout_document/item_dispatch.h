@@ -34,13 +34,11 @@ void ClearLayout();
 void ClearLayoutAsideFromItems();
 void FreeLayoutItems();
 // FreeLayoutItems in two steps, the first of which may run beside work that uses neither the table nor
-// the record arrays: the items of known kinds freed, stopping at a row of no other kind (returned, 0
-// when there is none); then, on the program's own thread, the rest from that row on (which reports it),
-// and the table's counts set as for an empty table.
-int32_t FreeKnownLayoutItems();
-void FinishFreeingLayoutItems(int32_t stoppedAt);
-// The first step in stretches of rows, freed side by side on several threads: the stretches together
-// cover rows 1 to LayoutRowsToFree(), each stopping at its own first row of no known kind (returned, 0
-// when there is none). The lowest row any stretch returned then goes to FinishFreeingLayoutItems, which
-// passes over the rows the other stretches freed after it, so the reports come as FreeLayoutItems gives them.
+// the record arrays, in stretches of rows on several threads side by side: the items of known kinds
+// of rows `first` to `last` freed, stopping at a row of no other kind (returned, 0 when there is none;
+// the stretches together cover rows 1 to LayoutRowsToFree()). Then, on the program's own thread, the
+// lowest row any stretch returned goes to FinishFreeingLayoutItems, which frees the rest from that row
+// on (reporting it, and passing over the rows other stretches freed after it, so the reports come as
+// FreeLayoutItems gives them) and sets the table's counts as for an empty table.
 int32_t FreeKnownLayoutItemsIn(int32_t first, int32_t last);
+void FinishFreeingLayoutItems(int32_t stoppedAt);
