@@ -1,6 +1,7 @@
 // The main of every test executable: a QApplication on the offscreen platform, so that widget tests
-// and the drawing backend run without a display; a settings folder of its own, so that no test reads
-// or writes the user's settings; and the test program roles installed before each test.
+// and the drawing backend run without a display; a font set and a settings folder of its own, so
+// that no test depends on the machine's fonts or reads or writes the user's settings; and the
+// test program roles installed before each test.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -23,6 +24,9 @@ int main(int argc, char** argv) {
     // Numbers are formatted in the user's locale: the tests start from a fixed one and switch locales
     // themselves where that is what they test.
     setenv("LC_ALL", "C.UTF-8", 1);
+    // Text is drawn with the tests' own font set, whatever fonts the machine has, so that pictures of
+    // text compare equal on every machine (tests/fonts.conf).
+    setenv("FONTCONFIG_FILE", TEST_SOURCE_DIR "/tests/fonts.conf", 1);
     // The settings store falls back to $XDG_CONFIG_HOME whenever a test hands its own folder back.
     const TempFolder configHome;
     setenv("XDG_CONFIG_HOME", configHome.Path().c_str(), 1);
