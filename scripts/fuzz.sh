@@ -16,7 +16,7 @@ bash scripts/configure-sanitized.sh
 cmake --build build-asan --parallel "${JOBS:-$(nproc)}" --target "${targets[@]/#/fuzz_}"
 
 mkdir -p build-asan/artifacts
-# Whatever a target draws, it draws with the test programs' font set, whatever fonts the machine has.
+# Any text a target draws comes out in the test programs' font set, not in the machine's fonts.
 export FONTCONFIG_FILE="$PWD/tests/fonts.conf"
 run_target() {
   local name="$1" seconds="$2" work status=0
