@@ -1,11 +1,9 @@
 #include "layout_shell/main_form.h"
 
 #include <QCloseEvent>
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QResizeEvent>
 #include <QPainter>
-#include <QScreen>
 #include <algorithm>
 
 #include "drawing_window/editor_state.h"
@@ -13,6 +11,7 @@
 #include "layout_shell/main_frm.h"
 #include "platform/gdi.h"
 #include "platform/qt/gdi_qt.h"
+#include "platform/qt/screen_qt.h"
 
 namespace {
 
@@ -39,10 +38,7 @@ QAction* MainFormBase::MenuItem(const std::string& name) const {
 }
 
 void MainFormBase::CentreOnScreen() {
-    const QScreen* screen = this->screen() != nullptr ? this->screen() : QGuiApplication::primaryScreen();
-    if (screen == nullptr) return;
-    const QRect area = screen->geometry();
-    move(area.left() + (area.width() - width()) / 2, area.top() + (area.height() - height()) / 2);
+    platform::PlaceMainWindowOnScreen(this);
 }
 
 void MainFormBase::MakeClient(const char* objectName) {

@@ -33,7 +33,8 @@ class MainFormBase : public QMainWindow {
     void AddMenu(const std::string& name, QMenu* menu) { menus_[name] = menu; }
     void AddMenuItem(const std::string& name, QAction* item) { items_[name] = item; }
 
-    // Centres the window on its screen.
+    // Centres the window in its screen's free area, smaller than it is where the screen is small
+    // (platform/screen.h).
     void CentreOnScreen();
 
    protected:

@@ -16,6 +16,8 @@ bash scripts/configure-sanitized.sh
 cmake --build build-asan --parallel "${JOBS:-$(nproc)}" --target "${targets[@]/#/fuzz_}"
 
 mkdir -p build-asan/artifacts
+# Any text a target draws comes out in the test programs' font set, not in the machine's fonts.
+export FONTCONFIG_FILE="$PWD/tests/fonts.conf"
 run_target() {
   local name="$1" seconds="$2" work status=0
   work="$(mktemp -d)"

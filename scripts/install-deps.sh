@@ -10,7 +10,7 @@ packages=(
   clang libclang-rt-14-dev
   python3 python3-pyftpdlib python3-openssl openssl
   xvfb xauth
-  fonts-dejavu-core
+  fonts-dejavu-core fonts-dejavu-extra
   poppler-utils printemf
 )
 
