@@ -186,6 +186,24 @@ class ProgramRunTest : public ::testing::Test {
         }
     }
 
+    // The program's Help > manual started the viewer beside the program on the program's help file; the
+    // viewer showed it and closed cleanly.
+    void ExpectHelpOpensTheViewer(const std::string& executable, const std::string& program,
+                                  const std::string& helpFile) {
+        SCOPED_TRACE(program);
+        ProgramRun run = RunProgram(executable, {}, "HelpHelpMnu");
+        ExpectClosedCleanly(run, program);
+        const std::vector<ProbeLine> triggers = Lines(run, program, "trigger");
+        ASSERT_EQ(triggers.size(), 1u) << run.reportText;
+        EXPECT_EQ(triggers[0].fields.at(1), "found");
+        ASSERT_TRUE(WaitForReport(&run, "glossreader", "close")) << run.reportText;
+        const std::vector<ProbeLine> starts = Lines(run, "glossreader", "start");
+        ASSERT_EQ(starts.size(), 1u) << run.reportText;
+        EXPECT_EQ(starts[0].fields, std::vector<std::string>{Folder(executable) + helpFile});
+        EXPECT_NE(Caption(run, "glossreader"), "Glossreader") << "the help file was not found";
+        EXPECT_EQ(Lines(run, "glossreader", "close")[0].fields.at(0), "accepted");
+    }
+
     std::string WriteDamaged(const std::string& name, const std::string& bytes) const {
         const std::string path = folder_.File(name);
         WriteFileBytes(path, bytes);
@@ -255,26 +273,8 @@ TEST_F(ProgramRunTest, GlossreaderShowsEachHelpFileAndClosesCleanly) {
 }
 
 TEST_F(ProgramRunTest, HelpFromEachProgramOpensTheViewerOnItsOwnHelpFile) {
-    const struct {
-        const char* executable;
-        const char* program;
-        const char* helpFile;
-    } rows[] = {{TRACEMILL_EXE, "tracemill", "Tracemill.hlp"}, {WIREMILL_EXE, "wiremill", "Wiremill.hlp"}};
-    for (const auto& row : rows) {
-        SCOPED_TRACE(row.program);
-        ProgramRun run = RunProgram(row.executable, {}, "HelpHelpMnu");
-        ExpectClosedCleanly(run, row.program);
-        const std::vector<ProbeLine> triggers = Lines(run, row.program, "trigger");
-        ASSERT_EQ(triggers.size(), 1u) << run.reportText;
-        EXPECT_EQ(triggers[0].fields.at(1), "found");
-        // The viewer beside the program was started on the program's help file, showed it and closed.
-        ASSERT_TRUE(WaitForReport(&run, "glossreader", "close")) << run.reportText;
-        const std::vector<ProbeLine> starts = Lines(run, "glossreader", "start");
-        ASSERT_EQ(starts.size(), 1u) << run.reportText;
-        EXPECT_EQ(starts[0].fields, std::vector<std::string>{Folder(row.executable) + row.helpFile});
-        EXPECT_NE(Caption(run, "glossreader"), "Glossreader") << "the help file was not found";
-        EXPECT_EQ(Lines(run, "glossreader", "close")[0].fields.at(0), "accepted");
-    }
+    ExpectHelpOpensTheViewer(TRACEMILL_EXE, "tracemill", "Tracemill.hlp");
+    ExpectHelpOpensTheViewer(WIREMILL_EXE, "wiremill", "Wiremill.hlp");
 }
 
 }  // namespace
