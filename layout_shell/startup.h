@@ -1,7 +1,7 @@
 // The start-up and shut-down of the layout program: the order in which every module's tables are
 // built or emptied, the program roles, the command-line file, the welcome timer, the close prompt and
-// what is freed and saved at exit. Runs once per run from the main form's load and close events; the
-// tests run it on a form of their own.
+// what is freed and saved at exit. StartLayoutProgram is the start-up that main runs and the tests run
+// too; the rest runs once per run from the main form's load and close events.
 #pragma once
 
 #include <cstdint>

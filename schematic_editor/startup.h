@@ -1,7 +1,7 @@
 // The start-up and shut-down of Wiremill: the order in which every module's tables are built, the
 // program roles, the command-line schematic, the welcome timer, the UI-idle gate over the menus, the
-// close prompt and what is saved at exit. Runs once per run from the main form's load and close
-// events; the tests run it on a form of their own.
+// close prompt and what is saved at exit. StartSchematicProgram is the start-up that main runs and the
+// tests run too; the rest runs once per run from the main form's load and close events.
 #pragma once
 
 #include <cstdint>
