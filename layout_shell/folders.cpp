@@ -34,7 +34,8 @@ std::string GetLibraryComponentsDirectory() {
 
 std::string GetCustomFilesDirectory() {
     const std::string path = Settings().CustomComponentsPath;
-    if (path.empty() || CreateDirectoryIfMissing(path) != 0) {
+    // A fresh account may lack the documents folder itself: every missing folder above is made too.
+    if (!platform::CreateFolderWithParents(path)) {
         platform::MessageBox("Failed to create the directory: " + path +
                                  "\n\nSet the \"Custom Components Directory\" in the Options dialog box.",
                              platform::ProgramName(), platform::Buttons::Ok, platform::Icon::None);

@@ -9,8 +9,9 @@
 std::string GetProgramDirectory();
 // The program folder's "PCBComponents_Library"; only read, never created.
 std::string GetLibraryComponentsDirectory();
-// The custom files folder of the setting, created when missing. When it cannot be created the user is
-// told (each time it is asked for) and the home folder stands in for this call; the setting stays.
+// The custom files folder of the setting, created with every missing folder above it. When it cannot
+// be created the user is told (each time it is asked for) and the home folder stands in for this
+// call; the setting stays.
 std::string GetCustomFilesDirectory();
 // The custom files folder's "PCBComponents_Custom", created when missing (a failure is ignored).
 std::string GetCustomComponentsDirectory();

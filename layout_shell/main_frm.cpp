@@ -247,14 +247,9 @@ int RunLayoutProgram(int argc, char** argv) {
     platform::SetProgramName("Tracemill");
     std::vector<std::string> arguments;
     for (int i = 1; i < argc; ++i) arguments.emplace_back(argv[i]);
-    int result = 0;
-    {
-        MainFrm frame;
-        frame.Load(GetCommandLinePath(arguments));
-        frame.show();
-        result = app.exec();
-    }
-    return result;
+    const std::unique_ptr<MainFrm> frame = StartLayoutProgram(GetCommandLinePath(arguments));
+    frame->show();
+    return app.exec();
 }
 
 void ShowPopupMenu(Point windowPoint, int16_t innerPlaneItems) {

@@ -21,6 +21,7 @@
 #include "layout_shell/folders.h"
 #include "layout_shell/options_dialog.h"
 #include "platform/app_identity.h"
+#include "platform/files.h"
 #include "platform/form_scale.h"
 #include "platform/message_box.h"
 
@@ -172,6 +173,9 @@ bool CheckOptionsFields(QTabWidget* tabs, const SpacingFields& grid, const Spaci
         return false;
     }
     checked->Folder = Trimmed(folder->text().toStdString());
+    // The default folder ("Default") is made on OK, with the documents folder above it where a fresh
+    // account has none; any other folder must exist already.
+    if (checked->Folder == GetDefaultCustomFilesDirectory()) platform::CreateFolderWithParents(checked->Folder);
     if (checked->Folder.empty() || DoesDirectoryExist(checked->Folder) == kFalse) {
         tabs->setCurrentIndex(2);
         Tell("The path set in the \"Directory where custom components are saved\" does not exist or is invalid."

@@ -202,6 +202,13 @@ void InstallShellProgramRoles() {
     SetProgramRoles(ShellProgramRoles());
 }
 
+std::unique_ptr<MainFrm> StartLayoutProgram(const std::string& commandLinePath) {
+    InstallShellProgramRoles();
+    auto frame = std::make_unique<MainFrm>();
+    frame->Load(commandLinePath);
+    return frame;
+}
+
 void InitApplication(const std::string& commandLinePath) {
     g_shutDown = false;
     if (MainFrm* frame = MainWindow()) frame->CentreOnScreen();
@@ -221,7 +228,6 @@ void InitApplication(const std::string& commandLinePath) {
     ResetNewPadDialogValues();
     ResetPadManagerState();
 
-    InstallShellProgramRoles();
     InstallPlaceToolHandlers();
     InstallPadInfoToolHandlers();
     InstallHighlightNetToolHandlers();

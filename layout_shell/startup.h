@@ -1,10 +1,11 @@
 // The start-up and shut-down of the layout program: the order in which every module's tables are
 // built or emptied, the program roles, the command-line file, the welcome timer, the close prompt and
-// what is freed and saved at exit. Runs once per run from the main form's load and close events; the
-// tests run it on a form of their own.
+// what is freed and saved at exit. StartLayoutProgram is the start-up that main runs and the tests run
+// too; the rest runs once per run from the main form's load and close events.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,11 +16,17 @@
 // split), trimmed of blanks, without one leading and one trailing double quote. "" when none.
 std::string GetCommandLinePath(const std::vector<std::string>& arguments);
 
+class MainFrm;
+
+// The program's start-up as main runs it: installs the whole roles table first, since building the
+// window already reports to the roles (its least size asks the status bar), then makes the main form
+// and runs its load event with the command-line file ("" opens none). The form is not shown yet.
+std::unique_ptr<MainFrm> StartLayoutProgram(const std::string& commandLinePath);
 // The body of the start-up, run by the main form's load event; commandLinePath "" opens no file.
 void InitApplication(const std::string& commandLinePath);
 // The layout program's roles: the document's, the drawing window's and the shell's, every one set.
 ProgramRoles ShellProgramRoles();
-// Installs ShellProgramRoles(); the start-up's one installation of the roles.
+// Installs ShellProgramRoles(); StartLayoutProgram's first step.
 void InstallShellProgramRoles();
 
 // "Tracemill - path", or "Tracemill - (Untitled)" for "".

@@ -9,6 +9,9 @@ namespace platform {
 std::string GetUserDocumentsFolder();
 // The folder of the running executable, without a trailing separator.
 std::string GetProgramFolder();
+// Makes the folder together with every missing folder above it; true when the path is a folder
+// afterwards (a file of that name, or a folder that cannot be made, gives false).
+bool CreateFolderWithParents(const std::string& path);
 // Tests: replace the documents folder ("" restores the system's).
 void SetUserDocumentsFolderForTests(const std::string& folder);
 

@@ -5,6 +5,7 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLayout>
+#include <QMenu>
 #include <QPainter>
 #include <algorithm>
 
@@ -66,8 +67,6 @@ int32_t StatusHeight() {
 
 MainFrm::MainFrm(QWidget* parent) : MainFormBase(parent) {
     g_mainFrm = this;
-    // The program's roles are installed once, before any control reports to them.
-    InstallSchematicShellProgramRoles();
     setWindowTitle(QString::fromStdString(platform::ProgramName()));
     MakeClient("MainFrmClient");
     BuildMainMenus(this);
@@ -200,19 +199,22 @@ void ArrangeMainWindow(int16_t refresh) {
     }
 }
 
+void ShowPopupMenu(Point windowPoint, int16_t /*innerPlaneItems*/) {
+    MainFrm* frame = MainWindow();
+    if (frame == nullptr) return;
+    QWidget* view = frame->ViewArea()->viewWnd();
+    frame->Menu("PopupMnu")->exec(view->mapToGlobal(QPoint(windowPoint.x, windowPoint.y)));
+    frame->update();
+}
+
 int RunSchematicProgram(int argc, char** argv) {
     QApplication app(argc, argv);
     platform::SetProgramName("Wiremill");
     std::vector<std::string> arguments;
     for (int i = 1; i < argc; ++i) arguments.emplace_back(argv[i]);
-    int result = 0;
-    {
-        MainFrm frame;
-        frame.Load(GetCommandLinePath(arguments));
-        frame.show();
-        result = app.exec();
-    }
-    return result;
+    const std::unique_ptr<MainFrm> frame = StartSchematicProgram(GetCommandLinePath(arguments));
+    frame->show();
+    return app.exec();
 }
 
 }  // namespace wiremill

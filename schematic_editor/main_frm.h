@@ -73,6 +73,11 @@ QSize MainWindowClientMinimumSize();
 void BuildMainMenus(MainFrm* frame);
 const std::vector<std::string>& MenuItemsWithoutCommand();
 
+// The drawing window's popup menu (PopupMnu) at a drawing-window point, prepared by its about-to-show
+// event; the main form is refreshed when it closes. A schematic has no inner planes, so the flag of
+// the shared right-click handler changes nothing. Nothing without a main window.
+void ShowPopupMenu(Point windowPoint, int16_t innerPlaneItems);
+
 // Makes the main form, runs the start-up with the command-line file, shows it and runs the event loop
 // until it closes.
 int RunSchematicProgram(int argc, char** argv);

@@ -15,6 +15,7 @@
 #include "drawing_window/view_events.h"
 #include "layout_document/editor_settings.h"
 #include "layout_document/file_errors.h"
+#include "layout_document/item_board_edge.h"
 #include "layout_document/layout_roles.h"
 #include "layout_document/undo.h"
 #include "layout_document/view_transform.h"
@@ -101,6 +102,12 @@ ProgramRoles SchematicShellProgramRoles() {
     roles.RepaintDirtyRect = RepaintDirtyRect;
     roles.RedrawView = RedrawView;
     roles.RescaleLayout = RescaleLayout;
+    // The zoom-dependent sizes after a borrowed zoom (the component manager's preview): the page edge
+    // handles and the wire corner markers.
+    roles.RecomputePixelSizeTables = [] {
+        UpdateEdgeHandleSize();
+        UpdateCornerMarkerSize();
+    };
     roles.ZoomToFitLayout = ZoomToFitLayout;
     roles.RefreshSheetTabs = RefreshSheetTabs;
     roles.ApplyLayerColors = ApplyDrawingColors;
@@ -108,6 +115,7 @@ ProgramRoles SchematicShellProgramRoles() {
     roles.AddFileToRecentList = AddFileToRecentList;
     roles.UpdateRecentFileMenu = UpdateRecentFileMenu;
     roles.SetBusyCursor = ShowBusyCursor;
+    roles.ShowPopupMenu = ShowPopupMenu;
     roles.SideToolbarHandler = SideToolbarHandler;
     roles.SetMouseCursorIcon = SetMouseCursorIcon;
     roles.RestorePreviousTool = RestorePreviousTool;
@@ -141,6 +149,13 @@ ProgramRoles SchematicShellProgramRoles() {
 
 void InstallSchematicShellProgramRoles() {
     SetProgramRoles(SchematicShellProgramRoles());
+}
+
+std::unique_ptr<MainFrm> StartSchematicProgram(const std::string& commandLinePath) {
+    InstallSchematicShellProgramRoles();
+    auto frame = std::make_unique<MainFrm>();
+    frame->Load(commandLinePath);
+    return frame;
 }
 
 void InitApplication(const std::string& commandLinePath) {

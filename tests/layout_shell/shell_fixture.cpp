@@ -1,5 +1,7 @@
 #include "tests/layout_shell/shell_fixture.h"
 
+#include "layout_shell/startup.h"
+
 #include "components/pad_library.h"
 #include "drawing_window/editor_state.h"
 #include "layout_document/edit_operations.h"
@@ -36,8 +38,7 @@ std::string ShellTest::Stored(const std::string& key) {
 
 MainFrm& ShellTest::Start(const std::string& commandLinePath) {
     Discard();
-    frame_ = std::make_unique<MainFrm>();
-    frame_->Load(commandLinePath);
+    frame_ = StartLayoutProgram(commandLinePath);
     return *frame_;
 }
 

@@ -232,10 +232,11 @@ TEST(Help, StartsTheViewerWithAnArgumentListOrOpensTheFile) {
 }
 
 TEST_F(MainFrmTest, CustomFoldersAreMadeOnDemandAndAFailureIsToldEachTime) {
-    Settings().CustomComponentsPath = folder_.File("Parts");
-    EXPECT_EQ(GetCustomFilesDirectory(), folder_.File("Parts") + "/");
-    EXPECT_EQ(GetCustomComponentsDirectory(), folder_.File("Parts") + "/PCBComponents_Custom/");
-    EXPECT_TRUE(std::filesystem::is_directory(folder_.File("Parts/PCBComponents_Custom")));
+    // The folders above it are made too (a fresh account has no documents folder).
+    Settings().CustomComponentsPath = folder_.File("Documents/Tracemill");
+    EXPECT_EQ(GetCustomFilesDirectory(), folder_.File("Documents/Tracemill") + "/");
+    EXPECT_EQ(GetCustomComponentsDirectory(), folder_.File("Documents/Tracemill") + "/PCBComponents_Custom/");
+    EXPECT_TRUE(std::filesystem::is_directory(folder_.File("Documents/Tracemill/PCBComponents_Custom")));
     EXPECT_TRUE(boxes_.Calls().empty());
 
     std::ofstream(folder_.File("plain file")) << "x";

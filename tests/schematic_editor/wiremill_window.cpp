@@ -72,8 +72,7 @@ void WiremillWindowTest::Open(const std::string& commandLine) {
         if (blank == std::string::npos) break;
         start = blank + 1;
     }
-    frame_ = std::make_unique<wiremill::MainFrm>();
-    frame_->Load(GetCommandLinePath(arguments));
+    frame_ = wiremill::StartSchematicProgram(GetCommandLinePath(arguments));
     frame_->resize(1000, 700);
     frame_->show();
     QApplication::processEvents();

@@ -1,0 +1,280 @@
+// The shipped executables run as a person runs them: tracemill, wiremill and glossreader started as
+// processes on the offscreen platform, on a fresh account (a home folder without a documents folder, a
+// settings folder of their own), with no file, with sample files and with damaged ones. The program
+// probe (tests/support/program_probe) is loaded into each process: it answers and reports every modal
+// box, reports the main window's caption and closes it, so that a test sees that the program stayed up
+// and answered, which boxes nobody could have seen were waiting, and that it closed cleanly.
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QThread>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/support/file_bytes.h"
+#include "tests/support/temp_folder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kRunTimeoutMs = 60000;
+
+// One line of the probe's report: the program without its folder, the kind and the kind's fields.
+struct ProbeLine {
+    std::string program;
+    std::string kind;
+    std::vector<std::string> fields;
+};
+
+struct ProgramRun {
+    bool finished = false;
+    bool crashed = false;
+    int exitCode = -1;
+    std::string errorOutput;
+    std::vector<ProbeLine> report;
+    std::string reportText;
+};
+
+// A start of a program and what a person would have seen: the caption and the boxes in order.
+struct Case {
+    const char* name;
+    std::vector<std::string> arguments;
+    std::string caption;
+    std::vector<std::string> boxes;
+};
+
+// The file error box of a file the program cannot read, as the probe reports it.
+std::string NotValid(const std::string& program, const std::string& path) {
+    return program + ": The file \"" + path + "\" is not a valid " + program + " file.";
+}
+
+std::string Folder(const std::string& executable) {
+    return fs::path(executable).parent_path().string() + "/";
+}
+
+class ProgramRunTest : public ::testing::Test {
+   protected:
+    void SetUp() override {
+        fs::create_directories(Home());
+        fs::create_directories(folder_.File("config"));
+        fs::create_directories(folder_.File("runtime"));
+        fs::permissions(folder_.File("runtime"), fs::perms::owner_all, fs::perm_options::replace);
+        // No program of the system is found: nothing but the shipped programs may start.
+        fs::create_directories(folder_.File("no-programs"));
+    }
+
+    std::string Home() const { return folder_.File("home"); }
+    std::string Report() const { return folder_.File("probe-report.txt"); }
+
+    QProcessEnvironment FreshAccount() const {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "XDG_DOCUMENTS_DIR", "XDG_DATA_HOME", "XDG_CACHE_HOME",
+                                 "SESSION_MANAGER", "DBUS_SESSION_BUS_ADDRESS"})
+            env.remove(name);
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        env.insert("HOME", QString::fromStdString(Home()));
+        env.insert("XDG_CONFIG_HOME", QString::fromStdString(folder_.File("config")));
+        env.insert("XDG_RUNTIME_DIR", QString::fromStdString(folder_.File("runtime")));
+        env.insert("PATH", QString::fromStdString(folder_.File("no-programs")));
+        env.insert("LC_ALL", "C.UTF-8");
+        env.insert("LD_PRELOAD", PROGRAM_PROBE_LIB);
+        env.insert("PROGRAM_PROBE_REPORT", QString::fromStdString(Report()));
+        return env;
+    }
+
+    // Starts the executable with the arguments, waits for it to end and reads the probe's report. The
+    // probe starts a trigger (a menu item's name) once the window is up, when one is given.
+    ProgramRun RunProgram(const std::string& executable, const std::vector<std::string>& arguments,
+                   const std::string& trigger = "") {
+        fs::remove(Report());
+        QProcessEnvironment env = FreshAccount();
+        if (!trigger.empty()) env.insert("PROGRAM_PROBE_TRIGGER", QString::fromStdString(trigger));
+        QProcess process;
+        process.setProcessEnvironment(env);
+        process.setWorkingDirectory(QString::fromStdString(Home()));
+        QStringList list;
+        for (const std::string& a : arguments) list << QString::fromStdString(a);
+        process.start(QString::fromStdString(executable), list);
+        ProgramRun run;
+        run.finished = process.waitForStarted() && process.waitForFinished(kRunTimeoutMs);
+        if (!run.finished) {
+            process.kill();
+            process.waitForFinished();
+        }
+        run.crashed = process.exitStatus() == QProcess::CrashExit;
+        run.exitCode = process.exitCode();
+        run.errorOutput = process.readAllStandardError().toStdString();
+        ReadReport(&run);
+        return run;
+    }
+
+    void ReadReport(ProgramRun* run) const {
+        run->reportText = ReadFileBytes(Report());
+        run->report.clear();
+        std::istringstream lines(run->reportText);
+        std::string line;
+        while (std::getline(lines, line)) {
+            std::vector<std::string> fields;
+            std::istringstream parts(line);
+            std::string field;
+            while (std::getline(parts, field, '\t')) fields.push_back(field);
+            if (fields.size() < 2) continue;
+            run->report.push_back({fields[0], fields[1], {fields.begin() + 2, fields.end()}});
+        }
+    }
+
+    // Waits until the program has reported a line of that kind (for a program another one started).
+    bool WaitForReport(ProgramRun* run, const std::string& program, const std::string& kind) const {
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < kRunTimeoutMs) {
+            ReadReport(run);
+            if (!Lines(*run, program, kind).empty()) return true;
+            QThread::msleep(100);
+        }
+        return false;
+    }
+
+    static std::vector<ProbeLine> Lines(const ProgramRun& run, const std::string& program, const std::string& kind) {
+        std::vector<ProbeLine> found;
+        for (const ProbeLine& l : run.report)
+            if (l.program == program && l.kind == kind) found.push_back(l);
+        return found;
+    }
+
+    // The boxes the program showed, each as its name, or as its title and text when it has no name.
+    static std::vector<std::string> Boxes(const ProgramRun& run, const std::string& program) {
+        std::vector<std::string> boxes;
+        for (const ProbeLine& l : Lines(run, program, "box")) {
+            const std::string name = l.fields.empty() ? "" : l.fields[0];
+            if (!name.empty()) {
+                boxes.push_back(name);
+            } else {
+                boxes.push_back(l.fields.at(1) + ": " + l.fields.at(2));
+            }
+        }
+        return boxes;
+    }
+
+    static std::string Caption(const ProgramRun& run, const std::string& program) {
+        const std::vector<ProbeLine> windows = Lines(run, program, "window");
+        return windows.empty() || windows[0].fields.empty() ? "<no window>" : windows[0].fields[0];
+    }
+
+    // The program stayed up until the probe closed its window, and then ended cleanly.
+    static void ExpectClosedCleanly(const ProgramRun& run, const std::string& program) {
+        EXPECT_TRUE(run.finished) << "still running after " << kRunTimeoutMs << " ms";
+        EXPECT_FALSE(run.crashed) << run.errorOutput;
+        EXPECT_EQ(run.exitCode, 0) << run.errorOutput;
+        const std::vector<ProbeLine> closes = Lines(run, program, "close");
+        ASSERT_EQ(closes.size(), 1u) << run.reportText;
+        EXPECT_EQ(closes[0].fields.at(0), "accepted");
+    }
+
+    void RunCases(const std::string& executable, const std::string& program, const std::vector<Case>& cases) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            const ProgramRun run = RunProgram(executable, c.arguments);
+            EXPECT_EQ(Boxes(run, program), c.boxes) << run.reportText;
+            EXPECT_EQ(Caption(run, program), c.caption) << run.reportText;
+            ExpectClosedCleanly(run, program);
+        }
+    }
+
+    // The program's Help > manual started the viewer beside the program on the program's help file; the
+    // viewer showed it and closed cleanly.
+    void ExpectHelpOpensTheViewer(const std::string& executable, const std::string& program,
+                                  const std::string& helpFile) {
+        SCOPED_TRACE(program);
+        ProgramRun run = RunProgram(executable, {}, "HelpHelpMnu");
+        ExpectClosedCleanly(run, program);
+        const std::vector<ProbeLine> triggers = Lines(run, program, "trigger");
+        ASSERT_EQ(triggers.size(), 1u) << run.reportText;
+        EXPECT_EQ(triggers[0].fields.at(1), "found");
+        ASSERT_TRUE(WaitForReport(&run, "glossreader", "close")) << run.reportText;
+        const std::vector<ProbeLine> starts = Lines(run, "glossreader", "start");
+        ASSERT_EQ(starts.size(), 1u) << run.reportText;
+        EXPECT_EQ(starts[0].fields, std::vector<std::string>{Folder(executable) + helpFile});
+        EXPECT_NE(Caption(run, "glossreader"), "Glossreader") << "the help file was not found";
+        EXPECT_EQ(Lines(run, "glossreader", "close")[0].fields.at(0), "accepted");
+    }
+
+    std::string WriteDamaged(const std::string& name, const std::string& bytes) const {
+        const std::string path = folder_.File(name);
+        WriteFileBytes(path, bytes);
+        return path;
+    }
+
+    TempFolder folder_;
+};
+
+TEST_F(ProgramRunTest, TracemillStartsOnAFreshAccountWithEachFileAndClosesCleanly) {
+    const std::string folder = Folder(TRACEMILL_EXE);
+    const std::string flasher = folder + "Sample LED flasher.pcb";
+    const std::string supply = folder + "Sample 5V power supply.pcb";
+    const std::string garbage = WriteDamaged("garbage.pcb", "this is not a layout file\n");
+    const std::string cut = WriteDamaged("cut.pcb", ReadFileBytes(flasher).substr(0, ReadFileBytes(flasher).size() / 3));
+    // The first start shows the welcome note; a file that cannot be read leaves a new layout and says
+    // why; nothing is said about folders.
+    const std::vector<Case> cases = {
+        {"no file", {}, "Tracemill - (Untitled)", {"WelcomeFrm"}},
+        {"LED flasher sample", {flasher}, "Tracemill - " + flasher, {"WelcomeFrm"}},
+        {"power supply sample", {supply}, "Tracemill - " + supply, {"WelcomeFrm"}},
+        {"not a layout", {garbage}, "Tracemill - (Untitled)", {NotValid("Tracemill", garbage), "WelcomeFrm"}},
+        {"cut short", {cut}, "Tracemill - (Untitled)", {NotValid("Tracemill", cut), "WelcomeFrm"}},
+    };
+    RunCases(TRACEMILL_EXE, "tracemill", cases);
+    // The custom folder was made with the documents folder the fresh account lacked.
+    EXPECT_TRUE(fs::is_directory(Home() + "/Documents/Tracemill/PCBComponents_Custom"));
+}
+
+TEST_F(ProgramRunTest, WiremillStartsOnAFreshAccountWithEachFileAndClosesCleanly) {
+    const std::string corpus = std::string(TEST_SOURCE_DIR) + "/fuzz/corpus/schematic_file/";
+    const std::string twoSheets = folder_.File("two sheets.sch");
+    const std::string component = folder_.File("component.sch");
+    fs::copy_file(corpus + "two_sheets.sch", twoSheets);
+    fs::copy_file(corpus + "component.sch", component);
+    const std::string garbage = WriteDamaged("garbage.sch", "this is not a schematic file\n");
+    const std::string cut =
+        WriteDamaged("cut.sch", ReadFileBytes(component).substr(0, ReadFileBytes(component).size() / 2));
+    const std::vector<Case> cases = {
+        {"no file", {}, "Wiremill - (Untitled)", {"WelcomeFrm"}},
+        {"two sheets", {twoSheets}, "Wiremill - " + twoSheets, {"WelcomeFrm"}},
+        {"a component", {component}, "Wiremill - " + component, {"WelcomeFrm"}},
+        {"not a schematic", {garbage}, "Wiremill - (Untitled)", {NotValid("Wiremill", garbage), "WelcomeFrm"}},
+        {"cut short", {cut}, "Wiremill - (Untitled)", {NotValid("Wiremill", cut), "WelcomeFrm"}},
+    };
+    RunCases(WIREMILL_EXE, "wiremill", cases);
+    EXPECT_TRUE(fs::is_directory(Home() + "/Documents/Tracemill/SchComponents_Custom"));
+}
+
+TEST_F(ProgramRunTest, GlossreaderShowsEachHelpFileAndClosesCleanly) {
+    const std::string folder = Folder(TRACEMILL_EXE);
+    const std::string garbage = WriteDamaged("garbage.hlp", std::string("\0\xff\xfe<html><body", 17));
+    const std::vector<Case> cases = {
+        {"Tracemill.hlp", {folder + "Tracemill.hlp"}, "Tracemill Users Manual - Glossreader", {}},
+        {"a topic", {"-I", "contents", folder + "TracemillPrimer.hlp"}, "Quick Start Guide - Glossreader", {}},
+        {"damaged", {garbage}, "Glossreader", {}},
+        {"missing", {folder_.File("none.hlp")}, "Glossreader", {}},
+    };
+    RunCases(GLOSSREADER_EXE, "glossreader", cases);
+
+    // Without a file the viewer says how to use it and ends.
+    const ProgramRun bare = RunProgram(GLOSSREADER_EXE, {});
+    EXPECT_TRUE(bare.finished);
+    EXPECT_FALSE(bare.crashed);
+    EXPECT_EQ(bare.exitCode, 2);
+    EXPECT_NE(bare.errorOutput.find("usage: glossreader"), std::string::npos) << bare.errorOutput;
+}
+
+TEST_F(ProgramRunTest, HelpFromEachProgramOpensTheViewerOnItsOwnHelpFile) {
+    ExpectHelpOpensTheViewer(TRACEMILL_EXE, "tracemill", "Tracemill.hlp");
+    ExpectHelpOpensTheViewer(WIREMILL_EXE, "wiremill", "Wiremill.hlp");
+}
+
+}  // namespace

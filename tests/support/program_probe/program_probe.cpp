@@ -1,0 +1,128 @@
+// The program probe: a small library the executable tests load into a shipped program (LD_PRELOAD), so
+// that a test sees what a person would see on a screen it has not got. It does nothing unless
+// PROGRAM_PROBE_REPORT names a report file; the programs themselves know nothing of it.
+//
+// Every 100 ms, inside whichever event loop runs (the program's or a modal box's), the probe
+//   - answers the modal box on top, if any, by rejecting it (Escape), and reports it as
+//     "box<TAB>objectName<TAB>title<TAB>text";
+//   - once the main window has been shown and nothing happened for a second, triggers the menu item
+//     named by PROGRAM_PROBE_TRIGGER (once, reported as "trigger<TAB>name<TAB>found|missing");
+//   - after a further quiet second reports "window<TAB>title" and closes the main window as the
+//     window's close button does, reporting "close<TAB>accepted" or "close<TAB>refused" (a refused
+//     close ends the program with exit code 3, so that a test never waits for nothing).
+// At start it reports "start<TAB>argument...". Every line begins with the program's name without its
+// folder and a tab. Lines are appended whole, so that a program the probed one starts (the help viewer) reports into the
+// same file.
+#include <QAction>
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDialog>
+#include <QFileInfo>
+#include <QMainWindow>
+#include <QMessageBox>
+#include <QTimer>
+#include <QWidget>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+constexpr int kTickMs = 100;
+constexpr int kQuietTicks = 10;
+
+struct ProbeState {
+    std::string report;
+    QString program;
+    std::string trigger;
+    int quiet = 0;
+    bool triggered = false;
+    bool closing = false;
+};
+
+ProbeState& State() {
+    static ProbeState state;
+    return state;
+}
+
+QString OneLine(QString text) {
+    text.replace('\r', ' ');
+    text.replace('\n', ' ');
+    text.replace('\t', ' ');
+    return text;
+}
+
+void Report(const QStringList& fields) {
+    const QByteArray line = (QStringList{State().program} + fields).join('\t').toUtf8() + '\n';
+    if (FILE* f = std::fopen(State().report.c_str(), "a")) {
+        std::fwrite(line.constData(), 1, static_cast<size_t>(line.size()), f);
+        std::fclose(f);
+    }
+}
+
+QMainWindow* ShownMainWindow() {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (auto* main = qobject_cast<QMainWindow*>(w); main != nullptr && main->isVisible()) return main;
+    }
+    return nullptr;
+}
+
+void AnswerBox(QWidget* box) {
+    QString text;
+    if (auto* message = qobject_cast<QMessageBox*>(box)) text = message->text();
+    Report({"box", box->objectName(), OneLine(box->windowTitle()), OneLine(text)});
+    if (auto* dialog = qobject_cast<QDialog*>(box)) {
+        dialog->reject();
+    } else {
+        box->close();
+    }
+}
+
+void Tick() {
+    ProbeState& s = State();
+    if (QWidget* box = QApplication::activeModalWidget()) {
+        s.quiet = 0;
+        AnswerBox(box);
+        return;
+    }
+    QMainWindow* main = ShownMainWindow();
+    if (main == nullptr || s.closing) return;
+    if (++s.quiet < kQuietTicks) return;
+    s.quiet = 0;
+    if (!s.trigger.empty() && !s.triggered) {
+        s.triggered = true;
+        QAction* item = main->findChild<QAction*>(QString::fromStdString(s.trigger));
+        Report({"trigger", QString::fromStdString(s.trigger), item != nullptr ? "found" : "missing"});
+        if (item != nullptr) item->trigger();
+        return;
+    }
+    s.closing = true;
+    Report({"window", OneLine(main->windowTitle())});
+    const bool closed = main->close();
+    Report({"close", closed ? "accepted" : "refused"});
+    if (!closed) QCoreApplication::exit(3);
+}
+
+void StartProbe() {
+    const char* report = std::getenv("PROGRAM_PROBE_REPORT");
+    if (report == nullptr || *report == '\0') return;
+    ProbeState& s = State();
+    s.report = report;
+    const char* trigger = std::getenv("PROGRAM_PROBE_TRIGGER");
+    s.trigger = trigger != nullptr ? trigger : "";
+    // A program the probed one starts reports its start, but is not asked to trigger anything.
+    unsetenv("PROGRAM_PROBE_TRIGGER");
+    QStringList start{"start"};
+    const QStringList arguments = QCoreApplication::arguments();
+    s.program = arguments.isEmpty() ? QString() : QFileInfo(arguments[0]).fileName();
+    for (qsizetype i = 1; i < arguments.size(); ++i) start << OneLine(arguments[i]);
+    Report(start);
+    auto* timer = new QTimer(QCoreApplication::instance());
+    QObject::connect(timer, &QTimer::timeout, Tick);
+    timer->start(kTickMs);
+}
+
+}  // namespace
+
+Q_COREAPP_STARTUP_FUNCTION(StartProbe)
