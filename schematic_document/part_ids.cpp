@@ -8,8 +8,6 @@
 #include "layout_document/part_ids.h"
 #include "schematic_document/item_group.h"
 #include "schematic_document/schematic_table.h"
-#include "schematic_document/selection_commands.h"
-#include "schematic_document/selection_list.h"
 #include "schematic_document/sheet_bank.h"
 
 namespace wiremill {
@@ -30,23 +28,8 @@ void ForEachGroupOfKind(int16_t groupKind, Visit visit) {
     }
 }
 
-// The live sheet's selection, to be put back when the sheet is live again (the bank brings a parked
-// sheet back unselected).
-std::vector<int32_t> ListedSlots() {
-    std::vector<int32_t> slots;
-    ForEachSelectedEntry([&](int32_t slot, const SchematicEntry&) { slots.push_back(slot); });
-    return slots;
-}
-
-void ComeBackTo(const std::string& sheet, const std::vector<int32_t>& selected) {
-    SwitchToSheet(sheet);
-    for (int32_t slot : selected) {
-        if (IsEntryInUse(slot)) AddEntryToSelection(slot);
-    }
-}
-
-// Makes every sheet live in tab order and calls visit() on each; then the sheet live before, with its
-// selection. Without a bank only the live sheet is visited.
+// Makes every sheet live in tab order and calls visit() on each; then the sheet live before (each
+// sheet keeps its own selection through the switches). Without a bank only the live sheet is visited.
 template <class Visit>
 void ForEachSheet(Visit visit) {
     if (SheetCount() == 0) {
@@ -54,14 +37,13 @@ void ForEachSheet(Visit visit) {
         return;
     }
     const std::string start = LiveSheetName();
-    const std::vector<int32_t> selected = ListedSlots();
     for (int32_t i = 1;; ++i) {
         const std::string name = GetSheetNameAt(i);
         if (name.empty()) break;
         SwitchToSheet(name);
         visit();
     }
-    ComeBackTo(start, selected);
+    SwitchToSheet(start);
 }
 
 }  // namespace
@@ -109,7 +91,6 @@ int32_t FindComponentByPartID(int32_t* sheet, int32_t* slot, const std::string& 
     }
     const std::string wanted = UpperCaseWindows1252(partID);
     const std::string start = LiveSheetName();
-    const std::vector<int32_t> selected = ListedSlots();
     const bool banked = SheetCount() > 0;
     int32_t from = *slot;
     for (int32_t position = *sheet;; ++position) {
@@ -133,7 +114,7 @@ int32_t FindComponentByPartID(int32_t* sheet, int32_t* slot, const std::string& 
         }
         from = 1;
     }
-    if (banked) ComeBackTo(start, selected);
+    if (banked) SwitchToSheet(start);
     *sheet = 0;
     *slot = 0;
     return 0;
