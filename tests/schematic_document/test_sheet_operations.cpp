@@ -216,5 +216,39 @@ TEST_F(SheetOperations, ClearingItemsPutsTheUserOriginBackAtZero) {
     }
 }
 
+// The title block's frame is grouped the way a user's selection is: a plain group whose members are
+// the rectangle and the five lines in the order they were selected, with its labels 60 mils high at
+// the right edge of the frame's bounds, 50 mils below and above their middle; nothing stays selected.
+TEST_F(SheetOperations, TheTitleBlockFrameIsGroupedFromTheSelection) {
+    SetFixedTitleBlockDate("1/2/2026");
+    ASSERT_EQ(AddNewSheetWithPage("Letter", 1), 0);
+    int32_t groupSlot = 0;
+    for (int32_t slot = 1; slot <= LayoutHighestUsed(); ++slot) {
+        if (EntryAt(slot).Kind == SchematicItemKind::Group) groupSlot = slot;
+    }
+    ASSERT_NE(groupSlot, 0);
+    const SchematicGroupRecord& g = GroupRecordAt(EntryAt(groupSlot).RecordIndex);
+    EXPECT_EQ(g.Kind, SchematicGroupKind::Plain);
+    EXPECT_EQ(g.Label1.Height, 60);
+    EXPECT_EQ(g.Label2.Height, 60);
+    EXPECT_EQ(g.Label1.Orientation, 1);
+    EXPECT_EQ(g.Label1.X, 9956);
+    EXPECT_EQ(g.Label1.Y, 7053);
+    EXPECT_EQ(g.Label2.X, 9956);
+    EXPECT_EQ(g.Label2.Y, 6953);
+    std::vector<int16_t> memberKinds;
+    for (int32_t m = g.FirstMember; m != 0; m = EntryAt(m).NextMember) {
+        EXPECT_EQ(EntryAt(m).Parent, groupSlot);
+        memberKinds.push_back(EntryAt(m).Kind);
+    }
+    const std::vector<int16_t> expected = {SchematicItemKind::Rectangle, SchematicItemKind::Line,
+                                           SchematicItemKind::Line,      SchematicItemKind::Line,
+                                           SchematicItemKind::Line,      SchematicItemKind::Line};
+    EXPECT_EQ(memberKinds, expected);
+    EXPECT_EQ(Selection().LiveCount, 0);
+    for (int32_t slot = 1; slot <= LayoutHighestUsed(); ++slot) EXPECT_EQ(EntryAt(slot).Selected, 0) << slot;
+    EXPECT_EQ(TheUndoList().NextSlot, 1);
+}
+
 }  // namespace
 }  // namespace wiremill
