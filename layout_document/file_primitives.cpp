@@ -448,3 +448,39 @@ std::vector<uint8_t> TextToWindows1252(const std::string& text) {
     while (pos < text.size()) codes.push_back(Windows1252CodeOf(NextCharacter(text, &pos)));
     return codes;
 }
+
+uint8_t UpperCaseWindows1252Code(uint8_t code) {
+    constexpr uint8_t kDivisionSign = 0xF7;
+    if ((code >= 'a' && code <= 'z') || (code >= 0xE0 && code <= 0xFE && code != kDivisionSign))
+        return static_cast<uint8_t>(code - 0x20);
+    if (code == 0x9A || code == 0x9C || code == 0x9E) return static_cast<uint8_t>(code - 0x10);
+    if (code == 0xFF) return 0x9F;
+    return code;
+}
+
+std::string UpperCaseWindows1252(std::string codes) {
+    for (char& c : codes) c = static_cast<char>(UpperCaseWindows1252Code(static_cast<uint8_t>(c)));
+    return codes;
+}
+
+std::string UpperCaseText(const std::string& text) {
+    std::string upper;
+    upper.reserve(text.size());
+    size_t pos = 0;
+    while (pos < text.size()) {
+        const size_t start = pos;
+        const char32_t c = NextCharacter(text, &pos);
+        const uint8_t code = Windows1252CodeOf(c);
+        const uint8_t capital = UpperCaseWindows1252Code(code);
+        if (capital != code) {
+            KeepPrintable(capital, &upper);
+        } else {
+            upper.append(text, start, pos - start);
+        }
+    }
+    return upper;
+}
+
+bool IsSameTextIgnoringCase(const std::string& a, const std::string& b) {
+    return UpperCaseText(a) == UpperCaseText(b);
+}

@@ -572,3 +572,16 @@ int16_t ReadByteStringFromFile(BinaryFile& file, std::string* text, int16_t scra
 // The Windows-1252 codes of UTF-8 text, one per character; characters without a code (and bytes
 // that are not UTF-8) become "?".
 std::vector<uint8_t> TextToWindows1252(const std::string& text);
+
+// Upper case by the Windows-1252 code page, the one rule both programs compare names by (net names,
+// ports, Part IDs, overlay names): a to z, the accented small letters 0xE0 to 0xFE (not 0xF7, the
+// division sign), and 0x9A, 0x9C, 0x9E, 0xFF (s, oe and z with caron, y with diaeresis) have capitals;
+// every other code is its own capital (0xB5 micro and 0xDF sharp s have none on the page).
+uint8_t UpperCaseWindows1252Code(uint8_t code);
+// Text held as Windows-1252 codes, one a byte (the schematic program's texts), upper-cased code by code.
+std::string UpperCaseWindows1252(std::string codes);
+// UTF-8 text (the layout program's texts) with every character the code page holds upper-cased by
+// that rule; other characters, and bytes that are not UTF-8, stay as they are.
+std::string UpperCaseText(const std::string& text);
+// Whether two UTF-8 texts have the same capitals (UpperCaseText).
+bool IsSameTextIgnoringCase(const std::string& a, const std::string& b);

@@ -1,34 +1,15 @@
 #include "layout_document/linked_netlist_match.h"
 
+#include "layout_document/file_primitives.h"
 #include "layout_document/item_group.h"
 #include "layout_document/layout_table.h"
 #include "layout_document/linked_netlist.h"
 
-namespace {
-
-// Lower case of a Windows-1252 character code, as the program compares Part IDs.
-unsigned char LowerAnsi(unsigned char c) {
-    if ((c >= 'A' && c <= 'Z') || (c >= 0xC0 && c <= 0xDE && c != 0xD7))
-        return static_cast<unsigned char>(c + 32);
-    if (c == 0x8A || c == 0x8C || c == 0x8E) return static_cast<unsigned char>(c + 16);
-    if (c == 0x9F) return 0xFF;
-    return c;
-}
-
-bool EqualIgnoringCase(const std::string& a, const std::string& b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        if (LowerAnsi(static_cast<unsigned char>(a[i])) != LowerAnsi(static_cast<unsigned char>(b[i])))
-            return false;
-    }
-    return true;
-}
-
-}  // namespace
-
 int16_t PartIDHash(const std::string& partId) {
+    // Summed over the capitals' codes, so that a letter and its capital add the same amount for every
+    // pair the code page holds: s, oe and z with caron differ from their capitals in bit 4.
     uint16_t sum = 0;
-    for (unsigned char c : partId) sum = static_cast<uint16_t>(sum + (c & 31));
+    for (uint8_t c : TextToWindows1252(UpperCaseText(partId))) sum = static_cast<uint16_t>(sum + (c & 31));
     return static_cast<int16_t>(sum);
 }
 
@@ -48,7 +29,7 @@ void MatchNetListPartsToComponents() {
         const int16_t hash = PartIDHash(group.Label);
         for (int32_t p = 1; p <= parts; ++p) {
             LinkedNetListPart& part = MutableLinkedPart(p);
-            if (part.Hash != hash || !EqualIgnoringCase(part.PartID, group.Label)) continue;
+            if (part.Hash != hash || !IsSameTextIgnoringCase(part.PartID, group.Label)) continue;
             if (part.MatchedEntry != 0) part.IsDuplicate = kTrue;
             part.MatchedEntry = entry;
             break;
@@ -59,7 +40,7 @@ void MatchNetListPartsToComponents() {
 int32_t FindLinkedPartIgnoringCase(const std::string& partId) {
     const int32_t parts = LinkedPartCount();
     for (int32_t p = 1; p <= parts; ++p) {
-        if (EqualIgnoringCase(LinkedPartAt(p).PartID, partId)) return p;
+        if (IsSameTextIgnoringCase(LinkedPartAt(p).PartID, partId)) return p;
     }
     return 0;
 }

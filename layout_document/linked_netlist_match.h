@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <string>
 
-// The sum of (character code AND 31) over the text, kept to 16 bits; letters that differ only in case
-// add the same amount.
+// The sum of (Windows-1252 code AND 31) over the text in capitals (UpperCaseText), kept to 16 bits;
+// texts that differ only in letter case add the same amount.
 int16_t PartIDHash(const std::string& partId);
 // Fills MatchedEntry and IsDuplicate of every part row from the component groups of the layout table;
 // with duplicates the component with the highest entry wins.

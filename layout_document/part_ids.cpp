@@ -4,6 +4,7 @@
 #include <limits>
 #include <vector>
 
+#include "layout_document/file_primitives.h"
 #include "layout_document/item_group.h"
 #include "layout_document/layout_table.h"
 #include "layout_document/layout_types.h"
@@ -12,18 +13,6 @@ namespace {
 
 bool IsDigit(char c) {
     return c >= '0' && c <= '9';
-}
-
-char LowerCase(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool EqualIgnoringCase(const std::string& a, const std::string& b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        if (LowerCase(a[i]) != LowerCase(b[i])) return false;
-    }
-    return true;
 }
 
 // The group record of a layout entry when the entry is a group of this kind, else nullptr.
@@ -39,7 +28,7 @@ int16_t IsLabelInUse(int16_t groupKind, const std::string& label, int32_t exclud
     for (int32_t i = 1; i <= highest; ++i) {
         const GroupRecord* group = GroupOfKind(i, groupKind);
         if (group == nullptr || LayoutEntryAt(i).RecordIndex == excludedGroup) continue;
-        if (EqualIgnoringCase(group->Label, label)) return kTrue;
+        if (IsSameTextIgnoringCase(group->Label, label)) return kTrue;
     }
     return kFalse;
 }
@@ -77,7 +66,7 @@ void GetNextFreePartIDNumber(const std::string& prefix, int32_t* number, int32_t
         std::string itsPrefix;
         int32_t itsNumber = 0;
         SplitPartID(group->Label, &itsPrefix, &itsNumber);
-        if (itsNumber < 1 || itsNumber > kHighestPartIDNumber || !EqualIgnoringCase(itsPrefix, prefix))
+        if (itsNumber < 1 || itsNumber > kHighestPartIDNumber || !IsSameTextIgnoringCase(itsPrefix, prefix))
             continue;
         used[static_cast<size_t>(itsNumber)] = true;
         if (itsNumber > highest) highest = itsNumber;
@@ -118,7 +107,7 @@ int32_t FindComponentByPartID(int32_t firstEntry, const std::string& partId) {
     const int32_t highest = LayoutHighestUsed();
     for (int32_t i = std::max(firstEntry, 1); i <= highest; ++i) {
         const GroupRecord* group = GroupOfKind(i, GroupKind::Component);
-        if (group != nullptr && EqualIgnoringCase(group->Label, partId)) return i;
+        if (group != nullptr && IsSameTextIgnoringCase(group->Label, partId)) return i;
     }
     return 0;
 }

@@ -5,6 +5,7 @@
 
 #include "layout_document/program_roles.h"
 #include "layout_document/file_errors.h"
+#include "layout_document/file_primitives.h"
 #include "layout_document/item_rect.h"
 #include "layout_document/linked_netlist.h"
 #include "layout_document/linked_netlist_match.h"
@@ -92,7 +93,7 @@ class OwnFormat {
     void Read(int32_t* errors, int32_t* warnings) {
         std::string text;
         Line("Header name", "");
-        if (NextQuotedString(&text) != 0 || UpperCaseAscii(TrimSpaces(text)) != "TRACEMILL NETLIST")
+        if (NextQuotedString(&text) != 0 || UpperCaseText(TrimSpaces(text)) != "TRACEMILL NETLIST")
             Failure("Header name", "");
         Line("Application name", "");
         if (NextQuotedString(&text) != 0) Failure("Application name", "");
@@ -126,7 +127,7 @@ class OwnFormat {
     void Title(const std::string& title, const std::string& item) {
         std::string text;
         Line(item, " name");
-        if (NextQuotedString(&text) != 0 || UpperCaseAscii(TrimSpaces(text)) != title) Failure(item, " name");
+        if (NextQuotedString(&text) != 0 || UpperCaseText(TrimSpaces(text)) != title) Failure(item, " name");
         table_ = item;
     }
     // The next row of a table: false at the blank line that ends it (or the file's end where that
@@ -189,11 +190,11 @@ class OwnFormat {
 const std::string kPadsEntry = "Invalid PADS netlist file format, incorrect entry in the ";
 
 void FindPadsTitle(NetListTextFile& file, const std::string& title, bool currentFirst) {
-    if (currentFirst && UpperCaseAscii(TrimSpaces(LineScanner().Line)).starts_with(title)) return;
+    if (currentFirst && UpperCaseText(TrimSpaces(LineScanner().Line)).starts_with(title)) return;
     for (;;) {
         if (!ReadNextLine(file))
             Fail("Invalid PADS netlist file format.  Cannot find the table header " + kQuote + title + kQuote + ".");
-        if (UpperCaseAscii(TrimSpaces(LineScanner().Line)).starts_with(title)) return;
+        if (UpperCaseText(TrimSpaces(LineScanner().Line)).starts_with(title)) return;
     }
 }
 

@@ -214,10 +214,3 @@ std::string TrimSpaces(const std::string& text) {
     const size_t last = text.find_last_not_of(' ');
     return text.substr(first, last - first + 1);
 }
-
-std::string UpperCaseAscii(const std::string& text) {
-    std::string out = text;
-    for (char& c : out)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return out;
-}

@@ -38,4 +38,3 @@ std::string ReplaceMicroSign(const std::string& text);
 // At most 249 characters, each of code 32 to 126; "" passes only with allowEmpty.
 bool IsPrintableName(const std::string& text, bool allowEmpty);
 std::string TrimSpaces(const std::string& text);
-std::string UpperCaseAscii(const std::string& text);

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "layout_document/file_primitives.h"
 #include "layout_document/program_roles.h"
 #include "layout_document/view_transform.h"
 #include "platform/app_identity.h"
@@ -232,7 +233,7 @@ private:
                 SchematicNetlistNet& net = MutableNetlist().Nets[static_cast<size_t>(net_)];
                 if (net.NetName.empty()) {
                     net.NetName = pin.SymbolNetName;
-                } else if (ToUpperAscii(net.NetName) != ToUpperAscii(pin.SymbolNetName)) {
+                } else if (UpperCaseWindows1252(net.NetName) != UpperCaseWindows1252(pin.SymbolNetName)) {
                     return ReportNetlistProblem(slot, TwoNetNamesMessage(pin.SymbolNetName, net.NetName), false);
                 }
                 break;
@@ -365,10 +366,10 @@ void MergeNetsByNetName() {
     NetlistTables& t = MutableNetlist();
     for (size_t i = 1; i < t.Nets.size(); ++i) {
         if (t.Nets[i].GeneratedName.empty() || t.Nets[i].NetName.empty()) continue;
-        const std::string name = ToUpperAscii(t.Nets[i].NetName);
+        const std::string name = UpperCaseWindows1252(t.Nets[i].NetName);
         for (size_t j = i + 1; j < t.Nets.size(); ++j) {
             SchematicNetlistNet& other = t.Nets[j];
-            if (other.GeneratedName.empty() || ToUpperAscii(other.NetName) != name) continue;
+            if (other.GeneratedName.empty() || UpperCaseWindows1252(other.NetName) != name) continue;
             for (int32_t p = other.FirstPin; p != 0; p = t.Pins[static_cast<size_t>(p)].Next) {
                 t.Pins[static_cast<size_t>(p)].Net = static_cast<int32_t>(i);
             }

@@ -5,6 +5,7 @@
 #include <unordered_map>
 
 #include "layout_document/file_errors.h"
+#include "layout_document/file_primitives.h"
 #include "schematic_document/schematic_file.h"
 
 namespace wiremill {
@@ -22,13 +23,6 @@ constexpr int16_t kScramble = -1;
 
 const NetlistTables& TheNetlist() { return g_netlist; }
 NetlistTables& MutableNetlist() { return g_netlist; }
-
-std::string ToUpperAscii(std::string text) {
-    for (char& c : text) {
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    }
-    return text;
-}
 
 void InitNetList() { ResetNetlistTables(); }
 
@@ -48,7 +42,7 @@ int32_t AddNetlistNet(const std::string& partID, int16_t pinNumber) {
 }
 
 int32_t FindOrAddPart(const std::string& partID, const std::string& partName) {
-    const std::string upper = ToUpperAscii(partID);
+    const std::string upper = UpperCaseWindows1252(partID);
     const auto found = g_partByID.find(upper);
     if (found != g_partByID.end()) return found->second;
     g_netlist.Parts.push_back({partID, partName, ""});
@@ -58,7 +52,7 @@ int32_t FindOrAddPart(const std::string& partID, const std::string& partName) {
 }
 
 int32_t FindPinWithPartAndNumber(const std::string& partID, int16_t pinNumber) {
-    const auto found = g_pinByPartAndNumber.find({ToUpperAscii(partID), pinNumber});
+    const auto found = g_pinByPartAndNumber.find({UpperCaseWindows1252(partID), pinNumber});
     return found == g_pinByPartAndNumber.end() ? 0 : found->second;
 }
 
@@ -70,7 +64,7 @@ int32_t AppendNetlistPin(int32_t net, const std::string& partID, const std::stri
     pin.Part = part;
     pin.PinNumber = pinNumber;
     pin.PinName = pinName;
-    pin.UpperPartID = ToUpperAscii(g_netlist.Parts[static_cast<size_t>(part)].PartID);
+    pin.UpperPartID = UpperCaseWindows1252(g_netlist.Parts[static_cast<size_t>(part)].PartID);
     g_netlist.Pins.push_back(std::move(pin));
     const auto row = static_cast<int32_t>(g_netlist.Pins.size() - 1);
     g_pinByPartAndNumber.emplace(std::make_pair(g_netlist.Pins.back().UpperPartID, pinNumber), row);

@@ -60,6 +60,4 @@ int32_t FindPinWithPartAndNumber(const std::string& partID, int16_t pinNumber);
 // drawn from the random generator, which the header's draw has seeded.
 int16_t WriteNetlistBlock(BinaryFile& file);
 
-std::string ToUpperAscii(std::string text);
-
 }  // namespace wiremill

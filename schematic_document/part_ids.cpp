@@ -4,12 +4,10 @@
 #include <set>
 #include <utility>
 
+#include "layout_document/file_primitives.h"
 #include "layout_document/part_ids.h"
 #include "schematic_document/item_group.h"
-#include "schematic_document/netlist_tables.h"
 #include "schematic_document/schematic_table.h"
-#include "schematic_document/selection_commands.h"
-#include "schematic_document/selection_list.h"
 #include "schematic_document/sheet_bank.h"
 
 namespace wiremill {
@@ -30,23 +28,8 @@ void ForEachGroupOfKind(int16_t groupKind, Visit visit) {
     }
 }
 
-// The live sheet's selection, to be put back when the sheet is live again (the bank brings a parked
-// sheet back unselected).
-std::vector<int32_t> ListedSlots() {
-    std::vector<int32_t> slots;
-    ForEachSelectedEntry([&](int32_t slot, const SchematicEntry&) { slots.push_back(slot); });
-    return slots;
-}
-
-void ComeBackTo(const std::string& sheet, const std::vector<int32_t>& selected) {
-    SwitchToSheet(sheet);
-    for (int32_t slot : selected) {
-        if (IsEntryInUse(slot)) AddEntryToSelection(slot);
-    }
-}
-
-// Makes every sheet live in tab order and calls visit() on each; then the sheet live before, with its
-// selection. Without a bank only the live sheet is visited.
+// Makes every sheet live in tab order and calls visit() on each; then the sheet live before (each
+// sheet keeps its own selection through the switches). Without a bank only the live sheet is visited.
 template <class Visit>
 void ForEachSheet(Visit visit) {
     if (SheetCount() == 0) {
@@ -54,27 +37,19 @@ void ForEachSheet(Visit visit) {
         return;
     }
     const std::string start = LiveSheetName();
-    const std::vector<int32_t> selected = ListedSlots();
     for (int32_t i = 1;; ++i) {
         const std::string name = GetSheetNameAt(i);
         if (name.empty()) break;
         SwitchToSheet(name);
         visit();
     }
-    ComeBackTo(start, selected);
-}
-
-std::string LowerAscii(std::string text) {
-    for (char& c : text) {
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    }
-    return text;
+    SwitchToSheet(start);
 }
 
 }  // namespace
 
 void GetNextFreePartIDNumber(const std::string& prefix, int32_t* number, int32_t excludedGroup) {
-    const std::string wanted = ToUpperAscii(prefix);
+    const std::string wanted = UpperCaseWindows1252(prefix);
     std::vector<bool> marks(1, false);  // 1-based, as long as the highest marked number
     std::set<int32_t> above;            // used numbers the marks cannot hold
     ForEachSheet([&] {
@@ -83,7 +58,7 @@ void GetNextFreePartIDNumber(const std::string& prefix, int32_t* number, int32_t
             std::string itsPrefix;
             int32_t itsNumber = 0;
             SplitPartID(g.Label2.Text, &itsPrefix, &itsNumber);
-            if (itsNumber <= 0 || ToUpperAscii(itsPrefix) != wanted) return;
+            if (itsNumber <= 0 || UpperCaseWindows1252(itsPrefix) != wanted) return;
             if (itsNumber > kHighestMarkedPartIDNumber) {
                 above.insert(itsNumber);
                 return;
@@ -114,9 +89,8 @@ int32_t FindComponentByPartID(int32_t* sheet, int32_t* slot, const std::string& 
         *slot = 0;
         return 0;
     }
-    const std::string wanted = LowerAscii(partID);
+    const std::string wanted = UpperCaseWindows1252(partID);
     const std::string start = LiveSheetName();
-    const std::vector<int32_t> selected = ListedSlots();
     const bool banked = SheetCount() > 0;
     int32_t from = *slot;
     for (int32_t position = *sheet;; ++position) {
@@ -132,25 +106,26 @@ int32_t FindComponentByPartID(int32_t* sheet, int32_t* slot, const std::string& 
             const SchematicEntry& row = EntryAt(s);
             if (row.Kind != SchematicItemKind::Group || !IsGroupRecordInUse(row.RecordIndex)) continue;
             const SchematicGroupRecord& g = GroupRecordAt(row.RecordIndex);
-            if (g.Kind != SchematicGroupKind::Component || LowerAscii(g.Label2.Text) != wanted) continue;
+            if (g.Kind != SchematicGroupKind::Component || UpperCaseWindows1252(g.Label2.Text) != wanted)
+                continue;
             *sheet = position;
             *slot = s;
             return s;
         }
         from = 1;
     }
-    if (banked) ComeBackTo(start, selected);
+    if (banked) SwitchToSheet(start);
     *sheet = 0;
     *slot = 0;
     return 0;
 }
 
 int16_t IsOverlayNameInUse(const std::string& name, int32_t excludedGroup) {
-    const std::string wanted = ToUpperAscii(name);
+    const std::string wanted = UpperCaseWindows1252(name);
     bool found = false;
     ForEachSheet([&] {
         ForEachGroupOfKind(SchematicGroupKind::Overlay, [&](int32_t record, const SchematicGroupRecord& g) {
-            if (record != excludedGroup && ToUpperAscii(g.Label2.Text) == wanted) found = true;
+            if (record != excludedGroup && UpperCaseWindows1252(g.Label2.Text) == wanted) found = true;
         });
     });
     return found ? kTrue : kFalse;
@@ -160,10 +135,12 @@ void BuildPartsList() {
     g_partsList.assign(1, PartsListEntry{});
     ForEachSheet([&] {
         ForEachGroupOfKind(SchematicGroupKind::Component, [&](int32_t, const SchematicGroupRecord& g) {
-            const std::string name = ToUpperAscii(g.Label1.Text);
-            const std::string id = ToUpperAscii(g.Label2.Text);
+            const std::string name = UpperCaseWindows1252(g.Label1.Text);
+            const std::string id = UpperCaseWindows1252(g.Label2.Text);
             for (size_t i = 1; i < g_partsList.size(); ++i) {
-                if (ToUpperAscii(g_partsList[i].PartName) == name && ToUpperAscii(g_partsList[i].PartID) == id) return;
+                if (UpperCaseWindows1252(g_partsList[i].PartName) == name &&
+                    UpperCaseWindows1252(g_partsList[i].PartID) == id)
+                    return;
             }
             if (PartsListCount() >= kMaxPartsListRows) return;
             g_partsList.push_back({g.Label1.Text, g.Label2.Text, g.OrderNumber});
@@ -180,8 +157,8 @@ void BuildPartsList() {
             int32_t numberJ = 0;
             SplitPartID(g_partsList[static_cast<size_t>(i)].PartID, &prefixI, &numberI);
             SplitPartID(g_partsList[static_cast<size_t>(j)].PartID, &prefixJ, &numberJ);
-            prefixI = ToUpperAscii(prefixI);
-            prefixJ = ToUpperAscii(prefixJ);
+            prefixI = UpperCaseWindows1252(prefixI);
+            prefixJ = UpperCaseWindows1252(prefixJ);
             if (prefixJ < prefixI || (prefixJ == prefixI && numberJ < numberI)) {
                 std::swap(g_partsList[static_cast<size_t>(i)], g_partsList[static_cast<size_t>(j)]);
             }

@@ -1,5 +1,7 @@
 #include "schematic_document/schematic_table.h"
 
+#include <utility>
+
 #include "schematic_document/item_dispatch.h"
 #include "schematic_document/selection_list.h"
 
@@ -81,6 +83,17 @@ void ClearLayoutItems() {
         row.Kind = SchematicItemKind::Free;
     }
     g_table.FirstFree = 1;
+}
+
+SchematicTableState TakeLayoutTable() {
+    SchematicTableState parked = std::move(g_table);
+    InitLayoutTable();
+    return parked;
+}
+
+void PutLayoutTable(SchematicTableState table) {
+    g_table = std::move(table);
+    if (g_table.Rows.empty()) g_table.Rows.resize(1);
 }
 
 int32_t AddLayoutEntry(const SchematicEntry& entry) {

@@ -54,6 +54,11 @@ void InitLayoutTable();
 // Empties the live sheet: clears the selection, resets the user origin, frees every record through
 // DeleteItem and marks every row free. No undo, no modified flag, no dirty rectangle.
 void ClearLayoutItems();
+// The sheet bank's parking: hands over the live rows and counters as they are (selected flags
+// included) and leaves an empty table of capacity 0; the records stay in their arrays.
+SchematicTableState TakeLayoutTable();
+// Makes parked rows and counters live again; records, modified flag and selection list untouched.
+void PutLayoutTable(SchematicTableState table);
 int32_t AddLayoutEntry(const SchematicEntry& entry);
 void SetLayoutEntryAt(const SchematicEntry& entry, int32_t slot);
 void FreeLayoutEntry(int32_t slot);

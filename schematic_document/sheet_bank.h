@@ -1,6 +1,7 @@
-// The sheets of the open schematic. One sheet is live: its entries sit in the entry table and the
-// item record arrays. Every other sheet is parked here as a copy of its entries and their records, in
-// tab order, and comes back when it is made live. Owns the sheet names and the parked copies.
+// The sheets of the open schematic. One sheet is live: its rows sit in the entry table. Every other
+// sheet parks its rows here, bit for bit (selected flags included), in tab order, and gets them back
+// when it is made live. The item records of every sheet stay where they are in their kinds' arrays,
+// so a record index names one item of the whole schematic. Owns the sheet names and parked rows.
 #pragma once
 
 #include <cstdint>
@@ -30,11 +31,14 @@ bool IsSheetNameUsed(const std::string& name);
 // Parks the live sheet and makes an empty sheet of that name live, placed after the last tab. False
 // (nothing changed) when the bank is full or the name is empty or taken.
 bool AddNewSheet(const std::string& name);
-// Parks the live sheet and restores the named one; false when there is no such sheet.
+// Parks the live sheet and restores the named one, each with its own selection; no change (the undo
+// list kept) when the named sheet is live; false when there is no such sheet.
 bool SwitchToSheet(const std::string& name);
-// Empties the live sheet and forgets every sheet: no sheet is left.
+// Frees the items of every sheet (ClearLayoutItems, which resets the user origin) and forgets every
+// sheet: no sheet is left.
 void DeleteAllSheets();
-// Removes the live sheet; the first sheet left becomes live. False for the last sheet.
+// Frees the live sheet's items (ClearLayoutItems) and removes it; the first sheet left becomes live.
+// False for the last sheet.
 bool DeleteLiveSheet();
 // Moves the live sheet one tab to the right (step 1) or left (-1); false at either end.
 bool MoveLiveSheet(int32_t step);

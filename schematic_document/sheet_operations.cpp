@@ -6,7 +6,7 @@
 #include "layout_document/undo.h"
 #include "platform/message_box.h"
 #include "schematic_document/entry_operations.h"
-#include "schematic_document/item_group.h"
+#include "schematic_document/grouping.h"
 #include "schematic_document/item_line.h"
 #include "schematic_document/item_rect.h"
 #include "schematic_document/item_text.h"
@@ -94,14 +94,13 @@ std::string TitleBlockDate() {
 
 void AddTitleBlock(int32_t x, int32_t y) {
     ClearSelection();
-    std::vector<int32_t> members;
     SchematicRectRecord frame;
     frame.InUse = 1;
     frame.Left = x - 3500;
     frame.Top = y - 900;
     frame.Right = x;
     frame.Bottom = y;
-    members.push_back(AddRectToLayout(frame));
+    SelectEntryWithGroup(AddRectToLayout(frame));
     const int32_t lines[5][4] = {{x - 3500, y - 600, x, y - 600},
                                  {x - 3500, y - 300, x, y - 300},
                                  {x - 2333, y - 300, x - 2333, y},
@@ -114,15 +113,9 @@ void AddTitleBlock(int32_t x, int32_t y) {
         line.Y1 = l[1];
         line.X2 = l[2];
         line.Y2 = l[3];
-        members.push_back(AddLineToLayout(line));
+        SelectEntryWithGroup(AddLineToLayout(line));
     }
-    SchematicGroupRecord group;
-    group.Kind = SchematicGroupKind::Plain;
-    group.FirstMember = members.front();
-    const int32_t groupSlot = AddGroupToLayout(group, 0);
-    for (size_t i = 0; i < members.size(); ++i) {
-        SetItemGroupLinks(members[i], groupSlot, i + 1 < members.size() ? members[i + 1] : 0);
-    }
+    GroupSelectedItems(SchematicGroupKind::Plain);
     ClearSelection();
     AddText("Company Name", 125, x - 2475, y - 800);
     AddText("Schematic Name", 125, x - 2600, y - 500);

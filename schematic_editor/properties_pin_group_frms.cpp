@@ -2,8 +2,7 @@
 #include <QCheckBox>
 #include <QGroupBox>
 
-#include <cctype>
-
+#include "layout_document/file_primitives.h"
 #include "layout_document/part_ids.h"
 #include "layout_document/units.h"
 #include "schematic_document/part_ids.h"
@@ -177,7 +176,7 @@ PropertiesGroupAsComponentFrm::PropertiesGroupAsComponentFrm()
 void PropertiesGroupAsComponentFrm::AutoAssignPartID() {
     QLineEdit* box = findChild<QLineEdit*>("GroupPartIDTextTB");
     const std::string typed = ReadName(box);
-    const char first = typed.empty() ? '\0' : static_cast<char>(std::toupper(static_cast<unsigned char>(typed[0])));
+    const uint8_t first = typed.empty() ? 0 : UpperCaseWindows1252Code(static_cast<uint8_t>(typed[0]));
     if (first < 'A' || first > 'Z') {
         platform::MessageBox(
             "Can not automatically assign a Part ID.  One or more letters must first be entered in the \"Part ID\" "

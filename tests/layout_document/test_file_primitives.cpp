@@ -435,4 +435,52 @@ TEST_F(FilePrimitivesTest, FailedWritesReturn104) {
     EXPECT_EQ(OpenBinaryFileForReading(folder_.File("none.bin"), &missing), FileError::CannotOpen);
 }
 
+// Names compare by their capitals on the Windows-1252 page: every letter the page pairs with a capital
+// maps to it, and nothing else moves (the sign-like codes, the letters without a capital on the page).
+TEST(UpperCaseByCodePage, EveryCodeOfThePage) {
+    std::vector<uint8_t> expected(256);
+    for (int c = 0; c < 256; ++c) expected[c] = static_cast<uint8_t>(c);
+    for (int c = 'a'; c <= 'z'; ++c) expected[c] = static_cast<uint8_t>(c - 32);
+    for (int c = 0xE0; c <= 0xFE; ++c) expected[c] = static_cast<uint8_t>(c - 32);
+    expected[0xF7] = 0xF7;  // division sign; 0xD7, the multiplication sign, is no capital either
+    expected[0x9A] = 0x8A;  // s caron
+    expected[0x9C] = 0x8C;  // oe
+    expected[0x9E] = 0x8E;  // z caron
+    expected[0xFF] = 0x9F;  // y diaeresis
+    for (int c = 0; c < 256; ++c) {
+        SCOPED_TRACE(c);
+        EXPECT_EQ(UpperCaseWindows1252Code(static_cast<uint8_t>(c)), expected[c]);
+    }
+}
+
+TEST(UpperCaseByCodePage, TextsInBothForms) {
+    const struct {
+        const char* name;
+        std::string codes;  // Windows-1252, one a byte
+        std::string codesUpper;
+        std::string text;  // the same as UTF-8
+        std::string textUpper;
+    } cases[] = {
+        {"ASCII", "Net_a1", "NET_A1", "Net_a1", "NET_A1"},
+        {"accented small letters", "N\xE9t \xE0\xFE", "N\xC9T \xC0\xDE", "N\u00E9t \u00E0\u00FE",
+         "N\u00C9T \u00C0\u00DE"},
+        {"the letters of 0x80 to 0x9F", "\x9A\x9C\x9E\xFF", "\x8A\x8C\x8E\x9F", "\u0161\u0153\u017E\u00FF",
+         "\u0160\u0152\u017D\u0178"},
+        {"no capital on the page", "\xB5\xDF\xF7\x80", "\xB5\xDF\xF7\x80", "\u00B5\u00DF\u00F7\u20AC",
+         "\u00B5\u00DF\u00F7\u20AC"},
+        {"capitals stay", "R\xC9Z", "R\xC9Z", "R\u00C9Z", "R\u00C9Z"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(UpperCaseWindows1252(c.codes), c.codesUpper);
+        EXPECT_EQ(UpperCaseText(c.text), c.textUpper);
+        EXPECT_TRUE(IsSameTextIgnoringCase(c.text, c.textUpper));
+    }
+    // Characters off the page and bytes that are not UTF-8 are kept as they are, so two of them never
+    // meet as one "?".
+    EXPECT_EQ(UpperCaseText("\u03C9\u0436x\xE9\xFF"), "\u03C9\u0436X\xE9\xFF");
+    EXPECT_FALSE(IsSameTextIgnoringCase("\u03C9", "\u0436"));
+    EXPECT_FALSE(IsSameTextIgnoringCase("R\u00E91", "R\u00EA1"));
+}
+
 }  // namespace

@@ -81,6 +81,7 @@ TEST_F(PartIdBoard, NextFreeNumberKeepsAFreeChoiceAndFillsGaps) {
     Group(GroupKind::Overlay, "R3");     // overlays do not number components
     Group(GroupKind::Component, "R5A");  // no trailing number
     Group(GroupKind::Component, "RX7");  // another prefix
+    Group(GroupKind::Component, "\u00E91");  // e acute
     const struct {
         const char* name;
         const char* prefix;
@@ -94,6 +95,7 @@ TEST_F(PartIdBoard, NextFreeNumberKeepsAFreeChoiceAndFillsGaps) {
         {"prefix in another case", "r", 4, 3},
         {"no other component with the prefix gives 1", "Q", 5, 1},
         {"the empty prefix", "", 5, 1},
+        {"an accented prefix in capitals", "\u00C9", 1, 2},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -144,6 +146,7 @@ TEST_F(PartIdBoard, InUseTestsCompareWithoutCaseAndSkipTheEditedGroup) {
     const int32_t r1 = Group(GroupKind::Component, "r1");
     const int32_t overlay = Group(GroupKind::Overlay, "Top");
     const int32_t other = Group(GroupKind::Component, "U3");
+    Group(GroupKind::Component, "R\u00E9\u01612");  // e acute, s caron
     const struct {
         const char* name;
         bool overlayTest;
@@ -158,6 +161,8 @@ TEST_F(PartIdBoard, InUseTestsCompareWithoutCaseAndSkipTheEditedGroup) {
         {"overlay name in another case", true, "top", 0, kTrue},
         {"the overlay itself", true, "TOP", overlay, kFalse},
         {"a Part ID is no overlay name", true, "u3", 0, kFalse},
+        {"accented letters in capitals", false, "R\u00C9\u01602", other, kTrue},
+        {"another accent is another Part ID", false, "R\u00CA\u01602", other, kFalse},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,5 +1,6 @@
 // Schematics built here, saved, and read by the layout program's reader of the netlist block: the
-// parts, nets and connections it finds, and the problem counts the save wrote.
+// parts, nets and connections it finds, the problem counts the save wrote, and names that are one
+// name by their capitals on the code page.
 #include <gtest/gtest.h>
 
 #include "layout_document/file_errors.h"
@@ -80,6 +81,41 @@ TEST_F(NetlistLink, SharedPartIDWithASharedPinNumberIsAnErrorAndUnconnectedPinsL
     EXPECT_EQ(LinkedPartCount(), 1);
     EXPECT_EQ(LinkedNetCount(), 0);
     EXPECT_EQ(LinkedConnectionCount(), 0);
+}
+
+// Ports join the nets of their sheets, and components share a part, when their names have the same
+// capitals on the Windows-1252 page (texts here are that page's codes, one a byte).
+TEST_F(NetlistLink, NetNamesAndPartIDsCompareByTheirCapitalsOnTheCodePage) {
+    const struct {
+        const char* name;
+        std::string first;
+        std::string second;
+        bool same;
+    } cases[] = {
+        {"ASCII", "Net", "NET", true},
+        {"e acute", "N\xE9t", "N\xC9T", true},
+        {"s caron, oe, z caron, y diaeresis", "\x9A\x9C\x9E\xFF", "\x8A\x8C\x8E\x9F", true},
+        {"two different accents", "N\xE9t", "N\xEAt", false},
+        {"sharp s has no capital on the page", "Stra\xDF", "STRASS", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        StartSchematic();
+        std::vector<int32_t> pins;
+        AddComponent("R1", "10k", {{1, ""}}, 1000, &pins);
+        AddTestWire(pins[0], AddPort(c.first, 3000, 1000));
+        AddComponent(c.first + "9", "74LS00", {{1, ""}}, 5000, nullptr);
+        ASSERT_TRUE(AddNewSheet("Second"));
+        AddComponent("R2", "10k", {{1, ""}}, 1000, &pins);
+        AddTestWire(pins[0], AddPort(c.second, 3000, 1000));
+        AddComponent(c.second + "9", "74LS00", {{1, ""}}, 5000, nullptr);
+        ReadBack();
+        // One net of two pins; apart, each port's net holds one pin and is left out.
+        EXPECT_EQ(LinkedNetCount(), c.same ? 1 : 0);
+        // The shared part's pin 1 is the duplicate use; apart they are two parts.
+        EXPECT_EQ(errors_, c.same ? 1 : 0);
+        EXPECT_EQ(LinkedPartCount(), c.same ? 3 : 4);
+    }
 }
 
 TEST_F(NetlistLink, ALongWireChainIsWalkedWithoutRecursion) {

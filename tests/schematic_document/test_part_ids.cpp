@@ -2,10 +2,13 @@
 // schematic built in code.
 #include <gtest/gtest.h>
 
+#include "schematic_document/entry_operations.h"
+#include "schematic_document/item_group.h"
 #include "schematic_document/part_ids.h"
 #include "schematic_document/schematic_table.h"
 #include "schematic_document/selection_list.h"
 #include "schematic_document/sheet_bank.h"
+#include "schematic_document/sheet_operations.h"
 #include "schematic_file_fixture.h"
 #include "sheet_builder.h"
 
@@ -62,6 +65,31 @@ TEST_F(PartIDs, NextFreeNumberTable) {
         EXPECT_EQ(LiveSheetName(), "Sheet3");
         EXPECT_NE(EntryAt(selected).Selected, 0);
     }
+}
+
+// Auto assign on a new component of each new sheet (Sheet > Add new sheet, group, "R", Auto assign):
+// only the component being edited is left out, however the others' sheets were parked.
+TEST_F(PartIDs, AutoAssignCountsTheComponentsOfEverySheet) {
+    for (int32_t sheet = 1; sheet <= 3; ++sheet) {
+        SCOPED_TRACE(sheet);
+        if (sheet > 1) AddSheetCommand();
+        const int32_t group = AddComponents({{"R", "10k"}})[0];
+        int32_t n = 0;
+        GetNextFreePartIDNumber("R", &n, GroupRecordOf(group));
+        EXPECT_EQ(n, sheet);
+        SchematicGroupRecord g = GroupRecordAt(GroupRecordOf(group));
+        g.Label2.Text = "R" + std::to_string(n);
+        ReplaceGroup(group, g);
+    }
+}
+
+// The overlay dialog's test of a name on one sheet against the overlays of the others.
+TEST_F(PartIDs, OverlayNamesCountTheOverlaysOfEverySheet) {
+    AddTestGroup({AddTestPin(100, 100)}, SchematicGroupKind::Overlay, "", "Top");
+    AddNewSheetWithPage("Sheet2", 0);
+    const int32_t edited = AddTestGroup({AddTestPin(100, 100)}, SchematicGroupKind::Overlay, "", "Bottom");
+    EXPECT_NE(IsOverlayNameInUse("TOP", GroupRecordOf(edited)), 0);
+    EXPECT_EQ(IsOverlayNameInUse("BOTTOM", GroupRecordOf(edited)), 0);
 }
 
 TEST_F(PartIDs, OnlyNumbersAboveTheMarksGiveOne) {
