@@ -2,7 +2,8 @@
 # (explicit TLS with PBSZ and PROT, anonymous login, passive mode, RETR and STOR under the given
 # folder) but can bend each step the way real servers and networks do: replies sent byte by byte,
 # the LF of each reply held back, multi-line replies holding lines such as "22000 ...", silence at a
-# chosen command, a chosen reply in place of the usual one, and a download that never ends.
+# chosen command, a chosen reply in place of the usual one, a download that never ends, and TLS 1.3
+# session tickets on request.
 # Listens on 127.0.0.1 at a port the system picks and prints it on the first line of standard
 # output; logs "<- COMMAND" for every command and "COUNTED name size" for every upload it accepted
 # (after its 226) to standard error.
@@ -203,12 +204,15 @@ def main():
     parser.add_argument("--silent", default="", help="a command never answered, or GREETING")
     parser.add_argument("--reply", action="append", default=[], help="WORD=reply sent in place of the usual one")
     parser.add_argument("--oversize", action="store_true", help="every download streams without end")
+    parser.add_argument("--tickets", action="store_true", help="send TLS 1.3 session tickets (none by default)")
     args = parser.parse_args()
 
     context = None
     if args.cert:
         context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
         context.load_cert_chain(args.cert)
+        if not args.tickets:
+            context.num_tickets = 0
 
     listener = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
     listener.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
