@@ -16,15 +16,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const size_t take = length < size - at ? length : size - at;
         const std::string arrival(reinterpret_cast<const char*>(data + at), take);
         at += take;
-        for (const FtpReplyLine& line : TakeReplyLines(&reader, arrival)) {
+        TakeReplyLines(&reader, arrival, [](const FtpReplyLine& line) {
             if (line.code < 0 || line.code > 999) std::abort();
             std::string address;
             int32_t port = 0;
             if (ParsePassiveReply(line.text, &address, &port) && (port < 0 || port > 65535)) std::abort();
             std::string text = line.text;
             ParseReplyNumber(&text);
-        }
-        if (reader.unfinished.size() >= kMaxReplyLineLength) std::abort();
+            return true;
+        });
+        if (reader.unfinished.size() > kMaxReplyLineLength + 1) std::abort();
     }
     return 0;
 }

@@ -125,14 +125,18 @@ bool FollowSymbolicLinks(const std::string& path, std::string* target) {
 
 }  // namespace
 
-int16_t WriteFileSafely(const std::string& path, const std::function<int16_t(BinaryFile&)>& body) {
+int16_t WriteFileSafely(const std::string& path, const std::function<int16_t(BinaryFile&)>& body,
+                        int32_t permissions) {
     // A file opened through a symbolic link is saved into the file the link names, so the link stays.
     std::string targetPath;
     if (!FollowSymbolicLinks(path, &targetPath)) return FileError::CannotOpen;
     std::string tempPath;
     const int fd = CreateTemporaryBeside(targetPath, &tempPath);
     if (fd < 0) return FileError::CannotOpen;
-    ApplyTargetMode(fd, targetPath);
+    if (permissions < 0)
+        ApplyTargetMode(fd, targetPath);
+    else
+        ::fchmod(fd, static_cast<mode_t>(permissions) & 07777);  // made 0600: never wider in between
     BinaryFile file;
     file.handle = ::fdopen(fd, "wb");
     if (file.handle == nullptr) {

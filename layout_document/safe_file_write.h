@@ -12,7 +12,9 @@
 
 // Writes through body into a temporary file and moves it over the path (a symbolic link keeps
 // pointing at the file it names, which is the one replaced). The new file takes the old file's
-// permissions. 0; 101 when the temporary file cannot be made; body's code, 104 or 105 otherwise.
-int16_t WriteFileSafely(const std::string& path, const std::function<int16_t(BinaryFile&)>& body);
+// permissions, or `permissions` (such as 0600) from its first moment when they are given. 0; 101 when
+// the temporary file cannot be made; body's code, 104 or 105 otherwise.
+int16_t WriteFileSafely(const std::string& path, const std::function<int16_t(BinaryFile&)>& body,
+                        int32_t permissions = -1);
 // The same for a text held in memory, written byte for byte.
 int16_t WriteTextFileSafely(const std::string& path, const std::string& text);

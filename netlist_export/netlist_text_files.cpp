@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <limits>
+#include <vector>
 
 #include "layout_document/program_roles.h"
 #include "layout_document/file_errors.h"
@@ -29,6 +30,34 @@ std::string LineNumber() {
     return std::to_string(LineScanner().LineCounter);
 }
 
+// A line holds at most 32767 characters (the scanner's position is 16 bits), so at most four bytes
+// each; what stands in the text for a line longer than that.
+constexpr size_t kMostLineBytes = size_t{4} * 32767;
+const char kUnreadableLine[] = "\x01";
+
+// Reads the file in pieces, holding no more than it really holds however large it claims to be. A line
+// longer than a line can hold ends the text: it stands as one unreadable character, which every reader
+// refuses with its own message for that line, and nothing after it is read.
+int16_t ReadBoundedText(std::FILE* handle, std::string* bytes) {
+    std::vector<char> chunk(size_t{1} << 16);
+    size_t lineBytes = 0;  // of the line being read, so far
+    size_t n;
+    while ((n = std::fread(chunk.data(), 1, chunk.size(), handle)) > 0) {
+        for (size_t i = 0; i < n; ++i) {
+            if (chunk[i] == '\r' || chunk[i] == '\n') {
+                lineBytes = 0;
+            } else if (++lineBytes > kMostLineBytes) {
+                bytes->append(chunk.data(), i);
+                bytes->resize(bytes->size() - kMostLineBytes);
+                bytes->append(kUnreadableLine);
+                return FileError::Ok;
+            }
+        }
+        bytes->append(chunk.data(), n);
+    }
+    return std::ferror(handle) != 0 ? FileError::CannotOpen : FileError::Ok;
+}
+
 // The frame of every text reader around the line reader itself.
 template <class Reader>
 int16_t ReadTextFile(const std::string& path, Reader reader) {
@@ -37,12 +66,9 @@ int16_t ReadTextFile(const std::string& path, Reader reader) {
     int16_t code = OpenLinkedFileForReading(path, &handle, &length);
     if (code != 0) return code;
     std::string bytes;
-    bytes.resize(static_cast<size_t>(length));
-    const size_t got = length > 0 ? std::fread(bytes.data(), 1, bytes.size(), handle) : 0;
-    const bool readFailed = std::ferror(handle) != 0;
+    code = ReadBoundedText(handle, &bytes);
     std::fclose(handle);
-    if (readFailed) return FileError::CannotOpen;
-    bytes.resize(got);
+    if (code != 0) return code;
     SetBusyCursor(kTrue);
     code = reader(bytes);
     SetBusyCursor(kFalse);

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "layout_document/disk_helpers.h"
+#include "layout_document/file_errors.h"
 #include "layout_document/program_roles.h"
 #include "ordering/dialogs/transfer_window.h"
 #include "ordering/ftp_replies.h"
@@ -23,6 +24,7 @@ FtpReplyReader g_reader;
 OrderingSettings g_settings;
 bool g_tls = false;
 bool g_dataSeen = false;  // the data connection of the current transfer came up
+bool g_loginAccepted = false;  // the server took the login (230): a silence now is a time-out, not a dead server
 std::FILE* g_download = nullptr;
 int64_t g_downloadLimit = 0;
 
@@ -104,12 +106,10 @@ bool ActOnReply(const FtpReplyLine& reply) {
         platform::SocketTls tls = DataTls();
         if (!platform::StartAsyncSocketTls(g_control, tls)) g.ErrorCode = FtpCode::NotVerified;
         g.CommandWord = "TLS";
-        // Nothing that came before the handshake may be read as coming from the verified server.
-        g_reader = FtpReplyReader{};
         return false;
     }
     if ((g.CommandWord == "PBSZ" || g.CommandWord == "PROT") && code >= 300) {
-        g.ErrorCode = FtpCode::NotVerified;
+        g.ErrorCode = FtpCode::TransfersNotProtected;
         return false;
     }
     switch (code) {
@@ -150,6 +150,7 @@ bool ActOnReply(const FtpReplyLine& reply) {
             OnPassiveReply(reply.text);
             return g.ErrorCode == 0;
         case 230:
+            g_loginAccepted = true;
             if (g_tls) {
                 g.CommandWord = "PBSZ";
                 SendFTPCommand("PBSZ 0");
@@ -186,8 +187,12 @@ bool ActOnReply(const FtpReplyLine& reply) {
 }
 
 void ParseServerReplies() {
-    for (const FtpReplyLine& reply : TakeReplyLines(&g_reader, platform::GetAsyncSocketData(g_control)))
-        if (!ActOnReply(reply)) break;
+    const std::string arrival = platform::GetAsyncSocketData(g_control);
+    // Nothing that comes with or after the 234 before the handshake may be read as coming from the
+    // verified server.
+    if (g.CommandWord != "TLS" && !TakeReplyLines(&g_reader, arrival, ActOnReply) && g.ErrorCode == 0)
+        g.ErrorCode = FtpCode::HostError;  // a line longer than any reply
+    if (g.CommandWord == "TLS") g_reader = FtpReplyReader{};
 }
 
 void OnControlEncrypted() {
@@ -225,7 +230,7 @@ void OnDataArrival() {
         return;
     }
     if (!data.empty() && std::fwrite(data.data(), 1, data.size(), g_download) != data.size()) {
-        g.ErrorCode = FtpCode::HostError;
+        g.ErrorCode = FileError::WriteFailed;
         return;
     }
     g.ByteCount += static_cast<int64_t>(data.size());
@@ -359,7 +364,7 @@ void CloseDownload(bool keep, const std::string& path) {
     if (g_download != nullptr) {
         const bool written = std::fclose(g_download) == 0;
         g_download = nullptr;
-        if (!written && keep) g.ErrorCode = FtpCode::HostError;
+        if (!written && keep) g.ErrorCode = FileError::WriteFailed;
     }
     if (!keep) DeleteFileQuietly(path);
 }
@@ -405,6 +410,8 @@ std::string GetFTPErrorText(int32_t code) {
             return "Your connection to your Internet service provider is not working.";
         case FtpCode::NotVerified:
             return "The server could not be verified as the Tracemill server, so nothing was sent to it.";
+        case FtpCode::TransfersNotProtected:
+            return "The remote server would not encrypt file transfers, so no file was sent to it.";
         default:
             return "Unable to communicate with the remote server.";
     }
@@ -416,6 +423,7 @@ int16_t FTPConnect(const std::string& host, const std::string& user, const std::
     g_tls = g_settings.OrderServerRequireTls != 0;
     g = FTPSessionState{};
     g_reader = FtpReplyReader{};
+    g_loginAccepted = false;
     g.DisplayHost = host;
     g.UserName = user;
     g.Password = password;
@@ -434,7 +442,7 @@ int16_t FTPConnect(const std::string& host, const std::string& user, const std::
     SetTransferStatusText("Waiting for response from:  " + host);
     Touch();
     int16_t code = WaitUntil([] { return g.LoggedIn != 0; }, timeout);
-    if (code == FtpCode::TimedOut) code = FtpCode::NotResponding;
+    if (code == FtpCode::TimedOut && !g_loginAccepted) code = FtpCode::NotResponding;
     if (code != 0) return EndConnection(code);
     SetTransferStatusText("Connected.");
     return 0;
@@ -445,7 +453,7 @@ int16_t FTPUploadFile(const std::string& caption, const std::string& localPath, 
     SetTransferOperationText(caption);
     YieldOnce();
     std::FILE* file = std::fopen(localPath.c_str(), "rb");
-    if (file == nullptr) return EndConnection(FtpCode::HostError);
+    if (file == nullptr) return EndConnection(FileError::CannotOpen);
     const auto fail = [&](int16_t code) {
         std::fclose(file);
         return EndConnection(code);
@@ -480,7 +488,7 @@ int16_t FTPUploadFile(const std::string& caption, const std::string& localPath, 
     }
     const bool readFailed = std::ferror(file) != 0;
     std::fclose(file);
-    if (readFailed) return EndConnection(FtpCode::HostError);
+    if (readFailed) return EndConnection(FileError::CannotOpen);
     platform::CloseAsyncSocket(g_data);
     Touch();
     if (int16_t code = WaitUntil([] { return g.CommandDone != 0; }, timeout)) return EndConnection(code);
@@ -494,7 +502,7 @@ int16_t FTPDownloadFile(const std::string& caption, const std::string& remoteNam
     YieldOnce();
     DeleteFileQuietly(localPath);
     g_download = std::fopen(localPath.c_str(), "wb");
-    if (g_download == nullptr) return EndConnection(FtpCode::HostError);
+    if (g_download == nullptr) return EndConnection(FileError::CannotOpen);
     g_downloadLimit = maxBytes;
     const auto fail = [&](int16_t code) {
         CloseDownload(false, localPath);

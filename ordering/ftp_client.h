@@ -23,6 +23,9 @@ constexpr int16_t FileBusy = 208;
 constexpr int16_t BadSyntax = 209;
 constexpr int16_t NoConnection = 210;
 constexpr int16_t NotVerified = 211;  // TLS refused or the server's certificate failed; nothing sent
+// PBSZ or PROT refused after the login went over verified TLS: the data connections would be plain,
+// so no file is sent.
+constexpr int16_t TransfersNotProtected = 212;
 }  // namespace FtpCode
 
 struct FTPSessionState {
@@ -49,6 +52,8 @@ constexpr int32_t kUploadChunkBytes = 16384;
 
 int16_t FTPConnect(const std::string& host, const std::string& user, const std::string& password, int32_t timeout,
                    const std::string& caption);
+// The transfers end the connection on a fault of the local file too and return the file's code (101
+// it cannot be opened or read, 104 it cannot be written, as the file errors number them).
 int16_t FTPUploadFile(const std::string& caption, const std::string& localPath, const std::string& remoteName,
                       int32_t timeout);
 // Stops with 206 (and removes what arrived) once more than maxBytes arrive.

@@ -1,7 +1,5 @@
 #include "ordering/ftp_replies.h"
 
-#include <algorithm>
-
 namespace {
 
 std::string Trim(const std::string& text) {
@@ -20,19 +18,18 @@ FtpReplyLine ParseReplyLine(FtpReplyReader* reader, const std::string& line) {
     FtpReplyLine reply;
     const bool coded = line.size() >= 3 && IsDigit(line[0]) && IsDigit(line[1]) && IsDigit(line[2]);
     const int32_t code = coded ? (line[0] - '0') * 100 + (line[1] - '0') * 10 + (line[2] - '0') : 0;
-    const char after = line.size() > 3 ? line[3] : ' ';
     if (reader->multiLineCode != 0) {
-        // Inside a multi-line reply only "code " (or the bare code) of the same code closes it; any
-        // other line, even one led by digits, is text.
-        if (coded && code == reader->multiLineCode && after != '-') {
+        // Inside a multi-line reply only the same code followed by a blank closes it; any other line,
+        // even one led by digits ("22000 ..." inside a 220 reply), is text.
+        if (coded && code == reader->multiLineCode && line.size() > 3 && line[3] == ' ') {
             reader->multiLineCode = 0;
             reply.code = code;
-            reply.text = Trim(line.substr(std::min<size_t>(3, line.size())));
+            reply.text = Trim(line.substr(3));
         }
         return reply;
     }
     if (!coded) return reply;
-    if (after == '-') {
+    if (line.size() > 3 && line[3] == '-') {
         reader->multiLineCode = code;
         return reply;
     }
@@ -41,22 +38,29 @@ FtpReplyLine ParseReplyLine(FtpReplyReader* reader, const std::string& line) {
     return reply;
 }
 
-std::vector<FtpReplyLine> TakeReplyLines(FtpReplyReader* reader, const std::string& arrival) {
-    std::vector<FtpReplyLine> lines;
+bool TakeReplyLines(FtpReplyReader* reader, const std::string& arrival,
+                    const std::function<bool(const FtpReplyLine&)>& act) {
+    if (reader->overlong) return false;
     std::string& buffer = reader->unfinished;
+    bool acting = true;
     for (char c : arrival) {
-        if (c == '\r' || c == '\n') {
-            if (!buffer.empty()) lines.push_back(ParseReplyLine(reader, buffer));
+        if (c == '\n' && !buffer.empty() && buffer.back() == '\r') {
+            buffer.pop_back();
+            const FtpReplyLine reply = ParseReplyLine(reader, buffer);
             buffer.clear();
+            if (acting && !act(reply)) acting = false;
             continue;
         }
-        buffer += c;
-        if (buffer.size() >= kMaxReplyLineLength) {
-            lines.push_back(ParseReplyLine(reader, buffer));
+        // A line may hold its CR LF beyond the bound, nothing more.
+        if (buffer.size() >= kMaxReplyLineLength && !(buffer.size() == kMaxReplyLineLength && c == '\r')) {
+            reader->overlong = true;
             buffer.clear();
+            buffer.shrink_to_fit();
+            return false;
         }
+        buffer += c;
     }
-    return lines;
+    return true;
 }
 
 int32_t ParseReplyNumber(std::string* text) {

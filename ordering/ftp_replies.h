@@ -1,29 +1,35 @@
 // Reading the replies of a file-transfer server from the bytes of the control connection: lines that
-// run to a carriage return or line feed (an unfinished line waits for the next arrival), reply codes
-// with multi-line replies acted on only at their closing line, and the address of the passive-mode
-// reply. Plain functions over a reader the client owns; nothing here touches a socket.
+// end at CR LF (an unfinished line, or a CR whose LF has not come yet, waits for the next arrival),
+// reply codes with multi-line replies acted on only at their closing line, and the address of the
+// passive-mode reply. Plain functions over a reader the client owns; nothing here touches a socket.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
-#include <vector>
 
 struct FtpReplyLine {
-    int32_t code = 0;  // 0 for a line to ignore (a continuation of a multi-line reply, or no code)
+    int32_t code = 0;  // 0 for a line to ignore (a line inside a multi-line reply, or no code)
     std::string text;  // the rest of the line, trimmed
 };
 
 struct FtpReplyReader {
     std::string unfinished;     // bytes after the last line end
     int32_t multiLineCode = 0;  // the code of the multi-line reply in progress, 0 for none
+    bool overlong = false;      // a line ran past kMaxReplyLineLength: nothing more is read
 };
 
-// A line longer than this is taken as it stands, so that a peer cannot make the reader hold more.
+// The longest reply line read, without its CR LF: far beyond any real reply, so that a peer cannot
+// make the reader hold more.
 constexpr size_t kMaxReplyLineLength = 4096;
 
-// Adds an arrival and returns its complete lines, in order.
-std::vector<FtpReplyLine> TakeReplyLines(FtpReplyReader* reader, const std::string& arrival);
-// Interprets one complete line (updating the multi-line state).
+// Adds an arrival and hands its complete lines, in order, to act, while act returns true; once it
+// returns false the rest of the arrival's lines are read for their framing only. Returns false when a
+// line runs past kMaxReplyLineLength (then and ever after, the reader takes nothing).
+bool TakeReplyLines(FtpReplyReader* reader, const std::string& arrival,
+                    const std::function<bool(const FtpReplyLine&)>& act);
+// Interprets one complete line without its CR LF (updating the multi-line state). A multi-line reply
+// opens with "ddd-" and closes only at a line of the same three digits followed by a blank.
 FtpReplyLine ParseReplyLine(FtpReplyReader* reader, const std::string& line);
 
 // Trims the text, then takes its leading decimal digits as a number (-1 when it does not begin with

@@ -1,6 +1,5 @@
 #include "ordering/order_file.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -16,26 +15,12 @@
 #include "layout_document/item_rect.h"
 #include "layout_document/layout_file.h"
 #include "layout_document/program_roles.h"
+#include "layout_document/safe_file_write.h"
 #include "platform/random.h"
 
 namespace {
 
 const char* const kUploadFolderPrefix = "tracemill-order-";
-
-// Creates the file anew (never through an existing name or link), readable and writable by its owner
-// only from the first moment.
-int16_t CreatePrivateFile(const std::string& path, BinaryFile* file) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, S_IRUSR | S_IWUSR);
-    if (fd < 0) return FileError::CannotOpen;
-    std::FILE* handle = ::fdopen(fd, "wb");
-    if (handle == nullptr) {
-        ::close(fd);
-        ::unlink(path.c_str());
-        return FileError::CannotOpen;
-    }
-    file->handle = handle;
-    return FileError::Ok;
-}
 
 int16_t WriteStrings(BinaryFile& file, std::initializer_list<const std::string*> texts) {
     for (const std::string* t : texts)
@@ -137,25 +122,25 @@ int16_t PatchPlotFileLength(BinaryFile& file) {
 }
 
 int16_t WritePlotFileBody(const std::string& path, const OrderRecord& order) {
-    BinaryFile file;
-    if (CreatePrivateFile(path, &file) != 0) return FileError::CannotOpen;
-    int16_t code = WritePlotFileHeader(file);
-    if (code == 0) code = WriteOrderInfoToPlotFile(file, order);
-    if (code == 0) code = WriteLayoutEntries(file);
-    if (code == 0) code = PatchPlotFileLength(file);
-    if (code == 0 && ::fsync(::fileno(file.handle)) != 0) code = FileError::WriteFailed;
-    const int16_t closeCode = CloseBinaryFile(&file);
-    if (code == 0) code = closeCode;
-    // The file holds the card: a broken one is never left behind.
-    if (code != 0) DeleteFileQuietly(path);
-    return code;
+    // The file holds the card: written like every other save (through a symbolic link, flushed, then
+    // renamed over the old file), readable by its owner only from the first moment; a broken one never
+    // takes the old file's place.
+    return WriteFileSafely(
+        path,
+        [&](BinaryFile& file) {
+            int16_t code = WritePlotFileHeader(file);
+            if (code == 0) code = WriteOrderInfoToPlotFile(file, order);
+            if (code == 0) code = WriteLayoutEntries(file);
+            if (code == 0) code = PatchPlotFileLength(file);
+            return code;
+        },
+        S_IRUSR | S_IWUSR);
 }
 
 int16_t WritePlotFile(const std::string& path, const OrderRecord& order) {
     SetBusyCursor(-1);
     CallSetInfoLineNow("Generating the board layout...");
     const std::string target = GetPlotFilePath(path);
-    DeleteFileQuietly(target);
     const int16_t code = WritePlotFileBody(target, order);
     SetBusyCursor(0);
     CallSetInfoLineNow("");

@@ -1,7 +1,7 @@
 // The order file (extension "PLT"): a small plain header, then the scrambled board values, the order
 // information with the card and every entry of the layout. Written once per order and never read back
-// by the program. It holds the card, so it is created readable by its owner only, and a failed write
-// leaves no partial file behind.
+// by the program. It holds the card, so it is created readable by its owner only; it is saved like every
+// other file (through a symbolic link, replaced in one step), so a failed write leaves no partial file.
 #pragma once
 
 #include <cstdint>
@@ -20,7 +20,8 @@ constexpr uint16_t kOrderFileScrambleMix = 0xA5C3;
 // extension, upper-cased, and ".PLT". The folder keeps its own case and dots.
 std::string GetPlotFilePath(const std::string& path);
 
-// 0, or 101 (cannot create) / 104 (write failed); nothing is left on disk after a failure.
+// 0, or 101 (cannot create) / 104 (write failed) / 105 (cannot replace); after a failure the file is
+// as it was before.
 int16_t WritePlotFile(const std::string& path, const OrderRecord& order);
 int16_t WritePlotFileBody(const std::string& path, const OrderRecord& order);
 int16_t WritePlotFileHeader(BinaryFile& file);

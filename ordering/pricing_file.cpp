@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <limits>
 #include <unordered_map>
 
@@ -102,8 +103,12 @@ std::string PricingPath() {
     return folder + "Pricing.dat";
 }
 
-// Opens a file for reading with the read budget set to its length.
+// Opens a file for reading with the read budget set to its length. The file is read whole: one larger
+// than any pricing file is refused as not valid before anything of it is read.
 int16_t OpenPricingFile(const std::string& path, BinaryFile* file) {
+    std::error_code error;
+    const std::uintmax_t size = std::filesystem::file_size(path, error);
+    if (!error && size > static_cast<std::uintmax_t>(kMaxPricingFileBytes)) return PricingError::NotValid;
     if (OpenBinaryFileForReading(path, file) != 0) return PricingError::CannotOpen;
     FileIO().BytesLeft = GetBinaryFileLength(*file);
     if (FileIO().BytesLeft < 0) {

@@ -10,6 +10,8 @@
 #include "layout_document/file_primitives.h"
 
 constexpr int32_t kPricingFileMagic = 19955991;
+// The largest pricing file read or downloaded: the maker's file holds a few hundred short records.
+constexpr int64_t kMaxPricingFileBytes = 4 * 1024 * 1024;
 
 namespace PricingError {
 constexpr int16_t Ok = 0;

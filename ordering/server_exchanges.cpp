@@ -9,7 +9,9 @@
 #include "layout_document/file_errors.h"
 #include "layout_document/geometry.h"
 #include "layout_document/program_roles.h"
+#include "layout_document/safe_file_write.h"
 #include "ordering/cost_rules.h"
+#include "ordering/dialogs/transfer_window.h"
 #include "ordering/ftp_client.h"
 #include "ordering/order_clock.h"
 #include "ordering/order_file.h"
@@ -56,6 +58,31 @@ int16_t LogOff() {
 
 int32_t TransferTimeout() {
     return GetOrderingSettings().OrderServerTransferTimeout;
+}
+
+// A failed transfer: a fault of the local file in the disk's words, naming the file; anything else as
+// the server's.
+void ShowTransferFailure(int16_t code, const std::string& localPath) {
+    if (code == FileError::CannotOpen || code == FileError::WriteFailed)
+        ShowFileErrorMessage(code, localPath);
+    else
+        ShowServerCommunicationFailure(code);
+}
+
+// Puts the checked download in the pricing file's place the way every file is saved: through a
+// symbolic link, flushed to disk, then renamed over the old file, which stays whole on any failure.
+int16_t ReplacePricingFile(const std::string& target, const std::string& download) {
+    std::FILE* in = std::fopen(download.c_str(), "rb");
+    if (in == nullptr) return FileError::CannotOpen;
+    const int16_t code = WriteFileSafely(target, [in](BinaryFile& file) -> int16_t {
+        char chunk[65536];
+        size_t n;
+        while ((n = std::fread(chunk, 1, sizeof chunk, in)) > 0)
+            if (std::fwrite(chunk, 1, n, file.handle) != n) return FileError::WriteFailed;
+        return std::ferror(in) != 0 ? FileError::CannotOpen : FileError::Ok;
+    });
+    std::fclose(in);
+    return code;
 }
 
 std::string UpperCase(std::string text) {
@@ -128,7 +155,7 @@ int16_t ProcessServerMessages() {
         FTPDownloadFile("Retrieving status from Tracemill.", kScriptRemote, local, TransferTimeout(), kMaxMessageScriptBytes);
     if (code == FtpCode::Cancelled) return code;
     if (code != 0) {
-        ShowServerCommunicationFailure(code);
+        ShowTransferFailure(code, local);
         return code;
     }
     std::ifstream in(local, std::ios::binary);
@@ -153,16 +180,15 @@ int16_t DownloadPricingFile(bool reportInvalid) {
                                          temporary, TransferTimeout(), kMaxPricingFileBytes);
     if (code == FtpCode::Cancelled) return code;
     if (code != 0) {
-        ShowServerCommunicationFailure(code);
+        ShowTransferFailure(code, temporary);
         return code;
     }
     if (IsPricingFileValid(temporary) != 0) {
-        // One step replaces the old file, so a failure leaves it whole.
-        if (std::rename(temporary.c_str(), target.c_str()) == 0) return 0;
+        const int16_t written = ReplacePricingFile(target, temporary);
         DeleteFileQuietly(temporary);
-        if (!reportInvalid) return 0;
-        ShowFileErrorMessage(FileError::RenameFailed, target);
-        return FileError::RenameFailed;
+        if (written == 0 || !reportInvalid) return 0;
+        ShowFileErrorMessage(written, target);
+        return written;
     }
     if (!reportInvalid) return 0;
     Box("The pricing file downloaded is not valid.  Try again later.", platform::Buttons::Ok, platform::Icon::None);
@@ -183,7 +209,7 @@ int16_t SubmitOrderToServer(const std::string& orderFilePath, const std::string&
     RemovePlotFile(orderFilePath);
     if (code == FtpCode::Cancelled) return code;
     if (code != 0) {
-        ShowServerCommunicationFailure(code);
+        ShowTransferFailure(code, orderFilePath);
         return code;
     }
     // The order is on the server: a cancel or failure while logging off changes nothing of that.
@@ -201,8 +227,9 @@ int16_t TestServerConnection() {
 int16_t UpdatePricingFileFromServer() {
     if (int16_t code = Connect(PricingHint())) return code;
     if (int16_t code = DownloadPricingFile(true)) {
-        // The connection is still open after an unusable download: close it before reporting back.
-        if (code == -1 || code == FileError::RenameFailed) LogOff();
+        // The connection is still open after an unusable download or a failed replacement: close it
+        // before reporting back.
+        if (IsTransferWindowLoaded()) LogOff();
         return code;
     }
     return LogOff() == FtpCode::Cancelled ? FtpCode::Cancelled : 0;

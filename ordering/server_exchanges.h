@@ -8,10 +8,10 @@
 #include <cstdint>
 #include <string>
 
-// Bounds of what the server may send: the script, a message of it, and the pricing file.
+// Bounds of what the server may send: the script and a message of it (the pricing file's bound is
+// the pricing file's own, kMaxPricingFileBytes).
 constexpr int64_t kMaxMessageScriptBytes = 64 * 1024;
 constexpr size_t kMaxServerMessageLength = 2000;
-constexpr int64_t kMaxPricingFileBytes = 4 * 1024 * 1024;
 
 // Uploads the order file and removes it (and its private folder) on every way out.
 int16_t SubmitOrderToServer(const std::string& orderFilePath, const std::string& orderID);

@@ -1,6 +1,8 @@
 // The three netlist text dialects: what each reads into the tables, and each refusal with its exact
 // message; the line ends and character sets the files come in.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include "layout_document/linked_netlist.h"
 #include "netlist_export/linked_netlist_checks.h"
@@ -170,6 +172,51 @@ TEST_F(NetlistTextTest, MultiwireCases) {
             {"pin above 32767", "GND U1 40000\n-1\n", kNotANumber + "1"},
         },
         5);
+}
+
+TEST_F(NetlistTextTest, LineLongerThanALineCanHoldEndsTheFileThere) {
+    // 32767 characters of up to four bytes each; the text after such a line is never read.
+    const std::string longest(size_t{4} * 32767, 'x');
+    const std::string tooLong = longest + "x";
+    const std::string ownConnections = kOwnHead + kOwnParts + kOwnNets + "\"NET CONNECTIONS TABLE\"\n1 1 7 2\n";
+    const std::string padsParts = "*PART*\nU1 74LS00\n";
+    CheckCases({{"own format, in the connections", ownConnections + tooLong + "\n1 2 2 0\n",
+                 OwnMessage("Net connections table", " entry", 18)},
+                {"own format, a long line that fits is read as any other", ownConnections + longest + "\n",
+                 OwnMessage("Net connections table", " entry", 18)}},
+               2);
+    CheckCases({{"in the part table", padsParts + tooLong + "\n*NET*\n*SIGNAL* A\nU1.1\n*END*\n", kPartEntry + "3"},
+                {"in the net table", padsParts + "*NET*\n*SIGNAL* A\nU1.1 " + tooLong + "\n*END*\n",
+                 kNetEntry + "5"}},
+               3);
+    CheckCases({{"Multiwire", "GND U1 7\n" + tooLong + "\n-1\n", kMultiwireEntry + "2"}}, 5);
+}
+
+TEST_F(NetlistTextTest, LargeSparseFileIsRefusedWithoutHoldingIt) {
+    TempFolder folder;
+    const std::string path = folder.File("sparse.net");
+    WriteFileBytes(path, "");
+    ASSERT_EQ(::truncate(path.c_str(), off_t{300} << 20), 0);
+    struct Case {
+        int16_t linkType;
+        std::string message;
+    };
+    const Case cases[] = {
+        {2, OwnMessage("Header name", "", 1)},
+        {3, "Invalid PADS netlist file format.  Cannot find the table header \"*PART*\"."},
+        {5, kMultiwireEntry + "1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.linkType);
+        struct rusage before {}, after {};
+        ::getrusage(RUSAGE_SELF, &before);
+        int32_t errors = 0;
+        int32_t warnings = 0;
+        EXPECT_EQ(ReadNetListFromFile(path, c.linkType, &errors, &warnings), 114);
+        EXPECT_EQ(LastNetListError(), c.message);
+        ::getrusage(RUSAGE_SELF, &after);
+        EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 32 * 1024) << "kilobytes more at the peak";
+    }
 }
 
 TEST_F(NetlistTextTest, FaultsOfTheFileItself) {

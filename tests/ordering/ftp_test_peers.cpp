@@ -28,6 +28,17 @@ bool MakeTestCertificate(const std::string& folder, const std::string& name, con
 FtpServerProcess::FtpServerProcess(const std::string& root, const std::string& certificate) {
     QStringList args{QString(TEST_SOURCE_DIR) + "/tests/ordering/ftp_test_server.py", QString::fromStdString(root)};
     if (!certificate.empty()) args << QString::fromStdString(certificate);
+    Start(args);
+}
+
+FtpServerProcess::FtpServerProcess(const std::string& root, const std::string& certificate, const Awkward& awkward) {
+    QStringList args{QString(TEST_SOURCE_DIR) + "/tests/ordering/ftp_awkward_server.py", QString::fromStdString(root)};
+    if (!certificate.empty()) args << "--cert" << QString::fromStdString(certificate);
+    for (const std::string& option : awkward.options) args << QString::fromStdString(option);
+    Start(args);
+}
+
+void FtpServerProcess::Start(const QStringList& args) {
     process_.start("/usr/bin/python3", args);
     QElapsedTimer clock;
     clock.start();

@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QPointer>
 #include <QProcess>
+#include <QStringList>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <functional>
@@ -22,11 +23,18 @@ class FtpServerProcess {
    public:
     // Serves the folder; with a certificate, TLS is required.
     FtpServerProcess(const std::string& root, const std::string& certificate = "");
+    // The awkward server (tests/ordering/ftp_awkward_server.py) serving the folder, bent by its options
+    // ("--split", "--silent", "PBSZ" ...); with a certificate it offers TLS.
+    struct Awkward {
+        std::vector<std::string> options;
+    };
+    FtpServerProcess(const std::string& root, const std::string& certificate, const Awkward& awkward);
     ~FtpServerProcess();
     int port() const { return port_; }
     std::string Log();  // what the server logged so far ("<- TYPE I" for each command)
 
    private:
+    void Start(const QStringList& arguments);
     QProcess process_;
     int port_ = 0;
     std::string log_;

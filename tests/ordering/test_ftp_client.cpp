@@ -183,7 +183,7 @@ TEST_F(FtpClientTest, ErrorRepliesGiveTheirCodes) {
     struct Case {
         const char* name;
         const char* command;
-        const char* reply;
+        std::string reply;
         int16_t code;
     };
     const Case cases[] = {
@@ -194,6 +194,9 @@ TEST_F(FtpClientTest, ErrorRepliesGiveTheirCodes) {
         {"other refusal", "TYPE", "421 closing\r\n", 206},
         {"passive reply without a bracket", "PASV", "227 Entering Passive Mode 127,0,0,1,4,1\r\n", 206},
         {"passive number above 255", "PASV", "227 Entering Passive Mode (127,0,0,1,256,1)\r\n", 206},
+        {"reply line longer than any reply, while logging in", "USER", "331 " + std::string(8 << 20, 'x') + "\r\n",
+         206},
+        {"reply line longer than any reply, once logged in", "TYPE", std::string(1 << 20, '2'), 206},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -187,6 +187,25 @@ TEST_F(OrderFileTest, FailedWritesLeaveNothing) {
     ::sigaction(SIGXFSZ, &old, nullptr);
     EXPECT_EQ(code, 104);
     EXPECT_FALSE(std::filesystem::exists(custom_.File("FULL.PLT")));
+    for (const auto& entry : std::filesystem::directory_iterator(custom_.Path()))
+        EXPECT_EQ(entry.path().filename().string().find("FULL"), std::string::npos) << entry.path();
+}
+
+TEST_F(OrderFileTest, WrittenThroughALinkOwnerOnly) {
+    TempFolder elsewhere;
+    { std::ofstream(elsewhere.File("REAL.PLT")) << "an older order"; }
+    ::chmod(elsewhere.File("REAL.PLT").c_str(), 0644);
+    std::filesystem::create_symlink(elsewhere.File("REAL.PLT"), custom_.File("LINKED.PLT"));
+    ASSERT_EQ(WritePlotFile(custom_.File("linked.pcb"), FilledOrder()), 0);
+    EXPECT_TRUE(std::filesystem::is_symlink(custom_.File("LINKED.PLT")));
+    OrderFileContents c;
+    ASSERT_EQ(ReadOrderFileForTests(elsewhere.File("REAL.PLT"), &c), 0);
+    EXPECT_EQ(c.length, c.fileSize);
+    struct stat st {};
+    ASSERT_EQ(::stat(elsewhere.File("REAL.PLT").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    for (const auto& entry : std::filesystem::directory_iterator(elsewhere.Path()))
+        EXPECT_EQ(entry.path().filename(), "REAL.PLT");  // no temporary file left beside it
 }
 
 TEST_F(OrderFileTest, UploadCopyLivesInAPrivateFolderUntilRemoved) {

@@ -1,4 +1,8 @@
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <cmath>
+#include <fstream>
 
 #include "ordering/pricing_file.h"
 #include "tests/ordering/ordering_fixture.h"
@@ -171,6 +175,28 @@ TEST_F(PricingFileTest, LoadShowsTheMessageOfItsCode) {
               0u);
     EXPECT_EQ(boxes_.Calls()[0].title, "Tracemill");
     EXPECT_EQ(boxes_.Calls()[0].icon, platform::Icon::None);
+}
+
+TEST_F(PricingFileTest, FileLargerThanAnyPricingFileIsRefusedUnread) {
+    // A sparse file whose length field matches its claimed size: refused before a byte is read.
+    PricingFileContents contents = Standard();
+    WritePricingFile(CustomFile("Pricing.dat"), contents);
+    const off_t size = off_t{300} << 20;
+    {
+        std::fstream f(CustomFile("Pricing.dat"), std::ios::in | std::ios::out | std::ios::binary);
+        f.seekp(4);
+        const int32_t length = static_cast<int32_t>(size);
+        f.write(reinterpret_cast<const char*>(&length), 4);
+    }
+    ASSERT_EQ(::truncate(CustomFile("Pricing.dat").c_str(), size), 0);
+    struct rusage before {}, after {};
+    ::getrusage(RUSAGE_SELF, &before);
+    EXPECT_EQ(LoadPricingFileFrom(CustomFile("Pricing.dat")), 102);
+    EXPECT_EQ(IsPricingFileValid(CustomFile("Pricing.dat")), 0);
+    ::getrusage(RUSAGE_SELF, &after);
+    EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 16 * 1024) << "kilobytes more at the peak";
+    ASSERT_EQ(::truncate(CustomFile("Pricing.dat").c_str(), kMaxPricingFileBytes), 0);
+    EXPECT_EQ(LoadPricingFileFrom(CustomFile("Pricing.dat")), 106);  // at the bound it is read: its length is wrong
 }
 
 TEST_F(PricingFileTest, ValidityCheckReadsOnlyTheHeader) {

@@ -1,9 +1,12 @@
+#include <sys/resource.h>
+
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 #include <QTcpServer>
 #include <QTimer>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 
@@ -235,6 +238,61 @@ TEST_F(ServerExchangeTest, PricingUpdateReplacesOnlyWithAValidFile) {
     }
 }
 
+TEST_F(ServerExchangeTest, LocalFaultsDuringTheDownloadAreTheDisks) {
+    struct Case {
+        const char* name;
+        bool full;  // else the temporary file cannot be made
+        int16_t code;
+        std::string box;
+    };
+    const Case cases[] = {
+        {"temporary file cannot be made", false, 101,
+         "The file \"" + CustomFile("Pricing.tmp") + "\" can not be opened."},
+        {"disk full", true, 104, "Can not write the file to disk.  The disk is full."},
+    };
+    StartServer();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        boxes_.Clear();
+        if (!c.full) fs::create_directories(CustomFile("Pricing.tmp/keep"));
+        struct sigaction ignore {}, old {};
+        struct rlimit limit {};
+        ::getrlimit(RLIMIT_FSIZE, &limit);
+        if (c.full) {
+            ignore.sa_handler = SIG_IGN;
+            ::sigaction(SIGXFSZ, &ignore, &old);
+            struct rlimit small = limit;
+            small.rlim_cur = 100;  // the server runs in a process of its own, without the limit
+            ::setrlimit(RLIMIT_FSIZE, &small);
+        }
+        const int16_t code = UpdatePricingFileFromServer();
+        if (c.full) {
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+            ::sigaction(SIGXFSZ, &old, nullptr);
+        }
+        fs::remove_all(CustomFile("Pricing.tmp"));
+        EXPECT_EQ(code, c.code);
+        ASSERT_EQ(boxes_.Calls().size(), 1u);
+        EXPECT_EQ(boxes_.Calls()[0].text, c.box);
+        EXPECT_EQ(ReadAll(CustomFile("Pricing.dat")), "the old pricing file");
+        EXPECT_FALSE(IsTransferWindowLoaded());
+    }
+}
+
+TEST_F(ServerExchangeTest, PricingFileIsReplacedThroughItsLink) {
+    TempFolder elsewhere;
+    WriteAll(elsewhere.File("Pricing.dat"), "the old pricing file");
+    fs::remove(CustomFile("Pricing.dat"));
+    fs::create_symlink(elsewhere.File("Pricing.dat"), CustomFile("Pricing.dat"));
+    StartServer();
+    EXPECT_EQ(UpdatePricingFileFromServer(), 0);
+    EXPECT_TRUE(fs::is_symlink(CustomFile("Pricing.dat")));
+    EXPECT_EQ(ReadAll(elsewhere.File("Pricing.dat")), ReadAll(root_.File("INFO/Pricing.dat")));
+    for (const auto& entry : fs::directory_iterator(elsewhere.Path()))
+        EXPECT_EQ(entry.path().filename(), "Pricing.dat");  // no temporary file left beside it
+    EXPECT_FALSE(fs::exists(CustomFile("Pricing.tmp")));
+}
+
 TEST_F(ServerExchangeTest, ServicePageBoxes) {
     ShowServiceNotSupportedMessage(5);
     ShowPlatingHelp();
@@ -317,6 +375,143 @@ TEST_F(ScriptedExchangeTest, CancelDuringTheUploadReturns200AndRemovesTheOrder) 
     EXPECT_EQ(SubmitOrderToServer(path, "ABCD9999E"), FtpCode::Cancelled);
     EXPECT_TRUE(boxes_.Calls().empty());
     EXPECT_FALSE(fs::exists(path));
+}
+
+}  // namespace
+
+namespace {
+
+// The exchanges over TLS against the awkward server: replies in pieces and odd multi-line replies
+// still carry an order through; a silence or a refusal at each step gives that step's code and box;
+// and whatever happens, no order file, script or temporary pricing file is left behind.
+class AwkwardServerTest : public OrderingTest {
+   protected:
+    enum class Exchange { Order, Test, Pricing };
+    struct Case {
+        const char* name;
+        std::vector<std::string> options;
+        Exchange exchange;
+        int16_t code;
+        std::string box;         // the start of the one box shown, "" for none
+        bool refreshed = false;  // Pricing.dat replaced by the server's
+    };
+
+    void SetUp() override {
+        OrderingTest::SetUp();
+        fs::create_directory(root_.File("INFO"));
+        fs::create_directory(root_.File("INCOMING"));
+        ASSERT_TRUE(MakeTestCertificate(certs_.Path(), "server", "IP:127.0.0.1", &pem_));
+        for (auto [key, value] : {std::pair<std::string, std::string>{"OrderServerHost", "127.0.0.1"},
+                                  {"OrderServerPauseSeconds", "0"},
+                                  {"OrderServerRequireTls", "True"},
+                                  {"OrderServerTrustedCertificateFile", pem_},
+                                  {"OrderServerConnectTimeout", "1"},
+                                  {"OrderServerTransferTimeout", "1"}})
+            platform::SaveSetting("Tracemill", "Startup", key, value);
+        PricingFileContents contents;
+        contents.records = StandardPricingRecords();
+        WritePricingFile(root_.File("INFO/Pricing.dat"), contents);
+        WriteAll(root_.File("INFO/MessagesFromServer.txt"), "");
+    }
+
+    void Run(const Case& c) {
+        SCOPED_TRACE(c.name);
+        boxes_.Clear();
+        fs::remove(root_.File("INCOMING/ABCD9999E.PLT"));
+        WriteAll(CustomFile("Pricing.dat"), "the old pricing file");
+        FtpServerProcess server(root_.Path(), pem_, FtpServerProcess::Awkward{c.options});
+        ASSERT_NE(server.port(), 0);
+        platform::SaveSetting("Tracemill", "Startup", "OrderServerPort", std::to_string(server.port()));
+        std::string path;
+        std::string order;
+        int16_t code = 0;
+        if (c.exchange == Exchange::Order) {
+            Order().OrderID = "ABCD9999E";
+            ASSERT_EQ(WritePlotFileForUpload(Order(), &path), 0);
+            order = ReadAll(path);
+            code = SubmitOrderToServer(path, "ABCD9999E");
+        } else {
+            code = c.exchange == Exchange::Test ? TestServerConnection() : UpdatePricingFileFromServer();
+        }
+        EXPECT_EQ(code, c.code);
+        if (c.box.empty()) {
+            EXPECT_TRUE(boxes_.Calls().empty()) << boxes_.Calls()[0].text;
+        } else {
+            ASSERT_EQ(boxes_.Calls().size(), 1u);
+            EXPECT_EQ(boxes_.Calls()[0].text.rfind(c.box, 0), 0u) << boxes_.Calls()[0].text;
+        }
+        // The order reached the server, whole and counted, exactly when the exchange says so.
+        const bool sent = c.exchange == Exchange::Order && c.code == 0;
+        EXPECT_EQ(fs::exists(root_.File("INCOMING/ABCD9999E.PLT")), sent);
+        if (sent) {
+            EXPECT_EQ(ReadAll(root_.File("INCOMING/ABCD9999E.PLT")), order);
+            EXPECT_NE(server.Log().find("COUNTED INCOMING/ABCD9999E.PLT " + std::to_string(order.size())),
+                      std::string::npos)
+                << server.Log();
+        }
+        const std::string pricing = ReadAll(CustomFile("Pricing.dat"));
+        EXPECT_TRUE(pricing == (c.refreshed ? ReadAll(root_.File("INFO/Pricing.dat")) : "the old pricing file"));
+        EXPECT_FALSE(fs::exists(CustomFile("Pricing.tmp")));
+        EXPECT_FALSE(fs::exists(CustomFile("MessagesFromServer.txt")));
+        if (!path.empty()) {
+            EXPECT_FALSE(fs::exists(path));
+            EXPECT_FALSE(fs::exists(fs::path(path).parent_path()));
+        }
+        EXPECT_FALSE(IsTransferWindowLoaded());
+    }
+
+    TempFolder root_;
+    TempFolder certs_;
+    std::string pem_;
+};
+
+const std::string kConnectFailed = "Failed to connect with the Tracemill server.\n\n";
+const std::string kTransferFailed = "Failed to communicate with the Tracemill server.\n\n";
+const std::string kNotResponding =
+    "Your connection to the Internet is not working, or the remote server is not responding.";
+const std::string kTimedOut = "Communication with the remote server timed out.";
+
+TEST_F(AwkwardServerTest, RepliesInPiecesStillCarryTheOrder) {
+    const Case cases[] = {
+        {"every reply byte by byte", {"--split"}, Exchange::Order, 0, "", true},
+        {"the LF of each reply 50 ms after its CR, the 234 too", {"--hold-lf", "0.05"}, Exchange::Order, 0, "", true},
+        {"22000-style lines inside multi-line replies", {"--odd-multiline"}, Exchange::Order, 0, "", true},
+        {"pricing update with replies byte by byte", {"--split"}, Exchange::Pricing, 0, "", true},
+    };
+    for (const Case& c : cases) Run(c);
+}
+
+TEST_F(AwkwardServerTest, SilenceAtEachStepGivesThatStepsCode) {
+    const Case cases[] = {
+        {"no greeting", {"--silent", "GREETING"}, Exchange::Test, 202, kConnectFailed + kNotResponding},
+        {"no answer to AUTH", {"--silent", "AUTH"}, Exchange::Test, 202, kConnectFailed + kNotResponding},
+        {"no answer to USER", {"--silent", "USER"}, Exchange::Test, 202, kConnectFailed + kNotResponding},
+        {"no answer to PASS", {"--silent", "PASS"}, Exchange::Test, 202, kConnectFailed + kNotResponding},
+        {"no answer to PBSZ after 230", {"--silent", "PBSZ"}, Exchange::Test, 203, kConnectFailed + kTimedOut},
+        {"no answer to PROT after 230", {"--silent", "PROT"}, Exchange::Test, 203, kConnectFailed + kTimedOut},
+        {"no answer to TYPE", {"--silent", "TYPE"}, Exchange::Test, 203, kTransferFailed + kTimedOut},
+        {"no answer to PASV", {"--silent", "PASV"}, Exchange::Pricing, 203, kTransferFailed + kTimedOut},
+        {"no answer to RETR", {"--silent", "RETR"}, Exchange::Pricing, 203, kTransferFailed + kTimedOut},
+        {"no answer to STOR", {"--silent", "STOR"}, Exchange::Order, 203, kTransferFailed + kTimedOut, true},
+    };
+    for (const Case& c : cases) Run(c);
+}
+
+TEST_F(AwkwardServerTest, RefusalsAndAnEndlessDownload) {
+    const std::string notProtected = "The remote server would not encrypt file transfers, so no file was sent to it.";
+    const Case cases[] = {
+        {"PBSZ refused", {"--reply", "PBSZ=534 Policy requires plain transfers."}, Exchange::Order, 212,
+         kConnectFailed + notProtected},
+        {"PROT P refused", {"--reply", "PROT=536 Protection level not supported."}, Exchange::Pricing, 212,
+         kConnectFailed + notProtected},
+        {"AUTH refused", {"--reply", "AUTH=502 Not here."}, Exchange::Test, 211,
+         kConnectFailed + "The server could not be verified as the Tracemill server, so nothing was sent to it."},
+        {"pricing file without end", {"--oversize"}, Exchange::Pricing, 206,
+         kTransferFailed + "Error communicating with the host."},
+        {"message script without end", {"--oversize"}, Exchange::Order, 206,
+         kTransferFailed + "Error communicating with the host."},
+    };
+    for (const Case& c : cases) Run(c);
 }
 
 }  // namespace
