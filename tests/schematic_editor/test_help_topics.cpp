@@ -1,7 +1,8 @@
 // Every help file and topic either program opens: the calls that start the help viewer (menus,
 // welcome notes, dialogs) and the topics the message boxes send the user to are found in the sources,
 // and each file must lie beside its program in the build tree with each topic as an anchor in it.
-// Every link inside the help files reaches a file and an anchor that exist.
+// Every link inside the help files reaches a file and an anchor that exist, and every picture they
+// show lies beside them.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -155,6 +156,14 @@ TEST(HelpTopics, EveryLinkResolvesAndNoRetiredCommandIsNamed) {
             }
         }
         EXPECT_GE(files, 7);
+        // The pictures the help shows lie beside it.
+        for (const auto& entry : fs::directory_iterator(folder)) {
+            if (entry.path().extension() != ".hlp") continue;
+            const std::string html = ReadText(entry.path().string());
+            const std::regex image(R"re(<img src="([^"]+)")re");
+            for (auto it = std::sregex_iterator(html.begin(), html.end(), image); it != std::sregex_iterator(); ++it)
+                EXPECT_TRUE(fs::is_regular_file(folder + (*it)[1].str())) << entry.path() << ": " << (*it)[1];
+        }
     }
 }
 
