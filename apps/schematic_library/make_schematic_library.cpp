@@ -11,6 +11,7 @@
 
 #include "apps/schematic_library/sheet_items.h"
 #include "schematic_document/entry_operations.h"
+#include "schematic_document/schematic_file.h"
 #include "schematic_document/schematic_table.h"
 
 namespace schematic_library {
@@ -375,6 +376,8 @@ int main(int argc, char** argv) {
         std::error_code ec;
         std::filesystem::create_directories(*folder, ec);
     }
+    // The same bytes from every build.
+    wiremill::SetFixedSaveSeed(2026);
     TwoTerminalParts();
     BipolarTransistor("Transistor NPN", "2N3904", true);
     BipolarTransistor("Transistor PNP", "2N3906", false);
