@@ -27,7 +27,10 @@
 #include "schematic_document/component_files.h"
 #include "schematic_document/item_group.h"
 #include "schematic_document/item_pin.h"
+#include "schematic_document/schematic_file.h"
 #include "schematic_document/schematic_roles.h"
+#include "schematic_document/schematic_table.h"
+#include "schematic_document/sheet_bank.h"
 #include "schematic_document/schematic_types.h"
 #include "sheet_builder.h"
 
@@ -201,6 +204,7 @@ int32_t FindPad(int32_t group, int16_t pin) {
 class SampleSchematics : public ::testing::Test {
    protected:
     void TearDown() override {
+        wiremill::UserOrigin() = {0, 0};
         InitNetList();
         SetProgramRoles(ProgramRoles{});
         wiremill::InstallSchematicProgramRoles();
@@ -216,6 +220,13 @@ TEST_F(SampleSchematics, EachLinksToItsSampleLayoutWithEveryPartPinAndConnection
     for (const auto& row : rows) {
         const std::string sample = row.sample;
         SCOPED_TRACE(sample);
+        // The schematic opens as the program opens it.
+        sheet_builder::ResetTestSheet();
+        wiremill::InitSheetBank();
+        ASSERT_EQ(wiremill::ReadSchematicFile(kWiremillFolder + sample + ".sch"), FileError::Ok);
+        EXPECT_EQ(wiremill::SheetCount(), 1);
+        EXPECT_GT(sheet_builder::CountEntriesOfKind(wiremill::SchematicItemKind::Wire), 10);
+
         // The layout first: a new layout empties the linked netlist.
         InitLayoutDocumentTables();
         InstallLayoutProgramRoles();
