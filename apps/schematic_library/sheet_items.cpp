@@ -222,6 +222,11 @@ PlacedPart PlacePart(const std::string& path, int16_t orientation, gdi::Point at
     SchematicGroupRecord group = GroupRecordAt(EntryAt(part.Group).RecordIndex);
     if (!partID.empty()) group.Label2.Text = partID;
     if (!value.empty()) {
+        // A symbol's NetName keeps its centre where the old text had it.
+        if (group.Kind == SchematicGroupKind::Symbol) {
+            group.Label1.X +=
+                (TextWidth(group.Label1.Text, group.Label1.Height) - TextWidth(value, group.Label1.Height)) / 2;
+        }
         group.Label1.Text = value;
         // A symbol's NetName is kept on its pin too: the net extraction reads it there.
         if (group.Kind == SchematicGroupKind::Symbol && part.Pins.count(0) != 0) {
