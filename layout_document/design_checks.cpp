@@ -151,19 +151,31 @@ int16_t FindInnerLayerConnection(Point* position, int16_t select) {
 
 int16_t CheckBoardOutlineIsRectangle(int32_t width, int32_t height) {
     CallSetInfoLineNow("Checking perimeter of board...");
+    // The outline is the rectangle when a marker stands at each of its four corners and every other
+    // marker lies on one of its sides (one in the middle of the top side passes). The first marker off
+    // the sides is shown; with a corner missing, the first marker that stands at no corner.
+    bool corners[4] = {false, false, false, false};
+    int32_t firstOffCorner = 0;
     for (int32_t i = 1; i <= LayoutHighestUsed(); ++i) {
         const LayoutEntry& row = LayoutEntryAt(i);
         if (row.Kind != ItemKind::BoardEdge) continue;
         const BoardEdgeRecord& marker = BoardEdgeRecordAt(row.RecordIndex);
-        // A marker on a side's line passes (one in the middle of the top side too); only one off
-        // all four lines is out of place.
-        const bool onUprightSide = marker.X == 0 || marker.X == width;
-        const bool onLevelSide = marker.Y == 0 || marker.Y == height;
-        if (onUprightSide || onLevelSide) continue;
-        SelectAndShowItems(i, 0);
-        return kTrue;
+        const bool upright = marker.X == 0 || marker.X == width;
+        const bool level = marker.Y == 0 || marker.Y == height;
+        const bool withinX = marker.X >= 0 && marker.X <= width;
+        const bool withinY = marker.Y >= 0 && marker.Y <= height;
+        if (!((upright && withinY) || (level && withinX))) {
+            SelectAndShowItems(i, 0);
+            return kTrue;
+        }
+        if (upright && level)
+            corners[(marker.X == 0 ? 0 : 1) + (marker.Y == 0 ? 0 : 2)] = true;
+        else if (firstOffCorner == 0)
+            firstOffCorner = i;
     }
-    return kFalse;
+    if (corners[0] && corners[1] && corners[2] && corners[3]) return kFalse;
+    if (firstOffCorner != 0) SelectAndShowItems(firstOffCorner, 0);
+    return kTrue;
 }
 
 int16_t CheckItemsInsideRect(const Rect& area) {

@@ -130,6 +130,10 @@ int16_t WriteFileSafely(const std::string& path, const std::function<int16_t(Bin
     // A file opened through a symbolic link is saved into the file the link names, so the link stays.
     std::string targetPath;
     if (!FollowSymbolicLinks(path, &targetPath)) return FileError::CannotOpen;
+    // A folder standing where the file should go can't be opened as the file, as on any system where
+    // the file is written in place: the caller's "cannot open" help applies, and nothing is written.
+    std::error_code ec;
+    if (std::filesystem::is_directory(targetPath, ec)) return FileError::CannotOpen;
     std::string tempPath;
     const int fd = CreateTemporaryBeside(targetPath, &tempPath);
     if (fd < 0) return FileError::CannotOpen;

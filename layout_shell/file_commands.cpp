@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "drawing_window/layer_display.h"
 #include "drawing_window/view.h"
 #include "layout_document/board_settings.h"
 #include "layout_document/disk_helpers.h"
@@ -81,7 +82,10 @@ void ResetViewAfterLoad(bool newLayout) {
     flags.InnerPower = kFalse;
     flags.InnerGround = kFalse;
     flags.HidePlanes = kFalse;
-    if (newLayout) flags.LockPlanes = kFalse;
+    if (newLayout)
+        SetPlanesLock(kFalse);
+    else
+        TakePlanesLockFromBoard();
     EnableSideToolbarTools();
     const EditorSettings& s = Settings();
     SetPadColors(s.RgbTopLayer, s.RgbBottomLayer, s.RgbTopLayer, s.RgbSelected, s.RgbBackground);

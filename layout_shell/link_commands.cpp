@@ -115,6 +115,8 @@ void LinkSchematicToLayout() {
         return code == 0;
     });
     if (path.empty()) return;
+    // The new netlist numbers its nets afresh: a highlight of the old one would name another net.
+    ClearNetHighlight();
     Board().LinkPath = path;
     Board().LinkType = NetlistLinkType::Schematic;
     Document().Modified = kTrue;
@@ -145,6 +147,7 @@ void ImportNetlistFile() {
         return code == 0;
     });
     if (path.empty()) return;
+    ClearNetHighlight();
     Board().LinkPath = path;
     Board().LinkType = type;
     Document().Modified = kTrue;

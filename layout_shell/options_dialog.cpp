@@ -16,6 +16,7 @@
 #include "components/component_files.h"
 #include "components/pad_library.h"
 #include "drawing_window/layer_colors.h"
+#include "drawing_window/layer_display.h"
 #include "drawing_window/repaint.h"
 #include "drawing_window/status_bar.h"
 #include "drawing_window/view.h"
@@ -274,7 +275,7 @@ void OptionsFrm::OkClicked() {
         d.Top = Flag(top_);
         redraw = true;
     }
-    d.LockPlanes = Flag(lockPlanes_);
+    SetPlanesLock(Flag(lockPlanes_));
     if (d.TopMask != Flag(topMask_) || d.BottomMask != Flag(bottomMask_)) {
         d.TopMask = Flag(topMask_);
         d.BottomMask = Flag(bottomMask_);

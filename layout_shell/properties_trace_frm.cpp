@@ -38,7 +38,7 @@ void ShowClearanceHelp() {
         "clearance\" field.  To connect a trace to a plane (remove the gap), select ",
         "\"0 Clearance\"."};
     std::string text;
-    for (const char* line : kLines) text += std::string(line) + "\r\n";
+    for (const char* line : kLines) text += (text.empty() ? "" : "\r\n") + std::string(line);
     platform::MessageBox(text, "Help:  Clearance around traces inside filled planes", platform::Buttons::Ok,
                          platform::Icon::None);
 }

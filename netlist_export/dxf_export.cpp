@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "components/pad_library.h"
 #include "layout_document/program_roles.h"
 #include "layout_document/disk_helpers.h"
 #include "layout_document/file_errors.h"
@@ -89,10 +90,11 @@ int16_t WritePadDxf(DxfFile& f, const PadRecord& pad, int16_t topPads, int16_t b
         default:
             break;
     }
-    // The hole of a drilled pad is written whether or not its copper was; the hole field holds the
-    // drill in tenths of a mil.
+    // The hole of a drilled pad is written whether or not its copper was. The board maker reads it as
+    // the finished hole (plating taken off the drill, in tenths of a mil): a drill that is not a
+    // standard drill has none and gives a circle of radius 0.
     if (code == 0 && holes != 0 && (pad.Shape == PadShape::Round || pad.Shape == PadShape::Square))
-        code = WriteDxfCircle(f, centre, RoundHalfEven(pad.Hole / 10.0 / 2.0));
+        code = WriteDxfCircle(f, centre, RoundHalfEven(GetFinishedHoleSize(pad.Hole) / 10.0 / 2.0));
     return code;
 }
 

@@ -5,6 +5,7 @@
 
 #include "platform/form_scale.h"
 #include "schematic_editor/form_parts.h"
+#include "schematic_editor/main_frm.h"
 
 namespace wiremill {
 
@@ -15,11 +16,6 @@ constexpr int32_t kHeight = 1650;
 
 ReportNetErrorFrm::ReportNetErrorFrm(const std::string& message, bool warning, QWidget* parent) : QDialog(parent) {
     PrepareDialog(this, "ReportNetErrorFrm", "Wiremill - Checking schematic for netlist errors", kWidth, kHeight);
-    // Not centred like the other dialogs: across the main window's middle, near its top.
-    if (QWidget* main = parent != nullptr ? parent->window() : QApplication::activeWindow()) {
-        const QRect m = main->geometry();
-        move(m.left() + (m.width() - width()) / 2, m.top() + m.height() / 20);
-    }
     auto* icon = new QLabel(this);
     icon->setObjectName("picIcon");
     const int32_t side = platform::ScalePicture(36);
@@ -43,6 +39,13 @@ ReportNetErrorFrm::ReportNetErrorFrm(const std::string& message, bool warning, Q
     errorMsg_->setWordWrap(true);
     errorMsg_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     Place(errorMsg_, 1200, 105, 7800, 1500);
+    // The longest messages (two NetNames on one net) need more lines than the design gave them: the
+    // message and the dialog grow downwards until every line shows.
+    const int32_t taller = errorMsg_->heightForWidth(errorMsg_->width()) - errorMsg_->height();
+    if (taller > 0) {
+        errorMsg_->resize(errorMsg_->width(), errorMsg_->height() + taller);
+        setFixedSize(width(), height() + taller);
+    }
 
     continueBtn_ = new QPushButton("Continue", this);
     continueBtn_->setObjectName("ContinueBtn");
@@ -61,7 +64,14 @@ ReportNetErrorFrm::ReportNetErrorFrm(const std::string& message, bool warning, Q
     if (extra > 0) {
         dontShowWarningsCB_->resize(dontShowWarningsCB_->sizeHint().width(), dontShowWarningsCB_->height());
         setFixedSize(width() + extra, height());
-        move(x() - extra / 2, y());
+    }
+    // Not centred like the other dialogs: across the main window's middle, near its top, whichever
+    // window is active when the check runs.
+    QWidget* main = MainWindow();
+    if (main == nullptr) main = parent != nullptr ? parent->window() : QApplication::activeWindow();
+    if (main != nullptr) {
+        const QRect m = main->geometry();
+        move(m.left() + (m.width() - width()) / 2, m.top() + m.height() / 20);
     }
     continueBtn_->setVisible(warning);
     dontShowWarningsCB_->setVisible(warning);
@@ -81,7 +91,8 @@ void ReportNetErrorFrm::Finish(int16_t cancelled) {
 }
 
 int16_t ShowNetlistReport(const std::string& message, int16_t warning, int16_t* doNotShow) {
-    ReportNetErrorFrm dialog(message, warning != 0, QApplication::activeWindow());
+    QWidget* parent = MainWindow();
+    ReportNetErrorFrm dialog(message, warning != 0, parent != nullptr ? parent : QApplication::activeWindow());
     dialog.exec();
     *doNotShow = dialog.DoNotShow();
     return dialog.Cancelled();

@@ -205,9 +205,22 @@ QWidget* SheetTabsWindow() {
 }
 
 void PlaceSheetTabsWindow(int32_t x, int32_t y, int32_t width, int32_t height) {
+    const bool resized = width != g_stripWidth;
     g_stripWidth = width;
     if (!g_window.isNull()) g_window->setGeometry(x, y, std::max(width, 0), height);
     EnsurePicture();
+    if (!resized) return;
+    // A sheet operation selects its tab before the window is arranged, so the row may have been
+    // scrolled for the narrower strip: where every tab from an earlier one fits the new width, the
+    // row scrolls back. The strip's picture was made anew for the new width: arrows and tabs are
+    // drawn into it again, as the window's next paint shows it.
+    while (g_firstVisible > 1) {
+        --g_firstVisible;
+        if (GetLastFullyVisibleTab() > g_count) continue;
+        ++g_firstVisible;
+        break;
+    }
+    PaintSheetTabs();
 }
 
 int32_t GetSheetTabsWidth() {

@@ -60,6 +60,19 @@ TEST_F(ComponentDialogsTest, FailedSaveKeepsTheOldFileWhole) {
     EXPECT_EQ(boxes_->Calls()[1].text, GetFileErrorMessage(FileError::WriteFailed, File("Keep")));
 }
 
+// A folder standing at the component's path can't be opened as the file: the open failure with its
+// note on user rights, and the folder left alone.
+TEST_F(ComponentDialogsTest, FolderAtTheComponentsPathIsAnOpenFailureWithTheRightsNote) {
+    std::filesystem::create_directories(File("Taken"));
+    boxes_->QueueAnswer(platform::Answer::Yes);  // in case the folder counts as an existing file
+    EXPECT_FALSE(SaveComponentFromDialog("Taken"));
+    const auto& calls = boxes_->Calls();
+    ASSERT_GE(calls.size(), 2u);
+    EXPECT_EQ(calls[calls.size() - 2].text, GetFileErrorMessage(FileError::CannotOpen, File("Taken")));
+    EXPECT_NE(calls.back().text.find("\"User rights\""), std::string::npos);
+    EXPECT_TRUE(std::filesystem::is_directory(File("Taken")));
+}
+
 TEST_F(ComponentDialogsTest, SaveRefusesEmptyAndInvalidNames) {
     for (const std::string& name : {std::string("   "), std::string(62, 'x'), std::string("a*b")}) {
         SCOPED_TRACE(name);

@@ -234,6 +234,36 @@ TEST_F(DesignChecksTest, OutlineMarkersMustLieOnTheRectanglesSides) {
     ExpectShown(stray, {1000, 10});
 }
 
+// The rectangle needs its four corners, and a marker on a side's line but beyond the corner is off it.
+TEST_F(DesignChecksTest, OutlineWithoutItsFourCornersIsNoRectangle) {
+    struct Case {
+        const char* name;
+        std::vector<Point> outline;
+        bool found;
+        Point shown;
+    };
+    const Case cases[] = {
+        {"the four corners", {{0, 0}, {3800, 0}, {3800, 2500}, {0, 2500}}, false, {}},
+        {"a corner one mil short", {{0, 0}, {3799, 0}, {3800, 2500}, {0, 2500}}, true, {3799, 0}},
+        {"a corner missing", {{0, 0}, {3800, 0}, {3800, 1000}, {0, 2500}}, true, {3800, 1000}},
+        {"beyond a corner on a side's line", {{0, 0}, {3900, 0}, {3800, 2500}, {0, 2500}}, true, {3900, 0}},
+        {"corners and side markers", {{0, 0}, {1900, 0}, {3800, 0}, {3800, 2500}, {0, 2500}, {0, 1200}}, false, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ResetTestLayout();
+        g_zooms.clear();
+        AddTestOutline(c.outline);
+        EXPECT_EQ(CheckBoardOutlineIsRectangle(3800, 2500), c.found ? kTrue : kFalse);
+        if (c.found) {
+            ASSERT_EQ(g_zooms.size(), 1u);
+            EXPECT_EQ(g_zooms[0].centre, c.shown);
+        } else {
+            ExpectNothingShown();
+        }
+    }
+}
+
 TEST_F(DesignChecksTest, ItemsOutsideTheAreaAreFoundByKindAndLayer) {
     const Rect area{0, 0, 2000, 1500};
     struct Case {

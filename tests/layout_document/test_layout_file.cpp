@@ -463,10 +463,10 @@ TEST_F(LayoutFileTest, FailedSaveLeavesTheOldFileWhole) {
     EXPECT_EQ(boxes_.Calls().size(), 1u);
     FreeLayoutEntry(90);
 
-    // A folder in the target's place refuses the rename.
+    // A folder in the target's place can't be opened as the file; it is left alone.
     fs::create_directory(folder_.File("dir.pct"));
     WriteBytes(folder_.File("dir.pct/inside"), "x");
-    EXPECT_EQ(SaveLayoutFile(folder_.File("dir.pct")), FileError::RenameFailed);
+    EXPECT_EQ(SaveLayoutFile(folder_.File("dir.pct")), FileError::CannotOpen);
     EXPECT_EQ(ReadBytes(folder_.File("dir.pct/inside")), "x");
 
     if (geteuid() != 0) {  // the superuser writes into read-only folders

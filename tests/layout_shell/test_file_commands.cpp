@@ -1,6 +1,7 @@
 // The File menu's New, Open, Save, Save As and recent entries on the real main window, with the file
 // dialogs answered by a sink and the message boxes by the recorder.
 #include <QApplication>
+#include <QCheckBox>
 #include <QDialog>
 #include <QLineEdit>
 #include <QPushButton>
@@ -9,6 +10,7 @@
 #include <deque>
 #include <functional>
 
+#include "drawing_window/layer_display.h"
 #include "drawing_window/view.h"
 #include "layout_document/board_settings.h"
 #include "layout_document/editor_settings.h"
@@ -18,6 +20,7 @@
 #include "layout_document/undo.h"
 #include "layout_document/view_transform.h"
 #include "layout_shell/file_commands.h"
+#include "layout_shell/options_dialog.h"
 #include "platform/file_dialogs.h"
 #include "tests/layout_shell/shell_fixture.h"
 #include "tests/support/file_bytes.h"
@@ -295,6 +298,37 @@ TEST_F(FileCommandsTest, ViewResetAfterNewAndOpen) {
     expectReset();
     EXPECT_NE(View().Zoom, 3.0f);
     EXPECT_EQ(Document().FilePath, path);
+    LayerDisplay() = LayerDisplayFlags{};
+}
+
+// The planes lock is one value with the board's: set in Options, it is saved with the layout and an
+// opened file brings its own back; New unlocks.
+TEST_F(FileCommandsTest, PlanesLockIsSavedAndRestored) {
+    const std::string open = Board("open.pcb");
+    const std::string path = folder_.File("locked.pcb");
+    {
+        OptionsFrm form(nullptr);
+        form.findChild<QCheckBox*>("LockedFilledPlanesCB")->setChecked(true);
+        form.findChild<QPushButton*>("OKBtn")->click();
+    }
+    EXPECT_EQ(::Board().PlanesLocked, kTrue);
+    answers_ = {path};
+    ASSERT_EQ(SaveLayoutAs(), 0);
+
+    ASSERT_EQ(NewLayoutFile(), 0);
+    EXPECT_EQ(LayerDisplay().LockPlanes, kFalse);
+    EXPECT_EQ(::Board().PlanesLocked, kFalse);
+
+    answers_ = {path};
+    ASSERT_EQ(OpenLayout(), 0);
+    EXPECT_EQ(LayerDisplay().LockPlanes, kTrue);
+    EXPECT_EQ(::Board().PlanesLocked, kTrue);
+
+    // An unlocked file opens unlocked, whatever the view said before.
+    SetPlanesLock(kTrue);
+    answers_ = {open};
+    ASSERT_EQ(OpenLayout(), 0);
+    EXPECT_EQ(LayerDisplay().LockPlanes, kFalse);
     LayerDisplay() = LayerDisplayFlags{};
 }
 

@@ -13,6 +13,7 @@
 #include "layout_document/layout_file.h"
 #include "layout_document/layout_table.h"
 #include "layout_document/linked_netlist.h"
+#include "layout_document/net_highlight.h"
 #include "layout_shell/dialog_memory.h"
 #include "layout_shell/export_commands.h"
 #include "layout_shell/link_commands.h"
@@ -75,7 +76,9 @@ TEST_F(LinkCommandsTest, LinkingAFixtureSchematic) {
     const std::string path = folder_.File("amp.sch");
     ASSERT_EQ(WriteSchematicFileWithNetlist(path, OneComponentNetlist()), 0);
     answers_ = {folder_.File("missing.sch"), path};
+    NetHighlight().HighlightedNet = 3;  // a net of the netlist linked before
     LinkSchematicToLayout();
+    EXPECT_EQ(NetHighlight().HighlightedNet, 0);
     ASSERT_EQ(dialogs_.size(), 2u);  // the missing file reopened the dialog
     EXPECT_EQ(dialogs_[0].title, "Select schematic to link to this PCB");
     EXPECT_EQ(dialogs_[0].filter, "*.sch|*.sch");
@@ -124,7 +127,9 @@ TEST_F(LinkCommandsTest, GoodImportShowsTheLinkedBoxThenThePinNote) {
     const std::string path = folder_.File("good.txt");
     WriteFileBytes(path, "GND U1 7\nGND C1 2\n-1\n");
     answers_ = {path};
+    NetHighlight().HighlightedNet = 2;
     ImportNetlistFile();
+    EXPECT_EQ(NetHighlight().HighlightedNet, 0);
     EXPECT_EQ(formTitles_, (std::vector<std::string>{"Import netlist file to link to this PCB", "Tracemill"}));
     ASSERT_EQ(boxes_.Calls().size(), 1u);
     EXPECT_EQ(boxes_.Calls()[0].text, "This PCB has been linked to the netlist \"" + path + "\"");

@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <functional>
 #include <memory>
@@ -181,6 +182,20 @@ TEST_F(PropertiesTest, AMissingSizeKeepsTheCopysValue) {
     arc.OkClicked();
     EXPECT_EQ(PropertiesTransfer().ArcCopy.Width, 7);
     EXPECT_TRUE(boxes_.Calls().empty());
+}
+
+// The trace form's help: its lines joined by one line break each, an empty line after the third and
+// none after the last.
+TEST_F(PropertiesTest, TraceClearanceHelpJoinsItsLines) {
+    PropertiesTraceFrm trace(nullptr);
+    trace.findChild<QPushButton*>("WhatsThisBtn")->click();
+    ASSERT_EQ(boxes_.Calls().size(), 1u);
+    const std::string& text = boxes_.Calls()[0].text;
+    EXPECT_EQ(boxes_.Calls()[0].title, "Help:  Clearance around traces inside filled planes");
+    EXPECT_NE(text.find("have no effect.\r\n\r\nFilled planes"), std::string::npos);
+    const std::string last = "select \r\n\"0 Clearance\".";
+    ASSERT_GE(text.size(), last.size());
+    EXPECT_EQ(text.substr(text.size() - last.size()), last);
 }
 
 TEST_F(PropertiesTest, MaskLayersAndUnpressedButtonsKeepTheirValues) {

@@ -96,10 +96,28 @@ TEST_F(DxfExportTest, PadsAndHolesByOption) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(Count(Export(c.top, c.bottom, kFalse, kFalse, c.holes, DxfUnits::Inches), "CIRCLE"), c.circles);
     }
-    // Pad radius 40 mils, hole 35 mils across: radius 18 (17.5 to even).
+    // Pad radius 40 mils, a 35-mil drill whose finished hole is 28 mils: radius 14.
     const std::string file = Export(kTrue, kFalse, kFalse, kFalse, kTrue, DxfUnits::Millimetres);
     EXPECT_NE(file.find(" 40 \r\n1.016\r\n"), std::string::npos);
-    EXPECT_NE(file.find(" 40 \r\n0.457\r\n"), std::string::npos);
+    EXPECT_NE(file.find(" 40 \r\n0.356\r\n"), std::string::npos);
+}
+
+// A hole circle is the finished hole, half of it to the nearest mil; a drill that is not a standard
+// drill has no finished hole and gives radius 0.
+TEST_F(DxfExportTest, HoleCirclesAreTheFinishedHoles) {
+    struct Case {
+        int32_t drill;
+        const char* radius;
+    };
+    for (const Case& c : {Case{350, "0.014"}, Case{420, "0.018"}, Case{300, "0.0"}}) {
+        SCOPED_TRACE(c.drill);
+        ClearLayout();
+        PlaceOutline({{0, 0}, {2000, 0}, {2000, 2000}, {0, 2000}});
+        Pad(500, 1000, PadShape::Round, Layer::AllCopper, 80, 80, c.drill);
+        const std::string file = Export(kFalse, kFalse, kFalse, kFalse, kTrue, DxfUnits::Inches);
+        ASSERT_EQ(Count(file, "CIRCLE"), 1);
+        EXPECT_NE(file.find(std::string(" 40 \r\n") + c.radius + "\r\n"), std::string::npos) << file;
+    }
 }
 
 TEST_F(DxfExportTest, NumberForms) {

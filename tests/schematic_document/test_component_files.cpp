@@ -182,6 +182,16 @@ TEST_F(ComponentFiles, ReplacingIsAtomicAndAFailedWriteKeepsTheOldFile) {
     EXPECT_EQ(files, 1) << "the temporary file is removed";
 }
 
+// A folder standing at the file's path is a failure to create the file (the code the save dialog adds
+// its note on user rights to), and the folder is left alone.
+TEST_F(ComponentFiles, FolderAtThePathIsAFailureToCreate) {
+    BuildAndSelectComponent();
+    const std::string path = folder_.File("taken.s");
+    std::filesystem::create_directories(path);
+    EXPECT_EQ(WriteSelectionToComponentFile(path), 101);
+    EXPECT_TRUE(std::filesystem::is_directory(path));
+}
+
 TEST_F(ComponentFiles, DamagedAndForgedFilesAreRefusedWithTheirRecordsFreed) {
     BuildAndSelectComponent();
     const auto row = [](int32_t slot) { return std::pair<int32_t, SchematicEntry>{slot, EntryAt(slot)}; };

@@ -9,6 +9,7 @@
 #include "schematic_editor/report_net_error_frm.h"
 #include "tests/support/no_clipped_text.h"
 #include "modal_answer.h"
+#include "wiremill_window.h"
 
 namespace wiremill {
 namespace {
@@ -33,6 +34,21 @@ TEST(ReportNetErrorFrm, AnErrorOffersOnlyCancel) {
     QTest::keyClick(&dialog, Qt::Key_Escape);
     EXPECT_EQ(dialog.Cancelled(), -1);
     EXPECT_FALSE(dialog.isVisible());
+}
+
+// The longest message, two NetNames on one net, shows every line: its last one too.
+TEST(ReportNetErrorFrm, TheTwoNetNamesMessageShowsWhole) {
+    const std::string message =
+        "The selected symbol is connected to a net with two different NetNames.  Only one NetName is "
+        "allowed.\r\n\r\nThis symbol has the NetName \"ANALOG_SUPPLY_FILTERED_3V3\".  However it is attached to a "
+        "net with the name \"DIGITAL_SUPPLY_FILTERED_3V3\".\r\n\r\nEither remove this symbol from the net or make "
+        "sure that all symbols attached to the net have the same name.\r\n\r\nTo change a symbol's NetName, "
+        "double click on it.";
+    ReportNetErrorFrm dialog(message, false);
+    dialog.show();
+    ExpectNoClippedText(&dialog);
+    EXPECT_TRUE(dialog.ErrorMsg()->text().endsWith("To change a symbol's NetName, double click on it."));
+    EXPECT_LE(dialog.ErrorMsg()->geometry().bottom(), dialog.height());
 }
 
 TEST(ReportNetErrorFrm, AWarningCanContinueAndSilenceTheRest) {
@@ -69,6 +85,29 @@ TEST(ReportNetErrorFrm, TheRoleRunsTheDialogModally) {
     int16_t doNotShow = 0;
     EXPECT_EQ(ShowNetlistReport("warning", -1, &doNotShow), 0);
     EXPECT_EQ(doNotShow, -1);
+}
+
+// An error and a warning alike open across the main window's middle, near its top, wherever the
+// window is: never at the screen's corner.
+class ReportNetErrorPlace : public WiremillWindowTest {};
+
+TEST_F(ReportNetErrorPlace, AcrossTheMainWindowNearItsTop) {
+    Open("");
+    frame_->move(150, 120);
+    for (const int16_t warning : {int16_t{0}, int16_t{-1}}) {
+        SCOPED_TRACE(warning);
+        QRect shown;
+        AnswerModal<ReportNetErrorFrm>([&shown](ReportNetErrorFrm* dialog) {
+            shown = dialog->geometry();
+            dialog->CancelBtn()->click();
+        });
+        int16_t doNotShow = 0;
+        ShowNetlistReport("\r\nThe selected corner is connected to two different nets.", warning, &doNotShow);
+        const QRect main = frame_->geometry();
+        // (within the few pixels a window frame may take)
+        EXPECT_NEAR(shown.center().x(), main.center().x(), 4);
+        EXPECT_NEAR(shown.top(), main.top() + main.height() / 20, 4);
+    }
 }
 
 }  // namespace

@@ -6,7 +6,10 @@
 #include <QApplication>
 #include <QFontMetrics>
 #include <QImage>
+#include <QLineEdit>
+#include <QPushButton>
 #include <cstdlib>
+#include <functional>
 #include <string>
 
 #include "drawing_window/editor_state.h"
@@ -14,8 +17,11 @@
 #include "layout_document/layout_types.h"
 #include "layout_document/view_transform.h"
 #include "schematic_document/sheet_bank.h"
+#include "schematic_document/sheet_operations.h"
+#include "schematic_editor/sheet_dialogs.h"
 #include "schematic_editor/sheet_tabs.h"
 #include "schematic_editor/view.h"
+#include "modal_answer.h"
 #include "wiremill_window.h"
 
 namespace {
@@ -201,6 +207,53 @@ TEST_F(SheetTabClicks, EachSheetKeepsItsViewAndZoomPreviousStaysAfterASwitch) {
     ZoomToPrevious();
     EXPECT_EQ(View().Zoom, mainZoom);
     EXPECT_EQ(View().ScrollX, mainX);
+}
+
+// After each change of the row or of the window the strip shows both arrows, released, and, where
+// every tab fits, every tab from the first.
+TEST_F(SheetTabClicks, TheStripKeepsItsArrowsAndEveryTabThatFits) {
+    const std::string path = WriteSchematic("strip.SCH", {"Sheet1", "Sheet2"});
+    Open(path);
+    auto expectWhole = [] {
+        const QImage picture = SheetTabsPicture().convertToFormat(QImage::Format_RGB32);
+        const QImage images = SheetTabsImages().convertToFormat(QImage::Format_RGB32);
+        ASSERT_GE(picture.width(), 32);
+        EXPECT_EQ(picture.copy(0, 0, 16, 18), images.copy(0, 0, 16, 18)) << "left arrow";
+        EXPECT_EQ(picture.copy(16, 0, 16, 18), images.copy(20, 0, 16, 18)) << "right arrow";
+        EXPECT_EQ(FirstVisibleSheetTab(), 1);
+        EXPECT_GT(GetLastFullyVisibleTab(), SheetTabCount()) << "every tab fits";
+        EXPECT_EQ(SheetTabsStripWidth(), picture.width());
+    };
+    struct Step {
+        const char* name;
+        std::function<void()> act;
+    };
+    auto menu = [this](const char* item) { return [this, item] { frame_->MenuItem(item)->trigger(); }; };
+    const Step steps[] = {
+        {"add a third sheet", menu("SheetNewMnu")},
+        {"add a fourth", menu("SheetNewMnu")},
+        {"add a fifth", menu("SheetNewMnu")},
+        {"rename",
+         [menu] {
+             AnswerModal<RenameSheetFrm>([](RenameSheetFrm* form) {
+                 form->SheetNameTB()->setText("A much longer sheet name");
+                 form->RenameBtn()->click();
+             });
+             menu("SheetRenameMnu")();
+         }},
+        {"delete",
+         [this, menu] {
+             boxes_.QueueAnswer(platform::Answer::Ok);
+             menu("SheetDeleteMnu")();
+         }},
+        {"resize", [this] { frame_->resize(1100, 700); }},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.act();
+        QApplication::processEvents();
+        expectWhole();
+    }
 }
 
 TEST_F(SheetTabClicks, AClickWhileTheProgramIsBusyDoesNothing) {
