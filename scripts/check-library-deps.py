@@ -7,7 +7,11 @@ included) must name a declared dependency, and every declared dependency must be
 one of its files: the CMake graph is then the picture of what uses what. Qt and the standard library
 are not checked here (scripts/check-qt-includes.sh keeps Qt in its folders).
 
-Usage: check-library-deps.py [root]
+It also draws the library stack from the same declarations, as a Mermaid graph between the markers
+of docs/architecture.md: --write-graph puts the current graph there, and every check fails when the
+picture there is not the current one.
+
+Usage: check-library-deps.py [--write-graph] [root]
 """
 import os
 import re
@@ -53,10 +57,62 @@ def included_libraries(root, folder, folders_of):
     return found
 
 
+GRAPH_START = "<!-- library graph: made by scripts/check-library-deps.py --write-graph -->"
+GRAPH_END = "<!-- end of library graph -->"
+
+
+def executables(root):
+    """Each program of apps/ with the libraries it links."""
+    programs = {}
+    for folder in sorted(os.listdir(os.path.join(root, "apps"))):
+        path = os.path.join(root, "apps", folder, "CMakeLists.txt")
+        if not os.path.exists(path):
+            continue
+        with open(path, encoding="utf-8") as f:
+            text = re.sub(r"#.*", "", f.read())
+        for match in re.finditer(r"target_link_libraries\(\s*([A-Za-z_]+)\s+PRIVATE([^)]*)\)", text):
+            programs[match.group(1)] = [w for w in match.group(2).split() if "::" not in w]
+    return programs
+
+
+def mermaid(libraries, programs):
+    lines = ["```mermaid", "graph TD"]
+    for name, links in sorted(programs.items()):
+        lines.append(f"  {name}([{name}])")
+        lines += [f"  {name} --> {library}" for library in sorted(links) if library in libraries]
+    for name, (_, deps) in sorted(libraries.items()):
+        lines += [f"  {name} --> {dep}" for dep in sorted(deps) if dep in libraries]
+    lines.append("```")
+    return "\n".join(lines)
+
+
+def document_graph(root, graph, write):
+    """True when docs/architecture.md shows the graph (after writing it there, with write)."""
+    path = os.path.join(root, "docs", "architecture.md")
+    with open(path, encoding="utf-8") as f:
+        text = f.read()
+    start, end = text.find(GRAPH_START), text.find(GRAPH_END)
+    if start < 0 or end < start:
+        print(f"{path}: the library graph's markers are missing")
+        return False
+    current = text[:start] + GRAPH_START + "\n" + graph + "\n" + text[end:]
+    if write and current != text:
+        with open(path, "w", encoding="utf-8") as f:
+            f.write(current)
+        return True
+    return current == text
+
+
 def main():
-    root = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..")
+    args = [a for a in sys.argv[1:] if not a.startswith("--")]
+    write = "--write-graph" in sys.argv[1:]
+    root = args[0] if args else os.path.join(os.path.dirname(__file__), "..")
     root = os.path.abspath(root)
     libraries = declared_libraries(root)
+    if not document_graph(root, mermaid(libraries, executables(root)), write):
+        print("docs/architecture.md does not show the current library graph: run "
+              "python3 scripts/check-library-deps.py --write-graph")
+        return 1
     # Only libraries that own a top folder of their own are include roots ("platform/files.h").
     folders_of = {folder: name for name, (folder, _) in libraries.items() if os.sep not in folder}
     problems = []
