@@ -15,6 +15,7 @@
 #include "drawing_window/grid.h"
 #include "drawing_window/layer_colors.h"
 #include "drawing_window/render.h"
+#include "drawing_window/drawing_window_roles.h"
 #include "drawing_window/repaint.h"
 #include "drawing_window/view.h"
 #include "drawing_window/view_window.h"

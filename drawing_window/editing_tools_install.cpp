@@ -35,6 +35,7 @@ void InstallZoomToolHandlers() {
     zoom.KeyPress = PlainKey<ZoomKeyPressHandler>;
     zoom.ScrollWheel = ZoomScrollWheelHandler;
     InstallToolHandlers(ToolFamily::Zoom, zoom);
+    InstallGestureEnder(EndOpenGesture);
 }
 
 void InstallEditingTools() {

@@ -2,17 +2,9 @@
 
 #include <cstdlib>
 
-#include "drawing_window/editing_tools.h"
 #include "drawing_window/grid.h"
 #include "drawing_window/render.h"
-#include "drawing_window/status_bar.h"
-#include "drawing_window/tool_services.h"
-#include "drawing_window/view.h"
-#include "drawing_window/view_drag.h"
-#include "drawing_window/view_events.h"
 #include "drawing_window/view_window.h"
-#include "drawing_window/widgets/status_bar_widget.h"
-#include "drawing_window/widgets/view_widget.h"
 #include "layout_document/layout_roles.h"
 #include "layout_document/dirty_rect.h"
 #include "layout_document/geometry.h"
@@ -127,34 +119,4 @@ void ScrollViewContents(gdi::HDC source) {
         }
         CallRepaintDirtyRect();
     }
-}
-
-void AddDrawingWindowRoles(ProgramRoles& roles) {
-    roles.RepaintDirtyRect = RepaintDirtyRect;
-    roles.RedrawView = RedrawView;
-    roles.ZoomToPoint = ZoomToPoint;
-    roles.ZoomToFitLayout = ZoomToFitLayout;
-    roles.RescaleLayout = RescaleLayout;
-    roles.SetInfoLineNow = SetInfoLineNow;
-    roles.ViewUpdate = ViewAreaUpdated;
-    roles.ViewWindowsChanged = ViewWindowsChanged;
-    roles.CursorPosition = PointerInWindow;
-    roles.ShowPanCursor = ShowPanCursor;
-    roles.StatusBarChanged = StatusBarChanged;
-    AddEditingToolRoles(roles);
-    roles.CaptureMouse = KeepViewMouse;
-    roles.ViewWndMouseDownHandler = ViewWndMouseDownHandler;
-    roles.ViewWndMouseMovingHandler = ViewWndMouseMovingHandler;
-    roles.ViewWndMouseUpHandler = ViewWndMouseUpHandler;
-    roles.ViewWndKeyPressHandler = ViewWndKeyPressHandler;
-    roles.ViewWndShortcutKeyHandler = ViewWndShortcutKeyHandler;
-    roles.ViewWndScrollWheelHandler = ViewWndScrollWheelHandler;
-    roles.SelectDblClickHandler = SelectDblClickHandler;
-    roles.NudgeSelection = NudgeSelection;
-}
-
-void InstallDrawingWindowRoles() {
-    ProgramRoles roles = WindowlessProgramRoles();
-    AddDrawingWindowRoles(roles);
-    SetProgramRoles(roles);
 }

@@ -5,7 +5,6 @@
 #pragma once
 
 #include "layout_document/layout_types.h"
-#include "layout_document/program_roles.h"
 #include "platform/gdi.h"
 
 // Redraws the dirty part of the window (grown by one pixel, clipped to the visible area) and empties
@@ -22,10 +21,3 @@ void RedrawViewWith(DocumentPainter draw);
 // itself when source is none) and redraws the uncovered strips; a long scroll or a resized window is
 // redrawn whole.
 void ScrollViewContents(gdi::HDC source);
-
-// The drawing window's part of the program roles: the repaints above, the zoom to a point, the info
-// line, and what its widgets do on screen (the window's updates and pointer, the status bar).
-void AddDrawingWindowRoles(ProgramRoles& roles);
-// A program with a drawing window and no shell (the drawing benchmarks): the windowless roles with the
-// drawing window's part.
-void InstallDrawingWindowRoles();

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "drawing_window/editing_tools.h"
 #include "drawing_window/editor_state.h"
 #include "drawing_window/tool_services.h"
 #include "drawing_window/view.h"
@@ -250,4 +249,8 @@ void DrawInvertingOutline(gdi::HDC dc, const std::function<void(gdi::HDC)>& draw
     gdi::SelectObject(dc, oldBrush);
     gdi::SelectObject(dc, oldPen);
     gdi::DeleteObject(pen);
+}
+
+int32_t NudgeStep(float zoom) {
+    return std::max(1, RoundHalfEven(1.0 / zoom));
 }

@@ -79,3 +79,6 @@ void ApplyDraggedRectSide(int16_t side, Point q, int32_t* left, int32_t* top, in
 // Runs `draw` with a white pen 1 pixel wide, a hollow brush and the raster mode that inverts the
 // destination: a label's outline while it is dragged.
 void DrawInvertingOutline(gdi::HDC dc, const std::function<void(gdi::HDC)>& draw);
+
+// The nudge step for a zoom: round(1 / zoom) mils, at least 1.
+int32_t NudgeStep(float zoom);

@@ -1,9 +1,10 @@
 // The trace tool on a layer that takes no traces (silkscreen, a solder-mask view): a polyline of
 // independent line items clicked point by point, with the width of the chosen trace type.
+#include "drawing_window/tool_line.h"
+
 #include <algorithm>
 #include <cstdlib>
 
-#include "drawing_window/editing_tools.h"
 #include "drawing_window/tool_common.h"
 #include "drawing_window/tool_services.h"
 #include "drawing_window/view_drag.h"

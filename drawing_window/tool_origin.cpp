@@ -1,9 +1,10 @@
 // The set-origin mode: the user origin follows the pointer while the left button is held, the release
 // sets it and Esc puts back the origin of the press; either way the tool in use before the mode
 // returns.
+#include "drawing_window/tool_origin.h"
+
 #include <cmath>
 
-#include "drawing_window/editing_tools.h"
 #include "drawing_window/status_bar.h"
 #include "drawing_window/tool_common.h"
 #include "drawing_window/tool_services.h"

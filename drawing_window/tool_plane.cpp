@@ -1,9 +1,10 @@
 // The filled-plane tool: a polygon clicked vertex by vertex with a rubber vertex under the pointer,
 // added to the board in one step when it is finished and large enough.
+#include "drawing_window/tool_plane.h"
+
 #include <algorithm>
 #include <cmath>
 
-#include "drawing_window/editing_tools.h"
 #include "drawing_window/editor_state.h"
 #include "drawing_window/tool_common.h"
 #include "drawing_window/tool_services.h"

@@ -2,9 +2,10 @@
 // the selection or draws a selection band, and handles stretch a rectangle, move a line end, drag a
 // component's Part ID label or edit the vertices of a filled plane. Arrow keys with Shift or Ctrl nudge
 // the selection; a double click opens the item's properties.
+#include "drawing_window/tool_select.h"
+
 #include <algorithm>
 
-#include "drawing_window/editing_tools.h"
 #include "drawing_window/status_bar.h"
 #include "drawing_window/tool_common.h"
 #include "drawing_window/tool_services.h"
@@ -374,10 +375,6 @@ void ReleaseVertices(Point point) {
 }
 
 }  // namespace
-
-int32_t NudgeStep(float zoom) {
-    return std::max(1, RoundHalfEven(1.0 / zoom));
-}
 
 void SelectMouseDownHandler(int16_t buttons, int16_t shift, Point point) {
     ViewInteractionState& g = Gesture();

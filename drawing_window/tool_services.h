@@ -1,8 +1,8 @@
 // What the editing tools of the drawing window ask of the program shell beyond the tool selection of
 // editor_state.h: the trace and plane choices of the context tool bars, the net highlight, the return
 // from the set-origin mode, the item property dialogs and the mouse capture between the clicks of a
-// run. Every call goes through the program's roles; AddEditingToolRoles gives the drawing window's own
-// answers, which a program without those tool bars or dialogs keeps (nothing pretends to do the work).
+// run. Every call goes through the program's roles (the drawing window's own answers are in
+// drawing_window_roles.h).
 #pragma once
 
 #include <cstdint>
@@ -11,12 +11,6 @@
 
 // The property dialogs a double click with the select tool opens.
 enum class PropertiesDialog { Group, BoardEdge, Pad, Corner, Trace, Text, Rect, Line, Arc };
-
-// The drawing window's answers: no layer button; the trace row of the document's trace width list
-// (TraceTypesLB); 1 (filled plane); the info line emptied and no net highlighted; the previous tool of
-// EditorState made current through the tool selection; no dialog opens; no mouse capture; and the
-// layout program's end of a trace run (EndTraceDrawing, ConnectDrawnTraceNodes).
-void AddEditingToolRoles(ProgramRoles& roles);
 
 int16_t CallGetSelectedTraceType();
 void CallSelectTraceTypeInList(int16_t row);

@@ -1,9 +1,10 @@
 // The trace tool on a copper layer and the disconnect tool: a run of straight segments clicked point by
 // point, each committed with two corners of its own, joined to the board when the run ends.
+#include "drawing_window/tool_trace.h"
+
 #include <algorithm>
 #include <cstdlib>
 
-#include "drawing_window/editing_tools.h"
 #include "drawing_window/editor_state.h"
 #include "drawing_window/status_bar.h"
 #include "drawing_window/tool_common.h"

@@ -1,7 +1,8 @@
 // The zoom tool: a dotted band dragged over the area to show; a click without a drag does nothing.
+#include "drawing_window/tool_zoom.h"
+
 #include <algorithm>
 
-#include "drawing_window/editing_tools.h"
 #include "drawing_window/tool_common.h"
 #include "drawing_window/view.h"
 #include "drawing_window/view_drag.h"

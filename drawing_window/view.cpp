@@ -24,7 +24,6 @@ constexpr double kScrollUnitsPerCanvas = 21500.0;
 
 ScrollBarState g_hbar;
 ScrollBarState g_vbar;
-ViewWindowState g_window;
 
 void TellWidget() {
     CallViewWindowsChanged();
@@ -101,15 +100,12 @@ const ScrollBarState& HScrollbar() {
 const ScrollBarState& VScrollbar() {
     return g_vbar;
 }
-const ViewWindowState& ViewWnd() {
-    return g_window;
-}
 
 
 void InitView(gdi::Colour backColor) {
     ViewTransform& v = View();
-    g_window = ViewWindowState{};
-    g_window.BackColor = backColor;
+    ViewWndToSet() = ViewWindowState{};
+    ViewWndToSet().BackColor = backColor;
     g_hbar = ScrollBarState{};
     g_vbar = ScrollBarState{};
     v.CanvasWidthMils = 18000;
@@ -144,10 +140,10 @@ void ArrangeViewWindows(int32_t left, int32_t top, int32_t width, int32_t height
     g_vbar.Top = v.ViewTop;
     g_vbar.Width = v.ScrollBarThickness;
     g_vbar.Height = v.VScrollBarHeight;
-    g_window.Left = v.ViewLeft;
-    g_window.Top = v.ViewTop;
-    g_window.Width = v.ViewWidth;
-    g_window.Height = v.ViewHeight;
+    ViewWndToSet().Left = v.ViewLeft;
+    ViewWndToSet().Top = v.ViewTop;
+    ViewWndToSet().Width = v.ViewWidth;
+    ViewWndToSet().Height = v.ViewHeight;
 
     SetScrollBarRanges();
     OnHorizontalScroll(static_cast<int16_t>(g_hbar.Value), kFalse);

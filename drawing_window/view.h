@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "drawing_window/view_window.h"
 #include "layout_document/layout_types.h"
 #include "platform/gdi.h"
 
@@ -27,18 +28,8 @@ struct ScrollBarState {
     bool Visible = true;
 };
 
-// The drawing window (`ViewWnd`) as the widget shows it.
-struct ViewWindowState {
-    gdi::Colour BackColor = 0;
-    int32_t Left = 0;
-    int32_t Top = 0;
-    int32_t Width = 300;
-    int32_t Height = 200;
-};
-
 const ScrollBarState& HScrollbar();
 const ScrollBarState& VScrollbar();
-const ViewWindowState& ViewWnd();
 
 // After the placement, the ranges or a value changed, the ViewWindowsChanged role tells the widget,
 // which copies the values above. The zooms about the pointer ask the CursorPosition role where it is.

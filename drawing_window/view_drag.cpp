@@ -7,7 +7,7 @@
 #include "drawing_window/repaint.h"
 #include "drawing_window/status_bar.h"
 #include "drawing_window/view.h"
-#include "drawing_window/view_events.h"
+#include "drawing_window/gesture_state.h"
 #include "drawing_window/view_window.h"
 #include "layout_document/board_settings.h"
 #include "layout_document/dirty_rect.h"
@@ -136,46 +136,6 @@ void ShowMoveTip() {
     if (IsAnythingSelected() != kFalse) SetInfoLine("Tip:  Use Ctrl-Arrow keys to move selected objects.");
 }
 
-void PopupMenuMouseDownHandler(int16_t buttons, int16_t shift, Point point) {
-    ViewInteractionState& g = Gesture();
-    if (g.GestureState != GestureValue::Idle || Editor().UIIdle != kTrue) return;
-    SelectTool(ToolType::Select);
-    platform::DoEvents();
-
-    g.PlacePoint = WindowToMils(point);
-    g.AddToSelection = (shift & (ShiftKey::Shift | ShiftKey::Ctrl)) != 0 ? kTrue : kFalse;
-
-    const LayerDisplayFlags& shown = LayerDisplay();
-    ShownLayers layers;
-    layers.Top = shown.Top;
-    layers.Bottom = shown.Bottom;
-    layers.Silkscreen = shown.Silkscreen;
-    layers.BottomMask = shown.BottomMask;
-    layers.TopMask = shown.TopMask;
-    layers.InnerPower = shown.InnerPower;
-    layers.InnerGround = shown.InnerGround;
-    const int16_t planeMode = shown.HidePlanes != kFalse   ? HitPlaneMode::Hidden
-                              : shown.LockPlanes != kFalse ? HitPlaneMode::Locked
-                                                           : HitPlaneMode::Normal;
-    const Point canvas{point.x + View().ScrollX, point.y + View().ScrollY};
-    int32_t entry = 0;
-    if (FindLayoutItemAtPoint(canvas, layers, planeMode, &entry) != kFalse) {
-        g.PopupEntry = entry;
-        ShowClickedOnPinMessage(entry);
-        ClearUndoList();
-        if (g.AddToSelection == kFalse) ClearSelection();
-        SelectEntryWithGroup(entry);
-        CallRepaintDirtyRect();
-    } else {
-        g.PopupEntry = -1;
-        ClearUndoList();
-        ClearSelection();
-        CallRepaintDirtyRect();
-        SetInfoLine("");
-    }
-    CallShowPopupMenu(point, Board().CopperLayers > 2 ? kTrue : kFalse);
-}
-
 void PanMouseDownHandler(int16_t buttons, int16_t shift, Point point) {
     ViewInteractionState& g = Gesture();
     if (g.GestureState != GestureValue::Idle && !IsDrawingState(g.GestureState)) return;
@@ -234,57 +194,6 @@ void ZoomWithWheelWhileDragging(int16_t notches) {
     if (Gesture().GestureState == GestureValue::SelectMoving)
         CallGetSelectionScreenRect(&Gesture().SelectionRect);
     ResendLastMouseMove();
-}
-
-void ViewWndShortcutKeyHandler(int16_t keyCode) {
-    const int16_t key = LowerCaseKey(keyCode);
-    switch (key) {
-        case 's':
-            SelectTool(ToolType::Select);
-            return;
-        case 'z':
-            SelectTool(ToolType::Zoom);
-            return;
-        case 'p':
-            SelectTool(ToolType::Pad);
-            return;
-        case 'c':
-            SelectTool(ToolType::Component);
-            return;
-        case 't':
-            SelectTool(ToolType::Trace);
-            return;
-        case 'i':
-            SelectTool(ToolType::Corner);
-            return;
-        case 'd':
-            SelectTool(ToolType::Disconnect);
-            return;
-        case 'a':
-            SelectTool(ToolType::Text);
-            return;
-        case 'n':
-            if (!Board().LinkPath.empty()) SelectTool(ToolType::HighlightNets);
-            return;
-        case 'g':
-            ToggleSnapToGrid();
-            return;
-        case KeyCode::Left:
-            ScrollViewLeft();
-            return;
-        case KeyCode::Right:
-            ScrollViewRight();
-            return;
-        case KeyCode::Up:
-            ScrollViewUp();
-            return;
-        case KeyCode::Down:
-            ScrollViewDown();
-            return;
-        default:
-            HandleZoomKey(key);
-            return;
-    }
 }
 
 void ZoomShortcutKeyHandler(int16_t keyCode) {

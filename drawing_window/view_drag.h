@@ -11,9 +11,6 @@
 #include "layout_document/layout_types.h"
 #include "platform/gdi.h"
 
-// Right-click popup: selects the select tool, then the item under the click, and shows the menu.
-void PopupMenuMouseDownHandler(int16_t buttons, int16_t shift, Point point);
-
 void PanMouseDownHandler(int16_t buttons, int16_t shift, Point point);
 void PanMouseMovingHandler(int16_t buttons, int16_t shift, Point point);
 void PanMouseUpHandler(int16_t buttons, int16_t shift, Point point);
@@ -23,7 +20,6 @@ int16_t ZoomWithWheel(int16_t notches);
 // The same zoom during a drag: the anchor and the background follow the new zoom.
 void ZoomWithWheelWhileDragging(int16_t notches);
 
-void ViewWndShortcutKeyHandler(int16_t keyCode);
 // The arrow keys: one small step of a scroll bar, then the move tip; nothing at the bar's limit.
 void ScrollViewLeft();
 void ScrollViewRight();

@@ -1,6 +1,5 @@
 #include "drawing_window/view_events.h"
 
-#include "drawing_window/editing_tools.h"
 #include "drawing_window/editor_state.h"
 #include "drawing_window/status_bar.h"
 #include "drawing_window/view_drag.h"
@@ -8,11 +7,25 @@
 #include "layout_document/editor_settings.h"
 #include "layout_document/view_transform.h"
 #include "platform/message_box.h"
+#include <algorithm>
+#include <cstdlib>
+#include "drawing_window/repaint.h"
+#include "drawing_window/view.h"
+#include "drawing_window/view_window.h"
+#include "layout_document/board_settings.h"
+#include "layout_document/dirty_rect.h"
+#include "layout_document/geometry.h"
+#include "layout_document/hit_testing.h"
+#include "layout_document/layout_table.h"
+#include "layout_document/selection_list.h"
+#include "layout_document/undo.h"
+#include "platform/events.h"
+#include "platform/timers.h"
 
 namespace {
 
-ViewInteractionState g_gesture;
 std::array<ToolEventHandlers, static_cast<size_t>(ToolFamily::Count)> g_families;
+void (*g_endGesture)() = nullptr;
 
 const ToolEventHandlers& Family(ToolFamily family) {
     return g_families[static_cast<size_t>(family)];
@@ -25,12 +38,6 @@ bool IsInstalled(ToolFamily family) {
 
 bool Accepting() {
     return Editor().UIIdle == kTrue;
-}
-
-void StoreMouseEvent(int16_t buttons, int16_t shift, Point point) {
-    g_gesture.LastMousePoint = point;
-    g_gesture.LastShift = shift;
-    g_gesture.LastButtons = buttons;
 }
 
 // Where an event of the current tool goes: the family and the argument the routing adds.
@@ -92,13 +99,14 @@ bool WheelGoesToZoom(int16_t tool) {
 
 }  // namespace
 
-ViewInteractionState& Gesture() {
-    return g_gesture;
-}
 
 void InstallToolHandlers(ToolFamily family, const ToolEventHandlers& handlers) {
     if (family == ToolFamily::Count) return;
     g_families[static_cast<size_t>(family)] = handlers;
+}
+
+void InstallGestureEnder(void (*end)()) {
+    g_endGesture = end;
 }
 
 void RemoveAllToolHandlers() {
@@ -114,23 +122,20 @@ bool IsToolSelectable(int16_t tool) {
 void SelectTool(int16_t tool) {
     if (!IsToolSelectable(tool)) return;
     // A tool chosen by a key in the middle of a gesture takes presses only once that gesture is over.
-    EndOpenGesture();
+    if (g_endGesture != nullptr) g_endGesture();
     CallSideToolbarHandler(tool);
 }
 
 void InitViewEventHandlers() {
     FreeViewBackground();
-    g_gesture = ViewInteractionState{};
-    g_gesture.GestureState = GestureValue::Idle;
-    g_gesture.PopupEntry = 0;
-    g_gesture.Panning = kFalse;
+    ResetGestureState();
 }
 
 void ViewWndMouseDownHandler(int16_t buttons, int16_t shift, Point point) {
     if (!Accepting()) return;
-    StoreMouseEvent(buttons, shift, point);
+    RecordLastMouseEvent(buttons, shift, point);
     if ((buttons & MouseButton::Right) != 0 && Settings().RightMouseButton == 0 &&
-        g_gesture.GestureState == GestureValue::Idle && g_gesture.Panning == kFalse) {
+        Gesture().GestureState == GestureValue::Idle && Gesture().Panning == kFalse) {
         PopupMenuMouseDownHandler(buttons, shift, point);
         return;
     }
@@ -144,7 +149,7 @@ void ViewWndMouseDownHandler(int16_t buttons, int16_t shift, Point point) {
 
 void ViewWndMouseMovingHandler(int16_t buttons, int16_t shift, Point point) {
     if (!Accepting()) return;
-    StoreMouseEvent(buttons, shift, point);
+    RecordLastMouseEvent(buttons, shift, point);
     UpdateCursorCoordinates(point.x, point.y);
     const Route route = RouteFor(Editor().CurrentTool);
     if (!route.valid) {
@@ -156,7 +161,7 @@ void ViewWndMouseMovingHandler(int16_t buttons, int16_t shift, Point point) {
 
 void ViewWndMouseUpHandler(int16_t buttons, int16_t shift, Point point) {
     if (!Accepting()) return;
-    StoreMouseEvent(buttons, shift, point);
+    RecordLastMouseEvent(buttons, shift, point);
     const Route route = RouteFor(Editor().CurrentTool);
     if (route.valid && IsInstalled(route.family)) {
         Family(route.family).MouseUp(buttons, shift, point, route.argument);
@@ -182,7 +187,7 @@ void ViewWndKeyPressHandler(int16_t keyCode) {
 
 void ViewWndDblClickHandler(Point point) {
     if (!Accepting()) return;
-    StoreMouseEvent(MouseButton::Left, 0, point);
+    RecordLastMouseEvent(MouseButton::Left, 0, point);
     // Tool 0 is the select tool in both programs; each program's select tool answers through the role.
     if (Editor().CurrentTool != ToolType::Select) return;
     CallSelectDblClickHandler(point);
@@ -213,12 +218,93 @@ int16_t GetDrawingLayer() {
     return CallGetToolbarLayer();
 }
 
-void ResendLastMouseMove() {
-    // The message carries each coordinate as a signed 16-bit value of its own half of the point word.
-    const Point p{static_cast<int16_t>(g_gesture.LastMousePoint.x),
-                  static_cast<int16_t>(g_gesture.LastMousePoint.y)};
-    // Through the role: the schematic program's tools get the move from its own dispatcher.
-    CallViewWndMouseMovingHandler(
-        g_gesture.LastButtons & (MouseButton::Left | MouseButton::Right | MouseButton::Middle),
-        g_gesture.LastShift & (ShiftKey::Shift | ShiftKey::Ctrl), p);
+void PopupMenuMouseDownHandler(int16_t buttons, int16_t shift, Point point) {
+    ViewInteractionState& g = Gesture();
+    if (g.GestureState != GestureValue::Idle || Editor().UIIdle != kTrue) return;
+    SelectTool(ToolType::Select);
+    platform::DoEvents();
+
+    g.PlacePoint = WindowToMils(point);
+    g.AddToSelection = (shift & (ShiftKey::Shift | ShiftKey::Ctrl)) != 0 ? kTrue : kFalse;
+
+    const LayerDisplayFlags& shown = LayerDisplay();
+    ShownLayers layers;
+    layers.Top = shown.Top;
+    layers.Bottom = shown.Bottom;
+    layers.Silkscreen = shown.Silkscreen;
+    layers.BottomMask = shown.BottomMask;
+    layers.TopMask = shown.TopMask;
+    layers.InnerPower = shown.InnerPower;
+    layers.InnerGround = shown.InnerGround;
+    const int16_t planeMode = shown.HidePlanes != kFalse   ? HitPlaneMode::Hidden
+                              : shown.LockPlanes != kFalse ? HitPlaneMode::Locked
+                                                           : HitPlaneMode::Normal;
+    const Point canvas{point.x + View().ScrollX, point.y + View().ScrollY};
+    int32_t entry = 0;
+    if (FindLayoutItemAtPoint(canvas, layers, planeMode, &entry) != kFalse) {
+        g.PopupEntry = entry;
+        ShowClickedOnPinMessage(entry);
+        ClearUndoList();
+        if (g.AddToSelection == kFalse) ClearSelection();
+        SelectEntryWithGroup(entry);
+        CallRepaintDirtyRect();
+    } else {
+        g.PopupEntry = -1;
+        ClearUndoList();
+        ClearSelection();
+        CallRepaintDirtyRect();
+        SetInfoLine("");
+    }
+    CallShowPopupMenu(point, Board().CopperLayers > 2 ? kTrue : kFalse);
+}
+
+void ViewWndShortcutKeyHandler(int16_t keyCode) {
+    const int16_t key = keyCode >= 'A' && keyCode <= 'Z' ? static_cast<int16_t>(keyCode - 'A' + 'a') : keyCode;
+    switch (key) {
+        case 's':
+            SelectTool(ToolType::Select);
+            return;
+        case 'z':
+            SelectTool(ToolType::Zoom);
+            return;
+        case 'p':
+            SelectTool(ToolType::Pad);
+            return;
+        case 'c':
+            SelectTool(ToolType::Component);
+            return;
+        case 't':
+            SelectTool(ToolType::Trace);
+            return;
+        case 'i':
+            SelectTool(ToolType::Corner);
+            return;
+        case 'd':
+            SelectTool(ToolType::Disconnect);
+            return;
+        case 'a':
+            SelectTool(ToolType::Text);
+            return;
+        case 'n':
+            if (!Board().LinkPath.empty()) SelectTool(ToolType::HighlightNets);
+            return;
+        case 'g':
+            ToggleSnapToGrid();
+            return;
+        case KeyCode::Left:
+            ScrollViewLeft();
+            return;
+        case KeyCode::Right:
+            ScrollViewRight();
+            return;
+        case KeyCode::Up:
+            ScrollViewUp();
+            return;
+        case KeyCode::Down:
+            ScrollViewDown();
+            return;
+        default:
+            ZoomShortcutKeyHandler(key);
+            return;
+    }
 }

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "drawing_window/view.h"
 #include "layout_document/dirty_rect.h"
 #include "layout_document/program_roles.h"
 #include "layout_document/view_transform.h"
@@ -55,4 +54,16 @@ void ReleaseViewWindow() {
 void RequestViewUpdate(const gdi::Rect& windowRect) {
     const gdi::Rect r = IntersectRects(windowRect, {0, 0, View().ViewWidth, View().ViewHeight});
     if (!IsRectEmpty(r)) CallViewUpdate(r);
+}
+
+namespace {
+ViewWindowState g_window;
+}  // namespace
+
+const ViewWindowState& ViewWnd() {
+    return g_window;
+}
+
+ViewWindowState& ViewWndToSet() {
+    return g_window;
 }

@@ -4,7 +4,22 @@
 // draw into it.
 #pragma once
 
+#include <cstdint>
+
 #include "platform/gdi.h"
+
+// The drawing window (`ViewWnd`) as the widget shows it.
+struct ViewWindowState {
+    gdi::Colour BackColor = 0;
+    int32_t Left = 0;
+    int32_t Top = 0;
+    int32_t Width = 300;
+    int32_t Height = 200;
+};
+
+// The window's place and background as the view last set them (InitView, ArrangeViewWindows).
+const ViewWindowState& ViewWnd();
+ViewWindowState& ViewWndToSet();
 
 // The window's device context: the backing bitmap selected, sized to View().ViewWidth by ViewHeight
 // (made, or remade after a resize, on first use; a remade bitmap keeps the old picture where it

@@ -1,5 +1,6 @@
 #include "layout_shell/startup.h"
 
+#include "drawing_window/drawing_window_roles.h"
 #include "drawing_window/editing_tools.h"
 #include "drawing_window/editor_state.h"
 #include "drawing_window/layer_colors.h"

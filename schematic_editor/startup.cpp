@@ -8,6 +8,7 @@
 
 #include "drawing_window/editing_tools.h"
 #include "drawing_window/editor_state.h"
+#include "drawing_window/drawing_window_roles.h"
 #include "drawing_window/repaint.h"
 #include "drawing_window/scroll_wheel.h"
 #include "drawing_window/status_bar.h"

@@ -15,6 +15,7 @@ before="$(settings_state)"
 
 bash scripts/build.sh
 bash scripts/check-qt-includes.sh .
+python3 scripts/check-library-deps.py .
 (cd build && ctest --output-on-failure --parallel "$(nproc)" --timeout 300)
 
 if [ "${SANITIZE:-1}" != 0 ]; then

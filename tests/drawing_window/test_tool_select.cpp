@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "drawing_window/editing_tools.h"
+#include "drawing_window/tool_common.h"
 #include "drawing_window/editor_state.h"
 #include "drawing_window/view.h"
 #include "layout_document/delete_operations.h"

@@ -9,6 +9,7 @@
 #elif defined(TEST_ROLES_DRAWING_WINDOW)
 #include "components/component_roles.h"
 #include "drawing_window/editor_state.h"
+#include "drawing_window/drawing_window_roles.h"
 #include "drawing_window/repaint.h"
 #include "drawing_window/status_bar.h"
 #elif defined(TEST_ROLES_COMPONENTS)
