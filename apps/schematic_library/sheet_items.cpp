@@ -81,22 +81,22 @@ int32_t TextWidth(const std::string& text, int32_t height) {
     return width;
 }
 
-int32_t AddPin(const PinSpec& spec) {
+int32_t AddPin(const PinPlan& pin) {
     PinRecord p;
-    p.X = spec.End.x;
-    p.Y = spec.End.y;
+    p.X = pin.End.x;
+    p.Y = pin.End.y;
     p.Orientation = 1;
-    p.PinName = spec.Name;
-    p.PinNumber = spec.Number;
-    const std::string number = std::to_string(spec.Number);
-    const int32_t nameWidth = TextWidth(spec.Name, kPinLabelHeight);
+    p.PinName = pin.Name;
+    p.PinNumber = pin.Number;
+    const std::string number = std::to_string(pin.Number);
+    const int32_t nameWidth = TextWidth(pin.Name, kPinLabelHeight);
     const int32_t numberWidth = TextWidth(number, kPinLabelHeight);
     const int32_t half = kPinLabelHeight / 2;
-    const int32_t length = spec.LeadLength;
+    const int32_t length = pin.LeadLength;
     const int32_t inner = length + kNameGap;
     gdi::Point name{};
     gdi::Point num{};
-    switch (spec.Direction) {
+    switch (pin.Direction) {
         case Lead::Right:
             name = {inner, -half};
             num = {length / 2 - numberWidth / 2, -half - kPinLabelHeight};
@@ -114,12 +114,12 @@ int32_t AddPin(const PinSpec& spec) {
             num = {half / 2, length / 2 - half};
             break;
     }
-    p.Name = Label(name.x, name.y, spec.Labels == PinLabels::NameAndNumber && !spec.Name.empty());
-    p.Number = Label(num.x, num.y, spec.Labels != PinLabels::None && spec.Number != 0);
+    p.Name = Label(name.x, name.y, pin.Labels == PinLabels::NameAndNumber && !pin.Name.empty());
+    p.Number = Label(num.x, num.y, pin.Labels != PinLabels::None && pin.Number != 0);
     const int32_t slot = AddPadToLayout(p);
     // The lead from the pin's end to the body.
     if (length == 0) return slot;
-    switch (spec.Direction) {
+    switch (pin.Direction) {
         case Lead::Right:
             AddLine(p.X, p.Y, p.X + length, p.Y);
             break;

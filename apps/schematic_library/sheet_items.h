@@ -27,7 +27,7 @@ enum class PinLabels { None, Number, NameAndNumber };
 // A pin (orientation 1) whose lead runs to the right of its end (the default), or to the left (then
 // its labels are placed on the left of the end), up or down. The name sits past the lead's end.
 enum class Lead { Right, Left, Up, Down };
-struct PinSpec {
+struct PinPlan {
     int16_t Number = 0;
     std::string Name;
     gdi::Point End;
@@ -37,7 +37,7 @@ struct PinSpec {
 };
 
 // Items of the live sheet; each returns its entry.
-int32_t AddPin(const PinSpec& pin);
+int32_t AddPin(const PinPlan& pin);
 int32_t AddLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2);
 // Lines through the points in turn.
 std::vector<int32_t> AddPolyline(const std::vector<gdi::Point>& points);
