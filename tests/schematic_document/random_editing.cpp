@@ -4,6 +4,7 @@
 #include <sstream>
 #include <vector>
 
+#include "layout_document/file_primitives.h"
 #include "layout_document/internal_clipboard.h"
 #include "layout_document/item_board_edge.h"
 #include "layout_document/undo.h"
@@ -444,7 +445,14 @@ std::string FirstDifference(const std::string& held, const std::string& read) {
 std::string SaveAndReopen(const std::string& path) {
     const std::string live = LiveSheetName();
     const std::string held = DescribeSchematicSheets();
-    const int16_t saved = SaveSchematicFile(path);
+    // The file is written as a save writes it, without the save's safe replacement of the target,
+    // whose flush to disk would cost more than all the rest.
+    BinaryFile file;
+    int16_t saved = OpenBinaryFileForWriting(path, &file);
+    if (saved == 0) {
+        saved = WriteSchematicFile(file);
+        CloseBinaryFile(&file);
+    }
     if (saved != 0) return "the save failed with code " + std::to_string(saved) + "\n";
     const int16_t read = ReadSchematicFile(path);
     if (read != 0) return "the saved file was refused with code " + std::to_string(read) + "\n" + held;
