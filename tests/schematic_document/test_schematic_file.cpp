@@ -302,21 +302,26 @@ TEST_F(SchematicFile, DamagedFilesAreRefusedAndLeaveANewSchematic) {
 }
 
 // The slots a file may use follow the entries it holds, not the length it claims: a sparse file of
-// 17 MB whose one entry sits at the highest slot a file can name is refused without a large table; a
-// slot within the free rows that deletions may leave is read.
+// 17 MB whose one entry sits at the highest slot a file can name is refused without a large table, as
+// is one that spreads its claims over sheets; a slot within the free rows that deletions may leave is
+// read.
 TEST_F(SchematicFile, SlotsAreBoundedByTheEntriesReadNotByTheFileLength) {
     const struct {
         const char* name;
-        int32_t slot;
+        std::vector<int32_t> slots;  // one sheet for each
         int16_t code;
-    } cases[] = {{"highest slot", 16777215, FileError::NotValid}, {"within the free rows", 60000, FileError::Ok}};
+    } cases[] = {{"highest slot", {16777215}, FileError::NotValid},
+                 {"within the free rows", {60000}, FileError::Ok},
+                 {"spread over sheets", {40000, 40000}, FileError::NotValid}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         StartSchematic();
         const int32_t text = AddTestText(0, 0, "T");
         const std::string path = Compose(folder_.File("sparse.sch"), [&](BinaryFile& f) {
-            WriteSheetHeaderToFile(f, "S");
-            WriteLayoutToFile(f, c.slot, EntryAt(text));
+            for (size_t i = 0; i < c.slots.size(); ++i) {
+                WriteSheetHeaderToFile(f, "S" + std::to_string(i));
+                WriteLayoutToFile(f, c.slots[i], EntryAt(text));
+            }
             EndMark(f);
         });
         std::filesystem::resize_file(path, 17 * 1024 * 1024);
