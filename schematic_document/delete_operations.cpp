@@ -1,11 +1,13 @@
 #include "schematic_document/delete_operations.h"
 
 #include <cstdlib>
+#include <vector>
 
 #include "layout_document/dirty_rect.h"
 #include "layout_document/undo.h"
 #include "schematic_document/entry_operations.h"
 #include "schematic_document/item_dispatch.h"
+#include "schematic_document/item_group.h"
 #include "schematic_document/schematic_table.h"
 #include "schematic_document/schematic_undo.h"
 
@@ -16,7 +18,37 @@ namespace {
 constexpr int32_t kShortWireMils = 20;
 constexpr int32_t kSmallestRing = 4;
 
+bool IsLiveMemberOf(int32_t slot, int32_t group) {
+    return IsEntryInUse(slot) && EntryAt(slot).Parent == group;
+}
+
+// Takes an entry that is about to be freed out of its group's member chain: the group's first member,
+// or the member before it, is linked past it. No link of the sheet then names the freed slot, which
+// the file reader would rightly refuse. The entry keeps its own links, so the undo record of its
+// deletion puts it back into the chain.
+void UnlinkFromGroup(int32_t slot) {
+    const int32_t group = EntryAt(slot).Parent;
+    if (group == 0 || EntryAt(group).Kind != SchematicItemKind::Group) return;
+    const int32_t next = EntryAt(slot).NextMember;
+    const SchematicGroupRecord& record = GroupRecordAt(EntryAt(group).RecordIndex);
+    if (record.FirstMember == slot) {
+        SchematicGroupRecord shortened = record;
+        shortened.FirstMember = next;
+        ReplaceGroup(group, shortened);
+        return;
+    }
+    int32_t steps = 0;
+    for (int32_t m = record.FirstMember; IsLiveMemberOf(m, group) && steps <= LayoutHighestUsed(); ++steps) {
+        if (EntryAt(m).NextMember == slot) {
+            SetItemGroupLinks(m, group, next);
+            return;
+        }
+        m = EntryAt(m).NextMember;
+    }
+}
+
 void DeleteEntry(int32_t slot) {
+    UnlinkFromGroup(slot);
     const SchematicEntry& row = EntryAt(slot);
     AddDirtyRect(row.Bounds);
     RecordUndoOperation(slot, UndoOp::Deleted);
@@ -60,6 +92,16 @@ int32_t CountRingVertices(int32_t slot) {
 }  // namespace
 
 void DeleteGroup(int32_t slot) {
+    // The members that outlive their group become top-level items, as ungrouping makes them; a member
+    // left naming a freed group (a corner that keeps a wire while its group is deleted) would make a
+    // saved file unreadable.
+    const int32_t first = GroupRecordAt(EntryAt(slot).RecordIndex).FirstMember;
+    int32_t steps = 0;
+    for (int32_t m = first; IsLiveMemberOf(m, slot) && steps <= LayoutHighestUsed(); ++steps) {
+        const int32_t next = EntryAt(m).NextMember;
+        SetItemGroupLinks(m, 0, 0);
+        m = next;
+    }
     DeleteEntry(slot);
 }
 void DeleteBoardEdgeEntry(int32_t slot) {
@@ -129,6 +171,7 @@ int16_t DeleteCornerJoiningTraces(int32_t slot) {
     int32_t ends = 0;
     int32_t firstWire = 0;
     int32_t farNode = 0;
+    std::vector<int32_t> loops;
     for (int32_t w = 1; w <= LayoutHighestUsed(); ++w) {
         if (!IsWire(w)) continue;
         for (int end = 0; end < 2; ++end) {
@@ -145,10 +188,15 @@ int16_t DeleteCornerJoiningTraces(int32_t slot) {
             (end == 0 ? joined.EndA : joined.EndB) = farNode;
             ReplaceTrace(w, joined);
         }
+        if (w != firstWire && WireAt(w).EndA == WireAt(w).EndB) loops.push_back(w);
     }
     if (ends == 1) return kFalse;
     if (ends >= 2) DeleteTrace(firstWire);
     DeleteCorner(slot);
+    // A wire drawn back to the node it starts from (two wires from one node met here) has no length;
+    // the file reader drops such a wire, so it goes now, with its node when nothing else uses it, as
+    // after a merge of two nodes.
+    for (int32_t w : loops) DeleteTraceIfZeroLength(w);
     return kTrue;
 }
 

@@ -69,10 +69,7 @@ void UngroupSelectedGroup() {
     });
     if (group == 0) return;
     RemoveEntryFromSelection(group);
-    DeleteGroup(group);
-    ForEachSelectedEntry([&](int32_t slot, const SchematicEntry& row) {
-        if (row.Parent == group) SetItemGroupLinks(slot, 0, 0);
-    });
+    DeleteGroup(group);  // which makes its members top-level items
 }
 
 }  // namespace wiremill

@@ -1,5 +1,6 @@
 #include "schematic_document/schematic_file.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <ctime>
 
@@ -10,6 +11,7 @@
 #include "layout_document/program_roles.h"
 #include "layout_document/safe_file_write.h"
 #include "layout_document/undo.h"
+#include "platform/message_box.h"
 #include "schematic_document/file_checks.h"
 #include "schematic_document/item_arc.h"
 #include "schematic_document/item_corner.h"
@@ -347,6 +349,8 @@ int16_t WriteLayoutToFile(BinaryFile& file, int32_t slot, const SchematicEntry& 
     return code != FileError::Ok ? code : WriteKindRecord(file, entry.Kind, entry.RecordIndex);
 }
 
+// Writes each sheet's rows as they stand, slot numbers and links unchanged; the reader gives the same
+// sheets back (the promise at the head of schematic_file.h).
 int16_t WriteSheetsToFile(BinaryFile& file) {
     const std::string live = LiveSheetName();
     int16_t code = FileError::Ok;
@@ -426,6 +430,11 @@ int16_t ReadLayoutEntryFromFile(BinaryFile& file, ReadEntry* out) {
     }
     r.U24(&out->Entry.Parent).U24(&out->Entry.NextMember).Byte(&reserved);
     if (!r.Ok()) return FileError::NotValid;
+    if (kind != kSheetHeaderKind && (kind < SchematicItemKind::Group || kind > SchematicItemKind::Arc)) {
+        // No record form to read, so nothing after it can be found: the whole file is refused.
+        platform::ShowInternalError("Invalid case in ReadLayoutEntryFromFile()");
+        return FileError::NotValid;
+    }
     out->Entry.Kind = kind;
     if (kind == kSheetHeaderKind) {
         r.Str(&out->SheetName);
@@ -444,10 +453,16 @@ int16_t ReadLayoutEntryFromFile(BinaryFile& file, ReadEntry* out) {
     return FileError::Ok;
 }
 
+// Reads every sheet back to the rows the writer wrote, and refuses a body whose links or slots no save
+// can have made (the promise at the head of schematic_file.h).
 int16_t ReadSheetsFromFile(BinaryFile& file) {
-    // A slot can be no higher than a sheet that was written and thinned by deletes can reach; the
-    // bound keeps a forged slot from growing the tables without end.
-    const int32_t slotBound = 4096 + GetBinaryFileLength(file);
+    // Every row a sheet is given costs memory whether or not an entry fills it, so the rows the file's
+    // sheets claim (each sheet's highest slot, summed) may pass the item entries actually read by no
+    // more than kSpareRows: enough for the free rows that deletions leave in any sheet a person
+    // draws, and a few MB at most however long the file claims to be or however high its slots.
+    constexpr int64_t kSpareRows = 65536;
+    int64_t rowsOfEarlierSheets = 0;
+    int64_t itemEntriesRead = 0;
     std::string first;
     for (;;) {
         ReadEntry e;
@@ -459,14 +474,20 @@ int16_t ReadSheetsFromFile(BinaryFile& file) {
         }
         if (e.Entry.Kind == kSheetHeaderKind) {
             if (SheetCount() > 0 && !AreLiveSheetLinksSound()) return FileError::NotValid;
+            if (SheetCount() > 0) rowsOfEarlierSheets += LayoutHighestUsed();
             std::string name = e.SheetName;
             if (name.empty() || IsSheetNameUsed(name)) name = GetNextFreeSheetName();
             if (!AddNewSheet(name)) return FileError::NotValid;
             if (first.empty()) first = name;
             continue;
         }
-        if (SheetCount() == 0) return FileError::NotValid;
-        if (e.Slot < 1 || e.Slot > slotBound || IsEntryInUse(e.Slot)) return FileError::NotValid;
+        ++itemEntriesRead;
+        const int64_t rows = rowsOfEarlierSheets + std::max(LayoutHighestUsed(), e.Slot);
+        if (SheetCount() == 0 || e.Slot < 1 || rows > itemEntriesRead + kSpareRows || IsEntryInUse(e.Slot)) {
+            // The record read for the entry belongs to no row: it goes with the refusal.
+            if (e.Entry.Kind != SchematicItemKind::Free) DeleteItem(e.Entry.Kind, e.Entry.RecordIndex);
+            return FileError::NotValid;
+        }
         if (e.Entry.Kind == SchematicItemKind::Free) {
             // A dropped wire still claims its slot against repeats.
             continue;

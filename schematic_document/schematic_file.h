@@ -2,6 +2,18 @@
 // netlist block the layout program reads. Also the byte strings both schematic file kinds use, the
 // header of the component and symbol files, this program's file error texts and starting a new
 // schematic. Nothing here keeps state between one save or read and the next.
+//
+// What the writer and the reader promise each other: every schematic the program can hold saves to a
+// file that this reader reads back to the same sheets: the same sheet names in the same order, the
+// same entries at the same slots with the same parent and next-member links, the same records (net
+// numbers, selected flags, screen values and views are not saved). The editing operations keep their
+// side of it: no deletion leaves a link to a freed entry (a deleted member leaves its group's chain,
+// the members that outlive a deleted group become top-level items, a ring vertex is linked past) and
+// none leaves a wire whose two ends are one node, which the reader drops. The reader's checks of links
+// and slots therefore refuse only damaged or forged files; they are not loosened to let a saved file
+// through. Its one bound on what a sheet may claim, the free rows beyond the entries read, is far
+// above what deletions leave in a drawn schematic. tests/schematic_document/random_editing.h checks
+// the promise on random editing.
 #pragma once
 
 #include <cstdint>

@@ -96,19 +96,30 @@ TEST_F(DeleteRules, BendCornerJoinsItsTwoWiresInTheSecondWiresSlot) {
     EXPECT_EQ(DumpSheet(), before);
 }
 
-TEST_F(DeleteRules, CornerBetweenTwoWiresFromOneNodeLeavesALoopWire) {
+// The join would leave a wire from X back to X, which no file can hold (the reader drops it): it goes
+// with the corner, and X with it when nothing else uses X; one Undo brings all three back.
+TEST_F(DeleteRules, CornerBetweenTwoWiresFromOneNodeLeavesNoLoopWire) {
     const int32_t x = AddTestCorner(0, 0);
     const int32_t corner = AddTestCorner(500, 0);
     const int32_t w1 = AddTestWire(x, corner);
     const int32_t w2 = AddTestWire(corner, x);
+    const std::string before = DumpSheet();
     BeginCommand();
     EXPECT_EQ(DeleteCornerJoiningTraces(corner), kTrue);
     EXPECT_FALSE(IsEntryInUse(w1));
-    EXPECT_EQ(Wire(w2).EndA, x);
-    EXPECT_EQ(Wire(w2).EndB, x);
-    DeleteTraceIfZeroLength(w2);
     EXPECT_FALSE(IsEntryInUse(w2));
     EXPECT_FALSE(IsEntryInUse(x));  // left without wires and not selected
+    ASSERT_EQ(Undo(), kTrue);
+    EXPECT_EQ(DumpSheet(), before);
+
+    // A node that keeps another wire stays.
+    const int32_t pin = AddTestPin(0, 900);
+    const int32_t w3 = AddTestWire(x, pin);
+    BeginCommand();
+    EXPECT_EQ(DeleteCornerJoiningTraces(corner), kTrue);
+    EXPECT_FALSE(IsEntryInUse(w2));
+    EXPECT_TRUE(IsEntryInUse(x));
+    EXPECT_TRUE(IsEntryInUse(w3));
 }
 
 TEST_F(DeleteRules, CornerWithOneWireEndStaysAndOneWithoutGoes) {
@@ -172,15 +183,34 @@ TEST_F(DeleteRules, BorderOfFourVerticesRefusesAndFiveCloseTheRing) {
     EXPECT_EQ(DumpSheet(), ring);
 }
 
-TEST_F(DeleteRules, DeletingAGroupLeavesItsMembersAndLinks) {
+// A deleted member leaves its group's chain, and members that outlive a deleted group become top-level
+// items: no link names a freed entry. One Undo restores every link.
+TEST_F(DeleteRules, DeletesLeaveNoLinkToAFreedEntry) {
     const int32_t p1 = AddTestPin(0, 0);
     const int32_t p2 = AddTestPin(100, 0);
-    const int32_t group = AddTestGroup({p1, p2}, SchematicGroupKind::Component, "R", "R1");
+    const int32_t p3 = AddTestPin(200, 0);
+    const int32_t group = AddTestGroup({p1, p2, p3}, SchematicGroupKind::Component, "R", "R1");
+    const int32_t outer = AddTestGroup({AddTestCorner(0, 500), group});
+    const std::string before = DumpSheet();
+    const auto firstMember = [&](int32_t g) { return GroupRecordAt(EntryAt(g).RecordIndex).FirstMember; };
+
+    BeginCommand();
+    DeletePad(p2);  // inside the chain
+    EXPECT_EQ(EntryAt(p1).NextMember, p3);
+    DeletePad(p1);  // the group's first member
+    EXPECT_EQ(firstMember(group), p3);
+    ASSERT_EQ(Undo(), kTrue);
+    EXPECT_EQ(DumpSheet(), before);
+
     BeginCommand();
     DeleteGroup(group);
-    EXPECT_FALSE(IsEntryInUse(group));
-    EXPECT_EQ(EntryAt(p1).Parent, group);
-    EXPECT_EQ(EntryAt(p1).NextMember, p2);
+    for (int32_t pin : {p1, p2, p3}) {
+        EXPECT_EQ(EntryAt(pin).Parent, 0);
+        EXPECT_EQ(EntryAt(pin).NextMember, 0);
+    }
+    EXPECT_EQ(EntryAt(firstMember(outer)).NextMember, 0);  // the outer group's chain ends at the corner
+    ASSERT_EQ(Undo(), kTrue);
+    EXPECT_EQ(DumpSheet(), before);
 }
 
 }  // namespace

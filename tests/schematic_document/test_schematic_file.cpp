@@ -2,6 +2,7 @@
 // refuses, leaving a fresh schematic behind.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 
 #include "layout_document/file_errors.h"
@@ -18,6 +19,7 @@
 #include "schematic_file_fixture.h"
 #include "sheet_builder.h"
 #include "tests/support/file_bytes.h"
+#include "tests/support/message_box_recorder.h"
 
 namespace wiremill {
 using namespace sheet_builder;
@@ -264,11 +266,20 @@ TEST_F(SchematicFile, DamagedFilesAreRefusedAndLeaveANewSchematic) {
              EndMark(f);
          }},
     };
+    MessageBoxRecorder boxes;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         build();
         const std::string path = Compose(folder_.File("bad.sch"), c.body);
+        boxes.Clear();
         EXPECT_EQ(ReadSchematicFile(path), FileError::NotValid);
+        // Only an entry of no known kind is an internal error as well.
+        if (std::string(c.name) == "unknown kind") {
+            ASSERT_EQ(boxes.Calls().size(), 1u);
+            EXPECT_EQ(boxes.Calls()[0].text, "Invalid case in ReadLayoutEntryFromFile()");
+        } else {
+            EXPECT_TRUE(boxes.Calls().empty());
+        }
         EXPECT_EQ(SheetCount(), 1);
         EXPECT_EQ(CountEntriesOfKind(SchematicItemKind::WireCorner), 0);
         EXPECT_EQ(CountEntriesOfKind(SchematicItemKind::PageEdge), 4);
@@ -287,6 +298,35 @@ TEST_F(SchematicFile, DamagedFilesAreRefusedAndLeaveANewSchematic) {
         SCOPED_TRACE(cut.name);
         WriteFileBytes(folder_.File("cut.sch"), good.substr(0, cut.length));
         EXPECT_EQ(ReadSchematicFile(folder_.File("cut.sch")), cut.code);
+    }
+}
+
+// The slots a file may use follow the entries it holds, not the length it claims: a sparse file of
+// 17 MB whose one entry sits at the highest slot a file can name is refused without a large table, as
+// is one that spreads its claims over sheets; a slot within the free rows that deletions may leave is
+// read.
+TEST_F(SchematicFile, SlotsAreBoundedByTheEntriesReadNotByTheFileLength) {
+    const struct {
+        const char* name;
+        std::vector<int32_t> slots;  // one sheet for each
+        int16_t code;
+    } cases[] = {{"highest slot", {16777215}, FileError::NotValid},
+                 {"within the free rows", {60000}, FileError::Ok},
+                 {"spread over sheets", {40000, 40000}, FileError::NotValid}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        StartSchematic();
+        const int32_t text = AddTestText(0, 0, "T");
+        const std::string path = Compose(folder_.File("sparse.sch"), [&](BinaryFile& f) {
+            for (size_t i = 0; i < c.slots.size(); ++i) {
+                WriteSheetHeaderToFile(f, "S" + std::to_string(i));
+                WriteLayoutToFile(f, c.slots[i], EntryAt(text));
+            }
+            EndMark(f);
+        });
+        std::filesystem::resize_file(path, 17 * 1024 * 1024);
+        EXPECT_EQ(ReadSchematicFile(path), c.code);
+        EXPECT_LE(LayoutCapacity(), 60100);
     }
 }
 

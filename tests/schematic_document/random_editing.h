@@ -1,0 +1,59 @@
+// Random editing of a whole schematic through the document procedures the editor's commands call
+// (placing, wiring, selecting, grouping, ungrouping, deleting, cut, copy and paste, turning, flipping,
+// moving, the sheet commands and undo), with a save and a reopen after every few commands that must
+// give back the same sheets. Plain C++ without the test framework, so that both the tests and a
+// libFuzzer target drive it. The caller installs the schematic roles and a message box sink that
+// answers every question with its first button (Yes), and starts the tables once.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <random>
+#include <string>
+
+namespace random_editing {
+
+// Where the choices of a session come from.
+class Choices {
+public:
+    virtual ~Choices() = default;
+    // A number from 0 to bound - 1 (bound at least 1).
+    virtual uint32_t Next(uint32_t bound) = 0;
+    // True once the source has nothing more to give; the session then ends.
+    virtual bool UsedUp() const = 0;
+};
+
+// A fixed seed's sequence, never used up.
+class SeededChoices : public Choices {
+public:
+    explicit SeededChoices(uint32_t seed) : generator_(seed) {}
+    uint32_t Next(uint32_t bound) override { return static_cast<uint32_t>(generator_() % bound); }
+    bool UsedUp() const override { return false; }
+
+private:
+    std::mt19937 generator_;
+};
+
+// The bytes of a fuzzer's input, one or two for each choice.
+class ByteChoices : public Choices {
+public:
+    ByteChoices(const uint8_t* data, size_t size) : data_(data), size_(size) {}
+    uint32_t Next(uint32_t bound) override;
+    bool UsedUp() const override { return at_ >= size_; }
+
+private:
+    const uint8_t* data_;
+    size_t size_;
+    size_t at_ = 0;
+};
+
+// Every sheet in tab order with its name and, for every used entry, its slot, kind, links and the
+// fields of its record that the file holds. The live sheet stays live.
+std::string DescribeSchematic();
+
+// A new schematic as File > New makes it, then up to `commands` random commands, with a save to the
+// path and a reopen after every `saveEvery` commands and after the last. "" when every reopen gave
+// the same sheets back; otherwise the commands run so far and the first line that differs.
+std::string RunEditingSession(Choices& choices, int32_t commands, int32_t saveEvery, const std::string& path);
+
+}  // namespace random_editing
