@@ -40,11 +40,18 @@ void YieldOnce() {
     platform::DoEvents();
 }
 
-platform::SocketTls DataTls() {
+platform::SocketTls ControlTls() {
     platform::SocketTls tls;
     tls.enabled = g_tls;
     tls.peerName = g.DisplayHost;
     tls.extraCaFile = g_settings.OrderServerTrustedCertificateFile;
+    return tls;
+}
+
+// Servers refuse a data connection that does not resume the control connection's TLS session.
+platform::SocketTls DataTls() {
+    platform::SocketTls tls = ControlTls();
+    tls.resumeSessionOf = g_control;
     return tls;
 }
 
@@ -101,8 +108,7 @@ bool ActOnReply(const FtpReplyLine& reply) {
             g.ErrorCode = FtpCode::NotVerified;
             return false;
         }
-        platform::SocketTls tls = DataTls();
-        if (!platform::StartAsyncSocketTls(g_control, tls)) g.ErrorCode = FtpCode::NotVerified;
+        if (!platform::StartAsyncSocketTls(g_control, ControlTls())) g.ErrorCode = FtpCode::NotVerified;
         g.CommandWord = "TLS";
         // Nothing that came before the handshake may be read as coming from the verified server.
         g_reader = FtpReplyReader{};
@@ -221,6 +227,8 @@ void OnDataArrival() {
     const std::string data = platform::GetAsyncSocketData(g_data);
     if (g.CommandWord != "RETR" || g_download == nullptr || g.ErrorCode != 0) return;
     if (g.ByteCount + static_cast<int64_t>(data.size()) > g_downloadLimit) {
+        // Nothing more is read: the transfer is given up at its bound.
+        platform::AbortAsyncSocket(g_data);
         g.ErrorCode = FtpCode::HostError;
         return;
     }
