@@ -61,6 +61,8 @@ struct SocketSlot {
     AsyncSocketEvents events;
     ConnectionPtr conn;
     std::string received;       // plain bytes not yet taken by GetAsyncSocketData
+    // The TLS sessions its connection was offered (and those resuming from it), kept past the close.
+    TlsSessionStorePtr sessions;
     bool verifyFailed = false;  // one error event per failed handshake
 };
 
@@ -130,6 +132,23 @@ void ShutSendingSideWhenFlushed(const ConnectionPtr& conn) {
     ::shutdown(static_cast<int>(tcp->socketDescriptor()), SHUT_WR);
 }
 
+// What the peer still sends is dropped; with TLS it still goes through the TLS side, so that the
+// session tickets among it are kept for the next connection that resumes.
+void DrainLingering(const ConnectionPtr& conn) {
+    if (!conn || !conn->tcp) return;
+    const QByteArray bytes = conn->tcp->readAll();
+    conn->lingerRead += bytes.size();
+    if (conn->tls) {
+        conn->tls->Feed(bytes.constData(), static_cast<size_t>(bytes.size()));
+        std::string dropped;
+        conn->tls->Advance(&dropped);
+    }
+    if (conn->lingerRead > kLingerBytes) {
+        conn->tcp->abort();
+        ForgetLingering(conn);
+    }
+}
+
 void Linger(const ConnectionPtr& conn) {
     QTcpSocket* tcp = conn->tcp;
     if (!tcp) return;
@@ -144,15 +163,7 @@ void Linger(const ConnectionPtr& conn) {
     QObject::connect(tcp, &QTcpSocket::bytesWritten, tcp, [weak](qint64) {
         if (auto c = weak.lock()) ShutSendingSideWhenFlushed(c);
     });
-    QObject::connect(tcp, &QTcpSocket::readyRead, tcp, [weak] {
-        auto c = weak.lock();
-        if (!c || !c->tcp) return;
-        c->lingerRead += c->tcp->readAll().size();
-        if (c->lingerRead > kLingerBytes) {
-            c->tcp->abort();
-            ForgetLingering(c);
-        }
-    });
+    QObject::connect(tcp, &QTcpSocket::readyRead, tcp, [weak] { DrainLingering(weak.lock()); });
     QObject::connect(tcp, &QTcpSocket::disconnected, tcp, [weak] {
         if (auto c = weak.lock()) ForgetLingering(c);
     });
@@ -163,7 +174,7 @@ void Linger(const ConnectionPtr& conn) {
     QTimer::singleShot(kLingerMs, tcp, [weak] {
         if (auto c = weak.lock()) ForgetLingering(c);
     });
-    tcp->readAll();
+    DrainLingering(conn);
     ShutSendingSideWhenFlushed(conn);
 }
 
@@ -192,11 +203,13 @@ void RaiseConnected(int32_t id, const ConnectionPtr& conn, bool afterUpgrade) {
 }
 
 bool StartTls(int32_t id, const ConnectionPtr& conn) {
-    TlsSessionStorePtr sessions;
-    if (conn->tlsSettings.resumeSessionOf != 0) {
-        auto from = Find(conn->tlsSettings.resumeSessionOf);
-        if (from && from->conn && from->conn->tls) sessions = from->conn->tls->Sessions();
-    }
+    auto slot = Owner(id, conn);
+    if (!slot) return false;
+    // A connection of its own starts with no session; one that resumes shares the other's sessions.
+    auto from = conn->tlsSettings.resumeSessionOf != 0 ? Find(conn->tlsSettings.resumeSessionOf) : nullptr;
+    if (from && !from->sessions) from->sessions = std::make_shared<TlsSessionStore>();
+    slot->sessions = from ? from->sessions : std::make_shared<TlsSessionStore>();
+    TlsSessionStorePtr sessions = slot->sessions;
     const std::string name = conn->tlsSettings.peerName.empty() ? conn->host : conn->tlsSettings.peerName;
     conn->tls = std::make_unique<TlsClient>();
     std::string error;

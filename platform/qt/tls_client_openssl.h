@@ -56,7 +56,6 @@ class TlsClient {
     std::string TakeOutgoing();           // the bytes to send to the peer
     bool Established() const { return established_; }
     bool Resumed() const;                 // the handshake resumed the offered session
-    const TlsSessionStorePtr& Sessions() const { return sessions_; }
 
    private:
     static int OnNewSession(ssl_st* ssl, ssl_session_st* session);

@@ -55,7 +55,7 @@ std::string FirstExisting(std::initializer_list<std::string> paths) {
 }  // namespace
 
 RealFtpServer::RealFtpServer(RealFtpKind kind, const std::string& root, const std::string& work,
-                             const std::string& pem, bool reuseRequired)
+                             const std::string& pem, RealFtpOptions options)
     : kind_(kind), work_(work) {
     const char* name = kind == RealFtpKind::Vsftpd ? "vsftpd" : "proftpd";
     std::string binary;
@@ -83,10 +83,10 @@ RealFtpServer::RealFtpServer(RealFtpKind kind, const std::string& root, const st
     port_ = FreePort();
     OpenTreeToServer(root);
     if (kind == RealFtpKind::Vsftpd) {
-        if (!WriteVsftpdConfig(root, pem, reuseRequired)) return;
+        if (!WriteVsftpdConfig(root, pem, options.reuseRequired)) return;
         Launch(binary, {QString::fromStdString(work_ + "/vsftpd.conf")});
     } else {
-        if (!WriteProftpdConfig(binary, root, pem)) return;
+        if (!WriteProftpdConfig(binary, root, pem, options.tls12Only)) return;
         Launch(binary, {"-n", "-c", QString::fromStdString(work_ + "/proftpd.conf")});
     }
 }
@@ -120,7 +120,8 @@ bool RealFtpServer::WriteVsftpdConfig(const std::string& root, const std::string
     return static_cast<bool>(conf);
 }
 
-bool RealFtpServer::WriteProftpdConfig(const std::string& binary, const std::string& root, const std::string& pem) {
+bool RealFtpServer::WriteProftpdConfig(const std::string& binary, const std::string& root, const std::string& pem,
+                                       bool tls12Only) {
     // The modules lie beside the program: <prefix>/usr/sbin/proftpd and <prefix>/usr/lib/proftpd.
     const fs::path modules = fs::path(binary).parent_path().parent_path() / "lib" / "proftpd";
     if (!fs::exists(modules / "mod_tls.so")) {
@@ -138,7 +139,7 @@ bool RealFtpServer::WriteProftpdConfig(const std::string& binary, const std::str
          << "SystemLog " << work_ << "/proftpd.log\nTransferLog " << work_ << "/xferlog\n"
          << "ModulePath " << modules.string() << "\nLoadModule mod_tls.c\n"
          << "TLSEngine on\nTLSRequired on\nTLSRSACertificateFile " << pem << "\nTLSRSACertificateKeyFile " << pem
-         << "\nTLSLog " << work_ << "/tls.log\n"
+         << "\nTLSLog " << work_ << "/tls.log\n" << (tls12Only ? "TLSProtocol TLSv1.2\n" : "")
          << "<Anonymous " << root << ">\n  User " << kFtpUser << "\n  Group " << group << "\n"
          << "  UserAlias anonymous " << kFtpUser << "\n  RequireValidShell off\n"
          << "  <Directory INCOMING>\n    <Limit STOR>\n      AllowAll\n    </Limit>\n  </Directory>\n"

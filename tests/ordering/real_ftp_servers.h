@@ -9,12 +9,17 @@
 
 enum class RealFtpKind { Vsftpd, Proftpd };
 
+struct RealFtpOptions {
+    bool reuseRequired = true;  // vsftpd's require_ssl_reuse (proftpd requires reuse always here)
+    bool tls12Only = false;     // proftpd: TLS 1.2 alone, so sessions resume by session ID
+};
+
 class RealFtpServer {
    public:
     // Serves `root` (its INCOMING folder writable); keeps its config and logs in `work`. `pem` holds
-    // the certificate and its key. vsftpd only: `reuseRequired` false turns require_ssl_reuse off.
+    // the certificate and its key.
     RealFtpServer(RealFtpKind kind, const std::string& root, const std::string& work, const std::string& pem,
-                  bool reuseRequired = true);
+                  RealFtpOptions options = {});
     ~RealFtpServer();
     RealFtpServer(const RealFtpServer&) = delete;
     RealFtpServer& operator=(const RealFtpServer&) = delete;
@@ -29,7 +34,8 @@ class RealFtpServer {
 
    private:
     bool WriteVsftpdConfig(const std::string& root, const std::string& pem, bool reuseRequired);
-    bool WriteProftpdConfig(const std::string& binary, const std::string& root, const std::string& pem);
+    bool WriteProftpdConfig(const std::string& binary, const std::string& root, const std::string& pem,
+                            bool tls12Only);
     void Launch(const std::string& binary, const QStringList& args);
 
     RealFtpKind kind_;

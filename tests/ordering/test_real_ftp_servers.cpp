@@ -56,8 +56,8 @@ class RealServerTest : public OrderingTest {
         platform::SaveSetting("Tracemill", "Startup", key, value);
     }
     // Starts the server; false (with the test skipped or failed) when it does not run.
-    bool Start(RealFtpKind kind, bool reuseRequired = true) {
-        server_ = std::make_unique<RealFtpServer>(kind, root_.Path(), work_.Path(), pem_, reuseRequired);
+    bool Start(RealFtpKind kind, RealFtpOptions options = {}) {
+        server_ = std::make_unique<RealFtpServer>(kind, root_.Path(), work_.Path(), pem_, options);
         if (!server_->SkipReason().empty()) return false;
         EXPECT_EQ(server_->Failure(), "");
         if (!server_->Failure().empty()) return false;
@@ -106,6 +106,24 @@ class RealServerTest : public OrderingTest {
         for (const auto& box : boxes_.Calls()) EXPECT_EQ(box.text, "Welcome");
     }
 
+    void RepeatOrders(RealFtpKind kind) {
+        Setting("OrderServerPauseSeconds", "0");
+        if (!Start(kind)) GTEST_SKIP() << server_->SkipReason();
+        constexpr int kOrders = 50;
+        int sent = 0;
+        for (int i = 0; i < kOrders; ++i) {
+            const std::string id = "ABCD" + std::to_string(1000 + i) + "E";
+            const std::string path = OrderFile(id);
+            const std::string order = ReadAll(path);
+            const int16_t code = SubmitOrderToServer(path, id);
+            EXPECT_EQ(code, 0) << id;
+            EXPECT_TRUE(ReadAll(root_.File("INCOMING/" + id + ".PLT")) == order) << id;
+            if (code == 0) ++sent;
+        }
+        EXPECT_EQ(sent, kOrders);
+        EXPECT_EQ(server_->CountedUploads(), kOrders);
+    }
+
     TempFolder root_;
     TempFolder work_;
     std::string pem_;
@@ -118,7 +136,9 @@ TEST_F(RealServerTest, VsftpdRequiringSessionReuse) {
 }
 
 TEST_F(RealServerTest, VsftpdNotRequiringSessionReuse) {
-    if (!Start(RealFtpKind::Vsftpd, false)) GTEST_SKIP() << server_->SkipReason();
+    RealFtpOptions options;
+    options.reuseRequired = false;
+    if (!Start(RealFtpKind::Vsftpd, options)) GTEST_SKIP() << server_->SkipReason();
     RunTheThreeExchanges();
 }
 
@@ -127,23 +147,22 @@ TEST_F(RealServerTest, ProftpdWithTlsDefaults) {
     RunTheThreeExchanges();
 }
 
+// With TLS 1.2 the data connections resume by the control connection's session ID.
+TEST_F(RealServerTest, ProftpdWithTls12Only) {
+    RealFtpOptions options;
+    options.tls12Only = true;
+    if (!Start(RealFtpKind::Proftpd, options)) GTEST_SKIP() << server_->SkipReason();
+    RunTheThreeExchanges();
+    EXPECT_NE(server_->Logs().find("TLSv1.2 data connection accepted"), std::string::npos);
+}
+
 // 50 orders in a row, each a whole exchange: all arrive whole, all are reported sent and counted.
 TEST_F(RealServerTest, DISABLED_RepeatedOrdersToVsftpd) {
-    Setting("OrderServerPauseSeconds", "0");
-    if (!Start(RealFtpKind::Vsftpd)) GTEST_SKIP() << server_->SkipReason();
-    constexpr int kOrders = 50;
-    int sent = 0;
-    for (int i = 0; i < kOrders; ++i) {
-        const std::string id = "ABCD" + std::to_string(1000 + i) + "E";
-        const std::string path = OrderFile(id);
-        const std::string order = ReadAll(path);
-        const int16_t code = SubmitOrderToServer(path, id);
-        EXPECT_EQ(code, 0) << id;
-        EXPECT_TRUE(ReadAll(root_.File("INCOMING/" + id + ".PLT")) == order) << id;
-        if (code == 0) ++sent;
-    }
-    EXPECT_EQ(sent, kOrders);
-    EXPECT_EQ(server_->CountedUploads(), kOrders);
+    RepeatOrders(RealFtpKind::Vsftpd);
+}
+
+TEST_F(RealServerTest, DISABLED_RepeatedOrdersToProftpd) {
+    RepeatOrders(RealFtpKind::Proftpd);
 }
 
 // A few hundred small uploads over TLS on one login: every one reported sent and counted by the server
