@@ -23,6 +23,11 @@ FtpReplyReader g_reader;
 OrderingSettings g_settings;
 bool g_tls = false;
 bool g_dataSeen = false;  // the data connection of the current transfer came up
+// With TLS the data connection's handshake starts once its TCP connection is up and the server has
+// answered the transfer command (125 or 150), as servers expect: some drop a data connection that
+// speaks before the command that uses it.
+bool g_dataTcpUp = false;
+bool g_transferAnswered = false;
 std::FILE* g_download = nullptr;
 int64_t g_downloadLimit = 0;
 
@@ -92,11 +97,19 @@ void OnPassiveReply(const std::string& text) {
     }
     platform::CloseAsyncSocket(g_data);
     g_dataSeen = false;
-    if (!platform::ConnectAsyncSocket(g_data, peer, port, DataTls())) {
+    g_dataTcpUp = false;
+    g_transferAnswered = false;
+    if (!platform::ConnectAsyncSocket(g_data, peer, port)) {
         g.ErrorCode = FtpCode::HostError;
         return;
     }
     g.PassiveReady = -1;
+}
+
+void StartDataTlsWhenDue() {
+    if (!g_tls || !g_dataTcpUp || !g_transferAnswered) return;
+    g_transferAnswered = false;
+    if (!platform::StartAsyncSocketTls(g_data, DataTls())) g.ErrorCode = FtpCode::NotVerified;
 }
 
 // Acts on one reply; false stops the reading of this arrival.
@@ -122,6 +135,10 @@ bool ActOnReply(const FtpReplyLine& reply) {
         case 125:
         case 150:
             if (g.CommandWord == "STOR") g.UploadReady = -1;
+            if (g.CommandWord == "STOR" || g.CommandWord == "RETR") {
+                g_transferAnswered = true;
+                StartDataTlsWhenDue();
+            }
             return true;
         case 200:
             if (g.CommandWord == "TYPE") {
@@ -249,10 +266,17 @@ void CreateSockets() {
     g_control = platform::CreateAsyncSocket(control);
 
     platform::AsyncSocketEvents data;
-    data.Connect = [] {
+    // With TLS the data connection counts as up once its server is verified.
+    const auto dataUp = [] {
         g.DataConnected = -1;
         g_dataSeen = true;
     };
+    data.Connect = [dataUp] {
+        if (!g_tls) return dataUp();
+        g_dataTcpUp = true;
+        StartDataTlsWhenDue();
+    };
+    data.Encrypted = dataUp;
     data.Close = [] { g.DataConnected = 0; };
     data.DataArrival = [](int32_t) { OnDataArrival(); };
     data.SendComplete = [] { ++g.ChunksSent; };

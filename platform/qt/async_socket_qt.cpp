@@ -48,6 +48,8 @@ struct Connection {
     int64_t lingerRead = 0;
 
     ~Connection() {
+        // At exit the event loop is gone: the system closes what is left.
+        if (QCoreApplication::instance() == nullptr) return;
         if (tcp) {
             tcp->disconnect();
             tcp->abort();
@@ -239,18 +241,15 @@ bool Pump(int32_t id, const ConnectionPtr& conn) {
         if (slot->events.DataArrival) slot->events.DataArrival(static_cast<int32_t>(slot->received.size()));
     } else {
         conn->tls->Feed(bytes.constData(), static_cast<size_t>(bytes.size()));
-        const bool wasEstablished = conn->tls->Established();
         std::string plain;
         TlsAdvance step = conn->tls->Advance(&plain);
         FlushTls(*conn);
         if (step.failed) {
             ReportError(id, conn, step.notVerified ? kSocketErrorNotVerified : kSocketErrorOther, step.error);
-            if (auto owner = Owner(id, conn)) {
-                owner->conn = nullptr;
-            }
+            if (auto owner = Owner(id, conn)) owner->conn = nullptr;
             return false;
         }
-        if (step.established && !wasEstablished) RaiseConnected(id, conn, !conn->tlsOnConnect);
+        if (step.established) RaiseConnected(id, conn, !conn->tlsOnConnect);
         slot = Owner(id, conn);
         if (!slot) return false;
         if (!plain.empty()) {

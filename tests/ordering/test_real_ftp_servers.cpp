@@ -181,7 +181,9 @@ TEST_F(RealServerTest, DISABLED_RepeatedSmallTlsUploadsToPyftpdlib) {
         const std::string name = "INCOMING/S" + std::to_string(i) + ".PLT";
         const int16_t code = FTPUploadFile("Uploading.", CustomFile("small.PLT"), name, 10);
         if (code != 0) {
-            ADD_FAILURE() << "upload " << i << " returned " << code;
+            const std::string log = server.Log();
+            ADD_FAILURE() << "upload " << i << " returned " << code << "; the server's last lines:\n"
+                          << log.substr(log.size() > 3000 ? log.size() - 3000 : 0);
             break;
         }
         ++sent;
