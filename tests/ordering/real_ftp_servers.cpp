@@ -115,7 +115,9 @@ bool RealFtpServer::WriteVsftpdConfig(const std::string& root, const std::string
          << "xferlog_enable=YES\nvsftpd_log_file=" << work_ << "/vsftpd.log\n"
          << "ssl_enable=YES\nallow_anon_ssl=YES\nforce_anon_logins_ssl=YES\nforce_anon_data_ssl=YES\n"
          << "rsa_cert_file=" << pem << "\n"
-         << "require_ssl_reuse=" << (reuseRequired ? "YES" : "NO") << "\n";
+         << "require_ssl_reuse=" << (reuseRequired ? "YES" : "NO") << "\n"
+         // Logs how each TLS connection ended, so that a test sees a reset or a cut-short close.
+         << "debug_ssl=YES\n";
     if (!conf) failure_ = "Cannot write the vsftpd configuration in " + work_;
     return static_cast<bool>(conf);
 }

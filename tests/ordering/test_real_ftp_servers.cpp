@@ -57,6 +57,7 @@ class RealServerTest : public OrderingTest {
     }
     // Starts the server; false (with the test skipped or failed) when it does not run.
     bool Start(RealFtpKind kind, RealFtpOptions options = {}) {
+        kind_ = kind;
         server_ = std::make_unique<RealFtpServer>(kind, root_.Path(), work_.Path(), pem_, options);
         if (!server_->SkipReason().empty()) return false;
         EXPECT_EQ(server_->Failure(), "");
@@ -104,6 +105,17 @@ class RealServerTest : public OrderingTest {
 
         EXPECT_FALSE(IsTransferWindowLoaded());
         for (const auto& box : boxes_.Calls()) EXPECT_EQ(box.text, "Welcome");
+        // Every connection ended in order: no reset, no TLS close cut short. vsftpd logs how each data
+        // connection's TLS ended: with both close_notify sent and received (state 3), six of them.
+        const std::string logs = server_->Logs();
+        for (const char* fault : {"reset", "ECONNRESET", "EPIPE", "unexpected eof", "SSL_shutdown error", "SSL ret:"})
+            EXPECT_EQ(logs.find(fault), std::string::npos) << fault << " in\n" << logs;
+        if (kind_ == RealFtpKind::Vsftpd) {
+            int closedInOrder = 0;
+            const std::string both = "SSL shutdown state is: 3";
+            for (size_t at = logs.find(both); at != std::string::npos; at = logs.find(both, at + 1)) ++closedInOrder;
+            EXPECT_EQ(closedInOrder, 6) << logs;
+        }
     }
 
     void RepeatOrders(RealFtpKind kind) {
@@ -128,6 +140,7 @@ class RealServerTest : public OrderingTest {
     TempFolder work_;
     std::string pem_;
     std::unique_ptr<RealFtpServer> server_;
+    RealFtpKind kind_ = RealFtpKind::Vsftpd;
 };
 
 TEST_F(RealServerTest, VsftpdRequiringSessionReuse) {
