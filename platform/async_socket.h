@@ -32,6 +32,7 @@ struct SocketTls {
     std::string extraCaFile;   // certificates (PEM) trusted besides the system's, "" for none
     // The socket whose TLS session this connection resumes (the control connection of a file-transfer
     // server for its data connections, which servers refuse otherwise), 0 for a session of its own.
+    // Sessions offered on the resuming connection serve that socket's later connections too.
     int32_t resumeSessionOf = 0;
 };
 
@@ -40,7 +41,7 @@ struct AsyncSocketEvents {
     std::function<void()> Encrypted;  // StartAsyncSocketTls finished with the peer verified
     // The peer closed the connection (with TLS, its close_notify; the socket answers with its own).
     std::function<void()> Close;
-    std::function<void(int32_t bytesTotal)> DataArrival;
+    std::function<void(int32_t bytesTotal)> DataArrival;  // at most 64 KiB more per event
     std::function<void(int32_t number, const std::string& description)> Error;
     std::function<void(int64_t bytesSent, int64_t bytesRemaining)> SendProgress;
     std::function<void()> SendComplete;  // everything queued has been sent
@@ -62,7 +63,7 @@ void AbortAsyncSocket(int32_t id);
 int16_t AsyncSocketState(int32_t id);
 // Queues the bytes; false when the socket is not connected or the queue refuses them.
 bool SendAsyncSocketData(int32_t id, const std::string& bytes);
-std::string GetAsyncSocketData(int32_t id);       // everything received so far
+std::string GetAsyncSocketData(int32_t id);       // everything received and not yet taken
 std::string AsyncSocketPeerAddress(int32_t id);  // the connected peer's address in text form, or ""
 
 // Lets pending events run, waiting up to maxMs for one to come when none is pending.
