@@ -25,6 +25,11 @@ OrderingSettings g_settings;
 bool g_tls = false;
 bool g_dataSeen = false;  // the data connection of the current transfer came up
 bool g_loginAccepted = false;  // the server took the login (230): a silence now is a time-out, not a dead server
+// With TLS the data connection's handshake starts once its TCP connection is up and the server has
+// answered the transfer command (125 or 150), as servers expect: some drop a data connection that
+// speaks before the command that uses it.
+bool g_dataTcpUp = false;
+bool g_transferAnswered = false;
 std::FILE* g_download = nullptr;
 int64_t g_downloadLimit = 0;
 
@@ -42,11 +47,18 @@ void YieldOnce() {
     platform::DoEvents();
 }
 
-platform::SocketTls DataTls() {
+platform::SocketTls ControlTls() {
     platform::SocketTls tls;
     tls.enabled = g_tls;
     tls.peerName = g.DisplayHost;
     tls.extraCaFile = g_settings.OrderServerTrustedCertificateFile;
+    return tls;
+}
+
+// Servers refuse a data connection that does not resume the control connection's TLS session.
+platform::SocketTls DataTls() {
+    platform::SocketTls tls = ControlTls();
+    tls.resumeSessionOf = g_control;
     return tls;
 }
 
@@ -87,11 +99,19 @@ void OnPassiveReply(const std::string& text) {
     }
     platform::CloseAsyncSocket(g_data);
     g_dataSeen = false;
-    if (!platform::ConnectAsyncSocket(g_data, peer, port, DataTls())) {
+    g_dataTcpUp = false;
+    g_transferAnswered = false;
+    if (!platform::ConnectAsyncSocket(g_data, peer, port)) {
         g.ErrorCode = FtpCode::HostError;
         return;
     }
     g.PassiveReady = -1;
+}
+
+void StartDataTlsWhenDue() {
+    if (!g_tls || !g_dataTcpUp || !g_transferAnswered) return;
+    g_transferAnswered = false;
+    if (!platform::StartAsyncSocketTls(g_data, DataTls())) g.ErrorCode = FtpCode::NotVerified;
 }
 
 // Acts on one reply; false stops the reading of this arrival.
@@ -103,8 +123,7 @@ bool ActOnReply(const FtpReplyLine& reply) {
             g.ErrorCode = FtpCode::NotVerified;
             return false;
         }
-        platform::SocketTls tls = DataTls();
-        if (!platform::StartAsyncSocketTls(g_control, tls)) g.ErrorCode = FtpCode::NotVerified;
+        if (!platform::StartAsyncSocketTls(g_control, ControlTls())) g.ErrorCode = FtpCode::NotVerified;
         g.CommandWord = "TLS";
         return false;
     }
@@ -116,6 +135,10 @@ bool ActOnReply(const FtpReplyLine& reply) {
         case 125:
         case 150:
             if (g.CommandWord == "STOR") g.UploadReady = -1;
+            if (g.CommandWord == "STOR" || g.CommandWord == "RETR") {
+                g_transferAnswered = true;
+                StartDataTlsWhenDue();
+            }
             return true;
         case 200:
             if (g.CommandWord == "TYPE") {
@@ -226,6 +249,8 @@ void OnDataArrival() {
     const std::string data = platform::GetAsyncSocketData(g_data);
     if (g.CommandWord != "RETR" || g_download == nullptr || g.ErrorCode != 0) return;
     if (g.ByteCount + static_cast<int64_t>(data.size()) > g_downloadLimit) {
+        // Nothing more is read: the transfer is given up at its bound.
+        platform::AbortAsyncSocket(g_data);
         g.ErrorCode = FtpCode::HostError;
         return;
     }
@@ -246,10 +271,17 @@ void CreateSockets() {
     g_control = platform::CreateAsyncSocket(control);
 
     platform::AsyncSocketEvents data;
-    data.Connect = [] {
+    // With TLS the data connection counts as up once its server is verified.
+    const auto dataUp = [] {
         g.DataConnected = -1;
         g_dataSeen = true;
     };
+    data.Connect = [dataUp] {
+        if (!g_tls) return dataUp();
+        g_dataTcpUp = true;
+        StartDataTlsWhenDue();
+    };
+    data.Encrypted = dataUp;
     data.Close = [] { g.DataConnected = 0; };
     data.DataArrival = [](int32_t) { OnDataArrival(); };
     data.SendComplete = [] { ++g.ChunksSent; };

@@ -1,7 +1,8 @@
 // The file-transfer client: logs in to the maker's server, uploads and downloads files in image type
 // over passive-mode data connections, and logs off. Speaks explicit TLS (AUTH TLS, then PBSZ 0 and
 // PROT P) with the server's certificate checked on the control and every data connection, unless the
-// setting turns TLS off on purpose. Replies and socket events only set flags of FTPSessionState; the
+// setting turns TLS off on purpose; a data connection resumes the control connection's TLS session and
+// starts its handshake once the server has answered the transfer command. Replies and socket events only set flags of FTPSessionState; the
 // steps wait for them while events run, each wait bounded by a time-out from the last activity. Owns
 // the session state and the two sockets, which live as long as the transfer window.
 #pragma once

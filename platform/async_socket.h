@@ -1,7 +1,8 @@
 // Asynchronous TCP client sockets, optionally protected by TLS, whose events arrive on the
 // user-interface thread while the program lets events run: connected, data arrived, closed by the
 // peer, error, send progress and send complete. Owns every socket of the run behind an id; the Qt
-// backend (platform/qt/async_socket_qt.cpp) runs them on the event loop.
+// backend (platform/qt/async_socket_qt.cpp) runs them on the event loop, with TLS by OpenSSL
+// (platform/qt/tls_client_openssl.cpp) so that sessions resume and connections close as TLS expects.
 #pragma once
 
 #include <cstdint>
@@ -29,13 +30,18 @@ struct SocketTls {
     bool enabled = false;
     std::string peerName;      // the name the peer's certificate must carry ("" : the host connected to)
     std::string extraCaFile;   // certificates (PEM) trusted besides the system's, "" for none
+    // The socket whose TLS session this connection resumes (the control connection of a file-transfer
+    // server for its data connections, which servers refuse otherwise), 0 for a session of its own.
+    // Sessions offered on the resuming connection serve that socket's later connections too.
+    int32_t resumeSessionOf = 0;
 };
 
 struct AsyncSocketEvents {
     std::function<void()> Connect;  // connected; with TLS on connect, once the peer is verified
     std::function<void()> Encrypted;  // StartAsyncSocketTls finished with the peer verified
-    std::function<void()> Close;      // the peer closed the connection
-    std::function<void(int32_t bytesTotal)> DataArrival;
+    // The peer closed the connection (with TLS, its close_notify; the socket answers with its own).
+    std::function<void()> Close;
+    std::function<void(int32_t bytesTotal)> DataArrival;  // at most 64 KiB more per event
     std::function<void(int32_t number, const std::string& description)> Error;
     std::function<void(int64_t bytesSent, int64_t bytesRemaining)> SendProgress;
     std::function<void()> SendComplete;  // everything queued has been sent
@@ -48,11 +54,16 @@ void DestroyAsyncSocket(int32_t id);                  // safe inside the socket'
 bool ConnectAsyncSocket(int32_t id, const std::string& host, int32_t port, const SocketTls& tls = {});
 // Starts TLS on a connected socket (the explicit upgrade of a plain connection); false when it cannot.
 bool StartAsyncSocketTls(int32_t id, const SocketTls& tls);
-void CloseAsyncSocket(int32_t id);  // drops the connection; no Close event follows
+// Ends the connection in order: what is queued still goes out, then (with TLS) close_notify, then the
+// end of the sending side; what the peer still sends is read and dropped until it closes too, so that
+// the peer sees every byte and no reset. Returns at once; no Close event follows.
+void CloseAsyncSocket(int32_t id);
+// Drops the connection at once, unsent and unread bytes included (a transfer given up).
+void AbortAsyncSocket(int32_t id);
 int16_t AsyncSocketState(int32_t id);
 // Queues the bytes; false when the socket is not connected or the queue refuses them.
 bool SendAsyncSocketData(int32_t id, const std::string& bytes);
-std::string GetAsyncSocketData(int32_t id);       // everything received so far
+std::string GetAsyncSocketData(int32_t id);       // everything received and not yet taken
 std::string AsyncSocketPeerAddress(int32_t id);  // the connected peer's address in text form, or ""
 
 // Lets pending events run, waiting up to maxMs for one to come when none is pending.

@@ -8,7 +8,8 @@ packages=(
   qt6-base-dev qt6-svg-dev libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
-  python3 python3-pyftpdlib python3-openssl openssl
+  python3 python3-pyftpdlib python3-openssl openssl libssl-dev
+  vsftpd libmemcached11 libmemcachedutil2 libpcre2-posix3 libhiredis0.14 libsodium23
   xvfb xauth
   fonts-dejavu-core fonts-dejavu-extra
   poppler-utils printemf
@@ -21,13 +22,35 @@ for p in "${packages[@]}"; do
   fi
 done
 
-if [ ${#missing[@]} -eq 0 ]; then
-  exit 0
-fi
-
-echo "Installing: ${missing[*]}"
 sudo_cmd=()
 if [ "$(id -u)" -ne 0 ]; then sudo_cmd=(sudo); fi
 export DEBIAN_FRONTEND=noninteractive
-"${sudo_cmd[@]}" apt-get update -qq
-"${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+updated=0
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "Installing: ${missing[*]}"
+  "${sudo_cmd[@]}" apt-get update -qq
+  updated=1
+  "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+fi
+
+# The ordering tests also run proftpd with its TLS module. Debian's proftpd and vsftpd packages
+# conflict (both are the machine's "ftp-server"), so proftpd is unpacked from Debian's packages into a
+# folder of its own instead of installed; its libraries are in the list above. Without it those tests
+# are skipped, so a failure here is only reported.
+proftpd_dir=/opt/tracemill-ftp/proftpd
+if [ ! -x "$proftpd_dir/usr/sbin/proftpd" ] || [ ! -e "$proftpd_dir/usr/lib/proftpd/mod_tls.so" ]; then
+  echo "Unpacking proftpd into $proftpd_dir"
+  download="$(mktemp -d)"
+  chmod 755 "$download"
+  fetch() { (cd "$download" && apt-get download -qq proftpd-core proftpd-mod-crypto >/dev/null 2>&1); }
+  if ! fetch && [ "$updated" = 0 ]; then
+    "${sudo_cmd[@]}" apt-get update -qq && fetch || true
+  fi
+  if ls "$download"/*.deb >/dev/null 2>&1; then
+    "${sudo_cmd[@]}" mkdir -p "$proftpd_dir"
+    for deb in "$download"/*.deb; do "${sudo_cmd[@]}" dpkg-deb -x "$deb" "$proftpd_dir"; done
+  else
+    echo "proftpd could not be fetched; its ordering tests will be skipped" >&2
+  fi
+  rm -rf "$download"
+fi

@@ -1,0 +1,179 @@
+#include "platform/qt/tls_client_openssl.h"
+
+#include <openssl/err.h>
+#include <openssl/ssl.h>
+#include <openssl/x509v3.h>
+
+#include <arpa/inet.h>
+
+namespace platform {
+
+namespace {
+
+bool IsAddress(const std::string& name) {
+    unsigned char buffer[16];
+    return inet_pton(AF_INET, name.c_str(), buffer) == 1 || inet_pton(AF_INET6, name.c_str(), buffer) == 1;
+}
+
+std::string LastOpenSslError(const char* fallback) {
+    const unsigned long code = ERR_get_error();
+    if (code == 0) return fallback;
+    char text[256];
+    ERR_error_string_n(code, text, sizeof text);
+    return text;
+}
+
+constexpr size_t kSessionsKept = 8;
+
+}  // namespace
+
+void TlsSessionStore::Add(TlsSession session) {
+    fresh.push_back(std::move(session));
+    if (fresh.size() > kSessionsKept) fresh.pop_front();
+}
+
+TlsSession TlsSessionStore::Take() {
+    if (fresh.empty()) return nullptr;
+    TlsSession newest = fresh.back();
+    if (SSL_SESSION_get_protocol_version(newest.get()) >= TLS1_3_VERSION && fresh.size() > 1) fresh.pop_back();
+    return newest;
+}
+
+TlsClient::~TlsClient() {
+    if (ssl_ != nullptr) SSL_free(ssl_);
+    if (ctx_ != nullptr) SSL_CTX_free(ctx_);
+}
+
+int TlsClient::OnNewSession(ssl_st* ssl, ssl_session_st* session) {
+    auto* self = static_cast<TlsClient*>(SSL_get_app_data(ssl));
+    if (self == nullptr || !self->sessions_ || !SSL_SESSION_is_resumable(session)) return 0;
+    // Returning 1 keeps the reference OpenSSL handed over; the shared pointer releases it.
+    self->sessions_->Add(TlsSession(session, SSL_SESSION_free));
+    return 1;
+}
+
+bool TlsClient::Start(const std::string& peerName, const std::string& extraCaFile, TlsSessionStorePtr sessions,
+                      std::string* error) {
+    ERR_clear_error();
+    sessions_ = sessions ? std::move(sessions) : std::make_shared<TlsSessionStore>();
+    const TlsSession resume = sessions_->Take();
+    ctx_ = SSL_CTX_new(TLS_client_method());
+    if (ctx_ == nullptr) {
+        *error = LastOpenSslError("TLS is not available");
+        return false;
+    }
+    SSL_CTX_set_min_proto_version(ctx_, TLS1_2_VERSION);
+    SSL_CTX_set_verify(ctx_, SSL_VERIFY_PEER, nullptr);
+    if (SSL_CTX_set_default_verify_paths(ctx_) != 1) ERR_clear_error();
+    if (!extraCaFile.empty() && SSL_CTX_load_verify_locations(ctx_, extraCaFile.c_str(), nullptr) != 1)
+        ERR_clear_error();  // an unreadable extra file trusts nothing more; the peer check decides
+    // The client keeps the sessions itself (one per connection), so OpenSSL's own store stays empty.
+    SSL_CTX_set_session_cache_mode(ctx_, SSL_SESS_CACHE_CLIENT | SSL_SESS_CACHE_NO_INTERNAL_STORE);
+    SSL_CTX_sess_set_new_cb(ctx_, &TlsClient::OnNewSession);
+
+    ssl_ = SSL_new(ctx_);
+    if (ssl_ == nullptr) {
+        *error = LastOpenSslError("TLS is not available");
+        return false;
+    }
+    SSL_set_app_data(ssl_, this);
+    X509_VERIFY_PARAM* param = SSL_get0_param(ssl_);
+    X509_VERIFY_PARAM_set_hostflags(param, X509_CHECK_FLAG_NO_PARTIAL_WILDCARDS);
+    bool named;
+    if (IsAddress(peerName)) {
+        named = X509_VERIFY_PARAM_set1_ip_asc(param, peerName.c_str()) == 1;
+    } else {
+        named = !peerName.empty() && SSL_set1_host(ssl_, peerName.c_str()) == 1 &&
+                SSL_set_tlsext_host_name(ssl_, peerName.c_str()) == 1;
+    }
+    if (!named) {
+        *error = "The server's name cannot be checked: " + peerName;
+        return false;
+    }
+    SSL_set_bio(ssl_, BIO_new(BIO_s_mem()), BIO_new(BIO_s_mem()));
+    SSL_set_connect_state(ssl_);
+    if (resume && SSL_set_session(ssl_, resume.get()) != 1) ERR_clear_error();  // a full handshake then
+    // The client hello goes out at once.
+    TlsAdvance first = Advance(nullptr);
+    if (first.failed) {
+        *error = first.error;
+        return false;
+    }
+    return true;
+}
+
+void TlsClient::Feed(const char* bytes, size_t size) {
+    if (ssl_ != nullptr && size > 0) BIO_write(SSL_get_rbio(ssl_), bytes, static_cast<int>(size));
+}
+
+TlsAdvance TlsClient::Advance(std::string* plain) {
+    TlsAdvance result;
+    if (ssl_ == nullptr) return result;
+    if (!established_) {
+        ERR_clear_error();
+        const int r = SSL_do_handshake(ssl_);
+        if (r != 1) {
+            const int e = SSL_get_error(ssl_, r);
+            if (e == SSL_ERROR_WANT_READ || e == SSL_ERROR_WANT_WRITE) return result;
+            result.failed = result.notVerified = true;
+            const long verify = SSL_get_verify_result(ssl_);
+            result.error = verify != X509_V_OK ? X509_verify_cert_error_string(verify)
+                                               : LastOpenSslError("The TLS handshake failed");
+            return result;
+        }
+        established_ = result.established = true;
+    }
+    if (plain == nullptr) return result;
+    char buffer[16384];
+    for (;;) {
+        ERR_clear_error();
+        const int n = SSL_read(ssl_, buffer, sizeof buffer);
+        if (n > 0) {
+            plain->append(buffer, static_cast<size_t>(n));
+            continue;
+        }
+        const int e = SSL_get_error(ssl_, n);
+        if (e == SSL_ERROR_WANT_READ || e == SSL_ERROR_WANT_WRITE) break;
+        if (e == SSL_ERROR_ZERO_RETURN) {
+            result.peerClosed = true;
+            break;
+        }
+        result.failed = true;
+        result.error = LastOpenSslError("The TLS connection failed");
+        break;
+    }
+    return result;
+}
+
+bool TlsClient::Write(const std::string& plain) {
+    if (ssl_ == nullptr || !established_ || closed_) return false;
+    if (plain.empty()) return true;
+    ERR_clear_error();
+    // On memory buffers a write is taken whole or not at all.
+    return SSL_write(ssl_, plain.data(), static_cast<int>(plain.size())) == static_cast<int>(plain.size());
+}
+
+void TlsClient::Shutdown() {
+    if (ssl_ == nullptr || closed_ || !established_) return;
+    closed_ = true;
+    ERR_clear_error();
+    SSL_shutdown(ssl_);
+}
+
+std::string TlsClient::TakeOutgoing() {
+    std::string out;
+    if (ssl_ == nullptr) return out;
+    BIO* wbio = SSL_get_wbio(ssl_);
+    const size_t pending = BIO_ctrl_pending(wbio);
+    if (pending == 0) return out;
+    out.resize(pending);
+    const int n = BIO_read(wbio, out.data(), static_cast<int>(pending));
+    out.resize(n > 0 ? static_cast<size_t>(n) : 0);
+    return out;
+}
+
+bool TlsClient::Resumed() const {
+    return ssl_ != nullptr && SSL_session_reused(ssl_) == 1;
+}
+
+}  // namespace platform

@@ -1,0 +1,189 @@
+#include "tests/ordering/real_ftp_servers.h"
+
+#include <grp.h>
+#include <pwd.h>
+#include <unistd.h>
+
+#include <QElapsedTimer>
+#include <QHostAddress>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QThread>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The user anonymous sessions run as, made by Debian's vsftpd package (and used by proftpd here too).
+constexpr const char* kFtpUser = "ftp";
+
+std::string ReadText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+int FreePort() {
+    QTcpServer probe;
+    if (!probe.listen(QHostAddress::LocalHost, 0)) return 0;
+    return probe.serverPort();
+}
+
+// After chroot the server's user must read the tree and write INCOMING; the root itself must not be
+// writable by it (vsftpd refuses such a root).
+void OpenTreeToServer(const std::string& root) {
+    const auto dirs = fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                      fs::perms::others_read | fs::perms::others_exec;
+    const auto files = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read;
+    fs::permissions(root, dirs);
+    for (const auto& entry : fs::recursive_directory_iterator(root)) {
+        if (entry.is_directory())
+            fs::permissions(entry.path(), entry.path().filename() == "INCOMING" ? fs::perms::all : dirs);
+        else
+            fs::permissions(entry.path(), files);
+    }
+}
+
+std::string FirstExisting(std::initializer_list<std::string> paths) {
+    for (const std::string& p : paths)
+        if (!p.empty() && fs::exists(p)) return p;
+    return "";
+}
+
+}  // namespace
+
+RealFtpServer::RealFtpServer(RealFtpKind kind, const std::string& root, const std::string& work,
+                             const std::string& pem, RealFtpOptions options)
+    : kind_(kind), work_(work) {
+    const char* name = kind == RealFtpKind::Vsftpd ? "vsftpd" : "proftpd";
+    std::string binary;
+    if (kind == RealFtpKind::Vsftpd) {
+        binary = FirstExisting({"/usr/sbin/vsftpd"});
+    } else {
+        // Debian's proftpd and vsftpd packages conflict; scripts/install-deps.sh unpacks proftpd beside
+        // the installed vsftpd and names it in TRACEMILL_PROFTPD.
+        const char* unpacked = std::getenv("TRACEMILL_PROFTPD");
+        binary = FirstExisting({unpacked ? unpacked : "", "/opt/tracemill-ftp/proftpd/usr/sbin/proftpd",
+                                "/usr/sbin/proftpd"});
+    }
+    if (binary.empty()) {
+        skip_ = std::string(name) + " is not installed on this machine (scripts/install-deps.sh installs it).";
+        return;
+    }
+    if (geteuid() != 0) {
+        skip_ = std::string(name) + " serves anonymous logins (chroot, change of user) only when started as root.";
+        return;
+    }
+    if (getpwnam(kFtpUser) == nullptr) {
+        skip_ = std::string("The user \"") + kFtpUser + "\" that Debian's vsftpd package makes is missing.";
+        return;
+    }
+    port_ = FreePort();
+    OpenTreeToServer(root);
+    if (kind == RealFtpKind::Vsftpd) {
+        if (!WriteVsftpdConfig(root, pem, options.reuseRequired)) return;
+        Launch(binary, {QString::fromStdString(work_ + "/vsftpd.conf")});
+    } else {
+        if (!WriteProftpdConfig(binary, root, pem, options.tls12Only)) return;
+        Launch(binary, {"-n", "-c", QString::fromStdString(work_ + "/proftpd.conf")});
+    }
+}
+
+RealFtpServer::~RealFtpServer() {
+    if (process_.state() == QProcess::NotRunning) return;
+    process_.terminate();
+    if (!process_.waitForFinished(5000)) {
+        process_.kill();
+        process_.waitForFinished(5000);
+    }
+}
+
+bool RealFtpServer::WriteVsftpdConfig(const std::string& root, const std::string& pem, bool reuseRequired) {
+    // The folder vsftpd's unprivileged helper is shut into: empty, owned by root, not writable.
+    const std::string empty = work_ + "/empty";
+    fs::create_directories(empty);
+    fs::permissions(empty, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                               fs::perms::others_read | fs::perms::others_exec);
+    std::ofstream conf(work_ + "/vsftpd.conf");
+    conf << "listen=YES\nlisten_ipv6=NO\nlisten_address=127.0.0.1\nlisten_port=" << port_ << "\n"
+         << "background=NO\nanonymous_enable=YES\nlocal_enable=NO\nwrite_enable=YES\nanon_upload_enable=YES\n"
+         << "anon_root=" << root << "\nftp_username=" << kFtpUser << "\nsecure_chroot_dir=" << empty << "\n"
+         // The system-call filter of vsftpd's helper does not know every kernel's calls.
+         << "seccomp_sandbox=NO\n"
+         << "xferlog_enable=YES\nvsftpd_log_file=" << work_ << "/vsftpd.log\n"
+         << "ssl_enable=YES\nallow_anon_ssl=YES\nforce_anon_logins_ssl=YES\nforce_anon_data_ssl=YES\n"
+         << "rsa_cert_file=" << pem << "\n"
+         << "require_ssl_reuse=" << (reuseRequired ? "YES" : "NO") << "\n"
+         // Logs how each TLS connection ended, so that a test sees a reset or a cut-short close.
+         << "debug_ssl=YES\n";
+    if (!conf) failure_ = "Cannot write the vsftpd configuration in " + work_;
+    return static_cast<bool>(conf);
+}
+
+bool RealFtpServer::WriteProftpdConfig(const std::string& binary, const std::string& root, const std::string& pem,
+                                       bool tls12Only) {
+    // The modules lie beside the program: <prefix>/usr/sbin/proftpd and <prefix>/usr/lib/proftpd.
+    const fs::path modules = fs::path(binary).parent_path().parent_path() / "lib" / "proftpd";
+    if (!fs::exists(modules / "mod_tls.so")) {
+        skip_ = "proftpd's TLS module (Debian's proftpd-mod-crypto) is not at " + modules.string() + ".";
+        return false;
+    }
+    const group* g = getgrgid(getpwnam(kFtpUser)->pw_gid);
+    const std::string group = g != nullptr ? g->gr_name : "nogroup";
+    std::ofstream conf(work_ + "/proftpd.conf");
+    conf << "ServerName \"board maker\"\nServerType standalone\nDefaultServer on\nPort " << port_ << "\n"
+         << "DefaultAddress 127.0.0.1\nSocketBindTight on\nUseIPv6 off\n"
+         << "User " << kFtpUser << "\nGroup " << group << "\n"
+         << "ScoreboardFile " << work_ << "/proftpd.scoreboard\nPidFile " << work_ << "/proftpd.pid\n"
+         << "DelayTable " << work_ << "/proftpd.delay\nWtmpLog off\nUseReverseDNS off\nAuthPAM off\n"
+         << "SystemLog " << work_ << "/proftpd.log\nTransferLog " << work_ << "/xferlog\n"
+         << "ModulePath " << modules.string() << "\nLoadModule mod_tls.c\n"
+         << "TLSEngine on\nTLSRequired on\nTLSRSACertificateFile " << pem << "\nTLSRSACertificateKeyFile " << pem
+         << "\nTLSLog " << work_ << "/tls.log\n" << (tls12Only ? "TLSProtocol TLSv1.2\n" : "")
+         << "<Anonymous " << root << ">\n  User " << kFtpUser << "\n  Group " << group << "\n"
+         << "  UserAlias anonymous " << kFtpUser << "\n  RequireValidShell off\n"
+         << "  <Directory INCOMING>\n    <Limit STOR>\n      AllowAll\n    </Limit>\n  </Directory>\n"
+         << "</Anonymous>\n";
+    if (!conf) failure_ = "Cannot write the proftpd configuration in " + work_;
+    return static_cast<bool>(conf);
+}
+
+void RealFtpServer::Launch(const std::string& binary, const QStringList& args) {
+    process_.setProcessChannelMode(QProcess::MergedChannels);
+    process_.start(QString::fromStdString(binary), args);
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 15000) {
+        if (process_.state() == QProcess::NotRunning) break;
+        QTcpSocket probe;
+        probe.connectToHost(QHostAddress::LocalHost, static_cast<quint16>(port_));
+        if (probe.waitForConnected(500)) {
+            probe.abort();
+            return;
+        }
+        QThread::msleep(50);
+    }
+    process_.waitForFinished(100);
+    failure_ = binary + " did not start: " + process_.readAll().toStdString() + Logs();
+}
+
+int RealFtpServer::CountedUploads() const {
+    int n = 0;
+    std::istringstream lines(ReadText(work_ + (kind_ == RealFtpKind::Vsftpd ? "/vsftpd.log" : "/xferlog")));
+    for (std::string line; std::getline(lines, line);) {
+        if (kind_ == RealFtpKind::Vsftpd) {
+            if (line.find("OK UPLOAD:") != std::string::npos) ++n;
+        } else if (line.find(" b _ i ") != std::string::npos && line.size() > 2 &&
+                   line.compare(line.size() - 2, 2, " c") == 0) {
+            ++n;  // xferlog: binary, incoming, complete
+        }
+    }
+    return n;
+}
+
+std::string RealFtpServer::Logs() const {
+    if (kind_ == RealFtpKind::Vsftpd) return ReadText(work_ + "/vsftpd.log");
+    return ReadText(work_ + "/proftpd.log") + ReadText(work_ + "/tls.log");
+}

@@ -1,0 +1,47 @@
+// The file-transfer servers board makers run, as Debian ships them (vsftpd, proftpd with mod_tls),
+// started by a test on 127.0.0.1 at a free port with a config file the test writes: anonymous login,
+// explicit TLS required on login and data with the given certificate, uploads allowed in INCOMING/,
+// and each server's own defaults left alone (session reuse on data connections required).
+#pragma once
+
+#include <QProcess>
+#include <string>
+
+enum class RealFtpKind { Vsftpd, Proftpd };
+
+struct RealFtpOptions {
+    bool reuseRequired = true;  // vsftpd's require_ssl_reuse (proftpd requires reuse always here)
+    bool tls12Only = false;     // proftpd: TLS 1.2 alone, so sessions resume by session ID
+};
+
+class RealFtpServer {
+   public:
+    // Serves `root` (its INCOMING folder writable); keeps its config and logs in `work`. `pem` holds
+    // the certificate and its key.
+    RealFtpServer(RealFtpKind kind, const std::string& root, const std::string& work, const std::string& pem,
+                  RealFtpOptions options = {});
+    ~RealFtpServer();
+    RealFtpServer(const RealFtpServer&) = delete;
+    RealFtpServer& operator=(const RealFtpServer&) = delete;
+
+    // Why the server cannot run on this machine (not installed, not root), "" when it can.
+    const std::string& SkipReason() const { return skip_; }
+    // Why it did not start although it could, "" once it accepts connections.
+    const std::string& Failure() const { return failure_; }
+    int Port() const { return port_; }
+    int CountedUploads() const;  // uploads the server logged as complete
+    std::string Logs() const;
+
+   private:
+    bool WriteVsftpdConfig(const std::string& root, const std::string& pem, bool reuseRequired);
+    bool WriteProftpdConfig(const std::string& binary, const std::string& root, const std::string& pem,
+                            bool tls12Only);
+    void Launch(const std::string& binary, const QStringList& args);
+
+    RealFtpKind kind_;
+    std::string work_;
+    std::string skip_;
+    std::string failure_;
+    int port_ = 0;
+    QProcess process_;
+};

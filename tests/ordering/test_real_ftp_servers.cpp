@@ -1,0 +1,213 @@
+// The three exchanges against the servers board makers run, as Debian ships them and with their TLS
+// defaults: the data connections must resume the control connection's TLS session, and vsftpd waits
+// for the client's close_notify before it answers a transfer. A server this machine cannot run is
+// skipped with its reason. The long runs (50 orders, a few hundred uploads) are disabled by default:
+// run them with --gtest_also_run_disabled_tests --gtest_filter='*Repeated*'.
+#include <QElapsedTimer>
+#include <filesystem>
+#include <fstream>
+
+#include "ordering/dialogs/transfer_window.h"
+#include "ordering/ftp_client.h"
+#include "ordering/order_file.h"
+#include "ordering/server_exchanges.h"
+#include "tests/ordering/ftp_test_peers.h"
+#include "tests/ordering/ordering_fixture.h"
+#include "tests/ordering/real_ftp_servers.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void WriteAll(const std::string& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+// The pause the exchanges keep before connecting and twice when closing; an exchange that runs into
+// no time-out takes about three of them.
+constexpr int kPauseSeconds = 1;
+constexpr int kTimeoutSeconds = 30;
+constexpr double kExchangeSeconds = 3 * kPauseSeconds + 4;
+
+class RealServerTest : public OrderingTest {
+   protected:
+    void SetUp() override {
+        OrderingTest::SetUp();
+        fs::create_directory(root_.File("INFO"));
+        fs::create_directory(root_.File("INCOMING"));
+        PricingFileContents contents;
+        contents.records = StandardPricingRecords();
+        WritePricingFile(root_.File("INFO/Pricing.dat"), contents);
+        WriteAll(root_.File("INFO/MessagesFromServer.txt"), "ShowMsgOk Welcome\n");
+        ASSERT_TRUE(MakeTestCertificate(work_.Path(), "server", "IP:127.0.0.1", &pem_));
+        Setting("OrderServerHost", "127.0.0.1");
+        Setting("OrderServerRequireTls", "True");
+        Setting("OrderServerTrustedCertificateFile", pem_);
+        Setting("OrderServerPauseSeconds", std::to_string(kPauseSeconds));
+        Setting("OrderServerConnectTimeout", std::to_string(kTimeoutSeconds));
+        Setting("OrderServerTransferTimeout", std::to_string(kTimeoutSeconds));
+    }
+    static void Setting(const std::string& key, const std::string& value) {
+        platform::SaveSetting("Tracemill", "Startup", key, value);
+    }
+    // Starts the server; false (with the test skipped or failed) when it does not run.
+    bool Start(RealFtpKind kind, RealFtpOptions options = {}) {
+        kind_ = kind;
+        server_ = std::make_unique<RealFtpServer>(kind, root_.Path(), work_.Path(), pem_, options);
+        if (!server_->SkipReason().empty()) return false;
+        EXPECT_EQ(server_->Failure(), "");
+        if (!server_->Failure().empty()) return false;
+        Setting("OrderServerPort", std::to_string(server_->Port()));
+        return true;
+    }
+    std::string OrderFile(const std::string& orderId) {
+        Order().OrderID = orderId;
+        Order().CreditCardNumber = "4111111111111111";
+        std::string path;
+        EXPECT_EQ(WritePlotFileForUpload(Order(), &path), 0);
+        return path;
+    }
+    void OldPricing() { WriteAll(CustomFile("Pricing.dat"), "the old pricing file"); }
+
+    // Test, Order and Pricing, each with code 0 within about the pauses' time.
+    void RunTheThreeExchanges() {
+        const std::string served = ReadAll(root_.File("INFO/Pricing.dat"));
+        QElapsedTimer clock;
+
+        OldPricing();
+        clock.start();
+        EXPECT_EQ(TestServerConnection(), 0) << server_->Logs();
+        EXPECT_LT(clock.elapsed() / 1000.0, kExchangeSeconds);
+        EXPECT_TRUE(ReadAll(CustomFile("Pricing.dat")) == served);
+
+        OldPricing();
+        const std::string path = OrderFile("ABCD9999E");
+        const std::string order = ReadAll(path);
+        clock.restart();
+        EXPECT_EQ(SubmitOrderToServer(path, "abcd9999e"), 0) << server_->Logs();
+        EXPECT_LT(clock.elapsed() / 1000.0, kExchangeSeconds);
+        EXPECT_TRUE(ReadAll(root_.File("INCOMING/ABCD9999E.PLT")) == order);
+        EXPECT_EQ(server_->CountedUploads(), 1);
+        EXPECT_TRUE(ReadAll(CustomFile("Pricing.dat")) == served);
+        EXPECT_FALSE(fs::exists(path));
+
+        OldPricing();
+        clock.restart();
+        EXPECT_EQ(UpdatePricingFileFromServer(), 0) << server_->Logs();
+        EXPECT_LT(clock.elapsed() / 1000.0, kExchangeSeconds);
+        EXPECT_TRUE(ReadAll(CustomFile("Pricing.dat")) == served);
+        EXPECT_FALSE(fs::exists(CustomFile("Pricing.tmp")));
+
+        EXPECT_FALSE(IsTransferWindowLoaded());
+        for (const auto& box : boxes_.Calls()) EXPECT_EQ(box.text, "Welcome");
+        // Every connection ended in order: no reset, no TLS close cut short. vsftpd logs how each data
+        // connection's TLS ended: with both close_notify sent and received (state 3), six of them.
+        const std::string logs = server_->Logs();
+        for (const char* fault : {"reset", "ECONNRESET", "EPIPE", "unexpected eof", "SSL_shutdown error", "SSL ret:"})
+            EXPECT_EQ(logs.find(fault), std::string::npos) << fault << " in\n" << logs;
+        if (kind_ == RealFtpKind::Vsftpd) {
+            int closedInOrder = 0;
+            const std::string both = "SSL shutdown state is: 3";
+            for (size_t at = logs.find(both); at != std::string::npos; at = logs.find(both, at + 1)) ++closedInOrder;
+            EXPECT_EQ(closedInOrder, 6) << logs;
+        }
+    }
+
+    void RepeatOrders(RealFtpKind kind) {
+        Setting("OrderServerPauseSeconds", "0");
+        if (!Start(kind)) GTEST_SKIP() << server_->SkipReason();
+        constexpr int kOrders = 50;
+        int sent = 0;
+        for (int i = 0; i < kOrders; ++i) {
+            const std::string id = "ABCD" + std::to_string(1000 + i) + "E";
+            const std::string path = OrderFile(id);
+            const std::string order = ReadAll(path);
+            const int16_t code = SubmitOrderToServer(path, id);
+            EXPECT_EQ(code, 0) << id;
+            EXPECT_TRUE(ReadAll(root_.File("INCOMING/" + id + ".PLT")) == order) << id;
+            if (code == 0) ++sent;
+        }
+        EXPECT_EQ(sent, kOrders);
+        EXPECT_EQ(server_->CountedUploads(), kOrders);
+    }
+
+    TempFolder root_;
+    TempFolder work_;
+    std::string pem_;
+    std::unique_ptr<RealFtpServer> server_;
+    RealFtpKind kind_ = RealFtpKind::Vsftpd;
+};
+
+TEST_F(RealServerTest, VsftpdRequiringSessionReuse) {
+    if (!Start(RealFtpKind::Vsftpd)) GTEST_SKIP() << server_->SkipReason();
+    RunTheThreeExchanges();
+}
+
+TEST_F(RealServerTest, VsftpdNotRequiringSessionReuse) {
+    RealFtpOptions options;
+    options.reuseRequired = false;
+    if (!Start(RealFtpKind::Vsftpd, options)) GTEST_SKIP() << server_->SkipReason();
+    RunTheThreeExchanges();
+}
+
+TEST_F(RealServerTest, ProftpdWithTlsDefaults) {
+    if (!Start(RealFtpKind::Proftpd)) GTEST_SKIP() << server_->SkipReason();
+    RunTheThreeExchanges();
+}
+
+// With TLS 1.2 the data connections resume by the control connection's session ID.
+TEST_F(RealServerTest, ProftpdWithTls12Only) {
+    RealFtpOptions options;
+    options.tls12Only = true;
+    if (!Start(RealFtpKind::Proftpd, options)) GTEST_SKIP() << server_->SkipReason();
+    RunTheThreeExchanges();
+    EXPECT_NE(server_->Logs().find("TLSv1.2 data connection accepted"), std::string::npos);
+}
+
+// 50 orders in a row, each a whole exchange: all arrive whole, all are reported sent and counted.
+TEST_F(RealServerTest, DISABLED_RepeatedOrdersToVsftpd) {
+    RepeatOrders(RealFtpKind::Vsftpd);
+}
+
+TEST_F(RealServerTest, DISABLED_RepeatedOrdersToProftpd) {
+    RepeatOrders(RealFtpKind::Proftpd);
+}
+
+// A few hundred small uploads over TLS on one login: every one reported sent and counted by the server
+// (a data connection that ended in a reset is not).
+TEST_F(RealServerTest, DISABLED_RepeatedSmallTlsUploadsToPyftpdlib) {
+    Setting("OrderServerPauseSeconds", "0");
+    FtpServerProcess server(root_.Path(), pem_);
+    ASSERT_NE(server.port(), 0);
+    Setting("OrderServerPort", std::to_string(server.port()));
+    ASSERT_EQ(FTPConnect("127.0.0.1", "anonymous", "customer@example.com", 10, "Connecting."), 0);
+    constexpr int kUploads = 300;
+    const std::string bytes(542, 'o');
+    WriteAll(CustomFile("small.PLT"), bytes);
+    int sent = 0;
+    for (int i = 0; i < kUploads; ++i) {
+        const std::string name = "INCOMING/S" + std::to_string(i) + ".PLT";
+        const int16_t code = FTPUploadFile("Uploading.", CustomFile("small.PLT"), name, 10);
+        if (code != 0) {
+            const std::string log = server.Log();
+            ADD_FAILURE() << "upload " << i << " returned " << code << "; the server's last lines:\n"
+                          << log.substr(log.size() > 3000 ? log.size() - 3000 : 0);
+            break;
+        }
+        ++sent;
+        EXPECT_EQ(ReadAll(root_.File(name)), bytes) << i;
+    }
+    EXPECT_EQ(FTPLogOff("Closing.", 10), 0);
+    EXPECT_EQ(sent, kUploads);
+    const std::string log = server.Log();
+    int counted = 0;
+    for (size_t at = log.find("completed=1"); at != std::string::npos; at = log.find("completed=1", at + 1)) ++counted;
+    EXPECT_EQ(counted, kUploads);
+}
+
+}  // namespace

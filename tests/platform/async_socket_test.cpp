@@ -1,0 +1,127 @@
+// The asynchronous socket's TLS against a strict peer (tls_test_peer.py): a second connection resumes
+// the first one's session (TLS 1.2 and 1.3), the peer's close_notify ends a download on our side and
+// is answered, and our own close of an upload sends close_notify and ends without a reset.
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+#include <QProcess>
+#include <functional>
+#include <string>
+
+#include "platform/async_socket.h"
+#include "tests/support/temp_folder.h"
+
+namespace {
+
+class TlsPeer {
+   public:
+    TlsPeer(const std::string& folder, const char* version) {
+        process_.start("/usr/bin/python3",
+                       {QString(TEST_SOURCE_DIR) + "/tests/platform/tls_test_peer.py", QString::fromStdString(folder),
+                        version});
+        port_ = std::atoi(NextLine().c_str());
+        ca_ = NextLine();
+    }
+    ~TlsPeer() {
+        process_.kill();
+        process_.waitForFinished(5000);
+    }
+    int port() const { return port_; }
+    const std::string& ca() const { return ca_; }
+    std::string NextLine() {
+        QElapsedTimer clock;
+        clock.start();
+        while (!process_.canReadLine() && process_.state() != QProcess::NotRunning && clock.elapsed() < 20000) {
+            platform::WaitForEvents(20);
+            process_.waitForReadyRead(20);
+        }
+        return QString::fromUtf8(process_.readLine()).trimmed().toStdString();
+    }
+
+   private:
+    QProcess process_;
+    int port_ = 0;
+    std::string ca_;
+};
+
+// Lets events run until `done` or 10 seconds.
+bool RunUntil(const std::function<bool()>& done) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!done() && clock.elapsed() < 10000) platform::WaitForEvents(20);
+    return done();
+}
+
+struct Client {
+    int32_t id = 0;
+    bool connected = false;
+    bool closed = false;
+    int sendsComplete = 0;
+    std::string received;
+    std::string error;
+
+    Client() {
+        platform::AsyncSocketEvents events;
+        events.Connect = [this] { connected = true; };
+        events.Close = [this] { closed = true; };
+        events.DataArrival = [this](int32_t) { received += platform::GetAsyncSocketData(id); };
+        events.SendComplete = [this] { ++sendsComplete; };
+        events.Error = [this](int32_t number, const std::string& text) { error = std::to_string(number) + " " + text; };
+        id = platform::CreateAsyncSocket(events);
+    }
+    ~Client() { platform::DestroyAsyncSocket(id); }
+    bool Connect(const TlsPeer& peer, int32_t resumeFrom = 0) {
+        platform::SocketTls tls;
+        tls.enabled = true;
+        tls.extraCaFile = peer.ca();
+        tls.resumeSessionOf = resumeFrom;
+        return platform::ConnectAsyncSocket(id, "127.0.0.1", peer.port(), tls) && RunUntil([this] { return connected; });
+    }
+};
+
+TEST(AsyncSocketTlsTest, ResumesSessionsAndClosesAsStrictPeersExpect) {
+    for (const char* version : {"1.2", "1.3"}) {
+        SCOPED_TRACE(version);
+        TempFolder folder;
+        TlsPeer peer(folder.Path(), version);
+        ASSERT_NE(peer.port(), 0);
+
+        // A download: the peer's close_notify is the end of it, and is answered.
+        Client first;
+        ASSERT_TRUE(first.Connect(peer)) << first.error;
+        ASSERT_TRUE(platform::SendAsyncSocketData(first.id, "SEND 300000\n"));
+        EXPECT_TRUE(RunUntil([&] { return first.closed; })) << first.error;
+        EXPECT_EQ(first.received.size(), 300000u);
+        EXPECT_EQ(platform::AsyncSocketState(first.id), platform::kSocketClosed);
+        EXPECT_EQ(peer.NextLine(), "send reused=0 answered=1");
+
+        // Uploads on connections that resume the first one's session, each closed by us.
+        for (int round = 0; round < 3; ++round) {
+            SCOPED_TRACE(round);
+            Client upload;
+            ASSERT_TRUE(upload.Connect(peer, first.id)) << upload.error;
+            ASSERT_TRUE(platform::SendAsyncSocketData(upload.id, "RECV\n"));
+            ASSERT_TRUE(platform::SendAsyncSocketData(upload.id, std::string(100000, 'u')));
+            ASSERT_TRUE(RunUntil([&] { return upload.sendsComplete > 0; }));
+            platform::CloseAsyncSocket(upload.id);
+            EXPECT_EQ(platform::AsyncSocketState(upload.id), platform::kSocketClosed);
+            EXPECT_EQ(peer.NextLine(), "recv bytes=100000 reused=1 clean=1");
+            EXPECT_FALSE(upload.closed);  // our own close raises no event
+        }
+    }
+}
+
+TEST(AsyncSocketTlsTest, UnverifiedPeerIsRefused) {
+    TempFolder folder;
+    TlsPeer peer(folder.Path(), "1.3");
+    ASSERT_NE(peer.port(), 0);
+    Client client;
+    platform::SocketTls tls;
+    tls.enabled = true;  // the peer's own certificate is not trusted
+    ASSERT_TRUE(platform::ConnectAsyncSocket(client.id, "127.0.0.1", peer.port(), tls));
+    EXPECT_TRUE(RunUntil([&] { return !client.error.empty(); }));
+    EXPECT_EQ(client.error.rfind(std::to_string(platform::kSocketErrorNotVerified), 0), 0u) << client.error;
+    EXPECT_FALSE(client.connected);
+}
+
+}  // namespace
