@@ -213,7 +213,7 @@ TEST_F(ServerExchangeTest, PricingUpdateReplacesOnlyWithAValidFile) {
              fs::remove(local);
              fs::create_directories(local + "/keep");
          },
-         105, false, nullptr},
+         101, false, nullptr},  // a folder in the file's place can't be opened as the file
     };
     StartServer();
     for (const Case& c : cases) {
