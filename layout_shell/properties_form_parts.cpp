@@ -97,12 +97,12 @@ std::vector<QRadioButton*> MakeOptionButtons(QWidget* owner, const char* name, c
 
 namespace {
 
-// Hands the focus from the watched control to the target.
-class FocusForwarder : public QObject {
+// Once a click on the watched button is over (the button has taken it), hands the focus to the target.
+class FocusAfterClick : public QObject {
    public:
-    FocusForwarder(QObject* parent, QWidget* target) : QObject(parent), target_(target) {}
+    FocusAfterClick(QObject* parent, QWidget* target) : QObject(parent), target_(target) {}
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::FocusIn && target_ != nullptr) {
+        if (event->type() == QEvent::MouseButtonRelease && target_ != nullptr) {
             QPointer<QWidget> target = target_;
             QMetaObject::invokeMethod(
                 this, [target] { if (target != nullptr) target->setFocus(Qt::OtherFocusReason); }, Qt::QueuedConnection);
@@ -117,7 +117,12 @@ class FocusForwarder : public QObject {
 }  // namespace
 
 void PassFocusOn(const std::vector<QRadioButton*>& buttons, QWidget* target) {
-    for (QRadioButton* button : buttons) button->installEventFilter(new FocusForwarder(button, target));
+    for (QRadioButton* button : buttons) {
+        // A click takes no focus, so nothing releases the button while it is held; Tab still reaches
+        // the row, and there the button keeps the focus for the arrow keys and Space.
+        button->setFocusPolicy(Qt::TabFocus);
+        button->installEventFilter(new FocusAfterClick(button, target));
+    }
 }
 
 int FirstChecked(const std::vector<QRadioButton*>& buttons) {
