@@ -3,6 +3,7 @@
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QPointer>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -97,12 +98,15 @@ std::vector<QRadioButton*> MakeOptionButtons(QWidget* owner, const char* name, c
 
 namespace {
 
-// Once a click on the watched button is over (the button has taken it), hands the focus to the target.
+// Hands the focus from the watched button to the target once a click on it is over (the button has
+// taken it), and when the window's opening gives the button the focus; Tab and the arrow keys leave it.
 class FocusAfterClick : public QObject {
    public:
     FocusAfterClick(QObject* parent, QWidget* target) : QObject(parent), target_(target) {}
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::MouseButtonRelease && target_ != nullptr) {
+        const bool opened = event->type() == QEvent::FocusIn &&
+                            static_cast<QFocusEvent*>(event)->reason() == Qt::ActiveWindowFocusReason;
+        if ((event->type() == QEvent::MouseButtonRelease || opened) && target_ != nullptr) {
             QPointer<QWidget> target = target_;
             QMetaObject::invokeMethod(
                 this, [target] { if (target != nullptr) target->setFocus(Qt::OtherFocusReason); }, Qt::QueuedConnection);

@@ -295,5 +295,12 @@ TEST_F(PropertiesTest, OptionButtonsAnswerAClickAndTheKeyboard) {
         std::unique_ptr<QDialog> form = c.make();
         ExpectOptionButtonsAnswerClicksAndKeys(form.get(), c.buttons, c.focusAfterClick);
     }
+    // The arc form opens with its first control, an arc-type button, which hands the focus on.
+    PropertiesArcFrm arc(nullptr);
+    arc.show();
+    arc.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&arc));
+    QApplication::processEvents();
+    EXPECT_EQ(arc.focusWidget(), arc.findChild<QWidget*>("LineWidthLB"));
     RemoveTemporaryPads();
 }

@@ -41,6 +41,7 @@ void ExpectOptionButtonsAnswerClicksAndKeys(QWidget* form, const std::vector<std
     form->show();
     form->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+    QApplication::processEvents();  // what the form does as it opens
     for (const std::string& name : buttons) {
         SCOPED_TRACE(name);
         auto* button = form->findChild<QRadioButton*>(QString::fromStdString(name));
