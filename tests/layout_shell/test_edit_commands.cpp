@@ -96,10 +96,30 @@ TEST_F(EditCommandsTest, ShortcutsActOnTheSelectionAtTheMomentTheyArePressed) {
     ASSERT_FALSE(Enabled("EditCopyMnu"));
 
     AddEntryToSelection(pads[0]);
-    QWidget* focus = QApplication::focusWidget();
-    QTest::keyClick(focus != nullptr ? focus : frame_.get(), Qt::Key_C, Qt::ControlModifier);
+    const auto press = [this](int key, Qt::KeyboardModifiers modifiers) {
+        QWidget* focus = QApplication::focusWidget();
+        QTest::keyClick(focus != nullptr ? focus : frame_.get(), static_cast<Qt::Key>(key), modifiers);
+    };
+    press(Qt::Key_C, Qt::ControlModifier);
     ASSERT_EQ(TheInternalClipboard().NextSlot - 1, 1);
     EXPECT_EQ(TheInternalClipboard().Rows[1].SourceEntry, pads[0]);
+
+    // F3 after a find made with the menu closed finds the next component.
+    std::vector<int32_t> groups;
+    for (int32_t pad : pads) {
+        ClearSelection();
+        AddEntryToSelection(pad);
+        groups.push_back(GroupSelectedItems(GroupKind::Component, 0));
+        GroupRecordAt(LayoutEntryAt(groups.back()).RecordIndex).Label = "R1";
+    }
+    ClearSelection();
+    AnswerFind("R1");
+    FindComponentByPartIDCommand();
+    ASSERT_NE(LayoutEntryAt(groups[0]).Selected, kFalse);
+    frame_->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame_.get()));
+    press(Qt::Key_F3, Qt::NoModifier);
+    EXPECT_NE(LayoutEntryAt(groups[1]).Selected, kFalse);
 }
 
 TEST_F(EditCommandsTest, GroupRefusalsShowTheLoneTrace) {
