@@ -217,10 +217,10 @@ void BuildMainMenus(MainFrm* frame) {
     // Never shown: the spacing check has no command, and nothing makes the Overlay menu visible.
     frame->MenuItem("LayoutCheckSpacingMnu")->setVisible(false);
     frame->Menu("OverlayMnu")->menuAction()->setVisible(false);
-    QObject::connect(frame->Menu("FileMnu"), &QMenu::aboutToShow, frame, [] { EnableFileMenuLinkItems(); });
-    QObject::connect(frame->Menu("EditMnu"), &QMenu::aboutToShow, frame, [] { EnableEditMenuItems(); });
-    QObject::connect(frame->Menu("OverlayMnu"), &QMenu::aboutToShow, frame, [] { EnableOverlayMenuItems(); });
-    QObject::connect(frame->Menu("ComponentMnu"), &QMenu::aboutToShow, frame, [] { UpdateComponentMenuItems(); });
+    SetMenuEnabling(frame, "FileMnu", [] { EnableFileMenuLinkItems(); });
+    SetMenuEnabling(frame, "EditMnu", [] { EnableEditMenuItems(); });
+    SetMenuEnabling(frame, "OverlayMnu", [] { EnableOverlayMenuItems(); });
+    SetMenuEnabling(frame, "ComponentMnu", [] { UpdateComponentMenuItems(); });
 }
 
 const std::vector<std::string>& MenuItemsWithoutCommand() {

@@ -1,9 +1,13 @@
 #include "layout_shell/menu_table.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
 #include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
+#include <QWindow>
 
 #include "layout_shell/main_form.h"
 
@@ -55,4 +59,56 @@ void BuildMenusFromTable(MainFormBase* frame, const MenuRow* rows, size_t count,
             }
         }
     }
+}
+
+namespace {
+
+// Holds, for one main form, each menu with its enabling; watches the key presses of the form's window
+// before their shortcuts are looked up.
+class ShortcutEnabling : public QObject {
+   public:
+    explicit ShortcutEnabling(QWidget* frame) : QObject(frame), frame_(frame) {
+        setObjectName("ShortcutEnabling");
+        qApp->installEventFilter(this);
+    }
+    void Add(QMenu* menu, std::function<void()> enable) { menus_.push_back({menu, std::move(enable)}); }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::ShortcutOverride && InFrame(watched)) {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            const QKeySequence pressed(key->keyCombination());
+            for (const auto& [menu, enable] : menus_)
+                if (menu != nullptr && HasShortcut(menu, pressed)) enable();
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+   private:
+    bool InFrame(QObject* watched) const {
+        if (frame_ == nullptr) return false;
+        if (watched->isWidgetType()) return static_cast<QWidget*>(watched)->window() == frame_;
+        return watched->isWindowType() && watched == frame_->windowHandle();
+    }
+    static bool HasShortcut(const QMenu* menu, const QKeySequence& pressed) {
+        for (const QAction* item : menu->actions()) {
+            if (item->menu() != nullptr && HasShortcut(item->menu(), pressed)) return true;
+            for (const QKeySequence& shortcut : item->shortcuts())
+                if (shortcut.matches(pressed) == QKeySequence::ExactMatch) return true;
+        }
+        return false;
+    }
+
+    QPointer<QWidget> frame_;
+    std::vector<std::pair<QPointer<QMenu>, std::function<void()>>> menus_;
+};
+
+}  // namespace
+
+void SetMenuEnabling(MainFormBase* frame, const std::string& menu, std::function<void()> enable) {
+    QMenu* shown = frame->Menu(menu);
+    if (shown == nullptr) return;
+    QObject::connect(shown, &QMenu::aboutToShow, frame, enable);
+    auto* watcher = frame->findChild<ShortcutEnabling*>("ShortcutEnabling", Qt::FindDirectChildrenOnly);
+    if (watcher == nullptr) watcher = new ShortcutEnabling(frame);
+    watcher->Add(shown, std::move(enable));
 }

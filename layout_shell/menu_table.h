@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -43,3 +44,8 @@ constexpr MenuRow Sep(const char* name) {
 // Builds the rows onto the form; the names of the items without a command go to withoutCommand.
 void BuildMenusFromTable(MainFormBase* frame, const menu_rows::MenuRow* rows, size_t count,
                          std::vector<std::string>* withoutCommand);
+
+// Runs enable when the named menu opens, and also just before a key that is the shortcut of one of its
+// items is dispatched in the form's window: a shortcut acts on the state at the moment it is pressed,
+// not on the state the menu was last opened with.
+void SetMenuEnabling(MainFormBase* frame, const std::string& menu, std::function<void()> enable);

@@ -3,6 +3,7 @@
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QPointer>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -97,12 +98,15 @@ std::vector<QRadioButton*> MakeOptionButtons(QWidget* owner, const char* name, c
 
 namespace {
 
-// Hands the focus from the watched control to the target.
-class FocusForwarder : public QObject {
+// Hands the focus from the watched button to the target once a click on it is over (the button has
+// taken it), and when the window's opening gives the button the focus; Tab and the arrow keys leave it.
+class FocusAfterClick : public QObject {
    public:
-    FocusForwarder(QObject* parent, QWidget* target) : QObject(parent), target_(target) {}
+    FocusAfterClick(QObject* parent, QWidget* target) : QObject(parent), target_(target) {}
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::FocusIn && target_ != nullptr) {
+        const bool opened = event->type() == QEvent::FocusIn &&
+                            static_cast<QFocusEvent*>(event)->reason() == Qt::ActiveWindowFocusReason;
+        if ((event->type() == QEvent::MouseButtonRelease || opened) && target_ != nullptr) {
             QPointer<QWidget> target = target_;
             QMetaObject::invokeMethod(
                 this, [target] { if (target != nullptr) target->setFocus(Qt::OtherFocusReason); }, Qt::QueuedConnection);
@@ -117,7 +121,12 @@ class FocusForwarder : public QObject {
 }  // namespace
 
 void PassFocusOn(const std::vector<QRadioButton*>& buttons, QWidget* target) {
-    for (QRadioButton* button : buttons) button->installEventFilter(new FocusForwarder(button, target));
+    for (QRadioButton* button : buttons) {
+        // A click takes no focus, so nothing releases the button while it is held; Tab still reaches
+        // the row, and there the button keeps the focus for the arrow keys and Space.
+        button->setFocusPolicy(Qt::TabFocus);
+        button->installEventFilter(new FocusAfterClick(button, target));
+    }
 }
 
 int FirstChecked(const std::vector<QRadioButton*>& buttons) {

@@ -39,7 +39,7 @@ int FirstChecked(const std::vector<QRadioButton*>& buttons);
 // Presses the button at the index (none when outside).
 void CheckButton(const std::vector<QRadioButton*>& buttons, int index);
 void EnableAll(const std::vector<QRadioButton*>& buttons, bool enabled);
-// Option buttons do not keep the focus: it moves on to the target as soon as one receives it.
+// Option buttons take no focus from a click, which moves the focus on to the target; Tab reaches them.
 void PassFocusOn(const std::vector<QRadioButton*>& buttons, QWidget* target);
 // The three layer buttons (top copper, bottom copper, silkscreen) and their codes.
 int LayerButtonIndex(int16_t layer);

@@ -17,7 +17,8 @@ std::string PictureToSvg(int32_t width, int32_t height, double widthMm, double h
                          const std::vector<gdi::Rect>& blackRects);
 // Empties the clipboard; the formats put after it go on together.
 void EmptyClipboard();
-// Puts it on the clipboard; false when the clipboard refuses it.
+// Puts it on the clipboard; false when the clipboard refuses it. A picture with nothing drawn (no
+// rectangles) is not offered at all: the clipboard offers only the formats that hold something.
 bool PutPictureOnClipboard(int32_t width, int32_t height, double widthMm, double heightMm,
                            const std::vector<gdi::Rect>& blackRects);
 // Puts a copy of the bitmap on the clipboard as an image; false for an unknown bitmap or when the

@@ -49,7 +49,7 @@ platform::FileDialogCall SchematicFileDialog(const std::string& title, const std
     call.title = title;
     call.fileName = fileName;
     call.defaultExt = "*.sch";
-    call.filter = "*.sch|" + platform::AnyCasePattern("*.sch");
+    call.filter = "*.sch|*.sch";
     call.save = save;
     return call;
 }

@@ -237,12 +237,11 @@ void BuildMainMenus(MainFrm* frame) {
     BuildMenusFromTable(frame, kMenuTable, std::size(kMenuTable), &g_withoutCommand);
     // Nothing makes the Overlay menu visible.
     frame->Menu("OverlayMnu")->menuAction()->setVisible(false);
-    QObject::connect(frame->Menu("SheetMnu"), &QMenu::aboutToShow, frame, [] { EnableSheetMenuItems(); });
-    QObject::connect(frame->Menu("EditMnu"), &QMenu::aboutToShow, frame, [frame] { EnableEditMenuItems(frame); });
-    QObject::connect(frame->Menu("ComponentMnu"), &QMenu::aboutToShow, frame,
-                     [frame] { UpdateComponentMenuItems(frame); });
+    SetMenuEnabling(frame, "SheetMnu", [] { EnableSheetMenuItems(); });
+    SetMenuEnabling(frame, "EditMnu", [frame] { EnableEditMenuItems(frame); });
+    SetMenuEnabling(frame, "ComponentMnu", [frame] { UpdateComponentMenuItems(frame); });
     QObject::connect(frame->Menu("PopupMnu"), &QMenu::aboutToShow, frame, [frame] { UpdatePopupMenuItems(frame); });
-    QObject::connect(frame->Menu("OverlayMnu"), &QMenu::aboutToShow, frame, [] { ::EnableOverlayMenuItems(); });
+    SetMenuEnabling(frame, "OverlayMnu", [] { ::EnableOverlayMenuItems(); });
 }
 
 const std::vector<std::string>& MenuItemsWithoutCommand() {

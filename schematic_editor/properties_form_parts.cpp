@@ -4,6 +4,7 @@
 
 #include "layout_document/editor_settings.h"
 #include "layout_document/units.h"
+#include "layout_shell/properties_form_parts.h"
 #include "schematic_document/coordinate_text.h"
 #include "schematic_document/schematic_table.h"
 #include "platform/app_identity.h"
@@ -22,8 +23,8 @@ OptionButtons::OptionButtons(QWidget* owner, const char* name, const std::vector
         auto* b = new QRadioButton(captions[i], owner);
         b->setObjectName(QString("%1(%2)").arg(name).arg(i));
         if (i < tips.size()) b->setToolTip(tips[i]);
-        // The picture buttons never keep the keyboard focus: it stays on the lists and boxes.
-        b->setFocusPolicy(Qt::NoFocus);
+        // A click takes no focus (nothing releases a held button); Tab reaches the row.
+        b->setFocusPolicy(Qt::TabFocus);
         group_->addButton(b, static_cast<int>(i));
         buttons_.push_back(b);
     }
@@ -41,6 +42,10 @@ void OptionButtons::Press(int index) {
     group_->setExclusive(false);
     for (QRadioButton* b : buttons_) b->setChecked(false);
     group_->setExclusive(true);
+}
+
+void OptionButtons::PassFocusOn(QWidget* target) {
+    ::PassFocusOn(buttons_, target);
 }
 
 void OptionButtons::SetEnabled(bool enabled) {

@@ -29,6 +29,8 @@ class OptionButtons {
     // Presses the button at the index; an index outside the row releases them all.
     void Press(int index);
     void SetEnabled(bool enabled);
+    // After a click on a button the focus moves on to the target (the row's height list).
+    void PassFocusOn(QWidget* target);
     // All buttons in one grid row from the column on.
     void AddTo(QGridLayout* grid, int row, int column);
 

@@ -41,12 +41,15 @@ PropertiesTextFrm::PropertiesTextFrm()
     orient_->AddTo(grid_, 1, 1);
 
     grid_->addWidget(AddLabel(this, "Label1", "Height:"), 2, 0);
-    grid_->addWidget(AddHeightList(this, "TextHeightLB", t.Height), 2, 1, 1, -1);
+    QComboBox* height = AddHeightList(this, "TextHeightLB", t.Height);
+    grid_->addWidget(height, 2, 1, 1, -1);
+    orient_->PassFocusOn(height);
 
     grid_->addWidget(AddLabel(this, "Label3", "Weight:"), 3, 0);
     weight_ = new OptionButtons(this, "WeightRB", {"Normal", "Bold"}, {" Text normal ", " Text bold "});
     weight_->Press(t.Weight == 2 ? 1 : (t.Weight == 1 ? 0 : -1));
     weight_->AddTo(grid_, 3, 1);
+    weight_->PassFocusOn(height);
 
     PositionRow position = AddPositionRow(this, grid_, 4, "PositionTxt", "Position ", "XTxt", "YTxt", "XTB", "YTB");
     if (one) position.Show(t.X, t.Y);

@@ -43,7 +43,9 @@ LabelFrame AddFrame(QWidget* owner, QGridLayout* grid, int row, const char* capt
 void AddLabelStyleRows(QGroupBox* frame, QGridLayout* grid, int row, const char* heightName, int32_t height,
                        OptionButtons* orientation, QCheckBox* hide) {
     grid->addWidget(new QLabel("Text height:", frame), row, 0);
-    grid->addWidget(AddHeightList(frame, heightName, height), row, 1, 1, -1);
+    QComboBox* list = AddHeightList(frame, heightName, height);
+    grid->addWidget(list, row, 1, 1, -1);
+    orientation->PassFocusOn(list);
     grid->addWidget(new QLabel("Text orientation:", frame), row + 1, 0);
     orientation->AddTo(grid, row + 1, 1);
     grid->addWidget(hide, row + 2, 0, 1, -1);
@@ -220,13 +222,14 @@ PropertiesGroupAsSymbolFrm::PropertiesGroupAsSymbolFrm()
                                g.Label1.Shown),
                     1, 0, 1, -1);
     grid->addWidget(AddLabel(frame.Frame, "Label5", "NetName text height:"), 2, 0);
-    grid->addWidget(AddHeightList(frame.Frame, "GroupPartNameHeightLB",
-                                  !g.Label1.Text.empty() ? g.Label1.Height : RememberedValues().SymbolNetNameHeight),
-                    2, 1, 1, -1);
+    QComboBox* height = AddHeightList(frame.Frame, "GroupPartNameHeightLB",
+                                      !g.Label1.Text.empty() ? g.Label1.Height : RememberedValues().SymbolNetNameHeight);
+    grid->addWidget(height, 2, 1, 1, -1);
     grid->addWidget(AddLabel(frame.Frame, "Label6", "NetName text orientation:"), 3, 0);
     orient_ = new OptionButtons(frame.Frame, "GroupPartNameOrientRB", OrientationCaptions(), OrientationTips());
     orient_->Press(g.Label1.Orientation - 1);
     orient_->AddTo(grid, 3, 1);
+    orient_->PassFocusOn(height);
     grid_->addWidget(AddLabel(this, "Label3", "All symbols that are given the same NetName are electrically"), 1, 0,
                      1, -1);
     grid_->addWidget(AddLabel(this, "Label1", "connected together on the schematic."), 2, 0, 1, -1);

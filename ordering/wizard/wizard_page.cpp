@@ -138,13 +138,19 @@ void WizardPage::FitAndCentre() {
     }
     if (nextIsDefault_) findChild<QPushButton*>("NextBtn")->setDefault(true);
 
+    // Every page of the wizard keeps its one size, so the window does not change between steps: where
+    // the running font needs more height than the design, the gaps between the page's controls give
+    // way first; the page grows only when the text alone needs more.
     const int width = platform::TwipsToPixelsX(kWizardPageWidthTwips);
-    int height = platform::TwipsToPixelsY(heightTwips_);
-    layout()->activate();
-    const int needed = layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(width)
-                                                      : layout()->totalMinimumSize().height();
-    height = std::max(height, needed);
-    setFixedSize(std::max(width, layout()->totalMinimumSize().width()), height);
+    const int height = platform::TwipsToPixelsY(heightTwips_);
+    const auto needed = [this, width] {
+        layout()->invalidate();
+        layout()->activate();
+        return layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(width)
+                                             : layout()->totalMinimumSize().height();
+    };
+    for (int gap = body_->spacing(); gap > 0 && needed() > height; --gap) body_->setSpacing(gap - 1);
+    setFixedSize(std::max(width, layout()->totalMinimumSize().width()), std::max(height, needed()));
     CentreOverOwnerWindow(this);
 }
 

@@ -46,8 +46,9 @@ class WizardPage : public QDialog {
 
     // The column the page's controls go into, left of the icon.
     QVBoxLayout* Body() const { return body_; }
-    // Sizes the page from its twips (growing only where the running font needs more room), takes the
-    // auto-default from every button and centres the page over the main window.
+    // Sizes the page from its twips (the gaps between its controls narrowing where the running font
+    // needs more room, the page growing only when that is not enough), takes the auto-default from
+    // every button and centres the page over the main window.
     void FitAndCentre();
 
    protected:

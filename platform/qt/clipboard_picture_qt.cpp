@@ -63,6 +63,9 @@ std::string PictureToSvg(int32_t width, int32_t height, double widthMm, double h
 
 bool PutPictureOnClipboard(int32_t width, int32_t height, double widthMm, double heightMm,
                            const std::vector<gdi::Rect>& blackRects) {
+    // A picture with nothing drawn on it is not offered: a program that takes the scalable format
+    // first would paste an empty area.
+    if (blackRects.empty() || width < 1 || height < 1) return true;
     Pending().svg = QByteArray::fromStdString(PictureToSvg(width, height, widthMm, heightMm, blackRects));
     return SetPendingOnClipboard();
 }

@@ -149,6 +149,57 @@ int FittedWidth(const QWidget* control, int32_t designWidth) {
     return std::max(ScaleX(designWidth), ControlTextWidth(control));
 }
 
+int WindowTitleWidth(const QString& title) {
+    if (title.isEmpty() || QGuiApplication::instance() == nullptr) return 0;
+    QFont font = QGuiApplication::font();
+    font.setBold(true);
+    const QFontMetrics metrics(font);
+    // Window managers draw titles in a bold font often a size larger than the dialog font, and put
+    // buttons (each about a line square: close, and on some desktops minimise and maximise even where
+    // a dialog asks for none) and a window menu or icon beside it, with a margin at the edges.
+    return TextWidth(metrics, title) * 5 / 4 + 6 * metrics.height();
+}
+
+namespace {
+
+// Widens dialog windows to their titles, for the whole application.
+class TitleRoom : public QObject {
+   public:
+    explicit TitleRoom(QObject* application) : QObject(application) {}
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        switch (event->type()) {
+            case QEvent::Show:
+            case QEvent::WindowTitleChange:
+            case QEvent::LayoutRequest:  // seen after the window's layout has set its size
+            case QEvent::Resize:
+                if (watched->isWidgetType()) Widen(static_cast<QWidget*>(watched));
+                break;
+            default:
+                break;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+   private:
+    static void Widen(QWidget* window) {
+        if (!window->isWindow() || window->windowType() != Qt::Dialog || !window->isVisible()) return;
+        const int need = WindowTitleWidth(window->windowTitle());
+        if (window->width() >= need && window->minimumWidth() >= need) return;
+        if (window->maximumWidth() < need) window->setMaximumWidth(need);
+        if (window->minimumWidth() < need) window->setMinimumWidth(need);
+        if (window->width() < need) window->resize(need, window->height());
+    }
+};
+
+void InstallTitleRoom() {
+    QCoreApplication* application = QCoreApplication::instance();
+    application->installEventFilter(new TitleRoom(application));
+}
+
+}  // namespace
+
+Q_COREAPP_STARTUP_FUNCTION(InstallTitleRoom)
+
 void MakeDialogWindow(QWidget* window, bool fixedSize) {
     if (window == nullptr) return;
     window->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |

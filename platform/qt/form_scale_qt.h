@@ -28,6 +28,13 @@ int FittedWidth(const QWidget* control, int32_t designWidth);
 // A caption as shown: "&&" is one ampersand, a lone "&" marks the access key and takes no room.
 QString ShownCaption(const QString& caption);
 
+// The width a dialog window needs for the window manager to show its whole title: the title in the
+// running font, bold and a size larger as title bars often draw it, with room for the title bar's
+// buttons, its window menu or icon and its edges. Every
+// dialog window of the application is kept at least this wide (it is widened when it is shown, when
+// its title changes and when its layout sets its size again), so no title is cut short.
+int WindowTitleWidth(const QString& title);
+
 // Makes a window a dialog window: a title bar with a close button, no minimise or maximise button.
 // fixedSize also keeps the user from resizing it (its layout, when it has one, sets its size).
 void MakeDialogWindow(QWidget* window, bool fixedSize);

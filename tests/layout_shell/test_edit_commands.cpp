@@ -2,6 +2,8 @@
 // back the written file.
 #include <QAction>
 #include <QApplication>
+#include <QMenu>
+#include <QTest>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
@@ -9,6 +11,7 @@
 #include "components/dialogs/find_component_frm.h"
 #include "layout_document/edit_operations.h"
 #include "layout_document/grouping.h"
+#include "layout_document/internal_clipboard.h"
 #include "layout_document/item_group.h"
 #include "layout_document/item_plane.h"
 #include "layout_document/item_trace.h"
@@ -76,6 +79,47 @@ TEST_F(EditCommandsTest, MenuEnablingFollowsTheSelection) {
     EnableEditMenuItems();
     EXPECT_TRUE(Enabled("EditUngroupMnu"));
     EXPECT_FALSE(Enabled("EditGroupMnu"));
+}
+
+TEST_F(EditCommandsTest, ShortcutsActOnTheSelectionAtTheMomentTheyArePressed) {
+    const std::vector<int32_t> pads = EntriesOfKind(ItemKind::Pad);
+    ASSERT_FALSE(pads.empty());
+    frame_->show();
+    frame_->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame_.get()));
+    ClearClipboard();
+    // The Edit menu opened and closed with nothing selected leaves Copy disabled.
+    ClearSelection();
+    QMenu* edit = frame_->Menu("EditMnu");
+    edit->popup(frame_->mapToGlobal(QPoint(20, 20)));
+    QTest::keyClick(edit, Qt::Key_Escape);
+    ASSERT_FALSE(Enabled("EditCopyMnu"));
+
+    AddEntryToSelection(pads[0]);
+    const auto press = [this](int key, Qt::KeyboardModifiers modifiers) {
+        QWidget* focus = QApplication::focusWidget();
+        QTest::keyClick(focus != nullptr ? focus : frame_.get(), static_cast<Qt::Key>(key), modifiers);
+    };
+    press(Qt::Key_C, Qt::ControlModifier);
+    ASSERT_EQ(TheInternalClipboard().NextSlot - 1, 1);
+    EXPECT_EQ(TheInternalClipboard().Rows[1].SourceEntry, pads[0]);
+
+    // F3 after a find made with the menu closed finds the next component.
+    std::vector<int32_t> groups;
+    for (int32_t pad : pads) {
+        ClearSelection();
+        AddEntryToSelection(pad);
+        groups.push_back(GroupSelectedItems(GroupKind::Component, 0));
+        GroupRecordAt(LayoutEntryAt(groups.back()).RecordIndex).Label = "R1";
+    }
+    ClearSelection();
+    AnswerFind("R1");
+    FindComponentByPartIDCommand();
+    ASSERT_NE(LayoutEntryAt(groups[0]).Selected, kFalse);
+    frame_->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame_.get()));
+    press(Qt::Key_F3, Qt::NoModifier);
+    EXPECT_NE(LayoutEntryAt(groups[1]).Selected, kFalse);
 }
 
 TEST_F(EditCommandsTest, GroupRefusalsShowTheLoneTrace) {

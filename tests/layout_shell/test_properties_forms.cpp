@@ -21,6 +21,7 @@
 #include "tests/layout_shell/properties_fixture.h"
 #include "tests/support/board_builder.h"
 #include "tests/support/no_clipped_text.h"
+#include "tests/support/option_button_checks.h"
 
 namespace {
 
@@ -284,29 +285,37 @@ TEST_F(PropertiesTest, NoFormCutsItsText) {
     RemoveTemporaryPads();
 }
 
-TEST_F(PropertiesTest, OptionButtonsPassTheFocusOn) {
+TEST_F(PropertiesTest, OptionButtonsAnswerAClickAndTheKeyboard) {
     SetCopies(1);
     struct Case {
         const char* name;
         FormMaker make;
-        const char* button;
-        const char* target;
+        std::vector<std::string> buttons;
+        const char* focusAfterClick;  // where a click hands the focus on
     };
     const Case cases[] = {
-        {"text", Make<PropertiesTextFrm>(), "WeightRB(1)", "TextHeightLB"},
-        {"rectangle", Make<PropertiesRectFrm>(), "LayerRB(1)", "OKBtn"},
-        {"arc", Make<PropertiesArcFrm>(), "ArcTypeRB(2)", "LineWidthLB"},
-        {"trace", Make<PropertiesTraceFrm>(), "LayerRB(0)", "TraceTypesLB"},
+        {"text", Make<PropertiesTextFrm>(),
+         {"OrientRB(0)", "OrientRB(3)", "LayerRB(0)", "LayerRB(1)", "LayerRB(2)", "WeightRB(0)", "WeightRB(1)"},
+         "TextHeightLB"},
+        {"rectangle", Make<PropertiesRectFrm>(), {"LayerRB(0)", "LayerRB(1)", "LayerRB(2)"}, "OKBtn"},
+        {"arc", Make<PropertiesArcFrm>(),
+         {"ArcTypeRB(0)", "ArcTypeRB(2)", "ArcTypeRB(5)", "OrientRB(1)", "OrientRB(2)", "LayerRB(1)", "LayerRB(2)"},
+         "LineWidthLB"},
+        {"trace", Make<PropertiesTraceFrm>(), {"LayerRB(0)", "LayerRB(1)"}, "TraceTypesLB"},
+        {"component", Make<PropertiesGroupAsComponentFrm>(), {"GroupPartIDOrientRB(0)", "GroupPartIDOrientRB(3)"},
+         "GroupPartIDHeightLB"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::unique_ptr<QDialog> form = c.make();
-        form->show();
-        form->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
-        form->findChild<QWidget*>(c.button)->setFocus();
-        QApplication::processEvents();
-        EXPECT_EQ(form->focusWidget(), form->findChild<QWidget*>(c.target));
+        ExpectOptionButtonsAnswerClicksAndKeys(form.get(), c.buttons, c.focusAfterClick);
     }
+    // The arc form opens with its first control, an arc-type button, which hands the focus on.
+    PropertiesArcFrm arc(nullptr);
+    arc.show();
+    arc.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&arc));
+    QApplication::processEvents();
+    EXPECT_EQ(arc.focusWidget(), arc.findChild<QWidget*>("LineWidthLB"));
     RemoveTemporaryPads();
 }

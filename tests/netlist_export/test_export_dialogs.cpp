@@ -7,6 +7,7 @@
 #include <QRadioButton>
 
 #include "netlist_export/dialogs/export_dialogs.h"
+#include "tests/support/no_clipped_text.h"
 
 namespace {
 
@@ -67,6 +68,18 @@ TEST(ExportDialogs, ImageResolutions) {
     ExportBmpFrm dialog(nullptr, &cancelled);
     Child<QPushButton>(dialog, "CancelBtnl")->click();
     EXPECT_TRUE(cancelled.Cancelled);
+}
+
+TEST(ExportDialogs, BothShowTheirTextAndTitleWhole) {
+    DxfExportChoice dxf;
+    ExportDxfFrm dxfDialog(nullptr, &dxf);
+    ImageExportChoice image;
+    ExportBmpFrm imageDialog(nullptr, &image);
+    for (QDialog* dialog : {static_cast<QDialog*>(&dxfDialog), static_cast<QDialog*>(&imageDialog)}) {
+        SCOPED_TRACE(dialog->windowTitle().toStdString());
+        dialog->show();
+        ExpectNoClippedText(dialog);
+    }
 }
 
 }  // namespace

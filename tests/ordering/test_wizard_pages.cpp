@@ -9,6 +9,7 @@
 #include "ordering/cost_rules.h"
 #include "ordering/order_details.h"
 #include "tests/ordering/wizard_fixture.h"
+#include "platform/form_scale.h"
 #include "tests/support/no_clipped_text.h"
 
 namespace {
@@ -26,6 +27,7 @@ TEST_F(WizardPageTest, EveryPageHasItsButtonsAndShowsItsTextsWhole) {
         const char* next;
         bool cancel;
         bool nextIsDefault;
+        int32_t heightTwips = kWizardPageHeightTwips;
     };
     const std::vector<Case> cases{
         {"WizTextFrm", Make<WizTextFrm>(), true, "Next >", true, false},
@@ -42,9 +44,10 @@ TEST_F(WizardPageTest, EveryPageHasItsButtonsAndShowsItsTextsWhole) {
         {"WizSalesTaxFrm", Make<WizSalesTaxFrm>(), true, "Next >", true, true},
         {"WizShowCostsFirstFrm", Make<WizShowCostsFirstFrm>(), false, "Next >", true, true},
         {"WizService2or4Frm", Make<WizService2or4Frm>(), true, "Next >", true, true},
-        {"WizService2TypeFrm", Make<WizService2TypeFrm>(), true, "Next >", true, true},
+        {"WizService2TypeFrm", Make<WizService2TypeFrm>(), true, "Next >", true, true, kWizardTallPageHeightTwips},
         {"WizService4TypeFrm", Make<WizService4TypeFrm>(false), true, "Next >", true, true},
-        {"WizService4LegacyFrm", Make<WizService4TypeFrm>(true), true, "Next >", true, true},
+        {"WizService4LegacyFrm", Make<WizService4TypeFrm>(true), true, "Next >", true, true,
+         kWizardTallPageHeightTwips},
         {"WizService2PocketFrm", Make<WizService2PocketFrm>(), true, "Next >", true, true},
         {"WizService2ProdFrm", Make<WizServiceProdFrm>(2), true, "Next >", true, true},
         {"WizService4ProdFrm", Make<WizServiceProdFrm>(4), true, "Next >", true, true},
@@ -63,6 +66,9 @@ TEST_F(WizardPageTest, EveryPageHasItsButtonsAndShowsItsTextsWhole) {
         page->setWindowTitle("Order Boards Via the Internet...");
         page->FitAndCentre();
         page->show();
+        // One page size through the steps: the design's, whatever the page holds.
+        EXPECT_EQ(page->size(), QSize(platform::TwipsToPixelsX(kWizardPageWidthTwips),
+                                      platform::TwipsToPixelsY(c.heightTwips)));
         EXPECT_FALSE(page->windowFlags() & Qt::WindowCloseButtonHint);
         auto* back = page->findChild<QPushButton*>("BackBtn");
         auto* next = page->findChild<QPushButton*>("NextBtn");

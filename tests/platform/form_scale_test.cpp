@@ -1,10 +1,14 @@
 // The form scaling rule: factors from the dialog font against the 6 by 13 reference, twips at the
-// logical DPI, edges that stay together, and the dialog window kind of message boxes.
+// logical DPI, edges that stay together, dialogs as wide as their titles, and the dialog window kind
+// of message boxes.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QFont>
+#include <QDialog>
+#include <QLabel>
 #include <QMessageBox>
+#include <QVBoxLayout>
 
 #include "platform/form_scale.h"
 #include "platform/qt/form_scale_qt.h"
@@ -83,6 +87,29 @@ TEST(FormScale, FollowsTheApplicationFont) {
     EXPECT_EQ(control.geometry(), platform::ToQRect(platform::ScaleTwipsRect(120, 240, 1800, 300)));
     EXPECT_EQ(control.width(), platform::ScaleX(128) - platform::ScaleX(8));
     QApplication::setFont(saved);
+}
+
+TEST(DialogWindows, EveryDialogIsAsWideAsItsTitleNeeds) {
+    // A small fixed-size dialog whose layout alone would make it narrower than its title.
+    QDialog dialog;
+    auto* layout = new QVBoxLayout(&dialog);
+    auto* label = new QLabel("OK");
+    layout->addWidget(label);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    dialog.setWindowTitle("Export component placement image");
+    const int need = platform::WindowTitleWidth(dialog.windowTitle());
+    ASSERT_GT(need, layout->sizeHint().width());
+    dialog.show();
+    EXPECT_GE(dialog.width(), need) << "when shown";
+    // A longer title later, and the layout setting the size again, keep the room.
+    dialog.setWindowTitle("Import netlist file to link to this PCB, a longer title");
+    label->setText("OK, with more text");
+    QApplication::processEvents();
+    EXPECT_GE(dialog.width(), platform::WindowTitleWidth(dialog.windowTitle())) << "after the relayout";
+    ExpectNoClippedText(&dialog);
+    // A longer title needs more room; no title needs none.
+    EXPECT_LT(platform::WindowTitleWidth("Pad"), platform::WindowTitleWidth("Pad infomation"));
+    EXPECT_EQ(platform::WindowTitleWidth(""), 0);
 }
 
 TEST(DialogWindows, MessageBoxesHaveACloseButtonAndNoMinimiseOrMaximise) {

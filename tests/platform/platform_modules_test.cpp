@@ -1,9 +1,17 @@
-// The small platform modules: the settings store, locale numbers and the message box sink.
+// The small platform modules: the settings store, locale numbers, the message box sink and the
+// formats a picture goes on the clipboard in.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
 
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
+#include <vector>
+
 #include "platform/app_identity.h"
+#include "platform/clipboard_picture.h"
+#include "platform/gdi.h"
 #include "platform/locale_numbers.h"
 #include "platform/message_box.h"
 #include "platform/settings_store.h"
@@ -109,3 +117,39 @@ TEST(MessageBoxSink, EveryBoxGoesToTheSinkWithItsAnswer) {
 }
 
 }  // namespace
+
+TEST(ClipboardPicture, OnlyFormatsThatHoldSomethingAreOffered) {
+    const struct {
+        const char* name;
+        std::vector<gdi::Rect> rects;
+        bool bitmap;
+        bool svg;
+        bool image;
+    } cases[] = {
+        {"a picture with a black area", {gdi::Rect{2, 2, 8, 6}}, false, true, false},
+        {"a picture with nothing drawn", {}, false, false, false},
+        {"nothing drawn, and the bitmap", {}, true, false, true},
+        {"a black area and the bitmap", {gdi::Rect{0, 0, 10, 10}}, true, true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QGuiApplication::clipboard()->setText("earlier");
+        platform::EmptyClipboard();
+        EXPECT_TRUE(platform::PutPictureOnClipboard(10, 10, 2.54, 2.54, c.rects));
+        if (c.bitmap) {
+            const gdi::HBITMAP bitmap = gdi::CreateCompatibleBitmap(gdi::HDC{}, 10, 10);
+            EXPECT_TRUE(platform::PutBitmapOnClipboard(bitmap));
+            gdi::DeleteObject(bitmap);
+        }
+        // An emptied clipboard may hold no data at all.
+        const QMimeData none;
+        const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+        if (data == nullptr) data = &none;
+        EXPECT_FALSE(data->hasText());
+        EXPECT_EQ(data->hasFormat("image/svg+xml"), c.svg);
+        if (c.svg) {
+            EXPECT_TRUE(data->data("image/svg+xml").contains("<rect"));
+        }
+        EXPECT_EQ(data->hasImage(), c.image);
+    }
+}

@@ -2,6 +2,8 @@
 // sheet, the internal clipboard carried from one sheet to another, one undo step per command, and the
 // menus' enabling of the shared items.
 #include <QAction>
+#include <QApplication>
+#include <QTest>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -161,6 +163,26 @@ TEST_F(EditMenuClipboard, TheMenusEnableTheSharedItemsByTheSelection) {
     EXPECT_TRUE(frame_->MenuItem("GroupOverlayMnu")->isEnabled());
     for (const char* name : {"UngroupOverlayMnu", "RestorePositionOverlayMnu", "MergeBackOverlayMnu"})
         EXPECT_FALSE(frame_->MenuItem(name)->isEnabled()) << name;
+}
+
+TEST_F(EditMenuClipboard, ShortcutsActOnTheSelectionAtTheMomentTheyArePressed) {
+    Open(WriteSchematic("one.sch", {"Main"}, true));
+    Gesture().GestureState = GestureValue::Idle;
+    const int32_t u1 = GroupsWithPartID("U1").at(0);
+    frame_->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame_.get()));
+    // The Edit menu opened and closed with nothing selected leaves Copy disabled.
+    ClearSelection();
+    QMenu* edit = frame_->Menu("EditMnu");
+    edit->popup(frame_->mapToGlobal(QPoint(20, 20)));
+    QTest::keyClick(edit, Qt::Key_Escape);
+    ASSERT_FALSE(frame_->MenuItem("EditCopyMnu")->isEnabled());
+
+    SelectOnly(u1);
+    QWidget* focus = QApplication::focusWidget();
+    QTest::keyClick(focus != nullptr ? focus : frame_.get(), Qt::Key_C, Qt::ControlModifier);
+    // The group, its body and its two pins.
+    EXPECT_EQ(TheInternalClipboard().NextSlot - 1, 4);
 }
 
 TEST_F(EditMenuClipboard, AnOverlayIsNamedInTheSharedDialogAndGoesBack) {

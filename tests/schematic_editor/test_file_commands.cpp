@@ -5,9 +5,14 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileDialog>
+#include <QFileSystemModel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
+#include <algorithm>
 #include <deque>
 #include <functional>
 
@@ -49,6 +54,29 @@ void AnswerPageSize(int button) {
         dialog->PageSizeRB(button)->setChecked(true);
         dialog->OKBtn()->click();
     });
+}
+
+// The files the dialog lists as choosable in the folder, once it has read the folder.
+std::vector<std::string> ListedFiles(QFileDialog* dialog, const std::string& folder) {
+    auto* model = dialog->findChild<QFileSystemModel*>();
+    if (model == nullptr) return {};
+    dialog->setDirectory(QString::fromStdString(folder));
+    std::vector<std::string> files;
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < 5000) {
+        QApplication::processEvents(QEventLoop::AllEvents, 50);
+        const QModelIndex root = model->index(QString::fromStdString(folder));
+        files.clear();
+        for (int row = 0; row < model->rowCount(root); ++row) {
+            const QModelIndex item = model->index(row, 0, root);
+            if (!model->isDir(item) && (model->flags(item) & Qt::ItemIsEnabled) != 0)
+                files.push_back(model->fileName(item).toStdString());
+        }
+        if (files.size() >= 2) break;
+    }
+    std::sort(files.begin(), files.end());
+    return files;
 }
 
 bool HasText(const std::string& text) {
@@ -168,6 +196,20 @@ TEST_F(FileCommands, OpenOfADamagedFileThenCancelLeavesANewSchematicAndAVanished
     OpenRecentSchematic(folder_.File("gone.sch"));
     ASSERT_EQ(boxes_.Calls().size(), 1u);
     EXPECT_EQ(SchematicDocument().FilePath, good);
+}
+
+TEST_F(FileCommands, TheOpenDialogListsSchematicsInAnyCase) {
+    const std::string folder = folder_.File("listed");
+    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(folder)));
+    for (const char* name : {"a.sch", "B.SCH", "c.txt", "d.sch.bak"}) WriteFileBytes(folder + "/" + name, "x");
+    platform::SetFileDialogSink({});  // the desktop's own dialog
+    std::vector<std::string> listed;
+    AnswerModal<QFileDialog>([&listed, folder](QFileDialog* dialog) {
+        listed = ListedFiles(dialog, folder);
+        dialog->reject();
+    });
+    EXPECT_EQ(OpenSchematic(), 0);
+    EXPECT_EQ(listed, (std::vector<std::string>{"B.SCH", "a.sch"}));
 }
 
 TEST_F(FileCommands, SaveAsOverAnExistingFileAsksAndNoBringsTheDialogBack) {

@@ -25,6 +25,7 @@
 #include "tests/support/message_box_recorder.h"
 #include "modal_answer.h"
 #include "tests/support/no_clipped_text.h"
+#include "tests/support/option_button_checks.h"
 
 namespace wiremill {
 namespace {
@@ -156,6 +157,39 @@ TEST_F(Properties, EveryDialogShowsItsTextWhole) {
             d->show();
             ExpectNoClippedText(d.get());
         }
+    }
+}
+
+TEST_F(Properties, OptionButtonsAnswerAClickAndTheKeyboard) {
+    DialogTransfer().Text = SchematicTextRecord{1, "Text", 1, 60, 1, 0, 0, 0, 0};
+    DialogTransfer().Group.Label1.Text = "74LS74";
+    DialogTransfer().Group.Label2.Text = "U1";
+    DialogTransfer().SelectedCount = 1;
+    using Maker = std::function<std::unique_ptr<QDialog>()>;
+    struct Case {
+        const char* name;
+        Maker make;
+        std::vector<std::string> buttons;
+        const char* focusAfterClick;
+    };
+    const Case cases[] = {
+        {"text", [] { return std::make_unique<PropertiesTextFrm>(); },
+         {"OrientRB(0)", "OrientRB(2)", "WeightRB(0)", "WeightRB(1)"}, "TextHeightLB"},
+        {"arc", [] { return std::make_unique<PropertiesArcFrm>(); },
+         {"ArcTypeRB(0)", "ArcTypeRB(4)", "OrientRB(1)", "OrientRB(3)"}, ""},
+        {"pin number", [] { return std::make_unique<PropertiesPadFrm>(); },
+         {"PadNumberOrientRB(0)", "PadNumberOrientRB(3)"}, "PadNumberHeightLB"},
+        {"pin name", [] { return std::make_unique<PropertiesPadFrm>(); },
+         {"PadNameOrientRB(1)", "PadNameOrientRB(2)"}, "PadNameHeightLB"},
+        {"component", [] { return std::make_unique<PropertiesGroupAsComponentFrm>(); },
+         {"GroupPartIDOrientRB(0)", "GroupPartIDOrientRB(1)"}, "GroupPartIDHeightLB"},
+        {"symbol", [] { return std::make_unique<PropertiesGroupAsSymbolFrm>(); },
+         {"GroupPartNameOrientRB(0)", "GroupPartNameOrientRB(3)"}, "GroupPartNameHeightLB"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<QDialog> form = c.make();
+        ExpectOptionButtonsAnswerClicksAndKeys(form.get(), c.buttons, c.focusAfterClick);
     }
 }
 

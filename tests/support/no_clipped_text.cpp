@@ -189,11 +189,21 @@ void CheckChildren(Problems& out, QWidget* parent, QWidget* root) {
     }
 }
 
+// A shown dialog window has room for its whole title in the title bar.
+void CheckWindowTitle(Problems& out, QWidget* w) {
+    if (!w->isWindow() || w->windowType() != Qt::Dialog || !w->isVisible()) return;
+    const int need = platform::WindowTitleWidth(w->windowTitle());
+    if (w->width() < need)
+        out.push_back(Describe(w) + ": title \"" + w->windowTitle().toStdString() + "\" needs " +
+                      std::to_string(need) + " px, window is " + std::to_string(w->width()));
+}
+
 }  // namespace
 
 std::vector<std::string> ClippedTextProblems(QWidget* root) {
     Problems out;
     if (root == nullptr) return out;
+    CheckWindowTitle(out, root);
     CheckText(out, root);
     if (!IsComposite(root)) CheckChildren(out, root, root);
     return out;

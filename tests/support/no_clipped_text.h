@@ -1,6 +1,7 @@
 // The check every form's test runs: nothing a person should read is cut and nothing lies where it
 // cannot be reached. For every control shown under the root (hidden ones and other windows are
 // skipped):
+// - a shown dialog window is wide enough for its whole title (platform::WindowTitleWidth);
 // - a label, button, check box, option button, group box title, drop-down list (its current entry and
 //   its longest) and text box holding a value has room for its text in its own font;
 // - it lies inside its parent;
