@@ -255,7 +255,8 @@ TEST_F(ProgramRunTest, WiremillStartsOnAFreshAccountWithEachFileAndClosesCleanly
 
 TEST_F(ProgramRunTest, GlossreaderShowsEachHelpFileAndClosesCleanly) {
     const std::string folder = Folder(TRACEMILL_EXE);
-    const std::string garbage = WriteDamaged("garbage.hlp", std::string("\0\xff\xfe<html><body", 17));
+    static const char kDamaged[] = "\0\xff\xfe<html><body";
+    const std::string garbage = WriteDamaged("garbage.hlp", std::string(kDamaged, sizeof kDamaged - 1));
     const std::vector<Case> cases = {
         {"Tracemill.hlp", {folder + "Tracemill.hlp"}, "Tracemill Users Manual - Glossreader", {}},
         {"a topic", {"-I", "contents", folder + "TracemillPrimer.hlp"}, "Quick Start Guide - Glossreader", {}},
