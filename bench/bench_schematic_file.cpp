@@ -1,6 +1,6 @@
 // Wiremill's schematic file and net extraction: saving and opening 30 sheets of 100,000 entries in
-// all (components wired pin to pin, port symbols joining nets across sheets, texts), and the silent
-// net extraction of every save at 10,000 and at 100,000 entries.
+// all (components wired pin to pin, port symbols joining nets across sheets, texts), the silent net
+// extraction of every save and the net check with its fix-up, at 10,000 and at 100,000 entries.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -99,6 +99,16 @@ void BM_ExtractNetlist(benchmark::State& state) {
     state.counters["warnings"] = TheNetlist().WarningCount;
 }
 BENCHMARK(BM_ExtractNetlist)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// The net check with its fix-up (overlaid nodes merged, wires split at the nodes on them), after one
+// run that made the fixes, at two sizes ten times apart (30 sheets each).
+void BM_CheckNetlist(benchmark::State& state) {
+    BuildSchematic(30, static_cast<int32_t>(state.range(0)));
+    ExtractNetlist(false, true, false);
+    for (auto _ : state) ExtractNetlist(false, true, false);
+    state.counters["nets"] = static_cast<double>(TheNetlist().Nets.size() - 1);
+}
+BENCHMARK(BM_CheckNetlist)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
