@@ -25,7 +25,8 @@ using namespace wiremill;
 // loop of three wires through two corners on the second pin of the second (5).
 constexpr int32_t kEntriesPerBlock = 18;
 
-void AddBlock(int32_t n) {
+// With port names of their own, every block's port names a net of its own (else all are GND).
+void AddBlock(int32_t n, bool ownPortNames) {
     const int32_t x = (n % 40) * 600;
     const int32_t y = (n / 40) * 600;
     const std::string id = std::to_string(n);
@@ -39,8 +40,9 @@ void AddBlock(int32_t n) {
     sheet_builder::AddTestWire(a1, c);
     sheet_builder::AddTestWire(c, b1);
     const int32_t port = sheet_builder::AddTestPin(x + 200, y + 300);
-    PadRecordAt(EntryAt(port).RecordIndex).SymbolNetName = "GND";
-    sheet_builder::AddTestGroup({port}, SchematicGroupKind::Symbol, "GND", "");
+    const std::string portName = ownPortNames ? "N" + id : "GND";
+    PadRecordAt(EntryAt(port).RecordIndex).SymbolNetName = portName;
+    sheet_builder::AddTestGroup({port}, SchematicGroupKind::Symbol, portName, "");
     sheet_builder::AddTestWire(a2, port);
     sheet_builder::AddTestText(x, y + 400, "Block " + id);
     const int32_t c2 = sheet_builder::AddTestCorner(x + 200, y + 100);
@@ -51,7 +53,7 @@ void AddBlock(int32_t n) {
 }
 
 // A schematic of the given sheets holding about this many entries in all.
-void BuildSchematic(int32_t sheets, int32_t entries) {
+void BuildSchematic(int32_t sheets, int32_t entries, bool ownPortNames = false) {
     sheet_builder::ResetTestSheet(0.1f);
     InitSheetBank();
     InitNetList();
@@ -59,7 +61,7 @@ void BuildSchematic(int32_t sheets, int32_t entries) {
     int32_t n = 0;
     for (int32_t s = 1; s <= sheets; ++s) {
         AddNewSheet("Sheet" + std::to_string(s));
-        for (int32_t b = 0; b < blocksPerSheet; ++b) AddBlock(n++);
+        for (int32_t b = 0; b < blocksPerSheet; ++b) AddBlock(n++, ownPortNames);
         ClearUndoList();
     }
     SwitchToSheet("Sheet1");
@@ -99,6 +101,14 @@ void BM_ExtractNetlist(benchmark::State& state) {
     state.counters["warnings"] = TheNetlist().WarningCount;
 }
 BENCHMARK(BM_ExtractNetlist)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// The same with a net name of its own at every block's port: the joining of nets by name.
+void BM_ExtractNetlistManyNames(benchmark::State& state) {
+    BuildSchematic(30, static_cast<int32_t>(state.range(0)), true);
+    for (auto _ : state) ExtractNetlistSilently();
+    state.counters["nets"] = static_cast<double>(TheNetlist().Nets.size() - 1);
+}
+BENCHMARK(BM_ExtractNetlistManyNames)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 // The net check with its fix-up (overlaid nodes merged, wires split at the nodes on them), after one
 // run that made the fixes, at two sizes ten times apart (30 sheets each).
