@@ -3,9 +3,17 @@
 // extraction of every save and the net check with its fix-up, at 10,000 and at 100,000 entries.
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
-#include <string>
+#include <fcntl.h>
 #include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "layout_document/file_primitives.h"
 
 #include "layout_document/undo.h"
 #include "schematic_document/item_pin.h"
@@ -80,7 +88,7 @@ void BM_SaveSchematic(benchmark::State& state) {
     }
     std::remove(path.c_str());
 }
-BENCHMARK(BM_SaveSchematic)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveSchematic)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 void BM_OpenSchematic(benchmark::State& state) {
     BuildSchematic(30, static_cast<int32_t>(state.range(0)));
@@ -91,7 +99,61 @@ void BM_OpenSchematic(benchmark::State& state) {
     }
     std::remove(path.c_str());
 }
-BENCHMARK(BM_OpenSchematic)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenSchematic)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// The bytes a save of the schematic of that size writes.
+std::vector<char> SavedBytes(int32_t entries) {
+    BuildSchematic(30, entries);
+    const std::string path = TempPath();
+    if (SaveSchematicFile(path) != 0) return {};
+    std::ifstream in(path, std::ios::binary);
+    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::remove(path.c_str());
+    return bytes;
+}
+
+// The floor of a save: the same bytes put together in memory, written at once and synced.
+void BM_SaveFloor(benchmark::State& state) {
+    const std::vector<char> bytes = SavedBytes(static_cast<int32_t>(state.range(0)));
+    const std::string path = TempPath() + ".floor";
+    for (auto _ : state) {
+        const std::vector<char> built(bytes.begin(), bytes.end());
+        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (fd < 0 || ::write(fd, built.data(), built.size()) != static_cast<ssize_t>(built.size()) ||
+            ::fsync(fd) != 0)
+            state.SkipWithError("write failed");
+        if (fd >= 0) ::close(fd);
+    }
+    state.counters["file_KiB"] = static_cast<double>(bytes.size()) / 1024.0;
+    std::remove(path.c_str());
+}
+BENCHMARK(BM_SaveFloor)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// The floor of an open: one read of the same bytes and the descrambling of every 16-bit word of them
+// with the generator's words as fast as its tables give them.
+void BM_OpenFloor(benchmark::State& state) {
+    const std::vector<char> saved = SavedBytes(static_cast<int32_t>(state.range(0)));
+    const std::string path = TempPath() + ".floor";
+    {
+        std::ofstream out(path, std::ios::binary);
+        out.write(saved.data(), static_cast<std::streamsize>(saved.size()));
+    }
+    std::vector<uint16_t> words;
+    for (auto _ : state) {
+        std::ifstream in(path, std::ios::binary);
+        const std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        words.resize(bytes.size() / 2);
+        FillScrambleWords(1234, words.data(), words.size());
+        uint32_t sum = 0;
+        for (size_t i = 0; i < words.size(); ++i) {
+            sum += static_cast<uint16_t>((static_cast<uint8_t>(bytes[2 * i]) | (static_cast<uint8_t>(bytes[2 * i + 1]) << 8)) ^
+                                         words[i]);
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+    std::remove(path.c_str());
+}
+BENCHMARK(BM_OpenFloor)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 // The silent extraction of a save, at two sizes ten times apart (30 sheets each).
 void BM_ExtractNetlist(benchmark::State& state) {
