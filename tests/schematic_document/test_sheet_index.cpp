@@ -2,9 +2,11 @@
 // rectangles, lines, arcs, groups) crowded onto a coarse grid so that items overlap, edited at random
 // (moves, deletions, undo, additions, a rescale, sheet switches), and after every edit each search
 // asked with the index and with it bypassed at many points and rectangles must hand back the same
-// items; the merges, which change the sheet as they search, must leave the same sheet.
+// items and draw the same pixels; the merges, which change the sheet as they search, must leave the
+// same sheet.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -21,6 +23,7 @@
 #include "schematic_document/selection_commands.h"
 #include "schematic_document/selection_list.h"
 #include "schematic_document/sheet_bank.h"
+#include "schematic_document/sheet_drawing.h"
 #include "schematic_document/sheet_index.h"
 #include "sheet_builder.h"
 #include "tests/support/message_box_recorder.h"
@@ -115,6 +118,29 @@ class SheetIndex : public ::testing::Test {
         return {ToCanvas(Coordinate()) + Pick(7) - 3, ToCanvas(Coordinate()) + Pick(7) - 3};
     }
 
+    // A sum of the pixels of a 200 x 150 part of the view drawn from that scroll position.
+    static std::string DrawnPixels(int32_t scrollX, int32_t scrollY) {
+        constexpr int kWidth = 200;
+        constexpr int kHeight = 150;
+        gdi::HDC dc = gdi::CreateCompatibleDC({});
+        gdi::HBITMAP bitmap = gdi::CreateCompatibleBitmap({}, kWidth, kHeight);
+        gdi::HBITMAP old = gdi::SelectObject(dc, bitmap);
+        View().ScrollX = scrollX;
+        View().ScrollY = scrollY;
+        DrawLayout(dc, {scrollX, scrollY, scrollX + kWidth - 1, scrollY + kHeight - 1}, kTrue, kTrue, kTrue, kTrue,
+                   kTrue);
+        View().ScrollX = 0;
+        View().ScrollY = 0;
+        int stride = 0;
+        const uint8_t* bits = gdi::BitmapBits(bitmap, &stride);
+        const std::string pixels(reinterpret_cast<const char*>(bits), static_cast<size_t>(stride) * kHeight);
+        const std::string sum = std::to_string(std::hash<std::string>{}(pixels));
+        gdi::SelectObject(dc, old);
+        gdi::DeleteObject(bitmap);
+        gdi::DeleteDC(dc);
+        return sum;
+    }
+
     // Every search at many places: what each found, as text, with the index or bypassing it.
     std::string Searches(bool bypassed, uint32_t seed, const std::vector<int32_t>& selected) {
         SetSheetIndexBypassed(bypassed);
@@ -123,6 +149,10 @@ class SheetIndex : public ::testing::Test {
         std::mt19937 places(seed);
         std::swap(random_, places);
         std::string found;
+        for (int i = 0; i < 2; ++i) {
+            const gdi::Point at = CanvasPoint();
+            found += "drawn " + DrawnPixels(at.x - 100, at.y - 75) + "\n";
+        }
         for (int i = 0; i < 60; ++i) {
             const gdi::Point p = CanvasPoint();
             int32_t item = 0;
