@@ -87,6 +87,8 @@ void ForEachSelectedMeeting(const gdi::Rect& clip, Draw draw) {
 }  // namespace
 
 void ScaleItemsInLayout() {
+    // Every row's bounds change: the sheet index is built anew, not brought up to date row by row.
+    MarkAllSheetEntriesChanged();
     const int32_t highest = LayoutHighestUsed();
     for (int32_t slot = 1; slot <= highest; ++slot) {
         const int16_t kind = EntryAt(slot).Kind;
