@@ -17,7 +17,6 @@
 #include "schematic_document/schematic_table.h"
 #include "schematic_document/selection_list.h"
 #include "schematic_document/sheet_bank.h"
-#include "schematic_document/sheet_index.h"
 #include "sheet_builder.h"
 
 namespace {
