@@ -78,9 +78,9 @@ void BM_FindItemAtPoint(benchmark::State& state) {
     const std::vector<gdi::Point> points = SpreadPoints(entries);
     int32_t slot = 0;
     size_t n = 0;
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(FindLayoutItemAtPoint(Canvas(points[n++ % points.size()]), &slot));
-    }
+    int64_t found = 0;
+    for (auto _ : state) found += FindLayoutItemAtPoint(Canvas(points[n++ % points.size()]), &slot) != 0 ? 1 : 0;
+    state.counters["found_share"] = static_cast<double>(found) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_FindItemAtPoint)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
@@ -104,9 +104,9 @@ void BM_FindWireAtPoint(benchmark::State& state) {
     const std::vector<gdi::Point> points = SpreadPoints(entries);
     int32_t slot = 0;
     size_t n = 0;
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(FindTraceAtPoint(Canvas(points[n++ % points.size()]), &slot));
-    }
+    int64_t found = 0;
+    for (auto _ : state) found += FindTraceAtPoint(Canvas(points[n++ % points.size()]), &slot) != 0 ? 1 : 0;
+    state.counters["found_share"] = static_cast<double>(found) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_FindWireAtPoint)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
@@ -116,7 +116,9 @@ void BM_FindNearestPin(benchmark::State& state) {
     const std::vector<gdi::Point> points = SpreadPoints(entries);
     int32_t slot = 0;
     size_t n = 0;
-    for (auto _ : state) benchmark::DoNotOptimize(FindNearestPad(points[n++ % points.size()], &slot));
+    int64_t found = 0;
+    for (auto _ : state) found += FindNearestPad(points[n++ % points.size()], &slot) != 0 ? 1 : 0;
+    state.counters["found_share"] = static_cast<double>(found) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_FindNearestPin)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
@@ -126,11 +128,14 @@ void BM_RubberBandSelect(benchmark::State& state) {
     BuildLargeSheet(entries);
     const std::vector<gdi::Point> points = SpreadPoints(entries);
     size_t n = 0;
+    int64_t selected = 0;
     for (auto _ : state) {
         const gdi::Point p = Canvas(points[n++ % points.size()]);
         SelectLayoutItemsInRect({p.x, p.y, p.x + 80, p.y + 80});
+        selected += wiremill::Selection().LiveCount;
         wiremill::ClearSelection();
     }
+    state.counters["selected"] = static_cast<double>(selected) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_RubberBandSelect)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
