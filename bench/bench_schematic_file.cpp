@@ -1,11 +1,19 @@
 // Wiremill's schematic file and net extraction: saving and opening 30 sheets of 100,000 entries in
-// all (components wired pin to pin, port symbols joining nets across sheets, texts), and the silent
-// net extraction of every save at 10,000 and at 100,000 entries.
+// all (components wired pin to pin, port symbols joining nets across sheets, texts), the silent net
+// extraction of every save and the net check with its fix-up, at 10,000 and at 100,000 entries.
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
-#include <string>
+#include <fcntl.h>
 #include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "layout_document/file_primitives.h"
 
 #include "layout_document/undo.h"
 #include "schematic_document/item_pin.h"
@@ -25,7 +33,8 @@ using namespace wiremill;
 // loop of three wires through two corners on the second pin of the second (5).
 constexpr int32_t kEntriesPerBlock = 18;
 
-void AddBlock(int32_t n) {
+// With port names of their own, every block's port names a net of its own (else all are GND).
+void AddBlock(int32_t n, bool ownPortNames) {
     const int32_t x = (n % 40) * 600;
     const int32_t y = (n / 40) * 600;
     const std::string id = std::to_string(n);
@@ -39,8 +48,9 @@ void AddBlock(int32_t n) {
     sheet_builder::AddTestWire(a1, c);
     sheet_builder::AddTestWire(c, b1);
     const int32_t port = sheet_builder::AddTestPin(x + 200, y + 300);
-    PadRecordAt(EntryAt(port).RecordIndex).SymbolNetName = "GND";
-    sheet_builder::AddTestGroup({port}, SchematicGroupKind::Symbol, "GND", "");
+    const std::string portName = ownPortNames ? "N" + id : "GND";
+    PadRecordAt(EntryAt(port).RecordIndex).SymbolNetName = portName;
+    sheet_builder::AddTestGroup({port}, SchematicGroupKind::Symbol, portName, "");
     sheet_builder::AddTestWire(a2, port);
     sheet_builder::AddTestText(x, y + 400, "Block " + id);
     const int32_t c2 = sheet_builder::AddTestCorner(x + 200, y + 100);
@@ -51,7 +61,7 @@ void AddBlock(int32_t n) {
 }
 
 // A schematic of the given sheets holding about this many entries in all.
-void BuildSchematic(int32_t sheets, int32_t entries) {
+void BuildSchematic(int32_t sheets, int32_t entries, bool ownPortNames = false) {
     sheet_builder::ResetTestSheet(0.1f);
     InitSheetBank();
     InitNetList();
@@ -59,7 +69,7 @@ void BuildSchematic(int32_t sheets, int32_t entries) {
     int32_t n = 0;
     for (int32_t s = 1; s <= sheets; ++s) {
         AddNewSheet("Sheet" + std::to_string(s));
-        for (int32_t b = 0; b < blocksPerSheet; ++b) AddBlock(n++);
+        for (int32_t b = 0; b < blocksPerSheet; ++b) AddBlock(n++, ownPortNames);
         ClearUndoList();
     }
     SwitchToSheet("Sheet1");
@@ -78,7 +88,7 @@ void BM_SaveSchematic(benchmark::State& state) {
     }
     std::remove(path.c_str());
 }
-BENCHMARK(BM_SaveSchematic)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveSchematic)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 void BM_OpenSchematic(benchmark::State& state) {
     BuildSchematic(30, static_cast<int32_t>(state.range(0)));
@@ -89,7 +99,61 @@ void BM_OpenSchematic(benchmark::State& state) {
     }
     std::remove(path.c_str());
 }
-BENCHMARK(BM_OpenSchematic)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenSchematic)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// The bytes a save of the schematic of that size writes.
+std::vector<char> SavedBytes(int32_t entries) {
+    BuildSchematic(30, entries);
+    const std::string path = TempPath();
+    if (SaveSchematicFile(path) != 0) return {};
+    std::ifstream in(path, std::ios::binary);
+    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::remove(path.c_str());
+    return bytes;
+}
+
+// The floor of a save: the same bytes put together in memory, written at once and synced.
+void BM_SaveFloor(benchmark::State& state) {
+    const std::vector<char> bytes = SavedBytes(static_cast<int32_t>(state.range(0)));
+    const std::string path = TempPath() + ".floor";
+    for (auto _ : state) {
+        const std::vector<char> built(bytes.begin(), bytes.end());
+        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (fd < 0 || ::write(fd, built.data(), built.size()) != static_cast<ssize_t>(built.size()) ||
+            ::fsync(fd) != 0)
+            state.SkipWithError("write failed");
+        if (fd >= 0) ::close(fd);
+    }
+    state.counters["file_KiB"] = static_cast<double>(bytes.size()) / 1024.0;
+    std::remove(path.c_str());
+}
+BENCHMARK(BM_SaveFloor)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// The floor of an open: one read of the same bytes and the descrambling of every 16-bit word of them
+// with the generator's words as fast as its tables give them.
+void BM_OpenFloor(benchmark::State& state) {
+    const std::vector<char> saved = SavedBytes(static_cast<int32_t>(state.range(0)));
+    const std::string path = TempPath() + ".floor";
+    {
+        std::ofstream out(path, std::ios::binary);
+        out.write(saved.data(), static_cast<std::streamsize>(saved.size()));
+    }
+    std::vector<uint16_t> words;
+    for (auto _ : state) {
+        std::ifstream in(path, std::ios::binary);
+        const std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        words.resize(bytes.size() / 2);
+        FillScrambleWords(1234, words.data(), words.size());
+        uint32_t sum = 0;
+        for (size_t i = 0; i < words.size(); ++i) {
+            sum += static_cast<uint16_t>((static_cast<uint8_t>(bytes[2 * i]) | (static_cast<uint8_t>(bytes[2 * i + 1]) << 8)) ^
+                                         words[i]);
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+    std::remove(path.c_str());
+}
+BENCHMARK(BM_OpenFloor)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 // The silent extraction of a save, at two sizes ten times apart (30 sheets each).
 void BM_ExtractNetlist(benchmark::State& state) {
@@ -99,6 +163,24 @@ void BM_ExtractNetlist(benchmark::State& state) {
     state.counters["warnings"] = TheNetlist().WarningCount;
 }
 BENCHMARK(BM_ExtractNetlist)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// The same with a net name of its own at every block's port: the joining of nets by name.
+void BM_ExtractNetlistManyNames(benchmark::State& state) {
+    BuildSchematic(30, static_cast<int32_t>(state.range(0)), true);
+    for (auto _ : state) ExtractNetlistSilently();
+    state.counters["nets"] = static_cast<double>(TheNetlist().Nets.size() - 1);
+}
+BENCHMARK(BM_ExtractNetlistManyNames)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// The net check with its fix-up (overlaid nodes merged, wires split at the nodes on them), after one
+// run that made the fixes, at two sizes ten times apart (30 sheets each).
+void BM_CheckNetlist(benchmark::State& state) {
+    BuildSchematic(30, static_cast<int32_t>(state.range(0)));
+    ExtractNetlist(false, true, false);
+    for (auto _ : state) ExtractNetlist(false, true, false);
+    state.counters["nets"] = static_cast<double>(TheNetlist().Nets.size() - 1);
+}
+BENCHMARK(BM_CheckNetlist)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

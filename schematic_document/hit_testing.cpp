@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <vector>
 
 #include "layout_document/geometry.h"
 #include "layout_document/layout_types.h"
@@ -15,10 +16,14 @@
 #include "schematic_document/item_wire.h"
 #include "schematic_document/schematic_table.h"
 #include "schematic_document/selection_list.h"
+#include "schematic_document/sheet_index.h"
 
 namespace wiremill {
 
 namespace {
+
+// How far apart two points may lie on either axis for ArePointsNear, in mils.
+constexpr int32_t kNearPointDistance = 20;
 
 int16_t Flag(bool b) {
     return b ? kTrue : kFalse;
@@ -77,6 +82,12 @@ bool RectsOverlap(const gdi::Rect& a, const gdi::Rect& b) {
            std::max(a.top, b.top) < std::min(a.bottom, b.bottom);
 }
 
+// The rows a search looks at, reused from one search to the next.
+std::vector<int32_t>& Candidates() {
+    static std::vector<int32_t> slots;
+    return slots;
+}
+
 bool IsOnWireLine(const WireRecord& w, gdi::Point p) {
     const int32_t d = GetPointToLineDistance({w.EndAScreenX, w.EndAScreenY}, {w.EndBScreenX, w.EndBScreenY}, p);
     return d - GetTraceHalfWidth(0) < 2;
@@ -97,8 +108,9 @@ int32_t RoundedDistance(gdi::Point a, gdi::Point b) {
 int16_t FindLayoutItemAtPoint(gdi::Point point, int32_t* slot) {
     int32_t bestScore = 0;
     int32_t best = 0;
-    const int32_t highest = LayoutHighestUsed();
-    for (int32_t i = 1; i <= highest; ++i) {
+    std::vector<int32_t>& slots = Candidates();
+    FindSheetEntriesAtPoint(point, &slots);
+    for (const int32_t i : slots) {
         const SchematicEntry& row = EntryAt(i);
         if (row.Kind < 1 || row.Kind > 9 || !IsPointInRect(row.Bounds, point)) continue;
         const int32_t score = ScoreEntry(row, point);
@@ -114,8 +126,9 @@ int16_t FindLayoutItemAtPoint(gdi::Point point, int32_t* slot) {
 
 int16_t FindTraceAtPoint(gdi::Point point, int32_t* slot) {
     *slot = -1;
-    const int32_t highest = LayoutHighestUsed();
-    for (int32_t i = 1; i <= highest; ++i) {
+    std::vector<int32_t>& slots = Candidates();
+    FindSheetEntriesAtPoint(point, &slots);
+    for (const int32_t i : slots) {
         const SchematicEntry& row = EntryAt(i);
         if (row.Kind != SchematicItemKind::Wire || !IsPointInRect(row.Bounds, point)) continue;
         if (!IsOnWireLine(TraceRecordAt(row.RecordIndex), point)) continue;
@@ -126,8 +139,13 @@ int16_t FindTraceAtPoint(gdi::Point point, int32_t* slot) {
 }
 
 void SelectLayoutItemsInRect(const gdi::Rect& rect) {
-    const int32_t highest = LayoutHighestUsed();
-    for (int32_t i = 1; i <= highest; ++i) {
+    // A wire or line crossing the rectangle (edges inside, in either order) has its bounds, which
+    // reach at least a pixel past its ends, meeting the rectangle made one pixel larger all round.
+    const gdi::Rect around{std::min(rect.left, rect.right) - 1, std::min(rect.top, rect.bottom) - 1,
+                           std::max(rect.left, rect.right) + 1, std::max(rect.top, rect.bottom) + 1};
+    std::vector<int32_t>& slots = Candidates();
+    FindSheetEntriesMeetingRect(around, &slots);
+    for (const int32_t i : slots) {
         const SchematicEntry& row = EntryAt(i);
         bool hit = false;
         switch (row.Kind) {
@@ -163,8 +181,9 @@ void SelectLayoutItemsInRect(const gdi::Rect& rect) {
 int16_t FindNearestPad(gdi::Point mils, int32_t* slot) {
     int32_t bestDistance = 100000;
     int32_t best = 0;
-    const int32_t highest = LayoutHighestUsed();
-    for (int32_t i = 1; i <= highest; ++i) {
+    std::vector<int32_t>& slots = Candidates();
+    FindPinEntriesNear(mils, kNearPointDistance, &slots);
+    for (const int32_t i : slots) {
         const SchematicEntry& row = EntryAt(i);
         if (row.Kind != SchematicItemKind::Pin) continue;
         const PinRecord& pin = PadRecordAt(row.RecordIndex);

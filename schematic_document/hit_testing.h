@@ -1,6 +1,7 @@
 // Which item of the live sheet lies under a point and which items a rubber band meets; the proximity
 // tests that decide whether a node lies on a wire. Points are canvas pixels (window pixel plus scroll)
-// unless a procedure says mils. Keeps no state.
+// unless a procedure says mils. The searches ask the sheet index for the rows near their place and test
+// those as a walk of the whole table would, in slot order. Keeps no state.
 #pragma once
 
 #include <cstdint>

@@ -1,6 +1,7 @@
 #include "schematic_document/internal_clipboard.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 #include "layout_document/internal_clipboard.h"
 #include "layout_document/units.h"
@@ -152,8 +153,29 @@ void CopySelectionToClipboard() {
     }
 }
 
+namespace {
+
+// The entry the paste made for a copied item, found through the first clipboard row of that source
+// (as GetPastedEntryIndex finds it) without a walk of the rows per link.
+class PastedEntries {
+   public:
+    PastedEntries() {
+        for (int32_t i = RowCount(); i >= 1; --i) firstRow_[RowAt(i).SourceEntry] = i;
+    }
+    int32_t operator()(int32_t source) const {
+        const auto at = firstRow_.find(source);
+        return at == firstRow_.end() ? 0 : RowAt(at->second).PastedEntry;
+    }
+
+   private:
+    std::unordered_map<int32_t, int32_t> firstRow_;
+};
+
+}  // namespace
+
 void PasteClipboardIntoLayout(int32_t x, int32_t y) {
     ClearSelection();
+    const PastedEntries pastedEntry;
     const gdi::Rect bounds = ClipboardBounds();
     int32_t dx = NearestWhole(x - (static_cast<double>(bounds.left) + bounds.right) / 2.0);
     int32_t dy = NearestWhole(y - (static_cast<double>(bounds.top) + bounds.bottom) / 2.0);
@@ -172,8 +194,8 @@ void PasteClipboardIntoLayout(int32_t x, int32_t y) {
     for (int32_t i = 1; i <= rows; ++i) {
         if (RowAt(i).Kind != SchematicItemKind::Wire) continue;
         WireRecord wire = TraceRecordAt(RowAt(i).RecordCopy);
-        wire.EndA = GetPastedEntryIndex(wire.EndA);
-        wire.EndB = GetPastedEntryIndex(wire.EndB);
+        wire.EndA = pastedEntry(wire.EndA);
+        wire.EndB = pastedEntry(wire.EndB);
         SetPastedEntryIndex(i, AddTraceToLayout(wire));
     }
     for (int32_t i = 1; i <= rows; ++i) {
@@ -181,10 +203,10 @@ void PasteClipboardIntoLayout(int32_t x, int32_t y) {
         if (row.Kind == SchematicItemKind::Group) {
             // Removed as a whole by the undo of its addition: no step of its own.
             GroupRecordAt(EntryAt(row.PastedEntry).RecordIndex).FirstMember =
-                GetPastedEntryIndex(GroupRecordAt(row.RecordCopy).FirstMember);
+                pastedEntry(GroupRecordAt(row.RecordCopy).FirstMember);
         }
         if (row.Parent != 0) {
-            SetItemGroupLinks(row.PastedEntry, GetPastedEntryIndex(row.Parent), GetPastedEntryIndex(row.NextMember));
+            SetItemGroupLinks(row.PastedEntry, pastedEntry(row.Parent), pastedEntry(row.NextMember));
         }
     }
     for (int32_t i = 1; i <= rows; ++i) {

@@ -1,5 +1,6 @@
 #include "schematic_document/net_extraction.h"
 
+#include <unordered_map>
 #include <vector>
 
 #include "layout_document/file_primitives.h"
@@ -364,26 +365,28 @@ int16_t PropagateNetsOnAllSheets(bool fixUp, bool status) {
 
 void MergeNetsByNetName() {
     NetlistTables& t = MutableNetlist();
-    for (size_t i = 1; i < t.Nets.size(); ++i) {
-        if (t.Nets[i].GeneratedName.empty() || t.Nets[i].NetName.empty()) continue;
-        const std::string name = UpperCaseWindows1252(t.Nets[i].NetName);
-        for (size_t j = i + 1; j < t.Nets.size(); ++j) {
-            SchematicNetlistNet& other = t.Nets[j];
-            if (other.GeneratedName.empty() || UpperCaseWindows1252(other.NetName) != name) continue;
-            for (int32_t p = other.FirstPin; p != 0; p = t.Pins[static_cast<size_t>(p)].Next) {
-                t.Pins[static_cast<size_t>(p)].Net = static_cast<int32_t>(i);
-            }
-            if (other.FirstPin != 0) {
-                SchematicNetlistNet& net = t.Nets[i];
-                if (net.FirstPin == 0) {
-                    net.FirstPin = other.FirstPin;
-                } else {
-                    t.Pins[static_cast<size_t>(net.LastPin)].Next = other.FirstPin;
-                }
-                net.LastPin = other.LastPin;
-            }
-            other.GeneratedName.clear();
+    // The first net of each name (letter case aside) takes in every later net of that name, in net
+    // order; a net taken in is no first net of anything.
+    std::unordered_map<std::string, size_t> firstOfName;
+    for (size_t j = 1; j < t.Nets.size(); ++j) {
+        SchematicNetlistNet& other = t.Nets[j];
+        if (other.GeneratedName.empty() || other.NetName.empty()) continue;
+        const auto [first, isFirst] = firstOfName.emplace(UpperCaseWindows1252(other.NetName), j);
+        if (isFirst) continue;
+        const size_t i = first->second;
+        for (int32_t p = other.FirstPin; p != 0; p = t.Pins[static_cast<size_t>(p)].Next) {
+            t.Pins[static_cast<size_t>(p)].Net = static_cast<int32_t>(i);
         }
+        if (other.FirstPin != 0) {
+            SchematicNetlistNet& net = t.Nets[i];
+            if (net.FirstPin == 0) {
+                net.FirstPin = other.FirstPin;
+            } else {
+                t.Pins[static_cast<size_t>(net.LastPin)].Next = other.FirstPin;
+            }
+            net.LastPin = other.LastPin;
+        }
+        other.GeneratedName.clear();
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "layout_document/dirty_rect.h"
 #include "layout_document/geometry.h"
@@ -13,6 +14,7 @@
 #include "schematic_document/item_dispatch.h"
 #include "schematic_document/schematic_table.h"
 #include "schematic_document/selection_commands.h"
+#include "schematic_document/sheet_index.h"
 
 namespace wiremill {
 
@@ -54,6 +56,35 @@ int32_t SearchGrowth(int32_t d) {
     return -(d / 3);
 }
 
+// Calls connect(j) for the rows j up to `last` (but i) that pass wanted(row) and whose bounds meet
+// those of row i grown by two pixels, in slot order as a walk of the table would, while row i is a
+// node or a wire and connect returns true. Connecting may change the sheet: the rows still to come
+// are then asked for again.
+template <class Wanted, class Connect>
+void ForEachTouchingRow(int32_t i, int32_t last, Wanted wanted, Connect connect) {
+    std::vector<int32_t> slots;
+    int32_t after = 0;
+    for (bool again = true; again;) {
+        again = false;
+        if (!IsNodeOrWire(EntryAt(i).Kind)) return;
+        FindSheetEntriesMeetingRectBetween(Grown(EntryAt(i).Bounds, 2), after, last, &slots);
+        const uint64_t asked = SheetChangeCount();
+        for (const int32_t j : slots) {
+            if (j == i) continue;
+            const SchematicEntry& a = EntryAt(i);
+            if (!IsNodeOrWire(a.Kind)) return;
+            const SchematicEntry& b = EntryAt(j);
+            if (!wanted(b) || !IsNodeOrWire(b.Kind) || !Meet(b.Bounds, Grown(a.Bounds, 2))) continue;
+            if (!connect(j)) return;
+            if (SheetChangeCount() != asked) {
+                after = j;
+                again = true;
+                break;
+            }
+        }
+    }
+}
+
 }  // namespace
 
 void ConnectItemToItemUnderIt(int32_t slot) {
@@ -64,8 +95,9 @@ void ConnectItemToItemUnderIt(int32_t slot) {
     const gdi::Point p = GetItemAPos(slot);
     int32_t best = 0;
     int32_t bestDistance = 100000;
-    const int32_t highest = LayoutHighestUsed();
-    for (int32_t j = 1; j <= highest; ++j) {
+    std::vector<int32_t> slots;
+    FindSheetEntriesMeetingRect(search, &slots);
+    for (const int32_t j : slots) {
         if (j == slot) continue;
         const SchematicEntry& other = EntryAt(j);
         if (!IsNodeOrWire(other.Kind) || !Meet(other.Bounds, search)) continue;
@@ -88,15 +120,12 @@ void MergeOverlaidItemsInLayout() {
     int16_t ask = kFalse;
     const int32_t highest = LayoutHighestUsed();
     for (int32_t i = 1; i <= highest; ++i) {
-        const int32_t passEnd = LayoutHighestUsed();
-        for (int32_t j = 1; j <= passEnd; ++j) {
-            if (j == i) continue;
-            const SchematicEntry& a = EntryAt(i);
-            if (!IsNodeOrWire(a.Kind)) break;
-            const SchematicEntry& b = EntryAt(j);
-            if (!IsNodeOrWire(b.Kind) || !Meet(b.Bounds, Grown(a.Bounds, 2))) continue;
-            ConnectTwoItems(i, j, kTrue, &ask);
-        }
+        ForEachTouchingRow(
+            i, LayoutHighestUsed(), [](const SchematicEntry&) { return true; },
+            [&](int32_t j) {
+                ConnectTwoItems(i, j, kTrue, &ask);
+                return true;
+            });
     }
 }
 
@@ -212,17 +241,12 @@ void MergeSelectionWithTouchingItems(int16_t* noQuestion) {
     bool stopped = false;
     ForEachSelectedEntry([&](int32_t i, const SchematicEntry&) {
         if (stopped) return;
-        const int32_t highest = LayoutHighestUsed();
-        for (int32_t j = 1; j <= highest; ++j) {
-            const SchematicEntry& a = EntryAt(i);
-            if (!IsNodeOrWire(a.Kind)) return;
-            const SchematicEntry& b = EntryAt(j);
-            if (b.Selected != 0 || !IsNodeOrWire(b.Kind) || !Meet(b.Bounds, Grown(a.Bounds, 2))) continue;
-            if (ConnectTwoItems(i, j, kTrue, &ask) == 0) {
-                stopped = true;
-                return;
-            }
-        }
+        ForEachTouchingRow(
+            i, LayoutHighestUsed(), [](const SchematicEntry& b) { return b.Selected == 0; },
+            [&](int32_t j) {
+                stopped = ConnectTwoItems(i, j, kTrue, &ask) == 0;
+                return !stopped;
+            });
     });
 }
 

@@ -4,6 +4,7 @@
 
 #include "schematic_document/item_dispatch.h"
 #include "schematic_document/selection_list.h"
+#include "schematic_document/sheet_index.h"
 
 namespace wiremill {
 
@@ -61,6 +62,7 @@ SchematicEntry& MutableEntry(int32_t slot) {
         g_scratch = SchematicEntry{};
         return g_scratch;
     }
+    MarkSheetEntryChanged(slot);
     return g_table.Rows[slot];
 }
 
@@ -69,12 +71,14 @@ bool IsEntryInUse(int32_t slot) {
 }
 
 void InitLayoutTable() {
+    MarkAllSheetEntriesChanged();
     g_table = SchematicTableState{};
     g_table.Rows.resize(1);
 }
 
 void ClearLayoutItems() {
     ClearSelection();
+    MarkAllSheetEntriesChanged();
     g_userOrigin = {0, 0};
     for (int32_t slot = 1; slot <= g_table.HighestUsed; ++slot) {
         SchematicEntry& row = g_table.Rows[slot];
@@ -92,6 +96,7 @@ SchematicTableState TakeLayoutTable() {
 }
 
 void PutLayoutTable(SchematicTableState table) {
+    MarkAllSheetEntriesChanged();
     g_table = std::move(table);
     if (g_table.Rows.empty()) g_table.Rows.resize(1);
 }
@@ -100,6 +105,7 @@ int32_t AddLayoutEntry(const SchematicEntry& entry) {
     if (g_table.FirstFree > g_table.Capacity) GrowTo(g_table.Capacity + kGrowth);
     const int32_t slot = g_table.FirstFree;
     g_table.Rows[slot] = entry;
+    MarkSheetEntryChanged(slot);
     if (g_table.HighestUsed < slot) g_table.HighestUsed = slot;
     g_table.FirstFree = slot + 1;
     AdvanceHint();
@@ -111,6 +117,7 @@ void SetLayoutEntryAt(const SchematicEntry& entry, int32_t slot) {
     if (slot < 1) return;
     if (slot > g_table.Capacity) GrowTo((slot / kGrowth + 1) * kGrowth);
     g_table.Rows[slot] = entry;
+    MarkSheetEntryChanged(slot);
     if (g_table.HighestUsed < slot) g_table.HighestUsed = slot;
     AdvanceHint();
     g_document.Modified = kTrue;
@@ -119,6 +126,7 @@ void SetLayoutEntryAt(const SchematicEntry& entry, int32_t slot) {
 void FreeLayoutEntry(int32_t slot) {
     if (slot < 1 || slot > g_table.Capacity) return;
     g_table.Rows[slot].Kind = SchematicItemKind::Free;
+    MarkSheetEntryChanged(slot);
     if (slot < g_table.FirstFree) g_table.FirstFree = slot;
     if (slot == g_table.HighestUsed) {
         int32_t h = slot - 1;

@@ -6,6 +6,7 @@
 #include "layout_document/undo.h"
 #include "schematic_document/schematic_table.h"
 #include "schematic_document/selection_list.h"
+#include "schematic_document/sheet_index.h"
 
 namespace wiremill {
 
@@ -14,6 +15,7 @@ namespace {
 struct Sheet {
     std::string Name;
     SchematicTableState Parked;  // the rows while parked; empty for the live sheet
+    ParkedSheetIndex Index;      // their search index while parked
     SheetView View;
 };
 
@@ -23,6 +25,7 @@ int32_t g_live = -1;          // index into g_sheets, -1 no sheet
 void ParkLiveSheet() {
     if (g_live < 0) return;
     ResetSelectionList();
+    g_sheets[static_cast<size_t>(g_live)].Index = TakeSheetIndex();
     g_sheets[static_cast<size_t>(g_live)].Parked = TakeLayoutTable();
 }
 
@@ -31,6 +34,9 @@ void RestoreSheet(int32_t index) {
     g_sheets[static_cast<size_t>(index)].Parked = SchematicTableState{};
     g_live = index;
     RebuildSelectionList();
+    // The selection's flags are no part of the index: the parked one still holds for these rows.
+    PutSheetIndex(std::move(g_sheets[static_cast<size_t>(index)].Index));
+    g_sheets[static_cast<size_t>(index)].Index = ParkedSheetIndex{};
 }
 
 int32_t FindSheet(const std::string& name) {
@@ -80,7 +86,7 @@ bool AddNewSheet(const std::string& name) {
         UserOrigin() = origin;
         SchematicDocument().Modified = modified;
     }
-    g_sheets.push_back({name, {}, {}});
+    g_sheets.push_back({name, {}, {}, {}});
     g_live = SheetCount() - 1;
     return true;
 }

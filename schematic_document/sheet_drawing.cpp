@@ -11,6 +11,7 @@
 #include "schematic_document/item_dispatch.h"
 #include "schematic_document/item_page_border.h"
 #include "schematic_document/selection_commands.h"
+#include "schematic_document/sheet_index.h"
 
 namespace wiremill {
 
@@ -63,11 +64,13 @@ void DrawEdgeOrCorner(gdi::HDC dc, const SchematicEntry& row, int16_t drawCorner
     }
 }
 
-// The unselected entries that meet the clip rectangle, in slot order.
+// The unselected entries that meet the clip rectangle, in slot order (the sheet index hands out the
+// rows near it).
 template <class Draw>
 void ForEachUnselectedMeeting(const gdi::Rect& clip, Draw draw) {
-    const int32_t highest = LayoutHighestUsed();
-    for (int32_t slot = 1; slot <= highest; ++slot) {
+    std::vector<int32_t> slots;
+    FindSheetEntriesMeetingRect(clip, &slots);
+    for (const int32_t slot : slots) {
         const SchematicEntry& row = EntryAt(slot);
         if (row.Kind != SchematicItemKind::Free && row.Selected == 0 && Meets(row.Bounds, clip)) draw(row);
     }
@@ -84,6 +87,8 @@ void ForEachSelectedMeeting(const gdi::Rect& clip, Draw draw) {
 }  // namespace
 
 void ScaleItemsInLayout() {
+    // Every row's bounds change: the sheet index is built anew, not brought up to date row by row.
+    MarkAllSheetEntriesChanged();
     const int32_t highest = LayoutHighestUsed();
     for (int32_t slot = 1; slot <= highest; ++slot) {
         const int16_t kind = EntryAt(slot).Kind;
@@ -145,7 +150,9 @@ void DrawJunctionDots(gdi::HDC dc, const gdi::Rect& clip) {
             if (end >= 1 && end <= highest) ++wiresAt[static_cast<size_t>(end)];
         }
     }
-    for (int32_t slot = 1; slot <= highest; ++slot) {
+    std::vector<int32_t> slots;
+    FindSheetEntriesMeetingRect(clip, &slots);
+    for (const int32_t slot : slots) {
         const SchematicEntry& row = EntryAt(slot);
         if (!Meets(row.Bounds, clip)) continue;
         const int32_t wires = wiresAt[static_cast<size_t>(slot)];
