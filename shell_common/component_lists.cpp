@@ -1,4 +1,4 @@
-#include "layout_shell/component_lists.h"
+#include "shell_common/component_lists.h"
 
 #include <algorithm>
 
@@ -14,10 +14,10 @@
 #include "layout_document/board_settings.h"
 #include "layout_document/editor_settings.h"
 #include "layout_document/program_roles.h"
-#include "layout_shell/context_toolbars.h"
-#include "layout_shell/folders.h"
-#include "layout_shell/help.h"
-#include "layout_shell/toolbar_choices.h"
+#include "shell_common/context_toolbars.h"
+#include "shell_common/folders.h"
+#include "shell_common/help.h"
+#include "shell_common/toolbar_choices.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "layout_shell/component_menu.h"
+#include "shell_common/component_menu.h"
 
 #include <QAction>
 #include <QApplication>
@@ -22,13 +22,13 @@
 #include "layout_document/selection_list.h"
 #include "layout_document/transform_selection.h"
 #include "layout_document/undo.h"
-#include "layout_shell/component_lists.h"
-#include "layout_shell/dialog_memory.h"
-#include "layout_shell/edit_commands.h"
-#include "layout_shell/main_frm.h"
-#include "layout_shell/properties.h"
-#include "layout_shell/side_toolbar.h"
-#include "layout_shell/toolbar_choices.h"
+#include "shell_common/component_lists.h"
+#include "shell_common/dialog_memory.h"
+#include "shell_common/edit_commands.h"
+#include "shell_common/main_form.h"
+#include "shell_common/properties.h"
+#include "shell_common/side_toolbar.h"
+#include "shell_common/toolbar_choices.h"
 #include "platform/app_identity.h"
 #include "platform/message_box.h"
 
@@ -54,7 +54,7 @@ bool Ask(const std::string& text) {
 }
 
 void Enable(const char* name, bool enabled) {
-    if (MainFrm* frame = MainWindow())
+    if (MainFormBase* frame = MainForm())
         if (QAction* item = frame->MenuItem(name)) item->setEnabled(enabled);
 }
 

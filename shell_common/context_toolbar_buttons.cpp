@@ -10,8 +10,8 @@
 #include <map>
 
 #include "layout_document/editor_settings.h"
-#include "layout_shell/context_toolbars.h"
-#include "layout_shell/context_toolbars_internal.h"
+#include "shell_common/context_toolbars.h"
+#include "shell_common/context_toolbars_internal.h"
 
 // The compiled-in pictures live in a static library, so their registration has to be pulled in by name.
 static void RegisterShellIcons() {

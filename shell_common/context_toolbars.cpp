@@ -1,4 +1,4 @@
-#include "layout_shell/context_toolbars.h"
+#include "shell_common/context_toolbars.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -20,9 +20,9 @@
 #include "layout_document/trace_widths.h"
 #include "layout_document/units.h"
 #include "layout_document/view_transform.h"
-#include "layout_shell/component_menu.h"
-#include "layout_shell/context_toolbars_internal.h"
-#include "layout_shell/side_toolbar.h"
+#include "shell_common/component_menu.h"
+#include "shell_common/context_toolbars_internal.h"
+#include "shell_common/side_toolbar.h"
 #include "platform/qt/form_scale_qt.h"
 
 namespace {

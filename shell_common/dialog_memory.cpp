@@ -1,4 +1,4 @@
-#include "layout_shell/dialog_memory.h"
+#include "shell_common/dialog_memory.h"
 
 #include "layout_document/editor_settings.h"
 

@@ -1,6 +1,6 @@
-#include "netlist_export/dialogs/export_dialogs.h"
+#include "shell_common/export_dialogs.h"
 
-#include "netlist_export/dialogs/form_helpers.h"
+#include "shell_common/form_helpers.h"
 
 #include <QCheckBox>
 #include <QGroupBox>

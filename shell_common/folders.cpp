@@ -1,4 +1,4 @@
-#include "layout_shell/folders.h"
+#include "shell_common/folders.h"
 
 #include <cstdlib>
 

@@ -1,4 +1,4 @@
-#include "netlist_export/dialogs/form_helpers.h"
+#include "shell_common/form_helpers.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>

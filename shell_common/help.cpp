@@ -1,11 +1,11 @@
-#include "layout_shell/help.h"
+#include "shell_common/help.h"
 
 #include <QDesktopServices>
 #include <QProcess>
 #include <QStringList>
 #include <QUrl>
 
-#include "layout_shell/folders.h"
+#include "shell_common/folders.h"
 
 namespace {
 

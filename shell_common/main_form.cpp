@@ -1,14 +1,18 @@
-#include "layout_shell/main_form.h"
+#include "shell_common/main_form.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QResizeEvent>
 #include <QPainter>
 #include <algorithm>
+#include <array>
 
 #include "drawing_window/editor_state.h"
+#include "drawing_window/view_events.h"
+#include "layout_document/editor_settings.h"
 #include "layout_document/geometry.h"
-#include "layout_shell/main_frm.h"
 #include "platform/gdi.h"
 #include "platform/qt/gdi_qt.h"
 #include "platform/qt/screen_qt.h"
@@ -107,6 +111,58 @@ void PaintClientFrames(QWidget* client, std::initializer_list<Rect> areas) {
 bool ForwardTypedKey(QKeyEvent* event) {
     const QString text = event->text();
     if (text.size() != 1 || text[0].unicode() >= 128 || text[0].unicode() == 0) return false;
-    ForwardViewKeyPress(static_cast<int16_t>(text[0].unicode()));
+    ViewWndKeyPressHandler(static_cast<int16_t>(text[0].unicode()));
     return true;
+}
+
+void ExitProgram() {
+    if (MainFormBase* frame = MainForm()) frame->close();
+}
+
+void ShowBusyCursor(int16_t busy) {
+    static bool shown = false;
+    if ((busy != 0) == shown) return;
+    shown = busy != 0;
+    if (shown) {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    } else {
+        QApplication::restoreOverrideCursor();
+    }
+}
+
+void AddFileToRecentList(const std::string& path) {
+    std::array<std::string, 5>& history = Settings().FileHistory;
+    const size_t first = path.find_first_not_of(' ');
+    const std::string t =
+        first == std::string::npos ? "" : path.substr(first, path.find_last_not_of(' ') - first + 1);
+    // Paths that differ only in letter case are two files here.
+    for (std::string& entry : history) {
+        if (entry == t) entry.clear();
+    }
+    for (size_t i = 0; i + 1 < history.size(); ++i) {
+        if (!history[i].empty()) continue;
+        for (size_t j = i + 1; j < history.size(); ++j) {
+            if (!history[j].empty()) {
+                history[i] = history[j];
+                history[j].clear();
+                break;
+            }
+        }
+    }
+    for (size_t i = history.size() - 1; i > 0; --i) history[i] = history[i - 1];
+    history[0] = t;
+}
+
+void UpdateRecentFileMenu() {
+    MainFormBase* frame = MainForm();
+    if (frame == nullptr) return;
+    const std::array<std::string, 5>& history = Settings().FileHistory;
+    if (QAction* separator = frame->MenuItem("FileHistorySepMnu")) separator->setVisible(!history[0].empty());
+    for (size_t i = 0; i < history.size(); ++i) {
+        QAction* item = frame->MenuItem("FileHistoryMnu" + std::to_string(i));
+        if (item == nullptr) continue;
+        // A path is shown as it stands: an ampersand in it is no access key.
+        if (!history[i].empty()) item->setText(QString::fromStdString(history[i]).replace("&", "&&"));
+        item->setVisible(!history[i].empty());
+    }
 }

@@ -78,3 +78,11 @@ void PaintClientFrames(QWidget* client, std::initializer_list<Rect> areas);
 // The main forms' key press: a typed character (codes 1 to 127) goes to the drawing window's key
 // handler as a key press of the drawing window; false for any other key.
 bool ForwardTypedKey(QKeyEvent* event);
+
+// File > Exit: closes the main form, which asks the close question.
+void ExitProgram();
+// The busy pointer over every window of the program (busy true) or the normal pointers again.
+void ShowBusyCursor(int16_t busy);
+// The recent-files list (the FileHistory setting) and its File menu entries.
+void AddFileToRecentList(const std::string& path);
+void UpdateRecentFileMenu();

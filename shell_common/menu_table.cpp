@@ -1,11 +1,11 @@
-#include "layout_shell/menu_table.h"
+#include "shell_common/menu_table.h"
 
 #include <QAction>
 #include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
 
-#include "layout_shell/main_form.h"
+#include "shell_common/main_form.h"
 
 using menu_rows::MenuRow;
 using menu_rows::Row;

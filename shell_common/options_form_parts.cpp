@@ -1,4 +1,4 @@
-#include "layout_shell/options_form_parts.h"
+#include "shell_common/options_form_parts.h"
 
 #include <QCheckBox>
 #include <QColorDialog>
@@ -12,17 +12,21 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <cmath>
 
+#include "drawing_window/editor_state.h"
+#include "drawing_window/gesture_state.h"
 #include "drawing_window/status_bar.h"
 #include "layout_document/disk_helpers.h"
 #include "layout_document/editor_settings.h"
 #include "layout_document/layout_types.h"
+#include "layout_document/program_roles.h"
 #include "layout_document/units.h"
-#include "layout_shell/folders.h"
-#include "layout_shell/options_dialog.h"
+#include "shell_common/folders.h"
 #include "platform/app_identity.h"
 #include "platform/files.h"
 #include "platform/form_scale.h"
+#include "platform/locale_numbers.h"
 #include "platform/message_box.h"
 
 namespace {
@@ -202,4 +206,37 @@ void StoreGridAndSnap(const SpacingFields& grid, const SpacingFields& snap, cons
 
 void SetOptionsDialogHooksForTests(const OptionsDialogHooks& hooks) {
     g_hooks = hooks;
+}
+
+std::string FormatSpacingInUnits(int16_t units, double mils) {
+    const bool mm = units == 1;
+    const double value = mm ? mils / 1000.0 * 25.4 : mils / 1000.0;
+    const int most = mm ? 5 : 6;
+    const int least = mm ? 2 : 3;
+    std::string text = platform::FormatDecimal(value, most);
+    const std::string separator = platform::DecimalSeparator();
+    const auto at = text.find(separator);
+    if (at != std::string::npos) {
+        size_t keep = text.size();
+        while (keep > at + separator.size() + least && text[keep - 1] == '0') --keep;
+        text.resize(keep);
+    }
+    if (text.rfind("0" + separator, 0) == 0) text.erase(0, 1);
+    if (text.rfind("-0" + separator, 0) == 0) text.erase(1, 1);
+    return text;
+}
+
+double ParseSpacing(const std::string& text, int16_t units) {
+    double typed = 0;
+    if (IsNumberText(text) == kFalse || !platform::ParseDecimal(text, &typed)) return -1;
+    // Read in single precision, as the field always has been.
+    double inches = static_cast<double>(static_cast<float>(typed));
+    if (units == 1) inches /= 25.4;
+    if (inches < 0.001 || inches > 1) return -1;
+    return std::round(inches * 1000000.0) / 1000.0;
+}
+
+void ShowViewOptions() {
+    if (Gesture().GestureState != GestureValue::Idle) return;
+    CallShowOptionsFrm();
 }

@@ -1,11 +1,11 @@
-#include "layout_shell/origin_dialogs.h"
+#include "shell_common/origin_dialogs.h"
 
 #include <QGridLayout>
 #include <QLabel>
 
 #include "layout_document/board_settings.h"
 #include "layout_document/units.h"
-#include "layout_shell/main_frm.h"
+#include "shell_common/main_form.h"
 #include "platform/message_box.h"
 
 namespace {
@@ -96,12 +96,12 @@ void OriginCoordsFrm::Accept() {
 }
 
 bool ShowOriginSetCoordsDialog() {
-    OriginCoordsFrm dialog(false, MainWindow());
+    OriginCoordsFrm dialog(false, MainForm());
     return dialog.exec() == QDialog::Accepted;
 }
 
 bool ShowOriginShiftCoordsDialog() {
-    OriginCoordsFrm dialog(true, MainWindow());
+    OriginCoordsFrm dialog(true, MainForm());
     return dialog.exec() == QDialog::Accepted;
 }
 

@@ -1,4 +1,4 @@
-#include "layout_shell/overlay_menu.h"
+#include "shell_common/overlay_menu.h"
 
 #include <QAction>
 #include <string>
@@ -17,10 +17,9 @@
 #include "layout_document/selection_list.h"
 #include "layout_document/transform_selection.h"
 #include "layout_document/undo.h"
-#include "layout_shell/component_menu.h"
-#include "layout_shell/main_form.h"
-#include "layout_shell/main_frm.h"
-#include "layout_shell/properties.h"
+#include "shell_common/component_menu.h"
+#include "shell_common/main_form.h"
+#include "shell_common/properties.h"
 #include "platform/app_identity.h"
 #include "platform/message_box.h"
 

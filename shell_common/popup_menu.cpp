@@ -1,4 +1,4 @@
-#include "layout_shell/popup_menu.h"
+#include "shell_common/popup_menu.h"
 
 #include <QAction>
 #include <QMenu>
@@ -16,9 +16,9 @@
 #include "layout_document/selection_list.h"
 #include "layout_document/transform_selection.h"
 #include "layout_document/undo.h"
-#include "layout_shell/component_menu.h"
-#include "layout_shell/main_frm.h"
-#include "layout_shell/settings.h"
+#include "shell_common/component_menu.h"
+#include "shell_common/main_form.h"
+#include "shell_common/settings.h"
 
 namespace {
 
@@ -31,7 +31,7 @@ bool Idle() {
 }
 
 QAction* Item(const char* name) {
-    MainFrm* frame = MainWindow();
+    MainFormBase* frame = MainForm();
     return frame != nullptr ? frame->MenuItem(name) : nullptr;
 }
 

@@ -1,4 +1,4 @@
-#include "netlist_export/dialogs/print_frm.h"
+#include "shell_common/print_frm.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -20,7 +20,7 @@
 #include "layout_document/disk_helpers.h"
 #include "layout_document/editor_settings.h"
 #include "layout_document/units.h"
-#include "netlist_export/dialogs/form_helpers.h"
+#include "shell_common/form_helpers.h"
 #include "platform/app_identity.h"
 #include "platform/file_dialogs.h"
 #include "platform/message_box.h"

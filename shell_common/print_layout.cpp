@@ -1,4 +1,4 @@
-#include "layout_shell/print_layout.h"
+#include "shell_common/print_layout.h"
 
 #include <algorithm>
 
@@ -9,9 +9,9 @@
 #include "layout_document/program_roles.h"
 #include "layout_document/selection_list.h"
 #include "layout_document/view_transform.h"
-#include "layout_shell/main_frm.h"
-#include "layout_shell/settings.h"
-#include "netlist_export/dialogs/print_frm.h"
+#include "shell_common/main_form.h"
+#include "shell_common/settings.h"
+#include "shell_common/print_frm.h"
 #include "netlist_export/image_export.h"
 #include "netlist_export/print_colors.h"
 #include "platform/app_identity.h"
@@ -131,7 +131,7 @@ void PrintPageFooter(platform::PrintRun& run, const std::string& text, const pla
 
 void PrintLayout() {
     PrintJobOptions options;
-    ShowPrintFrm(MainWindow(), &options);
+    ShowPrintFrm(MainForm(), &options);
     if (options.Cancelled) return;
     SavePrinterSettings();
     platform::DoEvents();

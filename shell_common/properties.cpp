@@ -1,4 +1,4 @@
-#include "layout_shell/properties.h"
+#include "shell_common/properties.h"
 
 #include <string>
 
@@ -15,8 +15,8 @@
 #include "layout_document/selection_list.h"
 #include "layout_document/transform_selection.h"
 #include "layout_document/undo.h"
-#include "layout_shell/component_menu.h"
-#include "layout_shell/properties_forms.h"
+#include "shell_common/component_menu.h"
+#include "shell_common/properties_forms.h"
 #include "platform/events.h"
 
 namespace {

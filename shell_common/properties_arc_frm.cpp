@@ -9,11 +9,11 @@
 #include "layout_document/editor_settings.h"
 #include "layout_document/layout_types.h"
 #include "layout_document/units.h"
-#include "layout_shell/context_toolbars.h"
-#include "layout_shell/main_frm.h"
-#include "layout_shell/properties.h"
-#include "layout_shell/properties_form_parts.h"
-#include "layout_shell/properties_forms.h"
+#include "shell_common/context_toolbars.h"
+#include "shell_common/main_form.h"
+#include "shell_common/properties.h"
+#include "shell_common/properties_form_parts.h"
+#include "shell_common/properties_forms.h"
 
 namespace {
 
@@ -121,6 +121,6 @@ void PropertiesArcFrm::OkClicked() {
 }
 
 void ShowPropertiesArcFrm() {
-    PropertiesArcFrm form(MainWindow());
+    PropertiesArcFrm form(MainForm());
     RunPropertiesForm(&form);
 }

@@ -1,4 +1,4 @@
-#include "layout_shell/properties_form_parts.h"
+#include "shell_common/properties_form_parts.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -13,9 +13,8 @@
 
 #include "layout_document/layout_types.h"
 #include "layout_document/units.h"
-#include "layout_shell/main_form.h"
-#include "layout_shell/main_frm.h"
-#include "layout_shell/properties.h"
+#include "shell_common/main_form.h"
+#include "shell_common/properties.h"
 #include "platform/app_identity.h"
 #include "platform/form_scale.h"
 #include "platform/message_box.h"

@@ -12,15 +12,14 @@
 #include "layout_document/editor_settings.h"
 #include "layout_document/part_ids.h"
 #include "layout_document/units.h"
-#include "layout_shell/component_menu.h"
-#include "layout_shell/context_toolbars.h"
-#include "layout_shell/dialog_memory.h"
+#include "shell_common/component_menu.h"
+#include "shell_common/context_toolbars.h"
+#include "shell_common/dialog_memory.h"
 #include "layout_document/program_roles.h"
-#include "layout_shell/main_form.h"
-#include "layout_shell/main_frm.h"
-#include "layout_shell/properties.h"
-#include "layout_shell/properties_form_parts.h"
-#include "layout_shell/properties_forms.h"
+#include "shell_common/main_form.h"
+#include "shell_common/properties.h"
+#include "shell_common/properties_form_parts.h"
+#include "shell_common/properties_forms.h"
 #include "platform/app_identity.h"
 #include "platform/message_box.h"
 
@@ -180,7 +179,7 @@ void PropertiesGroupAsOverlayFrm::OkClicked() {
 }
 
 void ShowPropertiesGroupAsComponentFrm() {
-    PropertiesGroupAsComponentFrm form(MainWindow());
+    PropertiesGroupAsComponentFrm form(MainForm());
     RunPropertiesForm(&form);
 }
 

@@ -14,12 +14,12 @@
 #include "layout_document/editor_settings.h"
 #include "layout_document/layout_types.h"
 #include "layout_document/units.h"
-#include "layout_shell/dialog_memory.h"
-#include "layout_shell/main_frm.h"
-#include "layout_shell/properties.h"
-#include "layout_shell/properties_form_parts.h"
-#include "layout_shell/properties_forms.h"
-#include "layout_shell/toolbar_choices.h"
+#include "shell_common/dialog_memory.h"
+#include "shell_common/main_form.h"
+#include "shell_common/properties.h"
+#include "shell_common/properties_form_parts.h"
+#include "shell_common/properties_forms.h"
+#include "shell_common/toolbar_choices.h"
 #include "platform/app_identity.h"
 #include "platform/message_box.h"
 
@@ -158,7 +158,7 @@ void PropertiesPadFrm::OkClicked() {
 
 void ShowPropertiesPadFrm() {
     {
-        PropertiesPadFrm form(MainWindow());
+        PropertiesPadFrm form(MainForm());
         RunPropertiesForm(&form);
     }
     // The temporary library entry goes after OK and after Cancel alike.

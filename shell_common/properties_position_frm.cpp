@@ -5,10 +5,10 @@
 #include <QVBoxLayout>
 
 #include "layout_document/units.h"
-#include "layout_shell/main_frm.h"
-#include "layout_shell/properties.h"
-#include "layout_shell/properties_form_parts.h"
-#include "layout_shell/properties_forms.h"
+#include "shell_common/main_form.h"
+#include "shell_common/properties.h"
+#include "shell_common/properties_form_parts.h"
+#include "shell_common/properties_forms.h"
 
 PropertiesPositionFrm::PropertiesPositionFrm(QWidget* parent, bool corner) : QDialog(parent), corner_(corner) {
     const PropertiesDialogTransfer& t = PropertiesTransfer();
@@ -44,11 +44,11 @@ void PropertiesPositionFrm::OkClicked() {
 }
 
 void ShowPropertiesCornerFrm() {
-    PropertiesPositionFrm form(MainWindow(), true);
+    PropertiesPositionFrm form(MainForm(), true);
     RunPropertiesForm(&form);
 }
 
 void ShowPropertiesEdgeFrm() {
-    PropertiesPositionFrm form(MainWindow(), false);
+    PropertiesPositionFrm form(MainForm(), false);
     RunPropertiesForm(&form);
 }

@@ -7,10 +7,10 @@
 
 #include "layout_document/layout_types.h"
 #include "layout_document/units.h"
-#include "layout_shell/main_frm.h"
-#include "layout_shell/properties.h"
-#include "layout_shell/properties_form_parts.h"
-#include "layout_shell/properties_forms.h"
+#include "shell_common/main_form.h"
+#include "shell_common/properties.h"
+#include "shell_common/properties_form_parts.h"
+#include "shell_common/properties_forms.h"
 
 namespace {
 
@@ -77,6 +77,6 @@ void PropertiesRectFrm::OkClicked() {
 }
 
 void ShowPropertiesRectFrm() {
-    PropertiesRectFrm form(MainWindow());
+    PropertiesRectFrm form(MainForm());
     RunPropertiesForm(&form);
 }

@@ -9,11 +9,11 @@
 
 #include "layout_document/editor_settings.h"
 #include "layout_document/units.h"
-#include "layout_shell/context_toolbars.h"
-#include "layout_shell/main_frm.h"
-#include "layout_shell/properties.h"
-#include "layout_shell/properties_form_parts.h"
-#include "layout_shell/properties_forms.h"
+#include "shell_common/context_toolbars.h"
+#include "shell_common/main_form.h"
+#include "shell_common/properties.h"
+#include "shell_common/properties_form_parts.h"
+#include "shell_common/properties_forms.h"
 
 PropertiesTextFrm::PropertiesTextFrm(QWidget* parent) : QDialog(parent) {
     const PropertiesDialogTransfer& t = PropertiesTransfer();
@@ -105,6 +105,6 @@ void PropertiesTextFrm::OkClicked() {
 }
 
 void ShowPropertiesTextFrm() {
-    PropertiesTextFrm form(MainWindow());
+    PropertiesTextFrm form(MainForm());
     RunPropertiesForm(&form);
 }

@@ -13,10 +13,10 @@
 #include "layout_document/layout_types.h"
 #include "layout_document/trace_widths.h"
 #include "layout_document/units.h"
-#include "layout_shell/main_frm.h"
-#include "layout_shell/properties.h"
-#include "layout_shell/properties_form_parts.h"
-#include "layout_shell/properties_forms.h"
+#include "shell_common/main_form.h"
+#include "shell_common/properties.h"
+#include "shell_common/properties_form_parts.h"
+#include "shell_common/properties_forms.h"
 #include "platform/message_box.h"
 
 namespace {
@@ -133,6 +133,6 @@ void PropertiesTraceFrm::OkClicked() {
 }
 
 void ShowPropertiesTraceFrm() {
-    PropertiesTraceFrm form(MainWindow());
+    PropertiesTraceFrm form(MainForm());
     RunPropertiesForm(&form);
 }

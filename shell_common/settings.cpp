@@ -1,4 +1,4 @@
-#include "layout_shell/settings.h"
+#include "shell_common/settings.h"
 
 #include <algorithm>
 #include <cctype>
@@ -10,10 +10,8 @@
 
 #include "layout_document/editor_settings.h"
 #include "layout_document/geometry.h"
-#include "layout_shell/folders.h"
-#include "ordering/order_record.h"
+#include "shell_common/folders.h"
 #include "platform/app_identity.h"
-#include "platform/screen.h"
 #include "platform/settings_store.h"
 
 namespace {
@@ -27,12 +25,6 @@ const char* const kCustomFolderKey = "CustomComponentsPath";
 std::string App() {
     return platform::ProgramName();
 }
-
-// The colour rule: version 3.3.0 and older used a bright green for the bottom layer.
-constexpr int32_t kLastVersionWithOldBottomColour = 3003000;
-constexpr gdi::Colour kOldBottomLayerColour = 65280;
-constexpr gdi::Colour kNewBottomLayerColour = 44800;
-constexpr gdi::Colour kNewBottomCornerColour = 24576;
 
 // ---- Text conversions. Values are read tolerantly (surrounding blanks, either decimal separator,
 // any case of True/False) and written in one fixed form that does not depend on the locale.
@@ -146,151 +138,15 @@ void WriteColour(const std::string& key, gdi::Colour colour) {
     WriteWhole(key, static_cast<int32_t>(colour));
 }
 
-// ---- The order form: the order record's fields that the store keeps, in the order they are
-// written. A row names either a text field or a 16-bit field.
-
-struct OrderKey {
-    const char* key;
-    std::string OrderRecord::*text;
-    int16_t OrderRecord::*number;
-};
-
-const OrderKey kOrderKeys[] = {
-    {"CIFirstName", &OrderRecord::FirstName, nullptr},
-    {"CILastName", &OrderRecord::LastName, nullptr},
-    {"CIBusinessName", &OrderRecord::BusinessName, nullptr},
-    {"CIShippingAddressLine1", &OrderRecord::ShippingAddressLine1, nullptr},
-    {"CIShippingAddressLine2", &OrderRecord::ShippingAddressLine2, nullptr},
-    {"CIShippingCity", &OrderRecord::ShippingCity, nullptr},
-    {"CIShippingState", &OrderRecord::ShippingState, nullptr},
-    {"CIShippingZip", &OrderRecord::ShippingZip, nullptr},
-    {"CIShippingCountry", &OrderRecord::ShippingCountry, nullptr},
-    {"CIPhoneNumber", &OrderRecord::PhoneNumber, nullptr},
-    {"CIEMailAddress", &OrderRecord::EMailAddress, nullptr},
-    {"CINameAsOnCreditCard", &OrderRecord::NameAsOnCreditCard, nullptr},
-    {"CICreditCardType", nullptr, &OrderRecord::CreditCardType},
-    {"CIBillingAddressLine1", &OrderRecord::BillingAddressLine1, nullptr},
-    {"CIBillingCity", &OrderRecord::BillingCity, nullptr},
-    {"CIBillingState", &OrderRecord::BillingState, nullptr},
-    {"CIBillingZip", &OrderRecord::BillingZip, nullptr},
-    {"CIBillingCountry", &OrderRecord::BillingCountry, nullptr},
-    {"CIServiceType", nullptr, &OrderRecord::ServiceType},
-    {"CISilkScreenOption", nullptr, &OrderRecord::SilkScreenOption},
-    {"CISolderMaskOption", nullptr, &OrderRecord::SolderMaskOption},
-    {"CIShippingService", nullptr, &OrderRecord::ShippingService},
-    {"CIResaleNumber", &OrderRecord::ResaleNumber, nullptr},
-    {"CIFedExAccountNumber", &OrderRecord::FedExAccountNumber, nullptr},
-};
-
-void LoadOrderForm() {
-    const OrderRecord defaults{};
-    OrderRecord& order = Order();
-    for (const OrderKey& k : kOrderKeys) {
-        if (k.text != nullptr)
-            order.*k.text = ReadText(k.key, defaults.*k.text);
-        else
-            order.*k.number = ReadWhole<int16_t>(k.key, defaults.*k.number);
-    }
-    // Never kept between runs: the card's number and expiry above all.
-    order.CreditCardNumber = "";
-    order.CreditCardExpiration = "";
-    order.Quantity = 2;
-    order.TaxStatus = -1;
-    order.ReservedText1 = "";
-    order.ReservedText2 = "";
-    order.OrderID = "";
-}
-
-void WriteOrderKey(const OrderKey& k) {
-    const OrderRecord& order = Order();
-    if (k.text != nullptr)
-        Write(k.key, order.*k.text);
-    else
-        WriteWhole(k.key, order.*k.number);
-}
-
-// ---- The editor's colours, in the order they are written.
-
-struct ColourKey {
-    const char* key;
-    gdi::Colour EditorSettings::*field;
-};
-
-const ColourKey kColourKeys[] = {
-    {"RgbBackground", &EditorSettings::RgbBackground},
-    {"RgbSilkScrnLayer", &EditorSettings::RgbSilkScrnLayer},
-    {"RgbTopLayer", &EditorSettings::RgbTopLayer},
-    {"RgbBottomLayer", &EditorSettings::RgbBottomLayer},
-    {"RgbTopCorner", &EditorSettings::RgbTopCorner},
-    {"RgbBottomCorner", &EditorSettings::RgbBottomCorner},
-    {"RgbEdge", &EditorSettings::RgbEdge},
-    {"RgbSelected", &EditorSettings::RgbSelected},
-    {"RgbGrid", &EditorSettings::RgbGrid},
-    {"RgbHighlightedNetlist", &EditorSettings::RgbHighlightedNetlist},
-};
-
 std::string FileHistoryKey(size_t i) {
     return "FileHistory" + std::to_string(i + 1);
 }
 
-void ApplyColourRule(EditorSettings& s) {
-    if (s.LastSavedVersionNumber <= kLastVersionWithOldBottomColour &&
-        s.RgbBottomLayer == kOldBottomLayerColour && platform::ScreenBitsPerPixel() > 8) {
-        s.RgbBottomLayer = kNewBottomLayerColour;
-        s.RgbBottomCorner = kNewBottomCornerColour;
-    }
-}
-
 }  // namespace
 
-void LoadSettings() {
-    const EditorSettings d{};
+void LoadFileHistory() {
     EditorSettings& s = Settings();
-    for (const ColourKey& k : kColourKeys) s.*k.field = ReadColour(k.key, d.*k.field);
-    s.ShowGrid = ReadFlag("ShowGrid", d.ShowGrid);
-    s.ShowHoles = ReadFlag("ShowHoles", d.ShowHoles);
-    s.ShowPowerPlaneConnections = ReadFlag("ShowPowerPlaneConnections", d.ShowPowerPlaneConnections);
-    s.GridSpacing = ReadSpacing("GridSpacing", d.GridSpacing);
-    s.SnapToGrid = ReadFlag("SnapToGrid", d.SnapToGrid);
-    s.SnapSpacing = ReadSpacing("SnapSpacing", d.SnapSpacing);
-    s.SeeThroughTopCopper = ReadFlag("SeeThroughTopCopper", d.SeeThroughTopCopper);
-    s.PrintInColor = ReadFlag("PrintInColor", d.PrintInColor);
-    s.PrintPageFooter = ReadFlag("PrintPageFooter", d.PrintPageFooter);
-    s.PrinterName = ReadText("PrinterName", d.PrinterName);
-    s.PrinterOrientation = ReadWhole<int16_t>("PrinterOrientation", d.PrinterOrientation);
-    s.PrinterPaperSize = ReadWhole<int16_t>("PrinterPaperSize", d.PrinterPaperSize);
-    s.PrinterPaperSource = ReadWhole<int16_t>("PrinterPaperSource", d.PrinterPaperSource);
-    s.DisplayUnits = ReadWhole<int16_t>("DisplayUnits", d.DisplayUnits);
-    s.RightMouseButton = ReadWhole<int16_t>("RightMouseButton", d.RightMouseButton);
     for (size_t i = 0; i < s.FileHistory.size(); ++i) s.FileHistory[i] = ReadText(FileHistoryKey(i), "");
-    s.CustomComponentsPath = ReadCustomFilesFolderSetting();
-    LoadOrderForm();
-    s.LastSavedVersionNumber = ReadWhole<int32_t>("LastSavedVersionNumber", d.LastSavedVersionNumber);
-    ApplyColourRule(s);
-}
-
-void SaveSettings(int16_t flag) {
-    if (flag != 0) {
-        const OrderRecord& order = Order();
-        WriteWhole("CIServiceType", order.ServiceType);
-        Write("CIShippingState", order.ShippingState);
-        Write("CIShippingCountry", order.ShippingCountry);
-        WriteWhole("CIShippingService", order.ShippingService);
-        return;
-    }
-    const EditorSettings& s = Settings();
-    for (const ColourKey& k : kColourKeys) WriteColour(k.key, s.*k.field);
-    WriteFlag("ShowGrid", s.ShowGrid);
-    WriteFlag("ShowHoles", s.ShowHoles);
-    WriteFlag("ShowPowerPlaneConnections", s.ShowPowerPlaneConnections);
-    Write("GridSpacing", RealText(s.GridSpacing));
-    WriteFlag("SnapToGrid", s.SnapToGrid);
-    Write("SnapSpacing", RealText(s.SnapSpacing));
-    WriteFlag("SeeThroughTopCopper", s.SeeThroughTopCopper);
-    WriteWhole("DisplayUnits", s.DisplayUnits);
-    WriteWhole("RightMouseButton", s.RightMouseButton);
-    WriteCustomFilesFolderSetting(s.CustomComponentsPath);
-    for (const OrderKey& k : kOrderKeys) WriteOrderKey(k);
 }
 
 void SaveFileHistory() {

@@ -1,7 +1,7 @@
-// The layout program's per-user settings: section "Startup" of the running program's settings store
-// ("Tracemill"; Wiremill's shell reads and writes its own keys through the same readers), every
-// value kept as text. LoadSettings fills EditorSettings and the stored order form of the order record
-// once at start-up; afterwards each writer below saves its group of keys when the group changes.
+// The per-user settings both programs keep: section "Startup" of the running program's settings store
+// ("Tracemill" or "Wiremill"), every value kept as text. Each program loads its own keys at start-up
+// through the readers below (the layout program's in layout_shell/layout_settings.h); afterwards each
+// writer saves its group of keys when the group changes.
 #pragma once
 
 #include <cstdint>
@@ -10,12 +10,8 @@
 
 #include "platform/gdi.h"
 
-// Reads every setting (a missing or unreadable value gives its default), then brings a bottom-layer
-// colour kept from version 3.3.0 or older up to the current default.
-void LoadSettings();
-// flag != 0: only the four order keys the board cost command changes. flag == 0: the option keys and
-// the whole order form.
-void SaveSettings(int16_t flag);
+// The recent-files list ("FileHistory1" to "FileHistory5") into EditorSettings and back.
+void LoadFileHistory();
 void SaveFileHistory();
 void SaveSnapSettings();
 void SavePrinterSettings();

@@ -1,4 +1,4 @@
-#include "layout_shell/small_notes.h"
+#include "shell_common/small_notes.h"
 
 #include <QCheckBox>
 #include <QFont>
@@ -9,13 +9,13 @@
 #include <QVBoxLayout>
 
 #include "layout_document/geometry.h"
-#include "layout_shell/folders.h"
-#include "layout_shell/help.h"
-#include "layout_shell/main_frm.h"
-#include "layout_shell/settings.h"
-#include "netlist_export/dialogs/form_helpers.h"
-#include "ordering/ordering_settings.h"
+#include "shell_common/folders.h"
+#include "shell_common/help.h"
+#include "shell_common/main_form.h"
+#include "shell_common/settings.h"
+#include "shell_common/form_helpers.h"
 #include "platform/app_identity.h"
+#include "platform/maker_contact.h"
 #include "platform/form_scale.h"
 
 namespace {
@@ -73,14 +73,14 @@ AboutFrm::AboutFrm(QWidget* parent) : QDialog(parent) {
     big.setBold(true);
     title->setFont(big);
     AddText(layout, QString::fromStdString(ProgramVersionText()), "VersionTxt");
-    const OrderingSettings maker = GetOrderingSettings();
+    const platform::MakerContact maker = platform::GetMakerContact();
     AddText(layout,
             QString::fromStdString(name + " is made and supported by its publisher. Updates, guides and "
                                           "board ordering are found on the publisher's web site."),
             "MakerTxt");
     AddText(layout,
-            QString::fromStdString("Web site: " + maker.MakerWebSiteHost + "\nSupport: " +
-                                   maker.MakerSupportEmail),
+            QString::fromStdString("Web site: " + maker.WebSiteHost + "\nSupport: " +
+                                   maker.SupportEmail),
             "ContactTxt")
         ->setMinimumWidth(platform::ScaleX(300));
     AddOkCancelButtons(this, layout, [this] { accept(); }, false);
@@ -145,16 +145,16 @@ FilledPlaneWarningFrm::FilledPlaneWarningFrm(QWidget* parent) : QDialog(parent) 
 }
 
 void ShowAboutFrm() {
-    AboutFrm form(MainWindow());
+    AboutFrm form(MainForm());
     form.exec();
 }
 
 void ShowWelcomeFrm() {
-    WelcomeFrm form(MainWindow());
+    WelcomeFrm form(MainForm());
     form.exec();
 }
 
 void ShowFilledPlaneWarningFrm() {
-    FilledPlaneWarningFrm form(MainWindow());
+    FilledPlaneWarningFrm form(MainForm());
     form.exec();
 }

@@ -1,4 +1,4 @@
-#include "layout_shell/toolbar_choices.h"
+#include "shell_common/toolbar_choices.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -15,11 +15,11 @@
 #include "layout_document/units.h"
 #include "layout_document/view_transform.h"
 #include "components/component_manager.h"
-#include "layout_shell/component_lists.h"
-#include "layout_shell/context_toolbars.h"
-#include "layout_shell/folders.h"
-#include "layout_shell/settings.h"
-#include "layout_shell/small_notes.h"
+#include "shell_common/component_lists.h"
+#include "shell_common/context_toolbars.h"
+#include "shell_common/folders.h"
+#include "shell_common/settings.h"
+#include "shell_common/small_notes.h"
 #include "platform/app_identity.h"
 #include "platform/locale_numbers.h"
 #include "platform/message_box.h"

@@ -1,11 +1,11 @@
-#include "layout_shell/view_commands.h"
+#include "shell_common/view_commands.h"
 
 #include "drawing_window/repaint.h"
 #include "drawing_window/status_bar.h"
 #include "drawing_window/view.h"
 #include "layout_document/layout_types.h"
 #include "layout_document/program_roles.h"
-#include "layout_shell/origin_dialogs.h"
+#include "shell_common/origin_dialogs.h"
 #include "platform/events.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include "netlist_export/dialogs/export_dialogs.h"
+#include "shell_common/export_dialogs.h"
 
 namespace {
 

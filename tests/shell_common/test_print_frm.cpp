@@ -12,7 +12,7 @@
 
 #include "layout_document/board_settings.h"
 #include "layout_document/editor_settings.h"
-#include "netlist_export/dialogs/print_frm.h"
+#include "shell_common/print_frm.h"
 #include "tests/support/no_clipped_text.h"
 #include "platform/printers.h"
 #include "tests/support/message_box_recorder.h"
