@@ -1,4 +1,5 @@
 #include "layout_shell/export_commands.h"
+#include "shell_common/export_helpers.h"
 
 #include "drawing_window/view_events.h"
 #include "layout_document/disk_helpers.h"
@@ -6,9 +7,9 @@
 #include "layout_document/layout_table.h"
 #include "layout_document/program_roles.h"
 #include "layout_document/selection_list.h"
-#include "layout_shell/dialog_memory.h"
-#include "layout_shell/main_frm.h"
-#include "netlist_export/dialogs/export_dialogs.h"
+#include "shell_common/dialog_memory.h"
+#include "shell_common/main_form.h"
+#include "shell_common/export_dialogs.h"
 #include "netlist_export/dxf_export.h"
 #include "netlist_export/emf_writer.h"
 #include "netlist_export/image_export.h"
@@ -20,7 +21,6 @@
 
 namespace {
 
-constexpr int32_t kImageMarginMils = 100;
 constexpr int32_t kClipboardBitmapPixelsPerInch = 200;
 
 std::string DefaultExportName(const std::string& extension) {
@@ -44,27 +44,12 @@ bool GestureIdle() {
 
 }  // namespace
 
-std::string AskExportPath(platform::FileDialogCall& dialog) {
-    for (;;) {
-        const std::string path = platform::ShowFileDialog(dialog);
-        if (path.empty()) return "";
-        dialog.fileName = path;
-        if (DoesFileExist(path) == kFalse) return path;
-        const platform::Answer answer =
-            platform::MessageBox("The file \"" + path + "\" already exists.  Replace existing file?",
-                                 platform::ProgramName(), platform::Buttons::YesNo, platform::Icon::Warning);
-        platform::DoEvents();
-        if (answer == platform::Answer::Yes) return path;
-    }
-}
-
-
 void ExportDxfDrawing() {
     if (!GestureIdle()) return;
     DialogMemoryValues& memory = DialogMemory();
     DxfExportChoice choice{memory.DxfSilkscreen, memory.DxfTopPads, memory.DxfTopText, memory.DxfBottomPads,
                            memory.DxfHoles, memory.DxfUnits, true};
-    ShowExportDxfFrm(MainWindow(), &choice);
+    ShowExportDxfFrm(MainForm(), &choice);
     if (choice.Cancelled) return;
     memory.DxfSilkscreen = choice.Silkscreen;
     memory.DxfTopPads = choice.TopPads;
@@ -89,7 +74,7 @@ void ExportDrawingImage() {
     if (!GestureIdle()) return;
     DialogMemoryValues& memory = DialogMemory();
     ImageExportChoice choice{memory.ImageResolution, true};
-    ShowExportBmpFrm(MainWindow(), &choice);
+    ShowExportBmpFrm(MainForm(), &choice);
     if (choice.Cancelled) return;
     memory.ImageResolution = choice.Resolution;
     platform::DoEvents();
@@ -161,20 +146,4 @@ void PutLayoutBitmapOnClipboard() {
     const gdi::HBITMAP bitmap{handle};
     platform::PutBitmapOnClipboard(bitmap);
     gdi::DeleteObject(bitmap);
-}
-
-bool PutLayoutMetafileOnClipboard() {
-    // The running program draws the picture (the WriteLayoutToMetaFile role).
-    const int32_t handle = MakeLayoutMetaFile(kImageMarginMils, "");
-    const EnhMetaFile* metafile = EnhMetaFileAt(handle);
-    if (metafile == nullptr) {
-        platform::MessageBox("Creating metafile failed", platform::ProgramName(), platform::Buttons::Ok,
-                             platform::Icon::None);
-        return false;
-    }
-    const double mmPerPixel = 25.4 / kMetafileReferencePpi;
-    const bool placed = platform::PutPictureOnClipboard(metafile->Width, metafile->Height, metafile->Width * mmPerPixel,
-                                                        metafile->Height * mmPerPixel, metafile->BlackRects);
-    DeleteEnhMetaFile(handle);
-    return placed;
 }

@@ -18,7 +18,7 @@
 #include "layout_shell/layer_toggles.h"
 #include "layout_shell/link_commands.h"
 #include "layout_shell/main_frm.h"
-#include "layout_shell/side_toolbar.h"
+#include "shell_common/side_toolbar.h"
 #include "platform/events.h"
 #include "platform/file_dialogs.h"
 #include "platform/message_box.h"

@@ -7,7 +7,7 @@
 #include "layout_document/geometry.h"
 #include "layout_document/view_transform.h"
 #include "layout_shell/main_frm.h"
-#include "layout_shell/side_toolbar.h"
+#include "shell_common/side_toolbar.h"
 
 void EnableMainMenus(int16_t enabled) {
     if (MainFrm* frame = MainWindow()) {

@@ -16,11 +16,11 @@
 #include "layout_document/editor_settings.h"
 #include "layout_document/item_pad.h"
 #include "layout_document/view_transform.h"
-#include "layout_shell/context_toolbars.h"
+#include "shell_common/context_toolbars.h"
 #include "layout_shell/interface_gating.h"
 #include "layout_shell/main_frm.h"
-#include "layout_shell/settings.h"
-#include "layout_shell/side_toolbar.h"
+#include "shell_common/settings.h"
+#include "shell_common/side_toolbar.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "layout_document/program_roles.h"
 #include "layout_shell/main_frm.h"
 #include "layout_shell/netlist_notes.h"
-#include "layout_shell/settings.h"
+#include "shell_common/settings.h"
 #include "netlist_export/netlist_reading.h"
 #include "platform/app_identity.h"
 #include "platform/events.h"

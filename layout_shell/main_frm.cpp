@@ -1,5 +1,6 @@
 #include "layout_shell/main_frm.h"
-#include "layout_shell/popup_menu.h"
+#include "shell_common/program_start.h"
+#include "shell_common/popup_menu.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -24,9 +25,9 @@
 #include "drawing_window/widgets/view_widget.h"
 #include "layout_document/geometry.h"
 #include "layout_document/view_transform.h"
-#include "layout_shell/context_toolbars.h"
+#include "shell_common/context_toolbars.h"
 #include "layout_shell/layer_toggles.h"
-#include "layout_shell/side_toolbar.h"
+#include "shell_common/side_toolbar.h"
 #include "layout_shell/startup.h"
 #include "platform/app_identity.h"
 #include "platform/events.h"
@@ -234,10 +235,6 @@ void ArrangeMainWindow(int16_t refresh) {
     if (refresh != 0) frame->update();
 }
 
-void ExitProgram() {
-    if (MainFormBase* frame = MainForm()) frame->close();
-}
-
 void ForwardViewKeyPress(int16_t keyCode) {
     ViewWndKeyPressHandler(keyCode);
 }
@@ -263,15 +260,4 @@ void ShowPopupMenu(Point windowPoint, int16_t innerPlaneItems) {
         view != nullptr ? view->mapToGlobal(QPoint(windowPoint.x, windowPoint.y)) : QCursor::pos();
     PreparePopupMenu();
     frame->Menu("PopupMnu")->exec(at);
-}
-
-void ShowBusyCursor(int16_t busy) {
-    static bool shown = false;
-    if ((busy != 0) == shown) return;
-    shown = busy != 0;
-    if (shown) {
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-    } else {
-        QApplication::restoreOverrideCursor();
-    }
 }

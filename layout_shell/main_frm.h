@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "layout_document/layout_types.h"
-#include "layout_shell/main_form.h"
+#include "shell_common/main_form.h"
 
 class QAction;
 class QMenu;
@@ -71,11 +71,6 @@ void BuildMainMenus(MainFrm* frame);
 // The names of the menu items that are disabled for want of their command.
 const std::vector<std::string>& MenuItemsWithoutCommand();
 
-// File > Exit: closes the main window, which asks the close question.
-void ExitProgram();
-// The recent-files list (the FileHistory setting) and its File menu entries.
-void AddFileToRecentList(const std::string& path);
-void UpdateRecentFileMenu();
 
 // The key-press of the main window and the side tool buttons (the drawing window's own key events,
 // with the codes of the arrows and Delete, are turned into calls by its widget).
@@ -88,5 +83,3 @@ int RunLayoutProgram(int argc, char** argv);
 // The popup menu at a drawing-window point, after the drawing window chose the item under the click;
 // innerPlaneItems shows the power and ground submenus. Nothing without a main window.
 void ShowPopupMenu(Point windowPoint, int16_t innerPlaneItems);
-// The busy pointer over every window of the program (busy true) or the normal pointers again.
-void ShowBusyCursor(int16_t busy);

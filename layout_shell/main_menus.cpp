@@ -13,23 +13,24 @@
 #include "drawing_window/view_events.h"
 #include "layout_document/editor_settings.h"
 #include "layout_shell/board_properties.h"
-#include "layout_shell/component_menu.h"
-#include "layout_shell/edit_commands.h"
+#include "shell_common/component_menu.h"
+#include "shell_common/edit_commands.h"
+#include "layout_shell/layout_edit_menu.h"
 #include "layout_shell/export_commands.h"
 #include "layout_shell/file_commands.h"
-#include "layout_shell/help.h"
+#include "shell_common/help.h"
 #include "layout_shell/link_commands.h"
 #include "layout_shell/order_commands.h"
-#include "layout_shell/print_layout.h"
-#include "layout_shell/properties.h"
+#include "shell_common/print_layout.h"
+#include "shell_common/properties.h"
 #include "layout_shell/main_frm.h"
-#include "layout_shell/menu_table.h"
+#include "shell_common/menu_table.h"
 #include "layout_shell/options_dialog.h"
-#include "layout_shell/overlay_menu.h"
-#include "layout_shell/popup_menu.h"
-#include "layout_shell/side_toolbar.h"
-#include "layout_shell/small_notes.h"
-#include "layout_shell/view_commands.h"
+#include "shell_common/overlay_menu.h"
+#include "shell_common/popup_menu.h"
+#include "shell_common/side_toolbar.h"
+#include "shell_common/small_notes.h"
+#include "shell_common/view_commands.h"
 
 namespace {
 
@@ -225,41 +226,4 @@ void BuildMainMenus(MainFrm* frame) {
 
 const std::vector<std::string>& MenuItemsWithoutCommand() {
     return g_withoutCommand;
-}
-
-void AddFileToRecentList(const std::string& path) {
-    std::array<std::string, 5>& history = Settings().FileHistory;
-    const size_t first = path.find_first_not_of(' ');
-    const std::string t =
-        first == std::string::npos ? "" : path.substr(first, path.find_last_not_of(' ') - first + 1);
-    // Paths that differ only in letter case are two files here.
-    for (std::string& entry : history) {
-        if (entry == t) entry.clear();
-    }
-    for (size_t i = 0; i + 1 < history.size(); ++i) {
-        if (!history[i].empty()) continue;
-        for (size_t j = i + 1; j < history.size(); ++j) {
-            if (!history[j].empty()) {
-                history[i] = history[j];
-                history[j].clear();
-                break;
-            }
-        }
-    }
-    for (size_t i = history.size() - 1; i > 0; --i) history[i] = history[i - 1];
-    history[0] = t;
-}
-
-void UpdateRecentFileMenu() {
-    MainFormBase* frame = MainForm();
-    if (frame == nullptr) return;
-    const std::array<std::string, 5>& history = Settings().FileHistory;
-    if (QAction* separator = frame->MenuItem("FileHistorySepMnu")) separator->setVisible(!history[0].empty());
-    for (size_t i = 0; i < history.size(); ++i) {
-        QAction* item = frame->MenuItem("FileHistoryMnu" + std::to_string(i));
-        if (item == nullptr) continue;
-        // A path is shown as it stands: an ampersand in it is no access key.
-        if (!history[i].empty()) item->setText(QString::fromStdString(history[i]).replace("&", "&&"));
-        item->setVisible(!history[i].empty());
-    }
 }

@@ -11,7 +11,7 @@
 #include <QVBoxLayout>
 
 #include "layout_shell/main_frm.h"
-#include "netlist_export/dialogs/form_helpers.h"
+#include "shell_common/form_helpers.h"
 
 namespace {
 

@@ -31,17 +31,18 @@
 #include "layout_document/trace_widths.h"
 #include "layout_document/units.h"
 #include "layout_document/view_transform.h"
-#include "layout_shell/component_lists.h"
-#include "layout_shell/context_toolbars.h"
-#include "layout_shell/folders.h"
+#include "shell_common/component_lists.h"
+#include "shell_common/context_toolbars.h"
+#include "shell_common/folders.h"
 #include "layout_shell/interface_gating.h"
 #include "layout_shell/layer_toggles.h"
 #include "layout_shell/main_frm.h"
-#include "layout_shell/options_form_parts.h"
-#include "layout_shell/settings.h"
-#include "layout_shell/side_toolbar.h"
-#include "layout_shell/toolbar_choices.h"
-#include "netlist_export/dialogs/form_helpers.h"
+#include "shell_common/options_form_parts.h"
+#include "shell_common/settings.h"
+#include "layout_shell/layout_settings.h"
+#include "shell_common/side_toolbar.h"
+#include "shell_common/toolbar_choices.h"
+#include "shell_common/form_helpers.h"
 #include "platform/app_identity.h"
 #include "platform/form_scale.h"
 #include "platform/locale_numbers.h"
@@ -84,34 +85,6 @@ int16_t Flag(const QCheckBox* box) {
 }
 
 }  // namespace
-
-std::string FormatSpacingInUnits(int16_t units, double mils) {
-    const bool mm = units == 1;
-    const double value = mm ? mils / 1000.0 * 25.4 : mils / 1000.0;
-    const int most = mm ? 5 : 6;
-    const int least = mm ? 2 : 3;
-    std::string text = platform::FormatDecimal(value, most);
-    const std::string separator = platform::DecimalSeparator();
-    const auto at = text.find(separator);
-    if (at != std::string::npos) {
-        size_t keep = text.size();
-        while (keep > at + separator.size() + least && text[keep - 1] == '0') --keep;
-        text.resize(keep);
-    }
-    if (text.rfind("0" + separator, 0) == 0) text.erase(0, 1);
-    if (text.rfind("-0" + separator, 0) == 0) text.erase(1, 1);
-    return text;
-}
-
-double ParseSpacing(const std::string& text, int16_t units) {
-    double typed = 0;
-    if (IsNumberText(text) == kFalse || !platform::ParseDecimal(text, &typed)) return -1;
-    // Read in single precision, as the field always has been.
-    double inches = static_cast<double>(static_cast<float>(typed));
-    if (units == 1) inches /= 25.4;
-    if (inches < 0.001 || inches > 1) return -1;
-    return std::round(inches * 1000000.0) / 1000.0;
-}
 
 OptionsFrm::OptionsFrm(QWidget* parent) : QDialog(parent) {
     SetDialogWindow(this, "Options");
@@ -369,9 +342,4 @@ void OptionsFrm::OkClicked() {
 void ShowLayoutOptionsFrm() {
     OptionsFrm form(MainWindow());
     form.exec();
-}
-
-void ShowViewOptions() {
-    if (Gesture().GestureState != GestureValue::Idle) return;
-    CallShowOptionsFrm();
 }

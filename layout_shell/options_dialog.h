@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <string>
 
-#include "layout_shell/options_form_parts.h"
+#include "shell_common/options_form_parts.h"
 #include "platform/gdi.h"
 
 class QCheckBox;
@@ -59,15 +59,5 @@ class OptionsFrm : public QDialog {
     QLineEdit* customPath_;
 };
 
-// Text of a spacing in mils in the units: inches with three to six decimals, millimetres with two to
-// five, no leading zero (100 mils: ".100" and "2.54").
-std::string FormatSpacingInUnits(int16_t units, double mils);
-// A typed spacing in mils, or -1 when it is not a number between 0.001 and 1 inch. The number is read
-// in single precision.
-double ParseSpacing(const std::string& text, int16_t units);
-
-// The command: the running program's dialog (the ShowOptionsFrm role), only while the drawing window
-// is idle.
-void ShowViewOptions();
 // The layout program's ShowOptionsFrm role: this dialog, modal over the main window.
 void ShowLayoutOptionsFrm();

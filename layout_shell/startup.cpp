@@ -1,4 +1,5 @@
 #include "layout_shell/startup.h"
+#include "shell_common/program_start.h"
 
 #include "drawing_window/drawing_window_roles.h"
 #include "drawing_window/editing_tools.h"
@@ -45,33 +46,35 @@
 #include "components/component_roles.h"
 #include "components/new_pad.h"
 #include "components/pad_manager.h"
-#include "layout_shell/component_menu.h"
+#include "shell_common/component_menu.h"
 #include "components/dialogs/component_manager_frm.h"
 #include "components/pad_library.h"
 #include "drawing_window/tool_pad_info.h"
 #include "drawing_window/tool_place.h"
-#include "layout_shell/component_lists.h"
-#include "layout_shell/context_toolbars.h"
-#include "layout_shell/dialog_memory.h"
-#include "layout_shell/edit_commands.h"
+#include "shell_common/component_lists.h"
+#include "shell_common/context_toolbars.h"
+#include "shell_common/dialog_memory.h"
+#include "shell_common/edit_commands.h"
+#include "layout_shell/layout_edit_menu.h"
 #include "layout_shell/export_roles.h"
-#include "layout_shell/overlay_menu.h"
+#include "shell_common/overlay_menu.h"
 #include "layout_shell/file_commands.h"
-#include "layout_shell/folders.h"
-#include "layout_shell/help.h"
+#include "shell_common/folders.h"
+#include "shell_common/help.h"
 #include "layout_shell/interface_gating.h"
 #include "layout_shell/layer_toggles.h"
 #include "layout_shell/link_commands.h"
 #include "layout_shell/main_frm.h"
 #include "layout_shell/net_highlight.h"
-#include "layout_shell/origin_dialogs.h"
-#include "layout_shell/settings.h"
-#include "layout_shell/side_toolbar.h"
-#include "layout_shell/properties.h"
-#include "layout_shell/toolbar_choices.h"
+#include "shell_common/origin_dialogs.h"
+#include "shell_common/settings.h"
+#include "layout_shell/layout_settings.h"
+#include "shell_common/side_toolbar.h"
+#include "shell_common/properties.h"
+#include "shell_common/toolbar_choices.h"
 #include "platform/app_identity.h"
 #include "layout_shell/options_dialog.h"
-#include "layout_shell/small_notes.h"
+#include "shell_common/small_notes.h"
 #include "platform/events.h"
 #include "platform/message_box.h"
 #include "platform/timers.h"
@@ -132,27 +135,6 @@ void BuildToolbars() {
 }
 
 }  // namespace
-
-std::string GetCommandLinePath(const std::vector<std::string>& arguments) {
-    std::string joined;
-    for (size_t i = 0; i < arguments.size(); ++i) {
-        if (i > 0) joined += ' ';
-        joined += arguments[i];
-    }
-    std::string path = TrimBlanks(joined);
-    if (!path.empty() && path.front() == '"') path.erase(0, 1);
-    if (!path.empty() && path.back() == '"') path.pop_back();
-    return path;
-}
-
-std::string GetMainWindowCaption(const std::string& path) {
-    return platform::ProgramName() + " - " + (path.empty() ? std::string("(Untitled)") : path);
-}
-
-void SetMainWindowCaption(const std::string& path) {
-    if (MainFormBase* frame = MainForm())
-        frame->setWindowTitle(QString::fromStdString(GetMainWindowCaption(path)));
-}
 
 ProgramRoles ShellProgramRoles() {
     ProgramRoles roles;
@@ -268,28 +250,6 @@ void InitApplication(const std::string& commandLinePath) {
     if (GetDontShowAgain("WelcomeDlg") == kFalse || Editor().FilesMigrated != kFalse) StartWelcomeTimer();
 }
 
-void ShowWelcomeMessages(void (*showWelcomeNote)()) {
-    if (g_welcomeMsgTimer != 0) {
-        platform::StopTimer(g_welcomeMsgTimer);
-        g_welcomeMsgTimer = 0;
-    }
-    if (GetDontShowAgain("WelcomeDlg") == kFalse) showWelcomeNote();
-    if (Editor().FilesMigrated != kFalse) {
-        platform::MessageBox(
-            "In order to make " + platform::ProgramName() +
-                " compatible with current Windows \nstandards, your custom component "
-            "files have been copied to \na new location.  Components that you create are now saved \nin the "
-            "directory:\n\n" +
-                GetCustomFilesDirectory(),
-            platform::ProgramName(), platform::Buttons::Ok, platform::Icon::Information);
-    }
-}
-
-void MigrateCustomFiles() {
-    if (Settings().LastSavedVersionNumber >= GetProgramVersionNumber()) return;
-    SaveVersionNumber();
-}
-
 int32_t WelcomeMsgTimer() {
     return g_welcomeMsgTimer;
 }
@@ -297,22 +257,11 @@ int32_t WelcomeMsgTimer() {
 void WelcomeMsgTimerTimer() {
     // The timer fires once.
     g_welcomeMsgTimer = 0;
-    ShowWelcomeMessages();
+    ShowWelcomeMessages(ShowWelcomeFrm);
 }
 
 bool QueryUnload() {
     return AskToSaveBeforeClosing(Document().Modified);
-}
-
-bool AskToSaveBeforeClosing(int16_t modified) {
-    if (Editor().UIIdle == kFalse) return false;
-    if (modified == kFalse) return true;
-    const platform::Answer answer = platform::MessageBox("Save file before exiting?", platform::ProgramName(),
-                                                         platform::Buttons::YesNoCancel, platform::Icon::Warning);
-    platform::DoEvents();
-    if (answer == platform::Answer::Cancel) return false;
-    if (answer == platform::Answer::Yes) return CallSaveLayoutCommand() == 0;
-    return true;
 }
 
 void ShutdownApplication() {

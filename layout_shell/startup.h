@@ -10,11 +10,6 @@
 #include <vector>
 
 #include "layout_document/program_roles.h"
-#include "layout_shell/small_notes.h"
-
-// The path named on the command line: the arguments joined with blanks (the system hands them over
-// split), trimmed of blanks, without one leading and one trailing double quote. "" when none.
-std::string GetCommandLinePath(const std::vector<std::string>& arguments);
 
 class MainFrm;
 
@@ -29,16 +24,6 @@ ProgramRoles ShellProgramRoles();
 // Installs ShellProgramRoles(); StartLayoutProgram's first step.
 void InstallShellProgramRoles();
 
-// "Tracemill - path", or "Tracemill - (Untitled)" for "".
-std::string GetMainWindowCaption(const std::string& path);
-void SetMainWindowCaption(const std::string& path);
-
-// The welcome note (unless switched off) and the note that custom files were copied; a program shows
-// its own welcome note.
-void ShowWelcomeMessages(void (*showWelcomeNote)() = ShowWelcomeFrm);
-// Records the running version for the next start. Older versions of this program kept custom files
-// only on the other system, so there is never anything to copy here and FilesMigrated stays clear.
-void MigrateCustomFiles();
 // WelcomeMsgTimer: the welcome timer's id while it runs, 0 otherwise. It runs once, 500 ms after
 // start-up; its Timer event stops it and shows the welcome messages.
 int32_t WelcomeMsgTimer();
@@ -46,9 +31,6 @@ void WelcomeMsgTimerTimer();
 
 // The close prompt: false when closing is refused (busy, or the user cancelled or the save failed).
 bool QueryUnload();
-// The close prompt of either program for its document's modified flag: refused while busy; asks to
-// save (the program's name as title) when modified; Yes runs the SaveLayoutCommand role.
-bool AskToSaveBeforeClosing(int16_t modified);
 // Frees the cached drawing objects and saves the recent-files list. Runs once; later calls do nothing.
 void ShutdownApplication();
 

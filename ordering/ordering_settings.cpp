@@ -3,6 +3,7 @@
 #include <cctype>
 #include <charconv>
 
+#include "platform/maker_contact.h"
 #include "platform/settings_store.h"
 
 namespace {
@@ -52,7 +53,8 @@ OrderingSettings GetOrderingSettings() {
     s.OrderServerRequireTls = Flag("OrderServerRequireTls", d.OrderServerRequireTls);
     s.OrderServerTrustedCertificateFile =
         Trimmed(platform::GetSetting("Tracemill", kSection, "OrderServerTrustedCertificateFile", ""));
-    s.MakerWebSiteHost = Text("MakerWebSiteHost", d.MakerWebSiteHost);
-    s.MakerSupportEmail = Text("MakerSupportEmail", d.MakerSupportEmail);
+    const platform::MakerContact maker = platform::GetMakerContact();
+    s.MakerWebSiteHost = maker.WebSiteHost;
+    s.MakerSupportEmail = maker.SupportEmail;
     return s;
 }

@@ -18,7 +18,7 @@
 #include "layout_document/program_roles.h"
 #include "layout_document/units.h"
 #include "layout_document/view_transform.h"
-#include "layout_shell/context_toolbars.h"
+#include "shell_common/context_toolbars.h"
 #include "platform/app_identity.h"
 #include "platform/message_box.h"
 #include "schematic_document/component_files.h"

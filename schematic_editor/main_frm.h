@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "layout_document/layout_types.h"
-#include "layout_shell/main_form.h"
+#include "shell_common/main_form.h"
 
 class StatusBarWidget;
 class ViewAreaWidget;

@@ -5,7 +5,7 @@
 #include "drawing_window/view_events.h"
 #include "layout_document/editor_settings.h"
 #include "layout_document/save_command.h"
-#include "layout_shell/main_form.h"
+#include "shell_common/main_form.h"
 #include "schematic_editor/component_commands.h"
 #include "schematic_editor/edit_commands.h"
 #include "schematic_editor/file_commands.h"

@@ -10,7 +10,7 @@
 #include <array>
 #include <cstdint>
 
-#include "layout_shell/options_form_parts.h"
+#include "shell_common/options_form_parts.h"
 #include "platform/gdi.h"
 
 class QCheckBox;

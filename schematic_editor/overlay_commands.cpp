@@ -2,8 +2,8 @@
 
 #include "layout_document/program_roles.h"
 #include "layout_document/undo.h"
-#include "layout_shell/properties.h"
-#include "layout_shell/properties_forms.h"
+#include "shell_common/properties.h"
+#include "shell_common/properties_forms.h"
 #include "platform/events.h"
 #include "schematic_document/entry_operations.h"
 #include "schematic_document/grouping.h"

@@ -4,7 +4,7 @@
 
 #include "layout_document/editor_settings.h"
 #include "layout_document/units.h"
-#include "layout_shell/properties_form_parts.h"
+#include "shell_common/properties_form_parts.h"
 #include "schematic_document/coordinate_text.h"
 #include "schematic_document/schematic_table.h"
 #include "platform/app_identity.h"

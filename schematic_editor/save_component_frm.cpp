@@ -9,7 +9,7 @@
 #include "layout_document/disk_helpers.h"
 #include "layout_document/file_errors.h"
 #include "layout_document/program_roles.h"
-#include "layout_shell/main_form.h"
+#include "shell_common/main_form.h"
 #include "platform/events.h"
 #include "platform/message_box.h"
 #include "schematic_document/component_files.h"

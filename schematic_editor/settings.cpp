@@ -5,7 +5,7 @@
 
 #include "layout_document/editor_settings.h"
 #include "layout_document/layout_types.h"
-#include "layout_shell/settings.h"
+#include "shell_common/settings.h"
 #include "schematic_document/page_sizes.h"
 #include "schematic_document/schematic_types.h"
 

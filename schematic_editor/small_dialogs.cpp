@@ -12,9 +12,9 @@
 
 #include "layout_document/program_roles.h"
 #include "layout_document/units.h"
-#include "layout_shell/folders.h"
-#include "layout_shell/settings.h"
-#include "layout_shell/view_commands.h"
+#include "shell_common/folders.h"
+#include "shell_common/settings.h"
+#include "shell_common/view_commands.h"
 #include "platform/app_identity.h"
 #include "platform/form_scale.h"
 #include "platform/message_box.h"

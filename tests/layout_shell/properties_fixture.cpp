@@ -11,7 +11,7 @@
 #include "layout_document/layout_table.h"
 #include "layout_document/selection_list.h"
 #include "layout_document/undo.h"
-#include "layout_shell/dialog_memory.h"
+#include "shell_common/dialog_memory.h"
 #include "tests/support/board_builder.h"
 #include "tests/support/test_roles.h"
 

@@ -10,10 +10,10 @@
 #include "components/component_files.h"
 #include "components/pad_library.h"
 #include "layout_document/board_settings.h"
-#include "layout_shell/component_lists.h"
-#include "layout_shell/context_toolbars.h"
-#include "layout_shell/folders.h"
-#include "layout_shell/toolbar_choices.h"
+#include "shell_common/component_lists.h"
+#include "shell_common/context_toolbars.h"
+#include "shell_common/folders.h"
+#include "shell_common/toolbar_choices.h"
 #include "tests/layout_shell/shell_fixture.h"
 
 namespace {

@@ -16,8 +16,8 @@
 #include "layout_document/item_trace.h"
 #include "layout_document/layout_table.h"
 #include "layout_document/view_transform.h"
-#include "layout_shell/side_toolbar.h"
-#include "layout_shell/toolbar_choices.h"
+#include "shell_common/side_toolbar.h"
+#include "shell_common/toolbar_choices.h"
 #include "tests/layout_shell/shell_fixture.h"
 
 namespace {

@@ -19,6 +19,7 @@
 #include "layout_document/layout_table.h"
 #include "layout_document/view_transform.h"
 #include "layout_shell/export_commands.h"
+#include "shell_common/export_helpers.h"
 #include "netlist_export/emf_writer.h"
 #include "netlist_export/image_export.h"
 #include "tests/layout_shell/shell_fixture.h"

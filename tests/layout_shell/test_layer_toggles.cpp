@@ -13,10 +13,10 @@
 #include "layout_document/board_settings.h"
 #include "layout_document/editor_settings.h"
 #include "layout_document/view_transform.h"
-#include "layout_shell/context_toolbars.h"
+#include "shell_common/context_toolbars.h"
 #include "layout_shell/layer_toggles.h"
 #include "layout_shell/main_frm.h"
-#include "layout_shell/toolbar_choices.h"
+#include "shell_common/toolbar_choices.h"
 #include "tests/layout_shell/shell_fixture.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include "layout_document/layout_table.h"
 #include "layout_document/linked_netlist.h"
 #include "layout_document/net_highlight.h"
-#include "layout_shell/dialog_memory.h"
+#include "shell_common/dialog_memory.h"
 #include "layout_shell/export_commands.h"
 #include "layout_shell/link_commands.h"
 #include "layout_shell/netlist_notes.h"

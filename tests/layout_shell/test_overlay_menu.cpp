@@ -7,7 +7,7 @@
 #include "layout_document/layout_table.h"
 #include "layout_document/move_selection.h"
 #include "layout_document/selection_list.h"
-#include "layout_shell/overlay_menu.h"
+#include "shell_common/overlay_menu.h"
 #include "tests/layout_shell/properties_fixture.h"
 #include "tests/support/board_builder.h"
 

@@ -17,8 +17,8 @@
 #include "layout_document/selection_list.h"
 #include "layout_document/undo.h"
 #include "layout_document/view_transform.h"
-#include "layout_shell/edit_commands.h"
-#include "layout_shell/popup_menu.h"
+#include "shell_common/edit_commands.h"
+#include "shell_common/popup_menu.h"
 #include "tests/layout_shell/shell_fixture.h"
 #include "tests/support/board_builder.h"
 

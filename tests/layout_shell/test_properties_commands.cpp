@@ -10,7 +10,7 @@
 #include "layout_document/layout_table.h"
 #include "layout_document/selection_list.h"
 #include "layout_document/undo.h"
-#include "layout_shell/properties.h"
+#include "shell_common/properties.h"
 #include "layout_shell/startup.h"
 #include "tests/layout_shell/properties_fixture.h"
 #include "tests/support/board_builder.h"

@@ -9,8 +9,9 @@
 
 #include "layout_document/editor_settings.h"
 #include "layout_document/geometry.h"
-#include "layout_shell/folders.h"
-#include "layout_shell/settings.h"
+#include "shell_common/folders.h"
+#include "shell_common/settings.h"
+#include "layout_shell/layout_settings.h"
 #include "ordering/order_record.h"
 #include "platform/files.h"
 #include "platform/locale_numbers.h"

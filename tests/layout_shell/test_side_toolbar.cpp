@@ -8,10 +8,10 @@
 #include "drawing_window/editor_state.h"
 #include "drawing_window/status_bar.h"
 #include "drawing_window/view_events.h"
-#include "layout_shell/context_toolbars.h"
+#include "shell_common/context_toolbars.h"
 #include "layout_shell/interface_gating.h"
-#include "layout_shell/side_toolbar.h"
-#include "layout_shell/toolbar_choices.h"
+#include "shell_common/side_toolbar.h"
+#include "shell_common/toolbar_choices.h"
 #include "tests/layout_shell/shell_fixture.h"
 
 namespace {

@@ -8,8 +8,8 @@
 #include "layout_document/editor_settings.h"
 #include "layout_document/layout_table.h"
 #include "layout_document/program_roles.h"
-#include "layout_shell/origin_dialogs.h"
-#include "layout_shell/view_commands.h"
+#include "shell_common/origin_dialogs.h"
+#include "shell_common/view_commands.h"
 #include "tests/layout_shell/shell_fixture.h"
 #include "tests/support/no_clipped_text.h"
 

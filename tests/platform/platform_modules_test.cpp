@@ -13,6 +13,7 @@
 #include "platform/clipboard_picture.h"
 #include "platform/gdi.h"
 #include "platform/locale_numbers.h"
+#include "platform/maker_contact.h"
 #include "platform/message_box.h"
 #include "platform/settings_store.h"
 #include "tests/support/message_box_recorder.h"
@@ -43,6 +44,35 @@ TEST(SettingsStore, ValuesRoundTripAsText) {
     EXPECT_EQ(platform::GetSetting("Wiremill", "Startup", "Plain", "other store"), "other store");
     platform::SaveSetting("Tracemill", "Startup", "Plain", "Changed");
     EXPECT_EQ(platform::GetSetting("Tracemill", "Startup", "Plain", ""), "Changed");
+}
+
+// The publisher's contact is the layout program's setting whichever program asks; a blank value is
+// no contact and gives the default, as a missing one does.
+TEST(MakerContact, ReadsTheLayoutProgramsStoreTrimmedWithDefaultsForBlanks) {
+    SettingsFolder settings;
+    const platform::MakerContact defaults;
+    const struct {
+        const char* name;
+        const char* program;
+        const char* site;  // nullptr: not stored
+        std::string expectedSite;
+    } cases[] = {
+        {"missing", "Tracemill", nullptr, defaults.WebSiteHost},
+        {"stored, asked by Tracemill", "Tracemill", " boards.example.org\t", "boards.example.org"},
+        {"stored, asked by Wiremill", "Wiremill", "boards.example.org", "boards.example.org"},
+        {"blank", "Wiremill", "   ", defaults.WebSiteHost},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        platform::SaveSetting("Wiremill", "Startup", "MakerWebSiteHost", "wiremill.example.org");
+        if (c.site != nullptr) platform::SaveSetting("Tracemill", "Startup", "MakerWebSiteHost", c.site);
+        platform::SetProgramName(c.program);
+        EXPECT_EQ(platform::GetMakerContact().WebSiteHost, c.expectedSite);
+        EXPECT_EQ(platform::GetMakerContact().SupportEmail, defaults.SupportEmail);
+    }
+    platform::SaveSetting("Tracemill", "Startup", "MakerSupportEmail", "help@example.org");
+    EXPECT_EQ(platform::GetMakerContact().SupportEmail, "help@example.org");
+    platform::SetProgramName("Tracemill");
 }
 
 TEST(SettingsStore, FileIsReadableByItsOwnerOnly) {

@@ -18,7 +18,7 @@
 #include "drawing_window/widgets/view_widget.h"
 #include "layout_document/editor_settings.h"
 #include "layout_document/view_transform.h"
-#include "layout_shell/context_toolbars.h"
+#include "shell_common/context_toolbars.h"
 #include "platform/file_dialogs.h"
 #include "platform/settings_store.h"
 #include "schematic_document/item_dispatch.h"

@@ -17,7 +17,7 @@
 #include "layout_document/editor_settings.h"
 #include "layout_document/program_roles.h"
 #include "layout_document/units.h"
-#include "layout_shell/context_toolbars.h"
+#include "shell_common/context_toolbars.h"
 #include "platform/settings_store.h"
 #include "schematic_document/schematic_table.h"
 #include "schematic_editor/side_toolbar.h"

@@ -11,7 +11,7 @@
 #include "drawing_window/view_events.h"
 #include "layout_document/internal_clipboard.h"
 #include "layout_document/undo.h"
-#include "layout_shell/properties_forms.h"
+#include "shell_common/properties_forms.h"
 #include "modal_answer.h"
 #include "schematic_document/move_selection.h"
 #include "schematic_document/selection_commands.h"

@@ -56,7 +56,7 @@ std::string JoinedLiterals(const std::string& code) {
 
 std::map<std::string, std::string> HelpFileConstants() {
     std::map<std::string, std::string> names;
-    const std::string header = ReadText(std::string(TEST_SOURCE_DIR) + "/layout_shell/help.h");
+    const std::string header = ReadText(std::string(TEST_SOURCE_DIR) + "/shell_common/help.h");
     const std::regex constant(R"re((kHelp\w+) = "([^"]+)")re");
     for (auto it = std::sregex_iterator(header.begin(), header.end(), constant); it != std::sregex_iterator(); ++it)
         names[(*it)[1]] = (*it)[2];
@@ -68,8 +68,9 @@ std::vector<HelpUse> HelpUsesInSources() {
     const std::regex call(R"re(ShowHelpFile\(\s*(\w+|"[^"]*")\s*,\s*"([^"]*)"\s*\))re");
     const std::regex messageTopic(R"re(help topic:(?:\s|\\n)*\\"((?:[^\\]|\\n)+)\\")re");
     std::vector<HelpUse> uses;
-    for (const char* folder : {"layout_shell", "schematic_editor", "components", "ordering", "netlist_export",
-                               "drawing_window", "layout_document", "schematic_document", "help_viewer"}) {
+    for (const char* folder : {"shell_common", "layout_shell", "schematic_editor", "components", "ordering",
+                               "netlist_export", "drawing_window", "layout_document", "schematic_document",
+                               "help_viewer"}) {
         for (const auto& entry : fs::recursive_directory_iterator(std::string(TEST_SOURCE_DIR) + "/" + folder)) {
             const std::string ext = entry.path().extension().string();
             if (ext != ".cpp" && ext != ".h") continue;

@@ -15,7 +15,7 @@
 #include "drawing_window/widgets/view_widget.h"
 #include "layout_document/layout_types.h"
 #include "layout_document/view_transform.h"
-#include "layout_shell/context_toolbars.h"
+#include "shell_common/context_toolbars.h"
 #include "schematic_document/item_dispatch.h"
 #include "schematic_document/schematic_table.h"
 #include "schematic_document/sheet_bank.h"

@@ -16,7 +16,7 @@
 #include "drawing_window/view_events.h"
 #include "drawing_window/widgets/status_bar_widget.h"
 #include "layout_document/editor_settings.h"
-#include "layout_shell/context_toolbars.h"
+#include "shell_common/context_toolbars.h"
 #include "layout_shell/options_dialog.h"
 #include "platform/settings_store.h"
 #include "schematic_document/schematic_types.h"

@@ -7,8 +7,8 @@
 
 #include "drawing_window/editor_state.h"
 #include "drawing_window/view_events.h"
-#include "layout_shell/context_toolbars.h"
-#include "layout_shell/toolbar_choices.h"
+#include "shell_common/context_toolbars.h"
+#include "shell_common/toolbar_choices.h"
 #include "schematic_document/item_arc.h"
 #include "schematic_document/item_text.h"
 #include "schematic_document/schematic_table.h"

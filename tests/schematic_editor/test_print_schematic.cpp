@@ -13,7 +13,7 @@
 #include "layout_document/editor_settings.h"
 #include "layout_document/program_roles.h"
 #include "layout_document/view_transform.h"
-#include "netlist_export/dialogs/print_frm.h"
+#include "shell_common/print_frm.h"
 #include "platform/file_dialogs.h"
 #include "platform/print_jobs.h"
 #include "platform/printers.h"

@@ -5,8 +5,8 @@
 
 #include "layout_document/editor_settings.h"
 #include "layout_document/layout_types.h"
-#include "layout_shell/folders.h"
-#include "layout_shell/settings.h"
+#include "shell_common/folders.h"
+#include "shell_common/settings.h"
 #include "platform/app_identity.h"
 #include "platform/settings_store.h"
 #include "schematic_document/page_sizes.h"
@@ -71,12 +71,13 @@ TEST_F(SchematicSettingsTest, TheCustomFolderIsOneForBothPrograms) {
     EXPECT_FALSE(platform::HasSetting("Wiremill", "Startup", "CustomComponentsPath"));
     EXPECT_EQ(platform::GetSetting("Wiremill", "Startup", "SnapSpacing", ""), "50");
 
-    // Tracemill reads it, and what Tracemill writes Wiremill reads.
+    // Tracemill reads it, and what Tracemill writes Wiremill reads (through the shared reader and
+    // writer that Tracemill's settings loader and saver use).
     platform::SetProgramName("Tracemill");
-    ::LoadSettings();
+    Settings().CustomComponentsPath = ReadCustomFilesFolderSetting();
     EXPECT_EQ(Settings().CustomComponentsPath, "/home/someone/parts");
     Settings().CustomComponentsPath = "/home/someone/other";
-    ::SaveSettings(0);
+    WriteCustomFilesFolderSetting(Settings().CustomComponentsPath);
     platform::SetProgramName("Wiremill");
     wiremill::LoadSettings();
     EXPECT_EQ(Settings().CustomComponentsPath, "/home/someone/other");

@@ -6,7 +6,7 @@
 #include "drawing_window/editor_state.h"
 #include "layout_document/editor_settings.h"
 #include "layout_document/program_roles.h"
-#include "layout_shell/startup.h"
+#include "shell_common/program_start.h"
 #include "platform/app_identity.h"
 #include "platform/files.h"
 #include "platform/settings_store.h"
