@@ -1,6 +1,8 @@
 // Wiremill's schematic file and net extraction: saving and opening 30 sheets of 100,000 entries in
 // all (components wired pin to pin, port symbols joining nets across sheets, texts), the silent net
-// extraction of every save and the net check with its fix-up, at 10,000 and at 100,000 entries.
+// extraction of every save and the net check with its fix-up, at 10,000 and at 100,000 entries; and
+// beside them the floors: one read of the file's bytes and their descrambling, one write of them with
+// its fsync, and the same write through the safe writer every save uses.
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -14,6 +16,7 @@
 #include <vector>
 
 #include "layout_document/file_primitives.h"
+#include "layout_document/safe_file_write.h"
 
 #include "layout_document/undo.h"
 #include "schematic_document/item_pin.h"
@@ -128,6 +131,23 @@ void BM_SaveFloor(benchmark::State& state) {
     std::remove(path.c_str());
 }
 BENCHMARK(BM_SaveFloor)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// The floor of a save that keeps the old file whole until the new one is: the same bytes, put
+// together in memory, through the writer every save uses (a temporary file beside it, its fsync, the
+// rename over the old file and the folder's fsync).
+void BM_SafeSaveFloor(benchmark::State& state) {
+    const std::vector<char> bytes = SavedBytes(static_cast<int32_t>(state.range(0)));
+    const std::string path = TempPath() + ".safe";
+    for (auto _ : state) {
+        const std::vector<char> built(bytes.begin(), bytes.end());
+        const int16_t code = WriteFileSafely(path, [&](BinaryFile& file) {
+            return WriteBytesToFile(file, reinterpret_cast<const uint8_t*>(built.data()), built.size());
+        });
+        if (code != 0) state.SkipWithError("write failed");
+    }
+    std::remove(path.c_str());
+}
+BENCHMARK(BM_SafeSaveFloor)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 // The floor of an open: one read of the same bytes and the descrambling of every 16-bit word of them
 // with the generator's words as fast as its tables give them.

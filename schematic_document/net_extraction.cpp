@@ -1,5 +1,7 @@
 #include "schematic_document/net_extraction.h"
 
+#include <future>
+#include <system_error>
 #include <unordered_map>
 #include <vector>
 
@@ -22,17 +24,33 @@ namespace wiremill {
 
 namespace {
 
-// The wires at each node of the live sheet in ascending wire slot, built once per sheet.
+// The rows of the sheet being walked, live or parked; a slot outside them reads as a free row.
+class SheetRows {
+public:
+    explicit SheetRows(const SchematicTableState& table) : table_(table) {}
+    const SchematicEntry& At(int32_t slot) const {
+        static const SchematicEntry kFreeRow;
+        if (slot < 1 || slot > table_.Capacity) return kFreeRow;
+        return table_.Rows[static_cast<size_t>(slot)];
+    }
+    int32_t Highest() const { return table_.HighestUsed; }
+    const SchematicTableState& Table() const { return table_; }
+
+private:
+    const SchematicTableState& table_;
+};
+
+// The wires at each node of a sheet in ascending wire slot, built once per sheet.
 struct WiresAtNodes {
     std::vector<int32_t> Start;  // per slot: first index into Wires; Start[slot + 1] ends it
     std::vector<int32_t> Wires;
 
-    void Build() {
-        const int32_t highest = LayoutHighestUsed();
+    void Build(const SheetRows& rows) {
+        const int32_t highest = rows.Highest();
         Start.assign(static_cast<size_t>(highest) + 2, 0);
         auto forEachEnd = [&](auto&& visit) {
             for (int32_t slot = 1; slot <= highest; ++slot) {
-                const SchematicEntry& e = EntryAt(slot);
+                const SchematicEntry& e = rows.At(slot);
                 if (e.Kind != SchematicItemKind::Wire) continue;
                 const WireRecord& w = TraceRecordAt(e.RecordIndex);
                 if (w.EndA >= 1 && w.EndA <= highest) visit(w.EndA, slot);
@@ -56,6 +74,9 @@ struct RunState {
     int32_t Errors = 0;
     int32_t Warnings = 0;
     std::string ReturnSheet;
+    // A wire end that is no node stopped the walk: a fault of the program, whose box is shown once the
+    // walk is over (on the thread that shows boxes when the walk ran beside the writing of a file).
+    bool EndWithoutNode = false;
 };
 RunState g_run;
 
@@ -129,9 +150,23 @@ struct Frame {
     int32_t Count;  // wires met at a corner
 };
 
+// The part row of each component group met on the sheet being walked: a component's pins find
+// their part by its Part ID once, not once per pin. Stamped with the sheet, so it is filled afresh
+// for each sheet without being cleared.
+struct PartsOfGroups {
+    struct Cached {
+        int32_t Stamp = 0;
+        int32_t Part = 0;
+    };
+    std::vector<Cached> ByGroupRecord;
+    int32_t Stamp = 0;
+};
+
 class NetWalk {
 public:
-    explicit NetWalk(const WiresAtNodes& index) : index_(index) {}
+    // `nets` holds the net of each slot of the sheet (0 none yet), one past its capacity.
+    NetWalk(const SheetRows& rows, const WiresAtNodes& index, PartsOfGroups& parts, std::vector<int32_t>& nets)
+        : rows_(rows), index_(index), parts_(parts), nets_(nets) {}
 
     // Walks from a pin with a fresh net, as the recursive steps would; 0 or the stopping result.
     int16_t FromPin(int32_t slot) {
@@ -151,20 +186,20 @@ public:
 private:
     // Runs a step's opening checks; pushes it when it goes on to its wires or ends.
     int16_t Enter(Step kind, int32_t slot) {
-        const SchematicEntry& e = EntryAt(slot);
+        const SchematicEntry& e = rows_.At(slot);
         switch (kind) {
             case Step::Pad: return EnterPad(slot, PadRecordAt(e.RecordIndex));
             case Step::Trace: {
-                WireRecord& w = TraceRecordAt(e.RecordIndex);
-                if (w.NetNumber != 0) return w.NetNumber == net_ ? 0 : TwoNets(slot, "wire");
-                w.NetNumber = net_;
+                int32_t& net = nets_[static_cast<size_t>(slot)];
+                if (net != 0) return net == net_ ? 0 : TwoNets(slot, "wire");
+                net = net_;
                 stack_.push_back({Step::Trace, slot, 0, 0});
                 return 0;
             }
             case Step::Corner: {
-                WireCornerRecord& c = CornerRecordAt(e.RecordIndex);
-                if (c.NetNumber != 0) return c.NetNumber == net_ ? 0 : TwoNets(slot, "corner");
-                c.NetNumber = net_;
+                int32_t& net = nets_[static_cast<size_t>(slot)];
+                if (net != 0) return net == net_ ? 0 : TwoNets(slot, "corner");
+                net = net_;
                 stack_.push_back({Step::Corner, slot, index_.Begin(slot), 0});
                 return 0;
             }
@@ -176,15 +211,13 @@ private:
         return ReportNetlistProblem(slot, std::string(kCrLf) + "The selected " + what + kTwoNets, false);
     }
 
-    int16_t EnterPad(int32_t slot, PinRecord& pin) {
-        if (pin.NetNumber != 0) return pin.NetNumber == net_ ? 0 : TwoNets(slot, "pad");
-        int16_t owner = 0;
-        std::string partID;
-        std::string partName;
-        std::string netName;
-        GetPinOwnerKind(slot, &owner, &partID, &partName, &netName);
-        switch (owner) {
+    int16_t EnterPad(int32_t slot, const PinRecord& pin) {
+        int32_t& net = nets_[static_cast<size_t>(slot)];
+        if (net != 0) return net == net_ ? 0 : TwoNets(slot, "pad");
+        const PinOwner owner = OwnerOfPinIn(rows_.Table(), slot);
+        switch (owner.Kind) {
             case SchematicGroupKind::Component: {
+                const std::string& partID = owner.Group->Label2.Text;
                 if (partID.empty()) {
                     return ReportNetlistProblem(
                         slot,
@@ -209,17 +242,20 @@ private:
                         false);
                 }
                 if (net_ == 0) net_ = AddNetlistNet(partID, pin.PinNumber);
-                pin.NetNumber = net_;
-                if (FindPinWithPartAndNumber(partID, pin.PinNumber) != 0) {
+                net = net_;
+                // A duplicate means the part is there already, so finding or adding it first leaves the
+                // parts in the order the search-then-append makes.
+                const int32_t part = PartOfGroup(owner.GroupRecord, partID, owner.Group->Label1.Text);
+                if (FindPinOfPart(part, pin.PinNumber) != 0) {
                     const int16_t r = ReportNetlistProblem(slot, DuplicatePartIDMessage(partID), false);
                     if (r != 0) return r;
                 }
-                AppendNetlistPin(net_, partID, partName, pin.PinNumber, pin.PinName);
+                AppendNetlistPin(net_, part, pin.PinNumber, pin.PinName);
                 break;
             }
             case SchematicGroupKind::Symbol: {
                 if (net_ == 0) return 0;
-                pin.NetNumber = net_;
+                net = net_;
                 if (pin.SymbolNetName.empty()) {
                     return ReportNetlistProblem(
                         slot,
@@ -241,7 +277,7 @@ private:
             }
             default:
                 // No owner, a plain group, or an overlay: a pin that belongs to no component.
-                return ReportNetlistProblem(slot, UngroupedPinMessage(owner), false);
+                return ReportNetlistProblem(slot, UngroupedPinMessage(owner.Kind), false);
         }
         stack_.push_back({Step::Pad, slot, index_.Begin(slot), 0});
         return 0;
@@ -277,87 +313,127 @@ private:
                     stack_.pop_back();
                     return 0;
                 }
-                const WireRecord& w = TraceRecordAt(EntryAt(f.Slot).RecordIndex);
+                const WireRecord& w = TraceRecordAt(rows_.At(f.Slot).RecordIndex);
                 const int32_t end = f.Next++ == 0 ? w.EndA : w.EndB;
-                const int16_t kind = EntryAt(end).Kind;
+                const int16_t kind = rows_.At(end).Kind;
                 if (kind == SchematicItemKind::Pin) return Enter(Step::Pad, end);
                 if (kind == SchematicItemKind::WireCorner) return Enter(Step::Corner, end);
                 // An end that is no node: the file reader refuses these, so only a fault of the program.
-                platform::ShowInternalError("Invalid case in PropagateNetToAttachmentsOfTrace()");
+                g_run.EndWithoutNode = true;
                 return -1;
             }
         }
         return 0;
     }
 
+    int32_t PartOfGroup(int32_t groupRecord, const std::string& partID, const std::string& partName) {
+        std::vector<PartsOfGroups::Cached>& cache = parts_.ByGroupRecord;
+        if (static_cast<size_t>(groupRecord) >= cache.size()) cache.resize(static_cast<size_t>(groupRecord) + 1);
+        PartsOfGroups::Cached& cached = cache[static_cast<size_t>(groupRecord)];
+        if (cached.Stamp != parts_.Stamp) cached = {parts_.Stamp, FindOrAddPart(partID, partName)};
+        return cached.Part;
+    }
+
+    const SheetRows& rows_;
     const WiresAtNodes& index_;
+    PartsOfGroups& parts_;
+    std::vector<int32_t>& nets_;
     std::vector<Frame> stack_;
     int32_t net_ = 0;
 };
 
 }  // namespace
 
+PinOwner OwnerOfPinIn(const SchematicTableState& table, int32_t slot) {
+    const SheetRows rows(table);
+    const int32_t parent = rows.At(slot).Parent;
+    if (parent == 0) return {};
+    const SchematicEntry& group = rows.At(parent);
+    if (group.Kind != SchematicItemKind::Group) return {};
+    const SchematicGroupRecord& g = GroupRecordAt(group.RecordIndex);
+    return {g.Kind, group.RecordIndex, &g};
+}
+
 void GetPinOwnerKind(int32_t slot, int16_t* ownerKind, std::string* partID, std::string* partName,
                      std::string* netName) {
-    *ownerKind = 0;
     partID->clear();
     partName->clear();
     netName->clear();
-    const int32_t parent = EntryAt(slot).Parent;
-    if (parent == 0 || EntryAt(parent).Kind != SchematicItemKind::Group) return;
-    const SchematicGroupRecord& g = GroupRecordAt(EntryAt(parent).RecordIndex);
-    *ownerKind = g.Kind;
-    if (g.Kind == SchematicGroupKind::Component) {
-        *partID = g.Label2.Text;
-        *partName = g.Label1.Text;
-    } else if (g.Kind == SchematicGroupKind::Symbol) {
-        *netName = g.Label1.Text;
+    const PinOwner owner = OwnerOfPinIn(TheLayoutTable(), slot);
+    *ownerKind = owner.Kind;
+    if (owner.Kind == SchematicGroupKind::Component) {
+        *partID = owner.Group->Label2.Text;
+        *partName = owner.Group->Label1.Text;
+    } else if (owner.Kind == SchematicGroupKind::Symbol) {
+        *netName = owner.Group->Label1.Text;
     }
 }
 
-void ClearAllNets() {
-    ResetNetlistTables();
-    for (int32_t n = 1; !GetSheetNameAt(n).empty(); ++n) {
-        SwitchToSheet(GetSheetNameAt(n));
-        for (int32_t slot = 1; slot <= LayoutHighestUsed(); ++slot) {
-            const SchematicEntry& e = EntryAt(slot);
-            if (e.Kind == SchematicItemKind::Pin) PadRecordAt(e.RecordIndex).NetNumber = 0;
-            if (e.Kind == SchematicItemKind::WireCorner) CornerRecordAt(e.RecordIndex).NetNumber = 0;
-            if (e.Kind == SchematicItemKind::Wire) TraceRecordAt(e.RecordIndex).NetNumber = 0;
-        }
+namespace {
+
+// Puts each pin's, corner's and wire's net of a sheet into its record (0 for none).
+void StoreNetNumbers(const SheetRows& rows, const std::vector<int32_t>& nets) {
+    for (int32_t slot = 1; slot <= rows.Highest(); ++slot) {
+        const SchematicEntry& e = rows.At(slot);
+        const int32_t net = static_cast<size_t>(slot) < nets.size() ? nets[static_cast<size_t>(slot)] : 0;
+        if (e.Kind == SchematicItemKind::Pin) PadRecordAt(e.RecordIndex).NetNumber = net;
+        if (e.Kind == SchematicItemKind::WireCorner) CornerRecordAt(e.RecordIndex).NetNumber = net;
+        if (e.Kind == SchematicItemKind::Wire) TraceRecordAt(e.RecordIndex).NetNumber = net;
     }
 }
+
+// The walk of one sheet from each of its pins, then the check of its wires: 0, or the stopping result.
+// The nets are kept per slot while the sheet is walked (a small table that stays in the caches).
+int16_t PropagateNetsOnSheet(const SheetRows& rows, PartsOfGroups& parts, std::vector<int32_t>& nets) {
+    WiresAtNodes index;
+    index.Build(rows);
+    NetWalk walk(rows, index, parts, nets);
+    const int32_t highest = rows.Highest();
+    for (int32_t slot = 1; slot <= highest; ++slot) {
+        if (rows.At(slot).Kind != SchematicItemKind::Pin || nets[static_cast<size_t>(slot)] != 0) continue;
+        const int16_t r = walk.FromPin(slot);
+        if (r != 0) return r;
+    }
+    for (int32_t slot = 1; slot <= highest; ++slot) {
+        if (rows.At(slot).Kind != SchematicItemKind::Wire || nets[static_cast<size_t>(slot)] != 0) continue;
+        const int16_t r = ReportNetlistProblem(
+            slot,
+            std::string("The selected wire is not connected to a net.  This indicates that the wire is not "
+                        "properly connected to any component.") +
+                kCrLf + kCrLf +
+                "Check the wire and either delete it or drag the wire's ends to the desired connection points "
+                "(either corners or component pins)." +
+                kCrLf + kCrLf +
+                "Use the \"Line\" button on the side toolbar to draw lines in a schematic that are not wires.",
+            true);
+        if (r != 0) return r;
+    }
+    return 0;
+}
+
+}  // namespace
 
 int16_t PropagateNetsOnAllSheets(bool fixUp, bool status) {
-    for (int32_t n = 1; !GetSheetNameAt(n).empty(); ++n) {
+    PartsOfGroups parts;
+    std::vector<int32_t> nets;
+    // The walk reads each sheet's rows where they are; a sheet is made live only to be fixed up or
+    // for a problem to be shown on it.
+    const bool makeLive = fixUp || g_run.Interactive;
+    for (int32_t n = 1; n <= SheetCount(); ++n) {
+        parts.Stamp = n;
         const std::string sheet = GetSheetNameAt(n);
-        SwitchToSheet(sheet);
+        if (makeLive) SwitchToSheet(sheet);
         if (status) CallSetInfoLineNow("Building the netlist for " + sheet + "...");
         if (fixUp) MergeOverlaidItemsInLayout();
-        WiresAtNodes index;
-        index.Build();
-        NetWalk walk(index);
-        const int32_t highest = LayoutHighestUsed();
-        for (int32_t slot = 1; slot <= highest; ++slot) {
-            const SchematicEntry& e = EntryAt(slot);
-            if (e.Kind != SchematicItemKind::Pin || PadRecordAt(e.RecordIndex).NetNumber != 0) continue;
-            const int16_t r = walk.FromPin(slot);
-            if (r != 0) return r;
-        }
-        for (int32_t slot = 1; slot <= highest; ++slot) {
-            const SchematicEntry& e = EntryAt(slot);
-            if (e.Kind != SchematicItemKind::Wire || TraceRecordAt(e.RecordIndex).NetNumber != 0) continue;
-            const int16_t r = ReportNetlistProblem(
-                slot,
-                std::string("The selected wire is not connected to a net.  This indicates that the wire is not "
-                            "properly connected to any component.") +
-                    kCrLf + kCrLf +
-                    "Check the wire and either delete it or drag the wire's ends to the desired connection points "
-                    "(either corners or component pins)." +
-                    kCrLf + kCrLf +
-                    "Use the \"Line\" button on the side toolbar to draw lines in a schematic that are not wires.",
-                true);
-            if (r != 0) return r;
+        const SheetRows rows(SheetRowsAt(n));
+        nets.assign(static_cast<size_t>(rows.Table().Capacity) + 2, 0);
+        const int16_t r = PropagateNetsOnSheet(rows, parts, nets);
+        StoreNetNumbers(rows, nets);
+        if (r != 0) {
+            // The sheets not walked have no nets.
+            nets.clear();
+            for (int32_t later = n + 1; later <= SheetCount(); ++later) StoreNetNumbers(SheetRows(SheetRowsAt(later)), nets);
+            return r;
         }
     }
     return 0;
@@ -437,12 +513,14 @@ void ShowSummary() {
 
 }  // namespace
 
-void ExtractNetlist(bool interactive, bool fixUp, bool status) {
+namespace {
+
+// The run without what it shows: the tables, counts and net numbers. 0, or the stopping result.
+int16_t RunExtraction(bool interactive, bool fixUp, bool status) {
     g_run = RunState{};
     g_run.Interactive = interactive;
     g_run.ReturnSheet = LiveSheetName();
-    View().PaintingSuppressed = -1;
-    ClearAllNets();
+    ResetNetlistTables();
     const int16_t r = PropagateNetsOnAllSheets(fixUp, status);
     if (r == 0) {
         MergeNetsByNetName();
@@ -457,16 +535,45 @@ void ExtractNetlist(bool interactive, bool fixUp, bool status) {
         t.Nets.resize(1);
         t.Pins.resize(1);
     }
+    MutableNetlist().ErrorCount = g_run.Errors;
+    MutableNetlist().WarningCount = g_run.Warnings;
+    return r;
+}
+
+void ShowEndWithoutNode() {
+    if (g_run.EndWithoutNode) platform::ShowInternalError("Invalid case in PropagateNetToAttachmentsOfTrace()");
+}
+
+}  // namespace
+
+void ExtractNetlist(bool interactive, bool fixUp, bool status) {
+    View().PaintingSuppressed = -1;
+    const int16_t r = RunExtraction(interactive, fixUp, status);
+    ShowEndWithoutNode();
     if (!g_run.ReturnSheet.empty() && LiveSheetName() != g_run.ReturnSheet) SwitchToSheet(g_run.ReturnSheet);
     CallSetInfoLineNow("");
     View().PaintingSuppressed = 0;
-    MutableNetlist().ErrorCount = g_run.Errors;
-    MutableNetlist().WarningCount = g_run.Warnings;
     if (r == 0 && interactive) ShowSummary();
 }
 
 void ExtractNetlistSilently() {
     ExtractNetlist(false, false, false);
+}
+
+std::future<void> StartSilentNetlistBeside() {
+    try {
+        // The silent run makes no sheet live and shows nothing, so it only reads rows and records and
+        // writes the records' net numbers and the netlist tables.
+        return std::async(std::launch::async, [] { RunExtraction(false, false, false); });
+    } catch (const std::system_error&) {
+        RunExtraction(false, false, false);
+        return {};
+    }
+}
+
+void FinishSilentNetlistBeside(std::future<void>& run) {
+    if (run.valid()) run.get();
+    ShowEndWithoutNode();
 }
 
 }  // namespace wiremill

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <future>
 #include <string>
 
 namespace wiremill {
@@ -16,13 +17,31 @@ namespace wiremill {
 void ExtractNetlist(bool interactive, bool fixUp, bool status);
 // The run inside every save: nothing is shown; every problem is counted and the walk goes on.
 void ExtractNetlistSilently();
+// The same run on a second thread, beside work that only reads the sheets (a save writing them): no
+// sheet is made live and nothing is shown until FinishSilentNetlistBeside, which waits for the run and
+// then shows what the run would have shown (only a fault of the program). Where no thread can be
+// started the run is made at once. Nothing may change the sheets or their records in between.
+std::future<void> StartSilentNetlistBeside();
+void FinishSilentNetlistBeside(std::future<void>& run);
 
-void ClearAllNets();
-// 0 finished; non-zero when the walk stopped.
+// Fills the tables and every pin's, corner's and wire's net number, sheet by sheet: 0 finished;
+// non-zero when the walk stopped.
 int16_t PropagateNetsOnAllSheets(bool fixUp, bool status);
 void MergeNetsByNetName();
 void RemoveSinglePinNets();
 void NumberNetsAndPins();
+
+struct SchematicGroupRecord;
+struct SchematicTableState;
+
+// The group in a pin's parent slot: its kind (0 none, 1, 2, 3 or 5), its record index and record
+// (a component's Part ID is its second label, its part name the first; a symbol's NetName its first).
+struct PinOwner {
+    int16_t Kind = 0;
+    int32_t GroupRecord = 0;
+    const SchematicGroupRecord* Group = nullptr;
+};
+PinOwner OwnerOfPinIn(const SchematicTableState& table, int32_t slot);
 
 // The owner of a pin (group kind 0 none, 1, 2, 3 or 5) with a component's Part ID and part name and
 // a symbol's NetName (its label text).

@@ -1,8 +1,7 @@
 #include "schematic_document/netlist_tables.h"
 
 #include <cstdlib>
-#include <map>
-#include <unordered_map>
+#include <vector>
 
 #include "layout_document/file_errors.h"
 #include "layout_document/file_primitives.h"
@@ -12,10 +11,74 @@ namespace wiremill {
 
 namespace {
 
+// Rows by a 64-bit key: open addressing over a power-of-two table kept at most half full, each slot
+// the key and its row together, so a look-up is a multiply and a probe or two however many rows
+// there are. A key may stand for more than one row (a hash): Find asks `matches` about each row
+// stored under the key.
+class RowsByKey {
+public:
+    void Clear() {
+        slots_.assign(kInitialSize, Slot{});
+        count_ = 0;
+    }
+    template <class Matches>
+    int32_t Find(uint64_t key, Matches matches) const {
+        for (size_t i = Home(key);; i = (i + 1) & (slots_.size() - 1)) {
+            const Slot& slot = slots_[i];
+            if (slot.Row == 0) return 0;
+            if (slot.Key == key && matches(slot.Row)) return slot.Row;
+        }
+    }
+    void Add(uint64_t key, int32_t row) {
+        if (2 * (count_ + 1) > slots_.size()) Grow();
+        Place(key, row);
+        ++count_;
+    }
+
+private:
+    struct Slot {
+        uint64_t Key = 0;
+        int32_t Row = 0;  // 0: empty
+    };
+    static constexpr size_t kInitialSize = 64;
+
+    size_t Home(uint64_t key) const {
+        return static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> 32) & (slots_.size() - 1);
+    }
+    void Place(uint64_t key, int32_t row) {
+        size_t i = Home(key);
+        while (slots_[i].Row != 0) i = (i + 1) & (slots_.size() - 1);
+        slots_[i] = {key, row};
+    }
+    void Grow() {
+        std::vector<Slot> old(slots_.size() * 2);
+        old.swap(slots_);
+        for (const Slot& slot : old) {
+            if (slot.Row != 0) Place(slot.Key, slot.Row);
+        }
+    }
+
+    std::vector<Slot> slots_ = std::vector<Slot>(kInitialSize);
+    size_t count_ = 0;
+};
+
+uint64_t PinKey(int32_t part, int16_t pinNumber) {
+    return (static_cast<uint64_t>(static_cast<uint32_t>(part)) << 16) | static_cast<uint16_t>(pinNumber);
+}
+
+// FNV-1a over the codes.
+uint64_t TextHash(const std::string& text) {
+    uint64_t h = 0xCBF29CE484222325ull;
+    for (const char c : text) h = (h ^ static_cast<uint8_t>(c)) * 0x100000001B3ull;
+    return h;
+}
+
 NetlistTables g_netlist;
-// Look-ups by upper-case Part ID, so that a large netlist is not searched row by row per pin.
-std::unordered_map<std::string, int32_t> g_partByID;
-std::map<std::pair<std::string, int16_t>, int32_t> g_pinByPartAndNumber;
+// Look-ups by upper-case Part ID and by part and pin number (the first entry of each), so that a
+// large netlist is not searched row by row per pin.
+RowsByKey g_partByID;
+std::vector<std::string> g_upperPartID{1};  // per part row
+RowsByKey g_pinByPartAndNumber;
 constexpr int16_t kPlain = 0;
 constexpr int16_t kScramble = -1;
 
@@ -30,44 +93,46 @@ void ResetNetlistTables() {
     g_netlist.Parts.assign(1, {});
     g_netlist.Nets.assign(1, {});
     g_netlist.Pins.assign(1, {});
-    g_partByID.clear();
-    g_pinByPartAndNumber.clear();
+    g_partByID.Clear();
+    g_upperPartID.assign(1, {});
+    g_pinByPartAndNumber.Clear();
 }
 
 int32_t AddNetlistNet(const std::string& partID, int16_t pinNumber) {
-    SchematicNetlistNet net;
-    net.GeneratedName = "_" + partID + "_" + std::to_string(pinNumber);
-    g_netlist.Nets.push_back(std::move(net));
+    SchematicNetlistNet& net = g_netlist.Nets.emplace_back();
+    const std::string number = std::to_string(pinNumber);
+    net.GeneratedName.reserve(partID.size() + number.size() + 2);
+    net.GeneratedName.append(1, '_').append(partID).append(1, '_').append(number);
     return static_cast<int32_t>(g_netlist.Nets.size() - 1);
 }
 
 int32_t FindOrAddPart(const std::string& partID, const std::string& partName) {
-    const std::string upper = UpperCaseWindows1252(partID);
-    const auto found = g_partByID.find(upper);
-    if (found != g_partByID.end()) return found->second;
+    std::string upper = UpperCaseWindows1252(partID);
+    const uint64_t hash = TextHash(upper);
+    const int32_t found =
+        g_partByID.Find(hash, [&](int32_t row) { return g_upperPartID[static_cast<size_t>(row)] == upper; });
+    if (found != 0) return found;
     g_netlist.Parts.push_back({partID, partName, ""});
     const auto row = static_cast<int32_t>(g_netlist.Parts.size() - 1);
-    g_partByID.emplace(upper, row);
+    g_partByID.Add(hash, row);
+    g_upperPartID.push_back(std::move(upper));
     return row;
 }
 
-int32_t FindPinWithPartAndNumber(const std::string& partID, int16_t pinNumber) {
-    const auto found = g_pinByPartAndNumber.find({UpperCaseWindows1252(partID), pinNumber});
-    return found == g_pinByPartAndNumber.end() ? 0 : found->second;
+int32_t FindPinOfPart(int32_t part, int16_t pinNumber) {
+    return g_pinByPartAndNumber.Find(PinKey(part, pinNumber), [](int32_t) { return true; });
 }
 
-int32_t AppendNetlistPin(int32_t net, const std::string& partID, const std::string& partName,
-                         int16_t pinNumber, const std::string& pinName) {
-    const int32_t part = FindOrAddPart(partID, partName);
+int32_t AppendNetlistPin(int32_t net, int32_t part, int16_t pinNumber, const std::string& pinName) {
     SchematicNetlistPin pin;
     pin.Net = net;
     pin.Part = part;
     pin.PinNumber = pinNumber;
     pin.PinName = pinName;
-    pin.UpperPartID = UpperCaseWindows1252(g_netlist.Parts[static_cast<size_t>(part)].PartID);
+    pin.UpperPartID = g_upperPartID[static_cast<size_t>(part)];
     g_netlist.Pins.push_back(std::move(pin));
     const auto row = static_cast<int32_t>(g_netlist.Pins.size() - 1);
-    g_pinByPartAndNumber.emplace(std::make_pair(g_netlist.Pins.back().UpperPartID, pinNumber), row);
+    if (FindPinOfPart(part, pinNumber) == 0) g_pinByPartAndNumber.Add(PinKey(part, pinNumber), row);
     SchematicNetlistNet& n = g_netlist.Nets[static_cast<size_t>(net)];
     if (n.FirstPin == 0) {
         n.FirstPin = row;

@@ -49,12 +49,13 @@ NetlistTables& MutableNetlist();
 void InitNetList();
 void ResetNetlistTables();
 int32_t AddNetlistNet(const std::string& partID, int16_t pinNumber);
+// The first part whose Part ID equals this one, letter case aside, else a new row {partID, partName}.
 int32_t FindOrAddPart(const std::string& partID, const std::string& partName);
-// Appends a pin entry and chains it to its net; the duplicate test is the extraction's.
-int32_t AppendNetlistPin(int32_t net, const std::string& partID, const std::string& partName,
-                         int16_t pinNumber, const std::string& pinName);
-// The first entry with this pin number whose part has this Part ID (letter case ignored), else 0.
-int32_t FindPinWithPartAndNumber(const std::string& partID, int16_t pinNumber);
+// Appends a pin entry of a part and chains it to its net; the duplicate test is the extraction's.
+int32_t AppendNetlistPin(int32_t net, int32_t part, int16_t pinNumber, const std::string& pinName);
+// The first entry with this pin number of this part, else 0. A part is one Part ID, letter case
+// aside, so this is the first entry whose upper-case Part ID and pin number are these.
+int32_t FindPinOfPart(int32_t part, int16_t pinNumber);
 
 // Appends the block at the file's current end; 0 or the code of the first failed write. The seed is
 // drawn from the random generator, which the header's draw has seeded.

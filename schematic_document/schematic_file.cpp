@@ -24,6 +24,7 @@
 #include "schematic_document/item_wire.h"
 #include "schematic_document/net_extraction.h"
 #include "schematic_document/netlist_tables.h"
+#include "schematic_document/schematic_fields.h"
 #include "schematic_document/page_sizes.h"
 #include "schematic_document/sheet_bank.h"
 #include "schematic_document/sheet_operations.h"
@@ -99,7 +100,8 @@ void UnpackLabel(int16_t packed, int16_t* orientation, int16_t* shown, int32_t* 
 
 bool IsOrientation(int16_t o) { return o >= 1 && o <= 4; }
 
-void WriteGroupLabel(Writer& w, const GroupLabel& l) {
+template <class W>
+void WriteGroupLabel(W& w, const GroupLabel& l) {
     w.Str(l.Text).I16(PackLabel(l.Orientation, l.Shown, l.Height)).S24(l.X).S24(l.Y);
 }
 
@@ -110,7 +112,8 @@ bool ReadGroupLabel(Reader& r, GroupLabel* l) {
     return r.Ok() && IsOrientation(l->Orientation);
 }
 
-void WritePinLabel(Writer& w, const PinLabel& l) {
+template <class W>
+void WritePinLabel(W& w, const PinLabel& l) {
     w.I16(PackLabel(l.Orientation, l.Shown, l.Height)).S24(l.OffsetX).S24(l.OffsetY);
 }
 
@@ -121,8 +124,36 @@ bool ReadPinLabel(Reader& r, PinLabel* l) {
     return r.Ok() && IsOrientation(l->Orientation);
 }
 
-int16_t WriteKindRecord(BinaryFile& file, int16_t kind, int32_t index) {
-    Writer w(file);
+// The fixed fields of an entry's frame and record together take at most this many bytes; its
+// strings add theirs.
+constexpr uint32_t kMostEntryFixedBytes = 64;
+
+// The bytes of an entry's strings (the page edge has none and is written by the layout's writer).
+uint32_t EntryStringBytes(int16_t kind, int32_t index) {
+    switch (kind) {
+        case SchematicItemKind::Group: {
+            const SchematicGroupRecord& g = GroupRecordAt(index);
+            return ByteStringFieldBytes(g.Label1.Text) + ByteStringFieldBytes(g.Label2.Text) +
+                   ByteStringFieldBytes(g.OrderNumber);
+        }
+        case SchematicItemKind::Pin: {
+            const PinRecord& p = PadRecordAt(index);
+            return ByteStringFieldBytes(p.PinName) + ByteStringFieldBytes(p.SymbolNetName);
+        }
+        case SchematicItemKind::Text: return ByteStringFieldBytes(TextRecordAt(index).Text);
+        default: return 0;
+    }
+}
+
+// The frame of an entry: its slot, kind and links.
+template <class W>
+void WriteFrameFields(W& w, int32_t slot, int16_t kind, int32_t parent, int32_t next) {
+    w.U24(slot).Byte(kind).U24(parent).U24(next).Byte(0);
+}
+
+// The record of an entry of any kind but the page edge.
+template <class W>
+void WriteKindRecordFields(W& w, int16_t kind, int32_t index) {
     switch (kind) {
         case SchematicItemKind::Group: {
             const SchematicGroupRecord& g = GroupRecordAt(index);
@@ -130,9 +161,8 @@ int16_t WriteKindRecord(BinaryFile& file, int16_t kind, int32_t index) {
             WriteGroupLabel(w, g.Label1);
             WriteGroupLabel(w, g.Label2);
             w.Str(g.OrderNumber).I16(0);
-            return w.Code();
+            return;
         }
-        case SchematicItemKind::PageEdge: return WriteBoardEdgeToFile(file, index);
         case SchematicItemKind::Pin: {
             const PinRecord& p = PadRecordAt(index);
             w.Byte((p.InUse & 31) + 32 * (p.Orientation & 7)).S24(p.X).S24(p.Y).Str(p.PinName);
@@ -140,33 +170,39 @@ int16_t WriteKindRecord(BinaryFile& file, int16_t kind, int32_t index) {
             w.I16(p.PinNumber);
             WritePinLabel(w, p.Number);
             w.Str(p.SymbolNetName).I16(0);
-            return w.Code();
+            return;
         }
         case SchematicItemKind::WireCorner: {
             const WireCornerRecord& c = CornerRecordAt(index);
-            return w.Byte(1).S24(c.X).S24(c.Y).Code();
+            w.Byte(1).S24(c.X).S24(c.Y);
+            return;
         }
         case SchematicItemKind::Wire: {
             const WireRecord& t = TraceRecordAt(index);
-            return w.Byte(1).U24(t.EndA).U24(t.EndB).Byte(0).Code();
+            w.Byte(1).U24(t.EndA).U24(t.EndB).Byte(0);
+            return;
         }
         case SchematicItemKind::Text: {
             const SchematicTextRecord& t = TextRecordAt(index);
-            return w.Byte(1).Str(t.Text).I16((t.Orientation & 7) + 16 * t.Height).Byte(t.Weight).S24(t.X).S24(t.Y).Byte(0).Code();
+            w.Byte(1).Str(t.Text).I16((t.Orientation & 7) + 16 * t.Height).Byte(t.Weight).S24(t.X).S24(t.Y).Byte(0);
+            return;
         }
         case SchematicItemKind::Rectangle: {
             const SchematicRectRecord& r = RectRecordAt(index);
-            return w.Byte(1).S24(r.Left).S24(r.Top).S24(r.Right).S24(r.Bottom).I16(0).Code();
+            w.Byte(1).S24(r.Left).S24(r.Top).S24(r.Right).S24(r.Bottom).I16(0);
+            return;
         }
         case SchematicItemKind::Line: {
             const SchematicLineRecord& l = LineRecordAt(index);
-            return w.Byte(1).S24(l.X1).S24(l.Y1).S24(l.X2).S24(l.Y2).Byte(0).Code();
+            w.Byte(1).S24(l.X1).S24(l.Y1).S24(l.X2).S24(l.Y2).Byte(0);
+            return;
         }
         case SchematicItemKind::Arc: {
             const SchematicArcRecord& a = ArcRecordAt(index);
-            return w.Byte((a.Type & 31) + 32 * (a.Orientation & 7)).S24(a.CenterX).S24(a.CenterY).S24(a.Radius).I16(0).Code();
+            w.Byte((a.Type & 31) + 32 * (a.Orientation & 7)).S24(a.CenterX).S24(a.CenterY).S24(a.Radius).I16(0);
+            return;
         }
-        default: return -1;
+        default: return;
     }
 }
 
@@ -269,7 +305,8 @@ int16_t ReadKindRecord(BinaryFile& file, int16_t kind, int32_t* index) {
 }
 
 int16_t WriteFrame(BinaryFile& file, int32_t slot, int16_t kind, int32_t parent, int32_t next) {
-    return Writer(file).U24(slot).Byte(kind).U24(parent).U24(next).Byte(0).Code();
+    return WriteSchematicFields(file, kMostEntryFixedBytes,
+                                [&](auto& w) { WriteFrameFields(w, slot, kind, parent, next); });
 }
 
 // The magic, the three version numbers (ignored) and the format both file headers begin with.
@@ -345,38 +382,45 @@ int16_t WriteSheetHeaderToFile(BinaryFile& file, const std::string& name) {
 int16_t WriteLayoutToFile(BinaryFile& file, int32_t slot, const SchematicEntry& entry) {
     if (entry.Kind == SchematicItemKind::Free) return FileError::Ok;
     if (entry.Kind < SchematicItemKind::Group || entry.Kind > SchematicItemKind::Arc) return -1;
-    const int16_t code = WriteFrame(file, slot, entry.Kind, entry.Parent, entry.NextMember);
-    return code != FileError::Ok ? code : WriteKindRecord(file, entry.Kind, entry.RecordIndex);
+    if (entry.Kind == SchematicItemKind::PageEdge) {
+        const int16_t code = WriteFrame(file, slot, entry.Kind, entry.Parent, entry.NextMember);
+        return code != FileError::Ok ? code : WriteBoardEdgeToFile(file, entry.RecordIndex);
+    }
+    return WriteSchematicFields(file, kMostEntryFixedBytes + EntryStringBytes(entry.Kind, entry.RecordIndex),
+                                [&](auto& w) {
+                                    WriteFrameFields(w, slot, entry.Kind, entry.Parent, entry.NextMember);
+                                    WriteKindRecordFields(w, entry.Kind, entry.RecordIndex);
+                                });
 }
 
 // Writes each sheet's rows as they stand, slot numbers and links unchanged; the reader gives the same
-// sheets back (the promise at the head of schematic_file.h).
+// sheets back (the promise at the head of schematic_file.h). The parked sheets are read where they
+// are parked.
 int16_t WriteSheetsToFile(BinaryFile& file) {
-    const std::string live = LiveSheetName();
     int16_t code = FileError::Ok;
-    for (int32_t n = 1; code == FileError::Ok; ++n) {
-        const std::string name = GetSheetNameAt(n);
-        if (name.empty()) break;
-        SwitchToSheet(name);
-        code = WriteSheetHeaderToFile(file, name);
-        for (int32_t slot = 1; slot <= LayoutHighestUsed() && code == FileError::Ok; ++slot) {
-            code = WriteLayoutToFile(file, slot, EntryAt(slot));
+    for (int32_t n = 1; n <= SheetCount() && code == FileError::Ok; ++n) {
+        code = WriteSheetHeaderToFile(file, GetSheetNameAt(n));
+        const SchematicTableState& table = SheetRowsAt(n);
+        for (int32_t slot = 1; slot <= table.HighestUsed && code == FileError::Ok; ++slot) {
+            code = WriteLayoutToFile(file, slot, table.Rows[static_cast<size_t>(slot)]);
         }
     }
     if (code == FileError::Ok) code = Writer(file).U24(0).Byte(kEndOfBodyKind).Code();
-    if (!live.empty()) SwitchToSheet(live);
     return code;
 }
 
 int16_t WriteSchematicFile(BinaryFile& file) {
     CallSetInfoLineNow("Saving the schematic...");
     int16_t code = WriteSchematicFileHeader(file);
+    // The netlist block needs every sheet's nets: they are worked out beside the writing of the sheets,
+    // which only reads them.
+    std::future<void> netlist = StartSilentNetlistBeside();
     if (code == FileError::Ok) code = WriteSheetsToFile(file);
+    CallSetInfoLineNow("Building the netlist...");
+    FinishSilentNetlistBeside(netlist);
     if (code == FileError::Ok) {
         const int32_t length = GetBinaryFileLength(file);
         if (length < 0) code = FileError::WriteFailed;
-        CallSetInfoLineNow("Building the netlist...");
-        ExtractNetlistSilently();
         if (code == FileError::Ok) code = WriteNetlistBlock(file);
         if (code == FileError::Ok && !SetBinaryFilePosition(file, kBlockPositionOffset)) code = FileError::WriteFailed;
         if (code == FileError::Ok) code = WriteInt32ToFile(file, length + 1, kPlain);

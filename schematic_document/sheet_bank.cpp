@@ -60,6 +60,13 @@ std::string GetSheetNameAt(int32_t position) {
 
 int32_t SheetCount() { return static_cast<int32_t>(g_sheets.size()); }
 
+const SchematicTableState& SheetRowsAt(int32_t position) {
+    static const SchematicTableState kNoRows;
+    if (position < 1 || position > SheetCount()) return kNoRows;
+    if (position - 1 == g_live) return TheLayoutTable();
+    return g_sheets[static_cast<size_t>(position - 1)].Parked;
+}
+
 std::string LiveSheetName() { return g_live < 0 ? std::string() : g_sheets[static_cast<size_t>(g_live)].Name; }
 
 bool IsSheetNameUsed(const std::string& name) { return FindSheet(name) >= 0; }

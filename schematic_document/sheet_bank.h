@@ -19,10 +19,15 @@ struct SheetView {
     int32_t ScrollY = 0;
 };
 
+struct SchematicTableState;
+
 void InitSheetBank();
 // The name of the sheet at a 1-based tab position, "" past the last.
 std::string GetSheetNameAt(int32_t position);
 int32_t SheetCount();
+// The rows of the sheet at a 1-based tab position, live or parked, for reading without making the
+// sheet live (the records they name are every sheet's); an empty table past the last.
+const SchematicTableState& SheetRowsAt(int32_t position);
 std::string LiveSheetName();
 // "Sheet" followed by the lowest number no sheet carries.
 std::string GetNextFreeSheetName();
