@@ -1,10 +1,12 @@
 #include "schematic_document/netlist_tables.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <vector>
 
 #include "layout_document/file_errors.h"
 #include "layout_document/file_primitives.h"
+#include "schematic_document/schematic_fields.h"
 #include "schematic_document/schematic_file.h"
 
 namespace wiremill {
@@ -17,8 +19,10 @@ namespace {
 // stored under the key.
 class RowsByKey {
 public:
+    // Empties the table and keeps its size, so that a run over the same schematic does not grow it
+    // again step by step.
     void Clear() {
-        slots_.assign(kInitialSize, Slot{});
+        std::fill(slots_.begin(), slots_.end(), Slot{});
         count_ = 0;
     }
     template <class Matches>
@@ -150,30 +154,30 @@ int16_t WriteNetlistBlock(BinaryFile& file) {
     for (int i = 0; i < 3 && code == FileError::Ok; ++i) code = WriteInt32ToFile(file, 0, kScramble);
     if (code == FileError::Ok) code = WriteInt32ToFile(file, g_netlist.ErrorCount, kScramble);
     if (code == FileError::Ok) code = WriteInt32ToFile(file, g_netlist.WarningCount, kScramble);
+    // Each row's fields go to the file as one run (12 bytes bound the fixed fields of any row).
     for (size_t i = 1; i < g_netlist.Parts.size() && code == FileError::Ok; ++i) {
         const SchematicNetlistPart& p = g_netlist.Parts[i];
-        code = wiremill::WriteByteStringToFile(file, p.PartID, kScramble);
-        if (code == FileError::Ok) code = wiremill::WriteByteStringToFile(file, p.PartName, kScramble);
-        if (code == FileError::Ok) code = wiremill::WriteByteStringToFile(file, p.Third, kScramble);
+        const uint32_t bytes = ByteStringFieldBytes(p.PartID) + ByteStringFieldBytes(p.PartName) + ByteStringFieldBytes(p.Third);
+        code = WriteSchematicFields(file, bytes, [&](auto& w) { w.Str(p.PartID).Str(p.PartName).Str(p.Third); });
     }
     if (code == FileError::Ok) code = wiremill::WriteByteStringToFile(file, "", kScramble);
     for (size_t i = 1; i < g_netlist.Nets.size() && code == FileError::Ok; ++i) {
         const SchematicNetlistNet& n = g_netlist.Nets[i];
         if (n.GeneratedName.empty()) continue;
-        code = wiremill::WriteByteStringToFile(file, n.NetName.empty() ? n.GeneratedName : n.NetName, kScramble);
-        if (code == FileError::Ok) code = WriteUInt24ToFile(file, g_netlist.Pins[static_cast<size_t>(n.FirstPin)].Number, kScramble);
-        if (code == FileError::Ok) code = WriteUInt24ToFile(file, g_netlist.Pins[static_cast<size_t>(n.LastPin)].Number, kScramble);
+        const std::string& name = n.NetName.empty() ? n.GeneratedName : n.NetName;
+        const int32_t first = g_netlist.Pins[static_cast<size_t>(n.FirstPin)].Number;
+        const int32_t last = g_netlist.Pins[static_cast<size_t>(n.LastPin)].Number;
+        code = WriteSchematicFields(file, 12 + ByteStringFieldBytes(name), [&](auto& w) { w.Str(name).U24(first).U24(last); });
     }
     if (code == FileError::Ok) code = wiremill::WriteByteStringToFile(file, "", kScramble);
     for (size_t i = 1; i < g_netlist.Pins.size() && code == FileError::Ok; ++i) {
         const SchematicNetlistPin& p = g_netlist.Pins[i];
         if (p.Net == 0) continue;
-        code = WriteUInt24ToFile(file, g_netlist.Nets[static_cast<size_t>(p.Net)].Number, kScramble);
-        if (code == FileError::Ok) code = WriteUInt24ToFile(file, p.Part, kScramble);
-        if (code == FileError::Ok) code = WriteInt16ToFile(file, p.PinNumber, kScramble);
-        if (code == FileError::Ok) code = wiremill::WriteByteStringToFile(file, p.PinName, kScramble);
+        const int32_t net = g_netlist.Nets[static_cast<size_t>(p.Net)].Number;
         const int32_t next = p.Next == 0 ? 0 : g_netlist.Pins[static_cast<size_t>(p.Next)].Number;
-        if (code == FileError::Ok) code = WriteUInt24ToFile(file, next, kScramble);
+        code = WriteSchematicFields(file, 12 + ByteStringFieldBytes(p.PinName), [&](auto& w) {
+            w.U24(net).U24(p.Part).I16(p.PinNumber).Str(p.PinName).U24(next);
+        });
     }
     if (code == FileError::Ok) code = WriteUInt24ToFile(file, 0, kScramble);
     return code;
