@@ -1,5 +1,6 @@
 #include "layout_document/file_primitives.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -326,6 +327,16 @@ int16_t FlushBinaryFile(BinaryFile& file) {
     const int16_t code = WritePending(file);
     if (file.Piece != nullptr) return code;  // the handle belongs to the whole file
     return std::fflush(file.handle) == 0 ? code : FileError::WriteFailed;
+}
+
+int16_t FlushBinaryFileAndStartWriteBack(BinaryFile& file) {
+    const int16_t code = FlushBinaryFile(file);
+    if (code != FileError::Ok || file.handle == nullptr || file.ForReading || file.Piece != nullptr) return code;
+#ifdef __linux__
+    // Only advice: a failure to write shows in the fsync that follows.
+    ::sync_file_range(::fileno(file.handle), 0, 0, SYNC_FILE_RANGE_WRITE);
+#endif
+    return code;
 }
 
 int16_t WriteBytesToFile(BinaryFile& file, const uint8_t* bytes, size_t count) {

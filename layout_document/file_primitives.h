@@ -143,6 +143,9 @@ int16_t OpenBinaryFileForWriting(const std::string& path, BinaryFile* file);
 int16_t CloseBinaryFile(BinaryFile* file);
 // Hands the gathered bytes of a file open for writing to the system; 0 or 104.
 int16_t FlushBinaryFile(BinaryFile& file);
+// The same, and the system is asked to start putting the file's bytes on the disk now, without
+// waiting for them, so that the fsync that ends a save finds less left to do; 0 or 104.
+int16_t FlushBinaryFileAndStartWriteBack(BinaryFile& file);
 // Writes bytes already put together (a piece's) after those gathered; 0 or 104.
 int16_t WriteBytesToFile(BinaryFile& file, const uint8_t* bytes, size_t count);
 int32_t GetBinaryFileLength(BinaryFile& file);  // bytes; -1 when unknown

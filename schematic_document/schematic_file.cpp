@@ -416,6 +416,8 @@ int16_t WriteSchematicFile(BinaryFile& file) {
     // which only reads them.
     std::future<void> netlist = StartSilentNetlistBeside();
     if (code == FileError::Ok) code = WriteSheetsToFile(file);
+    // The disk takes the sheets while the nets are finished.
+    if (code == FileError::Ok) code = FlushBinaryFileAndStartWriteBack(file);
     CallSetInfoLineNow("Building the netlist...");
     FinishSilentNetlistBeside(netlist);
     if (code == FileError::Ok) {
