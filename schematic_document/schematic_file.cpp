@@ -1,6 +1,7 @@
 #include "schematic_document/schematic_file.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdlib>
 #include <ctime>
 
@@ -67,23 +68,111 @@ private:
     int16_t code_ = FileError::Ok;
 };
 
+// Reads a body's fields one after another: straight from the bytes held and the generator's laid-out
+// words while both last (one check a field against the bytes and words in hand), and by the field
+// procedures beyond them (reading ahead, the end of the data or of the budget), so every value and
+// code is theirs. After the first failure the rest are not read. The file, its budget and the
+// generator stand where the fields read one by one would have left them whenever the reader is
+// settled: before a field is read by those procedures and when the reader goes.
 class Reader {
 public:
-    explicit Reader(BinaryFile& file) : file_(file) {}
-    Reader& Byte(int16_t* v) { return Ok() ? Do(ReadByteFromFile(file_, v, kScramble)) : *this; }
-    Reader& I16(int16_t* v) { return Ok() ? Do(ReadInt16FromFile(file_, v, kScramble)) : *this; }
-    Reader& U24(int32_t* v) { return Ok() ? Do(ReadUInt24FromFile(file_, v, kScramble)) : *this; }
-    Reader& S24(int32_t* v) { return Ok() ? Do(ReadInt24FromFile(file_, v, kScramble)) : *this; }
-    Reader& Str(std::string* s) { return Ok() ? Do(wiremill::ReadByteStringFromFile(file_, s, kScramble)) : *this; }
-    bool Ok() const { return code_ == FileError::Ok; }
+    explicit Reader(BinaryFile& file) : file_(file) { Hold(); }
+    ~Reader() { Settle(); }
+    Reader(const Reader&) = delete;
+    Reader& operator=(const Reader&) = delete;
 
-private:
-    Reader& Do(int16_t code) {
-        code_ = code;
+    [[gnu::always_inline]] Reader& Byte(int16_t* v) {
+        uint32_t raw = 0;
+        if (Field<1>(&raw)) *v = static_cast<int16_t>(raw & 0xFF);
         return *this;
     }
+    [[gnu::always_inline]] Reader& I16(int16_t* v) {
+        uint32_t raw = 0;
+        if (Field<2>(&raw)) *v = static_cast<int16_t>(static_cast<uint16_t>(raw));
+        return *this;
+    }
+    [[gnu::always_inline]] Reader& U24(int32_t* v) {
+        uint32_t raw = 0;
+        if (Field<3>(&raw)) *v = static_cast<int32_t>(raw & 0xFFFFFF);
+        return *this;
+    }
+    [[gnu::always_inline]] Reader& S24(int32_t* v) {
+        uint32_t raw = 0;
+        if (Field<3>(&raw)) *v = static_cast<int32_t>((raw & 0xFFFFFF) ^ 0x800000) - 0x800000;  // bit 23 is the sign
+        return *this;
+    }
+    // A byte string: its count, then its bytes as they are. On a failure the text holds the bytes read.
+    Reader& Str(std::string* s) {
+        s->clear();
+        int16_t count = 0;
+        if (!Byte(&count).Ok()) return *this;
+        const auto n = static_cast<size_t>(count);
+        if (static_cast<size_t>(end_ - in_) >= n && static_cast<size_t>(wordsEnd_ - word_) >= n) [[likely]] {
+            s->resize(n);
+            for (size_t i = 0; i < n; ++i) (*s)[i] = static_cast<char>((in_[i] ^ word_[i]) & 0xFF);
+            in_ += n;
+            word_ += n;
+            return *this;
+        }
+        for (size_t i = 0; i < n && Ok(); ++i) {
+            int16_t c = 0;
+            if (Byte(&c).Ok()) s->push_back(static_cast<char>(c & 0xFF));
+        }
+        return *this;
+    }
+    bool Ok() const { return code_ == FileError::Ok; }
+    int16_t Code() const { return code_; }
+
+private:
+    template <int Width>
+    [[gnu::always_inline]] bool Field(uint32_t* raw) {
+        constexpr ptrdiff_t kWords = Width <= 2 ? 1 : 2;
+        if (!Ok()) return false;
+        if (end_ - in_ >= Width && wordsEnd_ - word_ >= kWords) [[likely]] {
+            uint32_t v = 0;
+            for (int i = 0; i < Width; ++i) v |= static_cast<uint32_t>(in_[i]) << (8 * i);
+            in_ += Width;
+            uint32_t mask = *word_++;
+            if constexpr (Width > 2) mask = (mask << 16) | *word_++;
+            *raw = v ^ mask;
+            return true;
+        }
+        return FieldSlowly<Width>(raw);
+    }
+    template <int Width>
+    [[gnu::noinline]] bool FieldSlowly(uint32_t* raw) {
+        Settle();
+        code_ = file_fields::ReadScrambled<Width>(file_, raw, kScramble);
+        Hold();
+        return Ok();
+    }
+    // Takes in hand the bytes held within the budget and a block of the generator's words.
+    void Hold() {
+        const size_t held = file_.ForReading ? file_.HeldSize - file_.BufferPos : 0;
+        const size_t budget = static_cast<size_t>(std::max(FileIO().BytesLeft, 0));
+        first_ = in_ = file_.ForReading ? file_.Held + file_.BufferPos : nullptr;
+        end_ = in_ + std::min(held, budget);
+        firstWord_ = word_ = file_fields::WordsAfterState();
+        wordsEnd_ = word_ + file_fields::kScrambleRunWords;
+    }
+    // Accounts for the bytes and words taken since they were taken in hand.
+    void Settle() {
+        const auto bytes = static_cast<size_t>(in_ - first_);
+        file_.BufferPos += bytes;
+        FileIO().BytesLeft -= static_cast<int32_t>(bytes);
+        if (word_ != firstWord_) file_fields::TakeWords(word_ - 1);
+        first_ = in_;
+        firstWord_ = word_;
+    }
+
     BinaryFile& file_;
     int16_t code_ = FileError::Ok;
+    const uint8_t* first_ = nullptr;
+    const uint8_t* in_ = nullptr;
+    const uint8_t* end_ = nullptr;
+    const uint16_t* firstWord_ = nullptr;
+    const uint16_t* word_ = nullptr;
+    const uint16_t* wordsEnd_ = nullptr;
 };
 
 int32_t PackLabel(int16_t orientation, int16_t shown, int32_t height) {
@@ -171,8 +260,7 @@ int16_t WriteKindRecord(BinaryFile& file, int16_t kind, int32_t index) {
 }
 
 // Reads a kind record and stores it; 0 with the record index, or 102.
-int16_t ReadKindRecord(BinaryFile& file, int16_t kind, int32_t* index) {
-    Reader r(file);
+int16_t ReadKindRecord(Reader& r, int16_t kind, int32_t* index) {
     int16_t b = 0;
     int16_t reserved = 0;
     switch (kind) {
@@ -211,19 +299,21 @@ int16_t ReadKindRecord(BinaryFile& file, int16_t kind, int32_t* index) {
             return FileError::Ok;
         }
         case SchematicItemKind::WireCorner: {
-            WireCornerRecord c;
-            r.Byte(&b).S24(&c.X).S24(&c.Y);
+            // The record is built in the call from values held apart: one filled in field by field and
+            // then copied whole would make the copy wait on its stores.
+            int32_t x = 0;
+            int32_t y = 0;
+            r.Byte(&b).S24(&x).S24(&y);
             if (!r.Ok() || b != 1) return FileError::NotValid;
-            c.InUse = 1;
-            *index = AddCorner(c);
+            *index = AddCorner(WireCornerRecord{.X = x, .Y = y, .InUse = 1});
             return FileError::Ok;
         }
         case SchematicItemKind::Wire: {
-            WireRecord t;
-            r.Byte(&b).U24(&t.EndA).U24(&t.EndB).Byte(&reserved);
+            int32_t endA = 0;
+            int32_t endB = 0;
+            r.Byte(&b).U24(&endA).U24(&endB).Byte(&reserved);
             if (!r.Ok() || b != 1) return FileError::NotValid;
-            t.InUse = 1;
-            *index = t.EndA == t.EndB ? 0 : AddTrace(t);
+            *index = endA == endB ? 0 : AddTrace(WireRecord{.InUse = 1, .EndA = endA, .EndB = endB});
             return FileError::Ok;
         }
         case SchematicItemKind::Text: {
@@ -311,6 +401,10 @@ int16_t WriteByteStringToFile(BinaryFile& file, const std::string& text, int16_t
 }
 
 int16_t ReadByteStringFromFile(BinaryFile& file, std::string* text, int16_t scramble) {
+    if (scramble != 0) {
+        Reader r(file);
+        return r.Str(text).Code();
+    }
     text->clear();
     int16_t length = 0;
     int16_t code = ReadByteFromFile(file, &length, scramble);
@@ -413,7 +507,13 @@ int16_t ReadSchematicFileHeader(BinaryFile& file) {
 }
 
 int16_t ReadLayoutEntryFromFile(BinaryFile& file, ReadEntry* out) {
-    *out = ReadEntry{};
+    // Reset member by member from a constant: a whole new entry built on the stack and copied in waits
+    // on its own stores, which costs more than the rest of reading a small entry.
+    static constexpr SchematicEntry kNoEntry{};
+    out->Slot = 0;
+    out->Entry = kNoEntry;
+    out->SheetName.clear();
+    out->EndOfBody = false;
     if (FileIO().BytesLeft < 3) {
         out->EndOfBody = true;
         return FileError::Ok;
@@ -441,7 +541,7 @@ int16_t ReadLayoutEntryFromFile(BinaryFile& file, ReadEntry* out) {
         return r.Ok() ? FileError::Ok : FileError::NotValid;
     }
     int32_t index = 0;
-    if (ReadKindRecord(file, kind, &index) != FileError::Ok) return FileError::NotValid;
+    if (ReadKindRecord(r, kind, &index) != FileError::Ok) return FileError::NotValid;
     if (index == 0) {
         out->Entry.Kind = SchematicItemKind::Free;
         return FileError::Ok;
@@ -464,8 +564,10 @@ int16_t ReadSheetsFromFile(BinaryFile& file) {
     int64_t rowsOfEarlierSheets = 0;
     int64_t itemEntriesRead = 0;
     std::string first;
+    // Rows are read straight from the live table in this loop (its rows change only by the calls here).
+    const SchematicTableState& table = TheLayoutTable();
+    ReadEntry e;
     for (;;) {
-        ReadEntry e;
         if (ReadLayoutEntryFromFile(file, &e) != FileError::Ok) return FileError::NotValid;
         if (e.EndOfBody) {
             // A body must end with its mark: one that stops at an entry boundary was cut short.
@@ -483,7 +585,8 @@ int16_t ReadSheetsFromFile(BinaryFile& file) {
         }
         ++itemEntriesRead;
         const int64_t rows = rowsOfEarlierSheets + std::max(LayoutHighestUsed(), e.Slot);
-        if (SheetCount() == 0 || e.Slot < 1 || rows > itemEntriesRead + kSpareRows || IsEntryInUse(e.Slot)) {
+        if (SheetCount() == 0 || e.Slot < 1 || rows > itemEntriesRead + kSpareRows ||
+            (e.Slot <= table.Capacity && table.Rows[static_cast<size_t>(e.Slot)].Kind != SchematicItemKind::Free)) {
             // The record read for the entry belongs to no row: it goes with the refusal.
             if (e.Entry.Kind != SchematicItemKind::Free) DeleteItem(e.Entry.Kind, e.Entry.RecordIndex);
             return FileError::NotValid;
