@@ -123,7 +123,7 @@ void GetStringScreenRect(const std::string& text, int32_t height, int16_t weight
 
 void GetStringScreenRect(int32_t characters, int32_t height, int16_t weight, int16_t orientation, gdi::Point anchor,
                          int16_t descender, int16_t margin, double zoom, gdi::Rect* rect) {
-    // The sizes that depend on the height, the weight and the zoom alone, kept for the next string: a
+    // The sizes that depend on the height, the weight and the zoom alone, kept for the next strings: a
     // sheet's labels share a few heights, and these divisions and roundings are most of the work.
     struct Sizes {
         int32_t Height = -1;
@@ -133,7 +133,9 @@ void GetStringScreenRect(int32_t characters, int32_t height, int16_t weight, int
         int32_t Tall[2] = {0, 0};  // the box's height without and with the descender
         int32_t Margin = 0;        // half the stroke and a pixel
     };
-    thread_local Sizes sizes;
+    constexpr uint32_t kKept = 8;
+    thread_local Sizes kept[kKept];
+    Sizes& sizes = kept[(static_cast<uint32_t>(height) + 3u * static_cast<uint16_t>(weight)) % kKept];
     const bool known = weight == 1 || weight == 2;  // another weight is reported every time
     if (sizes.Height != height || sizes.Weight != weight || sizes.Zoom != zoom || !known) {
         sizes.Height = height;

@@ -1,6 +1,7 @@
 #include "schematic_document/schematic_file.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cstddef>
 #include <cstdlib>
 #include <ctime>
@@ -68,79 +69,142 @@ private:
     int16_t code_ = FileError::Ok;
 };
 
+// The bits of a field of 1 to 3 bytes taken from bytes and generator words in hand, moving both on:
+// 8- and 16-bit fields take one word, 24-bit ones two (the first word above the second).
+template <int Width>
+[[gnu::always_inline]] inline uint32_t TakeHeldField(const uint8_t*& in, const uint16_t*& word) {
+    uint32_t v = 0;
+    for (int i = 0; i < Width; ++i) v |= static_cast<uint32_t>(in[i]) << (8 * i);
+    in += Width;
+    uint32_t mask = *word++;
+    if constexpr (Width > 2) mask = (mask << 16) | *word++;
+    return v ^ mask;
+}
+
+// A body's field values from their bits, for either way of taking the bits: Fields::Take<Width>(&raw)
+// is false when the field could not be read (the value is then left as it was).
+template <class Fields>
+class FieldValues {
+public:
+    [[gnu::always_inline]] Fields& Byte(int16_t* v) {
+        uint32_t raw = 0;
+        if (Self().template Take<1>(&raw)) *v = static_cast<int16_t>(raw & 0xFF);
+        return Self();
+    }
+    [[gnu::always_inline]] Fields& I16(int16_t* v) {
+        uint32_t raw = 0;
+        if (Self().template Take<2>(&raw)) *v = static_cast<int16_t>(static_cast<uint16_t>(raw));
+        return Self();
+    }
+    [[gnu::always_inline]] Fields& U24(int32_t* v) {
+        uint32_t raw = 0;
+        if (Self().template Take<3>(&raw)) *v = static_cast<int32_t>(raw & 0xFFFFFF);
+        return Self();
+    }
+    [[gnu::always_inline]] Fields& S24(int32_t* v) {
+        uint32_t raw = 0;
+        if (Self().template Take<3>(&raw)) *v = static_cast<int32_t>((raw & 0xFFFFFF) ^ 0x800000) - 0x800000;  // bit 23 is the sign
+        return Self();
+    }
+
+private:
+    Fields& Self() { return static_cast<Fields&>(*this); }
+};
+
+// Fields known to be in hand (Reader::Run), taken without a check each.
+class HeldFields : public FieldValues<HeldFields> {
+public:
+    HeldFields(const uint8_t* in, const uint8_t* end, const uint16_t* word, const uint16_t* wordsEnd)
+        : in_(in), end_(end), word_(word), wordsEnd_(wordsEnd) {}
+    template <int Width>
+    [[gnu::always_inline]] bool Take(uint32_t* raw) {
+        *raw = TakeHeldField<Width>(in_, word_);
+        assert(in_ <= end_ && word_ <= wordsEnd_);  // the run's size was understated
+        return true;
+    }
+    bool Ok() const { return true; }
+    const uint8_t* In() const { return in_; }
+    const uint16_t* Word() const { return word_; }
+
+private:
+    const uint8_t* in_;
+    [[maybe_unused]] const uint8_t* end_;
+    const uint16_t* word_;
+    [[maybe_unused]] const uint16_t* wordsEnd_;
+};
+
 // Reads a body's fields one after another: straight from the bytes held and the generator's laid-out
-// words while both last (one check a field against the bytes and words in hand), and by the field
-// procedures beyond them (reading ahead, the end of the data or of the budget), so every value and
-// code is theirs. After the first failure the rest are not read. The file, its budget and the
-// generator stand where the fields read one by one would have left them whenever the reader is
-// settled: before a field is read by those procedures and when the reader goes.
-class Reader {
+// words while both last, and by the field procedures beyond them (reading ahead, the end of the data
+// or of the budget), so every value and code is theirs. After the first failure the rest are not
+// read. The file, its budget and the generator stand where the fields read one by one would have
+// left them whenever the reader is settled: before a field is read by those procedures and when the
+// reader goes.
+class Reader : public FieldValues<Reader> {
 public:
     explicit Reader(BinaryFile& file) : file_(file) { Hold(); }
     ~Reader() { Settle(); }
     Reader(const Reader&) = delete;
     Reader& operator=(const Reader&) = delete;
 
-    [[gnu::always_inline]] Reader& Byte(int16_t* v) {
-        uint32_t raw = 0;
-        if (Field<1>(&raw)) *v = static_cast<int16_t>(raw & 0xFF);
-        return *this;
+    // A field checked against the bytes and words in hand.
+    template <int Width>
+    [[gnu::always_inline]] bool Take(uint32_t* raw) {
+        constexpr ptrdiff_t kWords = Width <= 2 ? 1 : 2;
+        if (!Ok()) return false;
+        if (end_ - in_ >= Width && wordsEnd_ - word_ >= kWords) [[likely]] {
+            *raw = TakeHeldField<Width>(in_, word_);
+            return true;
+        }
+        return TakeSlowly<Width>(raw);
     }
-    [[gnu::always_inline]] Reader& I16(int16_t* v) {
-        uint32_t raw = 0;
-        if (Field<2>(&raw)) *v = static_cast<int16_t>(static_cast<uint16_t>(raw));
-        return *this;
-    }
-    [[gnu::always_inline]] Reader& U24(int32_t* v) {
-        uint32_t raw = 0;
-        if (Field<3>(&raw)) *v = static_cast<int32_t>(raw & 0xFFFFFF);
-        return *this;
-    }
-    [[gnu::always_inline]] Reader& S24(int32_t* v) {
-        uint32_t raw = 0;
-        if (Field<3>(&raw)) *v = static_cast<int32_t>((raw & 0xFFFFFF) ^ 0x800000) - 0x800000;  // bit 23 is the sign
+    // A run of fixed fields of at most `Bytes` bytes and `Words` words read by `read`, a procedure
+    // taking either field reader: with one check when all are in hand, field by field otherwise.
+    template <ptrdiff_t Bytes, ptrdiff_t Words, class Read>
+    [[gnu::always_inline]] Reader& Run(Read read) {
+        if (Ok() && end_ - in_ >= Bytes && wordsEnd_ - word_ >= Words) [[likely]] {
+            HeldFields fields(in_, in_ + Bytes, word_, word_ + Words);
+            read(fields);
+            in_ = fields.In();
+            word_ = fields.Word();
+        } else {
+            read(*this);
+        }
         return *this;
     }
     // A byte string: its count, then its bytes as they are. On a failure the text holds the bytes read.
-    Reader& Str(std::string* s) {
-        s->clear();
+    [[gnu::always_inline]] Reader& Str(std::string* s) {
         int16_t count = 0;
-        if (!Byte(&count).Ok()) return *this;
-        const auto n = static_cast<size_t>(count);
-        if (static_cast<size_t>(end_ - in_) >= n && static_cast<size_t>(wordsEnd_ - word_) >= n) [[likely]] {
-            s->resize(n);
-            for (size_t i = 0; i < n; ++i) (*s)[i] = static_cast<char>((in_[i] ^ word_[i]) & 0xFF);
-            in_ += n;
-            word_ += n;
+        if (!Byte(&count).Ok()) {
+            s->clear();
             return *this;
         }
+        const auto n = static_cast<size_t>(count);
+        if (static_cast<size_t>(end_ - in_) >= n && static_cast<size_t>(wordsEnd_ - word_) >= n) [[likely]] {
+            const uint8_t* in = in_;
+            const uint16_t* word = word_;
+            s->resize(n);
+            char* out = s->data();
+            for (size_t i = 0; i < n; ++i) out[i] = static_cast<char>((in[i] ^ word[i]) & 0xFF);
+            in_ = in + n;
+            word_ = word + n;
+            return *this;
+        }
+        return StrSlowly(s, n);
+    }
+    bool Ok() const { return code_ == FileError::Ok; }
+    int16_t Code() const { return code_; }
+
+private:
+    [[gnu::noinline]] Reader& StrSlowly(std::string* s, size_t n) {
+        s->clear();
         for (size_t i = 0; i < n && Ok(); ++i) {
             int16_t c = 0;
             if (Byte(&c).Ok()) s->push_back(static_cast<char>(c & 0xFF));
         }
         return *this;
     }
-    bool Ok() const { return code_ == FileError::Ok; }
-    int16_t Code() const { return code_; }
-
-private:
     template <int Width>
-    [[gnu::always_inline]] bool Field(uint32_t* raw) {
-        constexpr ptrdiff_t kWords = Width <= 2 ? 1 : 2;
-        if (!Ok()) return false;
-        if (end_ - in_ >= Width && wordsEnd_ - word_ >= kWords) [[likely]] {
-            uint32_t v = 0;
-            for (int i = 0; i < Width; ++i) v |= static_cast<uint32_t>(in_[i]) << (8 * i);
-            in_ += Width;
-            uint32_t mask = *word_++;
-            if constexpr (Width > 2) mask = (mask << 16) | *word_++;
-            *raw = v ^ mask;
-            return true;
-        }
-        return FieldSlowly<Width>(raw);
-    }
-    template <int Width>
-    [[gnu::noinline]] bool FieldSlowly(uint32_t* raw) {
+    [[gnu::noinline]] bool TakeSlowly(uint32_t* raw) {
         Settle();
         code_ = file_fields::ReadScrambled<Width>(file_, raw, kScramble);
         Hold();
@@ -192,9 +256,9 @@ void WriteGroupLabel(Writer& w, const GroupLabel& l) {
     w.Str(l.Text).I16(PackLabel(l.Orientation, l.Shown, l.Height)).S24(l.X).S24(l.Y);
 }
 
-bool ReadGroupLabel(Reader& r, GroupLabel* l) {
+[[gnu::always_inline]] inline bool ReadGroupLabel(Reader& r, GroupLabel* l) {
     int16_t packed = 0;
-    r.Str(&l->Text).I16(&packed).S24(&l->X).S24(&l->Y);
+    r.Str(&l->Text).Run<8, 5>([&](auto& f) { f.I16(&packed).S24(&l->X).S24(&l->Y); });
     UnpackLabel(packed, &l->Orientation, &l->Shown, &l->Height);
     return r.Ok() && IsOrientation(l->Orientation);
 }
@@ -203,11 +267,15 @@ void WritePinLabel(Writer& w, const PinLabel& l) {
     w.I16(PackLabel(l.Orientation, l.Shown, l.Height)).S24(l.OffsetX).S24(l.OffsetY);
 }
 
-bool ReadPinLabel(Reader& r, PinLabel* l) {
+// The fields of a pin label (with either field reader) and, from those read, whether it is sound.
+template <class Fields>
+[[gnu::always_inline]] inline void ReadPinLabel(Fields& f, PinLabel* l) {
     int16_t packed = 0;
-    r.I16(&packed).S24(&l->OffsetX).S24(&l->OffsetY);
+    f.I16(&packed).S24(&l->OffsetX).S24(&l->OffsetY);
     UnpackLabel(packed, &l->Orientation, &l->Shown, &l->Height);
-    return r.Ok() && IsOrientation(l->Orientation);
+}
+bool IsPinLabelRead(const Reader& r, const PinLabel& l) {
+    return r.Ok() && IsOrientation(l.Orientation);
 }
 
 int16_t WriteKindRecord(BinaryFile& file, int16_t kind, int32_t index) {
@@ -266,7 +334,7 @@ int16_t ReadKindRecord(Reader& r, int16_t kind, int32_t* index) {
     switch (kind) {
         case SchematicItemKind::Group: {
             SchematicGroupRecord g;
-            r.Byte(&g.Kind).U24(&g.FirstMember);
+            r.Run<4, 3>([&](auto& f) { f.Byte(&g.Kind).U24(&g.FirstMember); });
             if (!ReadGroupLabel(r, &g.Label1) || !ReadGroupLabel(r, &g.Label2)) return FileError::NotValid;
             r.Str(&g.OrderNumber).I16(&reserved);
             const bool known = g.Kind == SchematicGroupKind::Plain || g.Kind == SchematicGroupKind::Component ||
@@ -278,7 +346,9 @@ int16_t ReadKindRecord(Reader& r, int16_t kind, int32_t* index) {
         case SchematicItemKind::PageEdge: {
             BoardEdgeRecord e;
             int32_t kindValue = 0;
-            r.Byte(&b).S24(&e.Value).S24(&e.X).S24(&e.Y).I16(&e.OriginFlag).U24(&e.Previous).U24(&e.Next);
+            r.Run<18, 12>([&](auto& f) {
+                f.Byte(&b).S24(&e.Value).S24(&e.X).S24(&e.Y).I16(&e.OriginFlag).U24(&e.Previous).U24(&e.Next);
+            });
             kindValue = b;
             if (!r.Ok() || kindValue != 1) return FileError::NotValid;
             e.Kind = 1;
@@ -287,10 +357,11 @@ int16_t ReadKindRecord(Reader& r, int16_t kind, int32_t* index) {
         }
         case SchematicItemKind::Pin: {
             PinRecord p;
-            r.Byte(&b).S24(&p.X).S24(&p.Y).Str(&p.PinName);
-            if (!ReadPinLabel(r, &p.Name)) return FileError::NotValid;
-            r.I16(&p.PinNumber);
-            if (!ReadPinLabel(r, &p.Number)) return FileError::NotValid;
+            r.Run<7, 5>([&](auto& f) { f.Byte(&b).S24(&p.X).S24(&p.Y); }).Str(&p.PinName);
+            r.Run<8, 5>([&](auto& f) { ReadPinLabel(f, &p.Name); });
+            if (!IsPinLabelRead(r, p.Name)) return FileError::NotValid;
+            r.Run<10, 6>([&](auto& f) { ReadPinLabel(f.I16(&p.PinNumber), &p.Number); });
+            if (!IsPinLabelRead(r, p.Number)) return FileError::NotValid;
             r.Str(&p.SymbolNetName).I16(&reserved);
             p.InUse = static_cast<int16_t>(b & 31);
             p.Orientation = static_cast<int16_t>((b >> 5) & 7);
@@ -299,28 +370,28 @@ int16_t ReadKindRecord(Reader& r, int16_t kind, int32_t* index) {
             return FileError::Ok;
         }
         case SchematicItemKind::WireCorner: {
-            // The record is built in the call from values held apart: one filled in field by field and
-            // then copied whole would make the copy wait on its stores.
-            int32_t x = 0;
-            int32_t y = 0;
-            r.Byte(&b).S24(&x).S24(&y);
+            WireCornerRecord c;
+            r.Run<7, 5>([&](auto& f) { f.Byte(&b).S24(&c.X).S24(&c.Y); });
             if (!r.Ok() || b != 1) return FileError::NotValid;
-            *index = AddCorner(WireCornerRecord{.X = x, .Y = y, .InUse = 1});
+            c.InUse = 1;
+            *index = AddCorner(c);
             return FileError::Ok;
         }
         case SchematicItemKind::Wire: {
-            int32_t endA = 0;
-            int32_t endB = 0;
-            r.Byte(&b).U24(&endA).U24(&endB).Byte(&reserved);
+            WireRecord t;
+            r.Run<8, 6>([&](auto& f) { f.Byte(&b).U24(&t.EndA).U24(&t.EndB).Byte(&reserved); });
             if (!r.Ok() || b != 1) return FileError::NotValid;
-            *index = endA == endB ? 0 : AddTrace(WireRecord{.InUse = 1, .EndA = endA, .EndB = endB});
+            t.InUse = 1;
+            *index = t.EndA == t.EndB ? 0 : AddTrace(t);
             return FileError::Ok;
         }
         case SchematicItemKind::Text: {
             SchematicTextRecord t;
             int16_t packed = 0;
             int16_t shown = 0;
-            r.Byte(&b).Str(&t.Text).I16(&packed).Byte(&t.Weight).S24(&t.X).S24(&t.Y).Byte(&reserved);
+            r.Byte(&b).Str(&t.Text).Run<10, 7>([&](auto& f) {
+                f.I16(&packed).Byte(&t.Weight).S24(&t.X).S24(&t.Y).Byte(&reserved);
+            });
             UnpackLabel(packed, &t.Orientation, &shown, &t.Height);
             if (!r.Ok() || b != 1 || !IsOrientation(t.Orientation) || (t.Weight != 1 && t.Weight != 2)) {
                 return FileError::NotValid;
@@ -331,7 +402,7 @@ int16_t ReadKindRecord(Reader& r, int16_t kind, int32_t* index) {
         }
         case SchematicItemKind::Rectangle: {
             SchematicRectRecord rc;
-            r.Byte(&b).S24(&rc.Left).S24(&rc.Top).S24(&rc.Right).S24(&rc.Bottom).I16(&reserved);
+            r.Run<15, 10>([&](auto& f) { f.Byte(&b).S24(&rc.Left).S24(&rc.Top).S24(&rc.Right).S24(&rc.Bottom).I16(&reserved); });
             if (!r.Ok() || b != 1) return FileError::NotValid;
             rc.InUse = 1;
             *index = AddRect(rc);
@@ -339,7 +410,7 @@ int16_t ReadKindRecord(Reader& r, int16_t kind, int32_t* index) {
         }
         case SchematicItemKind::Line: {
             SchematicLineRecord l;
-            r.Byte(&b).S24(&l.X1).S24(&l.Y1).S24(&l.X2).S24(&l.Y2).Byte(&reserved);
+            r.Run<14, 10>([&](auto& f) { f.Byte(&b).S24(&l.X1).S24(&l.Y1).S24(&l.X2).S24(&l.Y2).Byte(&reserved); });
             if (!r.Ok() || b != 1) return FileError::NotValid;
             l.InUse = 1;
             *index = AddLine(l);
@@ -347,7 +418,7 @@ int16_t ReadKindRecord(Reader& r, int16_t kind, int32_t* index) {
         }
         case SchematicItemKind::Arc: {
             SchematicArcRecord a;
-            r.Byte(&b).S24(&a.CenterX).S24(&a.CenterY).S24(&a.Radius).I16(&reserved);
+            r.Run<12, 8>([&](auto& f) { f.Byte(&b).S24(&a.CenterX).S24(&a.CenterY).S24(&a.Radius).I16(&reserved); });
             a.Type = static_cast<int16_t>(b & 31);
             a.Orientation = static_cast<int16_t>((b >> 5) & 7);
             if (!r.Ok() || a.Type < 1 || a.Type > 6 || !IsOrientation(a.Orientation)) return FileError::NotValid;
@@ -521,15 +592,17 @@ int16_t ReadLayoutEntryFromFile(BinaryFile& file, ReadEntry* out) {
     Reader r(file);
     int16_t kind = 0;
     int16_t reserved = 0;
-    r.U24(&out->Slot).Byte(&kind);
+    // The frame: the slot and the kind, then (but for the end of the body) the links.
+    r.Run<11, 8>([&](auto& f) {
+        if (!f.U24(&out->Slot).Byte(&kind).Ok() || kind == kEndOfBodyKind) return;
+        f.U24(&out->Entry.Parent).U24(&out->Entry.NextMember).Byte(&reserved);
+    });
     if (!r.Ok()) return FileError::NotValid;
     if (kind == kEndOfBodyKind) {
         out->EndOfBody = true;
         out->Entry.Kind = kEndOfBodyKind;
         return FileError::Ok;
     }
-    r.U24(&out->Entry.Parent).U24(&out->Entry.NextMember).Byte(&reserved);
-    if (!r.Ok()) return FileError::NotValid;
     if (kind != kSheetHeaderKind && (kind < SchematicItemKind::Group || kind > SchematicItemKind::Arc)) {
         // No record form to read, so nothing after it can be found: the whole file is refused.
         platform::ShowInternalError("Invalid case in ReadLayoutEntryFromFile()");
