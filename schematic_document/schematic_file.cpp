@@ -193,6 +193,17 @@ public:
     }
     bool Ok() const { return code_ == FileError::Ok; }
     int16_t Code() const { return code_; }
+    // The read budget left after the fields taken.
+    int32_t BudgetLeft() const { return FileIO().BytesLeft - static_cast<int32_t>(in_ - first_); }
+    // Takes fresh words in hand when fewer than most entries take are left, so that one reader serves
+    // a whole body.
+    void RefillWords() {
+        constexpr ptrdiff_t kEntryWords = 128;
+        if (wordsEnd_ - word_ < kEntryWords) {
+            Settle();
+            Hold();
+        }
+    }
 
 private:
     [[gnu::noinline]] Reader& StrSlowly(std::string* s, size_t n) {
@@ -577,7 +588,10 @@ int16_t ReadSchematicFileHeader(BinaryFile& file) {
     return FileError::Ok;
 }
 
-int16_t ReadLayoutEntryFromFile(BinaryFile& file, ReadEntry* out) {
+namespace {
+
+// ReadLayoutEntryFromFile with the reader of the body.
+int16_t ReadEntryFrom(Reader& r, ReadEntry* out) {
     // Reset member by member from a constant: a whole new entry built on the stack and copied in waits
     // on its own stores, which costs more than the rest of reading a small entry.
     static constexpr SchematicEntry kNoEntry{};
@@ -585,11 +599,11 @@ int16_t ReadLayoutEntryFromFile(BinaryFile& file, ReadEntry* out) {
     out->Entry = kNoEntry;
     out->SheetName.clear();
     out->EndOfBody = false;
-    if (FileIO().BytesLeft < 3) {
+    if (r.BudgetLeft() < 3) {
         out->EndOfBody = true;
         return FileError::Ok;
     }
-    Reader r(file);
+    r.RefillWords();
     int16_t kind = 0;
     int16_t reserved = 0;
     // The frame: the slot and the kind, then (but for the end of the body) the links.
@@ -626,6 +640,13 @@ int16_t ReadLayoutEntryFromFile(BinaryFile& file, ReadEntry* out) {
     return FileError::Ok;
 }
 
+}  // namespace
+
+int16_t ReadLayoutEntryFromFile(BinaryFile& file, ReadEntry* out) {
+    Reader r(file);
+    return ReadEntryFrom(r, out);
+}
+
 // Reads every sheet back to the rows the writer wrote, and refuses a body whose links or slots no save
 // can have made (the promise at the head of schematic_file.h).
 int16_t ReadSheetsFromFile(BinaryFile& file) {
@@ -639,9 +660,11 @@ int16_t ReadSheetsFromFile(BinaryFile& file) {
     std::string first;
     // Rows are read straight from the live table in this loop (its rows change only by the calls here).
     const SchematicTableState& table = TheLayoutTable();
+    // One reader for the whole body: nothing else reads the file until it is done.
+    Reader r(file);
     ReadEntry e;
     for (;;) {
-        if (ReadLayoutEntryFromFile(file, &e) != FileError::Ok) return FileError::NotValid;
+        if (ReadEntryFrom(r, &e) != FileError::Ok) return FileError::NotValid;
         if (e.EndOfBody) {
             // A body must end with its mark: one that stops at an entry boundary was cut short.
             if (e.Entry.Kind != kEndOfBodyKind) return FileError::NotValid;
