@@ -62,13 +62,17 @@ bool AreLiveSheetLinksSound() {
             if (next.Parent != e.Parent) return false;
         }
         // Parents must not loop: a chain of owners ends within the sheet's rows.
-        walked.assign(1, slot);
-        for (int32_t p = e.Parent; p != 0; p = rows.At(p).Parent) {
-            if (!rows.IsKind(p, SchematicItemKind::Group) || static_cast<int32_t>(walked.size()) > highest) return false;
-            if (ownersSound[static_cast<size_t>(p)] != 0) break;
-            walked.push_back(p);
+        if (e.Parent == 0) {
+            ownersSound[static_cast<size_t>(slot)] = 1;
+        } else {
+            walked.assign(1, slot);
+            for (int32_t p = e.Parent; p != 0; p = rows.At(p).Parent) {
+                if (!rows.IsKind(p, SchematicItemKind::Group) || static_cast<int32_t>(walked.size()) > highest) return false;
+                if (ownersSound[static_cast<size_t>(p)] != 0) break;
+                walked.push_back(p);
+            }
+            for (int32_t w : walked) ownersSound[static_cast<size_t>(w)] = 1;
         }
-        for (int32_t w : walked) ownersSound[static_cast<size_t>(w)] = 1;
         switch (e.Kind) {
             case SchematicItemKind::Wire: {
                 const WireRecord& w = TraceRecordAt(e.RecordIndex);

@@ -173,6 +173,7 @@ public:
     }
     // A byte string: its count, then its bytes as they are. On a failure the text holds the bytes read.
     [[gnu::always_inline]] Reader& Str(std::string* s) {
+        if (!Ok()) return *this;
         int16_t count = 0;
         if (!Byte(&count).Ok()) {
             s->clear();
