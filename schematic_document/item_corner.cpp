@@ -25,8 +25,11 @@ void InitCorners() {
 }
 
 int32_t AddCorner(WireCornerRecord record) {
-    record.InUse = 1;
-    return g_corners.Store(record);
+    // Marked in use once stored (the store passes the slot by): the copy of a record changed just
+    // before would wait on that change.
+    const int32_t index = g_corners.Store(record);
+    g_corners[index].InUse = 1;
+    return index;
 }
 void DeleteCornerRecord(int32_t index) {
     g_corners.Free(index);

@@ -73,8 +73,11 @@ void InitPads() {
 }
 
 int32_t AddPad(PinRecord record) {
-    record.InUse = 1;
-    return g_pins.Store(record);
+    // Marked in use once stored (the store passes the slot by): the copy of a record changed just
+    // before would wait on that change.
+    const int32_t index = g_pins.Store(record);
+    g_pins[index].InUse = 1;
+    return index;
 }
 void DeletePadRecord(int32_t index) {
     g_pins.Free(index);
