@@ -12,21 +12,34 @@ namespace wiremill {
 
 namespace {
 
-bool IsKind(int32_t slot, int16_t kind) {
-    return slot >= 1 && slot <= LayoutHighestUsed() && EntryAt(slot).Kind == kind;
-}
+// The live sheet's rows read straight from its table: a slot outside 1..capacity reads as a free row.
+class Rows {
+public:
+    Rows() : table_(TheLayoutTable()), highest_(LayoutHighestUsed()) {}
+    const SchematicEntry& At(int32_t slot) const {
+        static constexpr SchematicEntry kFreeRow{};
+        return slot >= 1 && slot <= table_.Capacity ? table_.Rows[static_cast<size_t>(slot)] : kFreeRow;
+    }
+    int32_t Highest() const { return highest_; }
+    bool IsKind(int32_t slot, int16_t kind) const {
+        return slot >= 1 && slot <= highest_ && table_.Rows[static_cast<size_t>(slot)].Kind == kind;
+    }
+    bool IsNode(int32_t slot) const {
+        return IsKind(slot, SchematicItemKind::Pin) || IsKind(slot, SchematicItemKind::WireCorner);
+    }
 
-bool IsNode(int32_t slot) {
-    return IsKind(slot, SchematicItemKind::Pin) || IsKind(slot, SchematicItemKind::WireCorner);
-}
+private:
+    const SchematicTableState& table_;
+    int32_t highest_;
+};
 
 // A group's members: each names the group as parent, and the chain ends within the sheet's rows.
-bool IsMemberChainSound(int32_t group, int32_t first) {
-    const int32_t limit = LayoutHighestUsed();
+bool IsMemberChainSound(const Rows& rows, int32_t group, int32_t first) {
+    const int32_t limit = rows.Highest();
     int32_t steps = 0;
-    for (int32_t slot = first; slot != 0; slot = EntryAt(slot).NextMember) {
-        if (slot < 1 || slot > limit || EntryAt(slot).Kind == SchematicItemKind::Free) return false;
-        if (EntryAt(slot).Parent != group) return false;
+    for (int32_t slot = first; slot != 0; slot = rows.At(slot).NextMember) {
+        if (slot < 1 || slot > limit || rows.At(slot).Kind == SchematicItemKind::Free) return false;
+        if (rows.At(slot).Parent != group) return false;
         if (++steps > limit) return false;
     }
     return true;
@@ -35,43 +48,49 @@ bool IsMemberChainSound(int32_t group, int32_t first) {
 }  // namespace
 
 bool AreLiveSheetLinksSound() {
-    const int32_t highest = LayoutHighestUsed();
+    const Rows rows;
+    const int32_t highest = rows.Highest();
     std::vector<uint8_t> ownersSound(static_cast<size_t>(highest) + 1, 0);
     std::vector<int32_t> walked;
     for (int32_t slot = 1; slot <= highest; ++slot) {
-        const SchematicEntry& e = EntryAt(slot);
+        const SchematicEntry& e = rows.At(slot);
         if (e.Kind == SchematicItemKind::Free) continue;
-        if (e.Parent != 0 && !IsKind(e.Parent, SchematicItemKind::Group)) return false;
+        if (e.Parent != 0 && !rows.IsKind(e.Parent, SchematicItemKind::Group)) return false;
         if (e.NextMember != 0) {
-            if (e.Parent == 0 || EntryAt(e.NextMember).Kind == SchematicItemKind::Free) return false;
-            if (EntryAt(e.NextMember).Parent != e.Parent) return false;
+            const SchematicEntry& next = rows.At(e.NextMember);
+            if (e.Parent == 0 || next.Kind == SchematicItemKind::Free) return false;
+            if (next.Parent != e.Parent) return false;
         }
         // Parents must not loop: a chain of owners ends within the sheet's rows.
-        walked.assign(1, slot);
-        for (int32_t p = e.Parent; p != 0; p = EntryAt(p).Parent) {
-            if (!IsKind(p, SchematicItemKind::Group) || static_cast<int32_t>(walked.size()) > highest) return false;
-            if (ownersSound[static_cast<size_t>(p)] != 0) break;
-            walked.push_back(p);
+        if (e.Parent == 0) {
+            ownersSound[static_cast<size_t>(slot)] = 1;
+        } else {
+            walked.assign(1, slot);
+            for (int32_t p = e.Parent; p != 0; p = rows.At(p).Parent) {
+                if (!rows.IsKind(p, SchematicItemKind::Group) || static_cast<int32_t>(walked.size()) > highest) return false;
+                if (ownersSound[static_cast<size_t>(p)] != 0) break;
+                walked.push_back(p);
+            }
+            for (int32_t w : walked) ownersSound[static_cast<size_t>(w)] = 1;
         }
-        for (int32_t w : walked) ownersSound[static_cast<size_t>(w)] = 1;
         switch (e.Kind) {
             case SchematicItemKind::Wire: {
                 const WireRecord& w = TraceRecordAt(e.RecordIndex);
-                if (!IsNode(w.EndA) || !IsNode(w.EndB)) return false;
+                if (!rows.IsNode(w.EndA) || !rows.IsNode(w.EndB)) return false;
                 break;
             }
             case SchematicItemKind::Group: {
                 const SchematicGroupRecord& g = GroupRecordAt(e.RecordIndex);
-                if (g.FirstMember != 0 && !IsMemberChainSound(slot, g.FirstMember)) return false;
+                if (g.FirstMember != 0 && !IsMemberChainSound(rows, slot, g.FirstMember)) return false;
                 break;
             }
             case SchematicItemKind::PageEdge: {
                 const BoardEdgeRecord& b = BoardEdgeRecordAt(e.RecordIndex);
-                if (!IsKind(b.Next, SchematicItemKind::PageEdge) || !IsKind(b.Previous, SchematicItemKind::PageEdge)) {
+                if (!rows.IsKind(b.Next, SchematicItemKind::PageEdge) || !rows.IsKind(b.Previous, SchematicItemKind::PageEdge)) {
                     return false;
                 }
                 // Each vertex is the previous of its next one, so following the ring returns home.
-                if (BoardEdgeRecordAt(EntryAt(b.Next).RecordIndex).Previous != slot) return false;
+                if (BoardEdgeRecordAt(rows.At(b.Next).RecordIndex).Previous != slot) return false;
                 break;
             }
             default: break;

@@ -25,8 +25,11 @@ void InitCorners() {
 }
 
 int32_t AddCorner(WireCornerRecord record) {
-    record.InUse = 1;
-    return g_corners.Store(record);
+    // Marked in use once stored (the store passes the slot by): the copy of a record changed just
+    // before would wait on that change.
+    const int32_t index = g_corners.Store(record);
+    g_corners[index].InUse = 1;
+    return index;
 }
 void DeleteCornerRecord(int32_t index) {
     g_corners.Free(index);
@@ -52,8 +55,9 @@ int32_t CornerMarkerSize() {
 
 void GetCornerScreenRect(int32_t index, gdi::Rect* rect) {
     WireCornerRecord& c = g_corners[index];
-    c.ScreenX = ToCanvas(c.X);
-    c.ScreenY = ToCanvas(c.Y);
+    const double zoom = CurrentZoom();
+    c.ScreenX = RoundHalfEven(zoom * c.X);
+    c.ScreenY = RoundHalfEven(zoom * c.Y);
     const int32_t m = g_markerSize;
     *rect = {c.ScreenX - m - 1, c.ScreenY - m - 1, c.ScreenX + m + 1, c.ScreenY + m + 1};
 }

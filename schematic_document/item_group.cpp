@@ -28,16 +28,16 @@ bool HasLabels(const SchematicGroupRecord& g) {
     return g.Kind == SchematicGroupKind::Component || g.Kind == SchematicGroupKind::Symbol;
 }
 
-gdi::Rect LabelBox(const GroupLabel& label, int16_t descender) {
+gdi::Rect LabelBox(const GroupLabel& label, int16_t descender, double zoom) {
     gdi::Rect box;
-    GetStringScreenRect(label.Text, label.Height, 1, label.Orientation, {label.ScreenX, label.ScreenY},
-                        descender, kTrue, &box);
+    GetStringScreenRect(static_cast<int32_t>(label.Text.size()), label.Height, 1, label.Orientation,
+                        {label.ScreenX, label.ScreenY}, descender, kTrue, zoom, &box);
     return box;
 }
 
 int16_t IsPointOnLabel(const GroupLabel& label, gdi::Point point) {
     if (!IsShown(label)) return kFalse;
-    return IsPointInRect(LabelBox(label, kFalse), point) ? kTrue : kFalse;
+    return IsPointInRect(LabelBox(label, kFalse, CurrentZoom()), point) ? kTrue : kFalse;
 }
 
 }  // namespace
@@ -64,14 +64,15 @@ bool IsGroupRecordInUse(int32_t index) {
 
 void GetGroupLabelScreenRect(int32_t index, gdi::Rect* rect) {
     SchematicGroupRecord& g = g_groups[index];
+    const double zoom = CurrentZoom();
     for (GroupLabel* label : {&g.Label1, &g.Label2}) {
-        label->ScreenX = ToCanvas(label->X);
-        label->ScreenY = ToCanvas(label->Y);
+        label->ScreenX = RoundHalfEven(zoom * label->X);
+        label->ScreenY = RoundHalfEven(zoom * label->Y);
     }
     gdi::Rect r{};
     if (HasLabels(g)) {
-        if (IsShown(g.Label1)) r = UnionRects(r, LabelBox(g.Label1, kTrue));
-        if (IsShown(g.Label2)) r = UnionRects(r, LabelBox(g.Label2, kTrue));
+        if (IsShown(g.Label1)) r = UnionRects(r, LabelBox(g.Label1, kTrue, zoom));
+        if (IsShown(g.Label2)) r = UnionRects(r, LabelBox(g.Label2, kTrue, zoom));
     }
     *rect = r;
 }

@@ -26,19 +26,18 @@ struct PinSlotTraits {
 
 RecordArray<PinRecord, PinSlotTraits> g_pins;
 
+// A label where it stands on the canvas; its text is the pin's name or number.
 struct PlacedLabel {
-    std::string Text;
     gdi::Point Anchor;  // canvas pixels
     int16_t Orientation = 1;
     int32_t Height = 0;
 };
 
-PlacedLabel PlaceLabel(const PinRecord& pin, const PinLabel& label, std::string text) {
+PlacedLabel PlaceLabel(const PinRecord& pin, const PinLabel& label) {
     int32_t dx = label.OffsetScreenX;
     int32_t dy = label.OffsetScreenY;
     TurnOffset(pin.Orientation, &dx, &dy);
-    return {std::move(text), {pin.ScreenX + dx, pin.ScreenY + dy},
-            CombineOrientations(label.Orientation, pin.Orientation), label.Height};
+    return {{pin.ScreenX + dx, pin.ScreenY + dy}, CombineOrientations(label.Orientation, pin.Orientation), label.Height};
 }
 
 bool IsNameShown(const PinRecord& pin) {
@@ -47,17 +46,24 @@ bool IsNameShown(const PinRecord& pin) {
 bool IsNumberShown(const PinRecord& pin) {
     return pin.PinNumber != 0 && pin.Number.Shown != 0;
 }
-PlacedLabel NameLabel(const PinRecord& pin) {
-    return PlaceLabel(pin, pin.Name, pin.PinName);
-}
-PlacedLabel NumberLabel(const PinRecord& pin) {
-    return PlaceLabel(pin, pin.Number, std::to_string(pin.PinNumber));
+
+// The characters of the number label (the number in decimal, a minus sign before one below 0).
+int32_t NumberCharacters(const PinRecord& pin) {
+    int32_t characters = pin.PinNumber < 0 ? 2 : 1;
+    for (int32_t rest = pin.PinNumber < 0 ? -pin.PinNumber : pin.PinNumber; rest >= 10; rest /= 10) ++characters;
+    return characters;
 }
 
-gdi::Rect LabelBox(const PlacedLabel& label, int16_t descender) {
+gdi::Rect LabelBox(const PlacedLabel& label, int32_t characters, int16_t descender, double zoom) {
     gdi::Rect box;
-    GetStringScreenRect(label.Text, label.Height, 1, label.Orientation, label.Anchor, descender, kTrue, &box);
+    GetStringScreenRect(characters, label.Height, 1, label.Orientation, label.Anchor, descender, kTrue, zoom, &box);
     return box;
+}
+gdi::Rect NameBox(const PinRecord& pin, int16_t descender, double zoom) {
+    return LabelBox(PlaceLabel(pin, pin.Name), static_cast<int32_t>(pin.PinName.size()), descender, zoom);
+}
+gdi::Rect NumberBox(const PinRecord& pin, int16_t descender, double zoom) {
+    return LabelBox(PlaceLabel(pin, pin.Number), NumberCharacters(pin), descender, zoom);
 }
 
 }  // namespace
@@ -67,8 +73,11 @@ void InitPads() {
 }
 
 int32_t AddPad(PinRecord record) {
-    record.InUse = 1;
-    return g_pins.Store(record);
+    // Marked in use once stored (the store passes the slot by): the copy of a record changed just
+    // before would wait on that change.
+    const int32_t index = g_pins.Store(record);
+    g_pins[index].InUse = 1;
+    return index;
 }
 void DeletePadRecord(int32_t index) {
     g_pins.Free(index);
@@ -88,16 +97,17 @@ bool IsPadRecordInUse(int32_t index) {
 
 void GetPadScreenRect(int32_t index, gdi::Rect* rect) {
     PinRecord& pin = g_pins[index];
-    pin.ScreenX = ToCanvas(pin.X);
-    pin.ScreenY = ToCanvas(pin.Y);
+    const double zoom = CurrentZoom();
+    pin.ScreenX = RoundHalfEven(zoom * pin.X);
+    pin.ScreenY = RoundHalfEven(zoom * pin.Y);
     for (PinLabel* label : {&pin.Name, &pin.Number}) {
-        label->OffsetScreenX = ToCanvas(label->OffsetX);
-        label->OffsetScreenY = ToCanvas(label->OffsetY);
+        label->OffsetScreenX = RoundHalfEven(zoom * label->OffsetX);
+        label->OffsetScreenY = RoundHalfEven(zoom * label->OffsetY);
     }
-    const int32_t u = std::max(1, RoundHalfEven(CurrentZoom() * kPinHalfMils / 2));
+    const int32_t u = std::max(1, RoundHalfEven(zoom * kPinHalfMils / 2));
     gdi::Rect r{pin.ScreenX - u, pin.ScreenY - u, pin.ScreenX + u, pin.ScreenY + u};
-    if (IsNameShown(pin)) r = UnionRects(r, LabelBox(NameLabel(pin), kTrue));
-    if (IsNumberShown(pin)) r = UnionRects(r, LabelBox(NumberLabel(pin), kTrue));
+    if (IsNameShown(pin)) r = UnionRects(r, NameBox(pin, kTrue, zoom));
+    if (IsNumberShown(pin)) r = UnionRects(r, NumberBox(pin, kTrue, zoom));
     *rect = r;
 }
 
@@ -117,13 +127,13 @@ int16_t IsPointOnPinEnd(int32_t index, gdi::Point point) {
 int16_t IsPointOnPinNameLabel(int32_t index, gdi::Point point) {
     const PinRecord& pin = g_pins[index];
     if (!IsNameShown(pin)) return kFalse;
-    return IsPointInRect(LabelBox(NameLabel(pin), kFalse), point) ? kTrue : kFalse;
+    return IsPointInRect(NameBox(pin, kFalse, CurrentZoom()), point) ? kTrue : kFalse;
 }
 
 int16_t IsPointOnPinNumberLabel(int32_t index, gdi::Point point) {
     const PinRecord& pin = g_pins[index];
     if (!IsNumberShown(pin)) return kFalse;
-    return IsPointInRect(LabelBox(NumberLabel(pin), kFalse), point) ? kTrue : kFalse;
+    return IsPointInRect(NumberBox(pin, kFalse, CurrentZoom()), point) ? kTrue : kFalse;
 }
 
 void DrawPad(gdi::HDC dc, int32_t index, int16_t selected) {
@@ -150,12 +160,12 @@ void DrawPad(gdi::HDC dc, int32_t index, int16_t selected) {
 void DrawPinLabels(gdi::HDC dc, int32_t index, int16_t selected) {
     const PinRecord& pin = g_pins[index];
     if (IsNameShown(pin)) {
-        const PlacedLabel l = NameLabel(pin);
-        DrawStrokeString(dc, l.Text, l.Height, 1, l.Orientation, l.Anchor, selected);
+        const PlacedLabel l = PlaceLabel(pin, pin.Name);
+        DrawStrokeString(dc, pin.PinName, l.Height, 1, l.Orientation, l.Anchor, selected);
     }
     if (IsNumberShown(pin)) {
-        const PlacedLabel l = NumberLabel(pin);
-        DrawStrokeString(dc, l.Text, l.Height, 1, l.Orientation, l.Anchor, selected);
+        const PlacedLabel l = PlaceLabel(pin, pin.Number);
+        DrawStrokeString(dc, std::to_string(pin.PinNumber), l.Height, 1, l.Orientation, l.Anchor, selected);
     }
 }
 

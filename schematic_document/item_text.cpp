@@ -118,11 +118,39 @@ void GetTextCellSize(const std::string& text, int32_t height, int16_t, int32_t* 
 
 void GetStringScreenRect(const std::string& text, int32_t height, int16_t weight, int16_t orientation,
                          gdi::Point anchor, int16_t descender, int16_t margin, gdi::Rect* rect) {
-    const double e = FontUnit(height);
-    const double zoom = CurrentZoom();
-    const int32_t h = RoundHalfEven(e * (descender ? 8 : 6) * zoom);
-    const int32_t w = RoundHalfEven(e * 6 * CharacterCount(text) * zoom);
-    const int32_t r = margin ? RoundHalfEven(GetAbsTextLineWidth(height, weight) / 2.0 * zoom + 1) : 0;
+    GetStringScreenRect(CharacterCount(text), height, weight, orientation, anchor, descender, margin, CurrentZoom(), rect);
+}
+
+void GetStringScreenRect(int32_t characters, int32_t height, int16_t weight, int16_t orientation, gdi::Point anchor,
+                         int16_t descender, int16_t margin, double zoom, gdi::Rect* rect) {
+    // The sizes that depend on the height, the weight and the zoom alone, kept for the next strings: a
+    // sheet's labels share a few heights, and these divisions and roundings are most of the work.
+    struct Sizes {
+        int32_t Height = -1;
+        int16_t Weight = 0;
+        double Zoom = 0;
+        double Unit = 0;           // FontUnit(height)
+        int32_t Tall[2] = {0, 0};  // the box's height without and with the descender
+        int32_t Margin = 0;        // half the stroke and a pixel
+    };
+    constexpr uint32_t kKept = 8;
+    thread_local Sizes kept[kKept];
+    Sizes& sizes = kept[(static_cast<uint32_t>(height) + 3u * static_cast<uint16_t>(weight)) % kKept];
+    const bool known = weight == 1 || weight == 2;  // another weight is reported every time
+    if (sizes.Height != height || sizes.Weight != weight || sizes.Zoom != zoom || !known) {
+        sizes.Height = height;
+        sizes.Weight = weight;
+        sizes.Zoom = zoom;
+        sizes.Unit = FontUnit(height);
+        sizes.Tall[0] = RoundHalfEven(sizes.Unit * 6 * zoom);
+        sizes.Tall[1] = RoundHalfEven(sizes.Unit * 8 * zoom);
+        sizes.Margin = known || margin ? RoundHalfEven(GetAbsTextLineWidth(height, weight) / 2.0 * zoom + 1) : 0;
+        if (!known) sizes.Height = -1;
+    }
+    const double e = sizes.Unit;
+    const int32_t h = sizes.Tall[descender ? 1 : 0];
+    const int32_t w = RoundHalfEven(e * 6 * characters * zoom);
+    const int32_t r = margin ? sizes.Margin : 0;
     const int32_t px = anchor.x;
     const int32_t py = anchor.y;
     switch (orientation) {
@@ -180,9 +208,11 @@ void DrawTextRectGhost(gdi::HDC dc, const std::string& text, int32_t height, int
 
 void GetTextScreenRect(int32_t index, gdi::Rect* rect) {
     SchematicTextRecord& t = g_texts[index];
-    t.ScreenX = ToCanvas(t.X);
-    t.ScreenY = ToCanvas(t.Y);
-    GetStringScreenRect(t.Text, t.Height, t.Weight, t.Orientation, {t.ScreenX, t.ScreenY}, kTrue, kTrue, rect);
+    const double zoom = CurrentZoom();
+    t.ScreenX = RoundHalfEven(zoom * t.X);
+    t.ScreenY = RoundHalfEven(zoom * t.Y);
+    GetStringScreenRect(CharacterCount(t.Text), t.Height, t.Weight, t.Orientation, {t.ScreenX, t.ScreenY}, kTrue, kTrue,
+                        zoom, rect);
 }
 
 void GetTextAbsRect(int32_t index, gdi::Point* topLeft, gdi::Point* bottomRight) {

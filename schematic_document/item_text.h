@@ -51,6 +51,9 @@ void GetTextCellSize(const std::string& text, int32_t height, int16_t weight, in
 // and a pixel around. Another orientation leaves the rectangle unchanged.
 void GetStringScreenRect(const std::string& text, int32_t height, int16_t weight, int16_t orientation,
                          gdi::Point anchor, int16_t descender, int16_t margin, gdi::Rect* rect);
+// The same box for a string of so many characters at a zoom (CurrentZoom() gives the view's).
+void GetStringScreenRect(int32_t characters, int32_t height, int16_t weight, int16_t orientation, gdi::Point anchor,
+                         int16_t descender, int16_t margin, double zoom, gdi::Rect* rect);
 // Draws the string at a canvas anchor in the selected or the wires-and-parts colour; below 5 pixels of
 // height a hollow box stands for it.
 void DrawStrokeString(gdi::HDC dc, const std::string& text, int32_t height, int16_t weight,

@@ -26,8 +26,11 @@ void InitTraces() {
 }
 
 int32_t AddTrace(WireRecord record) {
-    record.InUse = 1;
-    return g_wires.Store(record);
+    // Marked in use once stored (the store passes the slot by): the copy of a record changed just
+    // before would wait on that change.
+    const int32_t index = g_wires.Store(record);
+    g_wires[index].InUse = 1;
+    return index;
 }
 void DeleteTraceRecord(int32_t index) {
     g_wires.Free(index);

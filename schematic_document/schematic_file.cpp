@@ -1,6 +1,8 @@
 #include "schematic_document/schematic_file.h"
 
 #include <algorithm>
+#include <cassert>
+#include <cstddef>
 #include <cstdlib>
 #include <ctime>
 
@@ -68,23 +70,186 @@ private:
     int16_t code_ = FileError::Ok;
 };
 
-class Reader {
+// The bits of a field of 1 to 3 bytes taken from bytes and generator words in hand, moving both on:
+// 8- and 16-bit fields take one word, 24-bit ones two (the first word above the second).
+template <int Width>
+[[gnu::always_inline]] inline uint32_t TakeHeldField(const uint8_t*& in, const uint16_t*& word) {
+    uint32_t v = 0;
+    for (int i = 0; i < Width; ++i) v |= static_cast<uint32_t>(in[i]) << (8 * i);
+    in += Width;
+    uint32_t mask = *word++;
+    if constexpr (Width > 2) mask = (mask << 16) | *word++;
+    return v ^ mask;
+}
+
+// A body's field values from their bits, for either way of taking the bits: Fields::Take<Width>(&raw)
+// is false when the field could not be read (the value is then left as it was).
+template <class Fields>
+class FieldValues {
 public:
-    explicit Reader(BinaryFile& file) : file_(file) {}
-    Reader& Byte(int16_t* v) { return Ok() ? Do(ReadByteFromFile(file_, v, kScramble)) : *this; }
-    Reader& I16(int16_t* v) { return Ok() ? Do(ReadInt16FromFile(file_, v, kScramble)) : *this; }
-    Reader& U24(int32_t* v) { return Ok() ? Do(ReadUInt24FromFile(file_, v, kScramble)) : *this; }
-    Reader& S24(int32_t* v) { return Ok() ? Do(ReadInt24FromFile(file_, v, kScramble)) : *this; }
-    Reader& Str(std::string* s) { return Ok() ? Do(wiremill::ReadByteStringFromFile(file_, s, kScramble)) : *this; }
-    bool Ok() const { return code_ == FileError::Ok; }
+    [[gnu::always_inline]] Fields& Byte(int16_t* v) {
+        uint32_t raw = 0;
+        if (Self().template Take<1>(&raw)) *v = static_cast<int16_t>(raw & 0xFF);
+        return Self();
+    }
+    [[gnu::always_inline]] Fields& I16(int16_t* v) {
+        uint32_t raw = 0;
+        if (Self().template Take<2>(&raw)) *v = static_cast<int16_t>(static_cast<uint16_t>(raw));
+        return Self();
+    }
+    [[gnu::always_inline]] Fields& U24(int32_t* v) {
+        uint32_t raw = 0;
+        if (Self().template Take<3>(&raw)) *v = static_cast<int32_t>(raw & 0xFFFFFF);
+        return Self();
+    }
+    [[gnu::always_inline]] Fields& S24(int32_t* v) {
+        uint32_t raw = 0;
+        if (Self().template Take<3>(&raw)) *v = static_cast<int32_t>((raw & 0xFFFFFF) ^ 0x800000) - 0x800000;  // bit 23 is the sign
+        return Self();
+    }
 
 private:
-    Reader& Do(int16_t code) {
-        code_ = code;
+    Fields& Self() { return static_cast<Fields&>(*this); }
+};
+
+// Fields known to be in hand (Reader::Run), taken without a check each.
+class HeldFields : public FieldValues<HeldFields> {
+public:
+    HeldFields(const uint8_t* in, const uint8_t* end, const uint16_t* word, const uint16_t* wordsEnd)
+        : in_(in), end_(end), word_(word), wordsEnd_(wordsEnd) {}
+    template <int Width>
+    [[gnu::always_inline]] bool Take(uint32_t* raw) {
+        *raw = TakeHeldField<Width>(in_, word_);
+        assert(in_ <= end_ && word_ <= wordsEnd_);  // the run's size was understated
+        return true;
+    }
+    bool Ok() const { return true; }
+    const uint8_t* In() const { return in_; }
+    const uint16_t* Word() const { return word_; }
+
+private:
+    const uint8_t* in_;
+    [[maybe_unused]] const uint8_t* end_;
+    const uint16_t* word_;
+    [[maybe_unused]] const uint16_t* wordsEnd_;
+};
+
+// Reads a body's fields one after another: straight from the bytes held and the generator's laid-out
+// words while both last, and by the field procedures beyond them (reading ahead, the end of the data
+// or of the budget), so every value and code is theirs. After the first failure the rest are not
+// read. The file, its budget and the generator stand where the fields read one by one would have
+// left them whenever the reader is settled: before a field is read by those procedures and when the
+// reader goes.
+class Reader : public FieldValues<Reader> {
+public:
+    explicit Reader(BinaryFile& file) : file_(file) { Hold(); }
+    ~Reader() { Settle(); }
+    Reader(const Reader&) = delete;
+    Reader& operator=(const Reader&) = delete;
+
+    // A field checked against the bytes and words in hand.
+    template <int Width>
+    [[gnu::always_inline]] bool Take(uint32_t* raw) {
+        constexpr ptrdiff_t kWords = Width <= 2 ? 1 : 2;
+        if (!Ok()) return false;
+        if (end_ - in_ >= Width && wordsEnd_ - word_ >= kWords) [[likely]] {
+            *raw = TakeHeldField<Width>(in_, word_);
+            return true;
+        }
+        return TakeSlowly<Width>(raw);
+    }
+    // A run of fixed fields of at most `Bytes` bytes and `Words` words read by `read`, a procedure
+    // taking either field reader: with one check when all are in hand, field by field otherwise.
+    template <ptrdiff_t Bytes, ptrdiff_t Words, class Read>
+    [[gnu::always_inline]] Reader& Run(Read read) {
+        if (Ok() && end_ - in_ >= Bytes && wordsEnd_ - word_ >= Words) [[likely]] {
+            HeldFields fields(in_, in_ + Bytes, word_, word_ + Words);
+            read(fields);
+            in_ = fields.In();
+            word_ = fields.Word();
+        } else {
+            read(*this);
+        }
         return *this;
     }
+    // A byte string: its count, then its bytes as they are. On a failure the text holds the bytes read.
+    [[gnu::always_inline]] Reader& Str(std::string* s) {
+        if (!Ok()) return *this;
+        int16_t count = 0;
+        if (!Byte(&count).Ok()) {
+            s->clear();
+            return *this;
+        }
+        const auto n = static_cast<size_t>(count);
+        if (static_cast<size_t>(end_ - in_) >= n && static_cast<size_t>(wordsEnd_ - word_) >= n) [[likely]] {
+            const uint8_t* in = in_;
+            const uint16_t* word = word_;
+            s->resize(n);
+            char* out = s->data();
+            for (size_t i = 0; i < n; ++i) out[i] = static_cast<char>((in[i] ^ word[i]) & 0xFF);
+            in_ = in + n;
+            word_ = word + n;
+            return *this;
+        }
+        return StrSlowly(s, n);
+    }
+    bool Ok() const { return code_ == FileError::Ok; }
+    int16_t Code() const { return code_; }
+    // The read budget left after the fields taken.
+    int32_t BudgetLeft() const { return FileIO().BytesLeft - static_cast<int32_t>(in_ - first_); }
+    // Takes fresh words in hand when fewer than most entries take are left, so that one reader serves
+    // a whole body.
+    void RefillWords() {
+        constexpr ptrdiff_t kEntryWords = 128;
+        if (wordsEnd_ - word_ < kEntryWords) {
+            Settle();
+            Hold();
+        }
+    }
+
+private:
+    [[gnu::noinline]] Reader& StrSlowly(std::string* s, size_t n) {
+        s->clear();
+        for (size_t i = 0; i < n && Ok(); ++i) {
+            int16_t c = 0;
+            if (Byte(&c).Ok()) s->push_back(static_cast<char>(c & 0xFF));
+        }
+        return *this;
+    }
+    template <int Width>
+    [[gnu::noinline]] bool TakeSlowly(uint32_t* raw) {
+        Settle();
+        code_ = file_fields::ReadScrambled<Width>(file_, raw, kScramble);
+        Hold();
+        return Ok();
+    }
+    // Takes in hand the bytes held within the budget and a block of the generator's words.
+    void Hold() {
+        const size_t held = file_.ForReading ? file_.HeldSize - file_.BufferPos : 0;
+        const size_t budget = static_cast<size_t>(std::max(FileIO().BytesLeft, 0));
+        first_ = in_ = file_.ForReading ? file_.Held + file_.BufferPos : nullptr;
+        end_ = in_ + std::min(held, budget);
+        firstWord_ = word_ = file_fields::WordsAfterState();
+        wordsEnd_ = word_ + file_fields::kScrambleRunWords;
+    }
+    // Accounts for the bytes and words taken since they were taken in hand.
+    void Settle() {
+        const auto bytes = static_cast<size_t>(in_ - first_);
+        file_.BufferPos += bytes;
+        FileIO().BytesLeft -= static_cast<int32_t>(bytes);
+        if (word_ != firstWord_) file_fields::TakeWords(word_ - 1);
+        first_ = in_;
+        firstWord_ = word_;
+    }
+
     BinaryFile& file_;
     int16_t code_ = FileError::Ok;
+    const uint8_t* first_ = nullptr;
+    const uint8_t* in_ = nullptr;
+    const uint8_t* end_ = nullptr;
+    const uint16_t* firstWord_ = nullptr;
+    const uint16_t* word_ = nullptr;
+    const uint16_t* wordsEnd_ = nullptr;
 };
 
 int32_t PackLabel(int16_t orientation, int16_t shown, int32_t height) {
@@ -105,9 +270,9 @@ void WriteGroupLabel(W& w, const GroupLabel& l) {
     w.Str(l.Text).I16(PackLabel(l.Orientation, l.Shown, l.Height)).S24(l.X).S24(l.Y);
 }
 
-bool ReadGroupLabel(Reader& r, GroupLabel* l) {
+[[gnu::always_inline]] inline bool ReadGroupLabel(Reader& r, GroupLabel* l) {
     int16_t packed = 0;
-    r.Str(&l->Text).I16(&packed).S24(&l->X).S24(&l->Y);
+    r.Str(&l->Text).Run<8, 5>([&](auto& f) { f.I16(&packed).S24(&l->X).S24(&l->Y); });
     UnpackLabel(packed, &l->Orientation, &l->Shown, &l->Height);
     return r.Ok() && IsOrientation(l->Orientation);
 }
@@ -117,11 +282,15 @@ void WritePinLabel(W& w, const PinLabel& l) {
     w.I16(PackLabel(l.Orientation, l.Shown, l.Height)).S24(l.OffsetX).S24(l.OffsetY);
 }
 
-bool ReadPinLabel(Reader& r, PinLabel* l) {
+// The fields of a pin label (with either field reader) and, from those read, whether it is sound.
+template <class Fields>
+[[gnu::always_inline]] inline void ReadPinLabel(Fields& f, PinLabel* l) {
     int16_t packed = 0;
-    r.I16(&packed).S24(&l->OffsetX).S24(&l->OffsetY);
+    f.I16(&packed).S24(&l->OffsetX).S24(&l->OffsetY);
     UnpackLabel(packed, &l->Orientation, &l->Shown, &l->Height);
-    return r.Ok() && IsOrientation(l->Orientation);
+}
+bool IsPinLabelRead(const Reader& r, const PinLabel& l) {
+    return r.Ok() && IsOrientation(l.Orientation);
 }
 
 // The fixed fields of an entry's frame and record together take at most this many bytes; its
@@ -207,14 +376,13 @@ void WriteKindRecordFields(W& w, int16_t kind, int32_t index) {
 }
 
 // Reads a kind record and stores it; 0 with the record index, or 102.
-int16_t ReadKindRecord(BinaryFile& file, int16_t kind, int32_t* index) {
-    Reader r(file);
+int16_t ReadKindRecord(Reader& r, int16_t kind, int32_t* index) {
     int16_t b = 0;
     int16_t reserved = 0;
     switch (kind) {
         case SchematicItemKind::Group: {
             SchematicGroupRecord g;
-            r.Byte(&g.Kind).U24(&g.FirstMember);
+            r.Run<4, 3>([&](auto& f) { f.Byte(&g.Kind).U24(&g.FirstMember); });
             if (!ReadGroupLabel(r, &g.Label1) || !ReadGroupLabel(r, &g.Label2)) return FileError::NotValid;
             r.Str(&g.OrderNumber).I16(&reserved);
             const bool known = g.Kind == SchematicGroupKind::Plain || g.Kind == SchematicGroupKind::Component ||
@@ -226,7 +394,9 @@ int16_t ReadKindRecord(BinaryFile& file, int16_t kind, int32_t* index) {
         case SchematicItemKind::PageEdge: {
             BoardEdgeRecord e;
             int32_t kindValue = 0;
-            r.Byte(&b).S24(&e.Value).S24(&e.X).S24(&e.Y).I16(&e.OriginFlag).U24(&e.Previous).U24(&e.Next);
+            r.Run<18, 12>([&](auto& f) {
+                f.Byte(&b).S24(&e.Value).S24(&e.X).S24(&e.Y).I16(&e.OriginFlag).U24(&e.Previous).U24(&e.Next);
+            });
             kindValue = b;
             if (!r.Ok() || kindValue != 1) return FileError::NotValid;
             e.Kind = 1;
@@ -235,10 +405,11 @@ int16_t ReadKindRecord(BinaryFile& file, int16_t kind, int32_t* index) {
         }
         case SchematicItemKind::Pin: {
             PinRecord p;
-            r.Byte(&b).S24(&p.X).S24(&p.Y).Str(&p.PinName);
-            if (!ReadPinLabel(r, &p.Name)) return FileError::NotValid;
-            r.I16(&p.PinNumber);
-            if (!ReadPinLabel(r, &p.Number)) return FileError::NotValid;
+            r.Run<7, 5>([&](auto& f) { f.Byte(&b).S24(&p.X).S24(&p.Y); }).Str(&p.PinName);
+            r.Run<8, 5>([&](auto& f) { ReadPinLabel(f, &p.Name); });
+            if (!IsPinLabelRead(r, p.Name)) return FileError::NotValid;
+            r.Run<10, 6>([&](auto& f) { ReadPinLabel(f.I16(&p.PinNumber), &p.Number); });
+            if (!IsPinLabelRead(r, p.Number)) return FileError::NotValid;
             r.Str(&p.SymbolNetName).I16(&reserved);
             p.InUse = static_cast<int16_t>(b & 31);
             p.Orientation = static_cast<int16_t>((b >> 5) & 7);
@@ -248,7 +419,7 @@ int16_t ReadKindRecord(BinaryFile& file, int16_t kind, int32_t* index) {
         }
         case SchematicItemKind::WireCorner: {
             WireCornerRecord c;
-            r.Byte(&b).S24(&c.X).S24(&c.Y);
+            r.Run<7, 5>([&](auto& f) { f.Byte(&b).S24(&c.X).S24(&c.Y); });
             if (!r.Ok() || b != 1) return FileError::NotValid;
             c.InUse = 1;
             *index = AddCorner(c);
@@ -256,7 +427,7 @@ int16_t ReadKindRecord(BinaryFile& file, int16_t kind, int32_t* index) {
         }
         case SchematicItemKind::Wire: {
             WireRecord t;
-            r.Byte(&b).U24(&t.EndA).U24(&t.EndB).Byte(&reserved);
+            r.Run<8, 6>([&](auto& f) { f.Byte(&b).U24(&t.EndA).U24(&t.EndB).Byte(&reserved); });
             if (!r.Ok() || b != 1) return FileError::NotValid;
             t.InUse = 1;
             *index = t.EndA == t.EndB ? 0 : AddTrace(t);
@@ -266,7 +437,9 @@ int16_t ReadKindRecord(BinaryFile& file, int16_t kind, int32_t* index) {
             SchematicTextRecord t;
             int16_t packed = 0;
             int16_t shown = 0;
-            r.Byte(&b).Str(&t.Text).I16(&packed).Byte(&t.Weight).S24(&t.X).S24(&t.Y).Byte(&reserved);
+            r.Byte(&b).Str(&t.Text).Run<10, 7>([&](auto& f) {
+                f.I16(&packed).Byte(&t.Weight).S24(&t.X).S24(&t.Y).Byte(&reserved);
+            });
             UnpackLabel(packed, &t.Orientation, &shown, &t.Height);
             if (!r.Ok() || b != 1 || !IsOrientation(t.Orientation) || (t.Weight != 1 && t.Weight != 2)) {
                 return FileError::NotValid;
@@ -277,7 +450,7 @@ int16_t ReadKindRecord(BinaryFile& file, int16_t kind, int32_t* index) {
         }
         case SchematicItemKind::Rectangle: {
             SchematicRectRecord rc;
-            r.Byte(&b).S24(&rc.Left).S24(&rc.Top).S24(&rc.Right).S24(&rc.Bottom).I16(&reserved);
+            r.Run<15, 10>([&](auto& f) { f.Byte(&b).S24(&rc.Left).S24(&rc.Top).S24(&rc.Right).S24(&rc.Bottom).I16(&reserved); });
             if (!r.Ok() || b != 1) return FileError::NotValid;
             rc.InUse = 1;
             *index = AddRect(rc);
@@ -285,7 +458,7 @@ int16_t ReadKindRecord(BinaryFile& file, int16_t kind, int32_t* index) {
         }
         case SchematicItemKind::Line: {
             SchematicLineRecord l;
-            r.Byte(&b).S24(&l.X1).S24(&l.Y1).S24(&l.X2).S24(&l.Y2).Byte(&reserved);
+            r.Run<14, 10>([&](auto& f) { f.Byte(&b).S24(&l.X1).S24(&l.Y1).S24(&l.X2).S24(&l.Y2).Byte(&reserved); });
             if (!r.Ok() || b != 1) return FileError::NotValid;
             l.InUse = 1;
             *index = AddLine(l);
@@ -293,7 +466,7 @@ int16_t ReadKindRecord(BinaryFile& file, int16_t kind, int32_t* index) {
         }
         case SchematicItemKind::Arc: {
             SchematicArcRecord a;
-            r.Byte(&b).S24(&a.CenterX).S24(&a.CenterY).S24(&a.Radius).I16(&reserved);
+            r.Run<12, 8>([&](auto& f) { f.Byte(&b).S24(&a.CenterX).S24(&a.CenterY).S24(&a.Radius).I16(&reserved); });
             a.Type = static_cast<int16_t>(b & 31);
             a.Orientation = static_cast<int16_t>((b >> 5) & 7);
             if (!r.Ok() || a.Type < 1 || a.Type > 6 || !IsOrientation(a.Orientation)) return FileError::NotValid;
@@ -348,6 +521,10 @@ int16_t WriteByteStringToFile(BinaryFile& file, const std::string& text, int16_t
 }
 
 int16_t ReadByteStringFromFile(BinaryFile& file, std::string* text, int16_t scramble) {
+    if (scramble != 0) {
+        Reader r(file);
+        return r.Str(text).Code();
+    }
     text->clear();
     int16_t length = 0;
     int16_t code = ReadByteFromFile(file, &length, scramble);
@@ -458,24 +635,35 @@ int16_t ReadSchematicFileHeader(BinaryFile& file) {
     return FileError::Ok;
 }
 
-int16_t ReadLayoutEntryFromFile(BinaryFile& file, ReadEntry* out) {
-    *out = ReadEntry{};
-    if (FileIO().BytesLeft < 3) {
+namespace {
+
+// ReadLayoutEntryFromFile with the reader of the body.
+int16_t ReadEntryFrom(Reader& r, ReadEntry* out) {
+    // Reset member by member from a constant: a whole new entry built on the stack and copied in waits
+    // on its own stores, which costs more than the rest of reading a small entry.
+    static constexpr SchematicEntry kNoEntry{};
+    out->Slot = 0;
+    out->Entry = kNoEntry;
+    out->SheetName.clear();
+    out->EndOfBody = false;
+    if (r.BudgetLeft() < 3) {
         out->EndOfBody = true;
         return FileError::Ok;
     }
-    Reader r(file);
+    r.RefillWords();
     int16_t kind = 0;
     int16_t reserved = 0;
-    r.U24(&out->Slot).Byte(&kind);
+    // The frame: the slot and the kind, then (but for the end of the body) the links.
+    r.Run<11, 8>([&](auto& f) {
+        if (!f.U24(&out->Slot).Byte(&kind).Ok() || kind == kEndOfBodyKind) return;
+        f.U24(&out->Entry.Parent).U24(&out->Entry.NextMember).Byte(&reserved);
+    });
     if (!r.Ok()) return FileError::NotValid;
     if (kind == kEndOfBodyKind) {
         out->EndOfBody = true;
         out->Entry.Kind = kEndOfBodyKind;
         return FileError::Ok;
     }
-    r.U24(&out->Entry.Parent).U24(&out->Entry.NextMember).Byte(&reserved);
-    if (!r.Ok()) return FileError::NotValid;
     if (kind != kSheetHeaderKind && (kind < SchematicItemKind::Group || kind > SchematicItemKind::Arc)) {
         // No record form to read, so nothing after it can be found: the whole file is refused.
         platform::ShowInternalError("Invalid case in ReadLayoutEntryFromFile()");
@@ -487,7 +675,7 @@ int16_t ReadLayoutEntryFromFile(BinaryFile& file, ReadEntry* out) {
         return r.Ok() ? FileError::Ok : FileError::NotValid;
     }
     int32_t index = 0;
-    if (ReadKindRecord(file, kind, &index) != FileError::Ok) return FileError::NotValid;
+    if (ReadKindRecord(r, kind, &index) != FileError::Ok) return FileError::NotValid;
     if (index == 0) {
         out->Entry.Kind = SchematicItemKind::Free;
         return FileError::Ok;
@@ -497,6 +685,13 @@ int16_t ReadLayoutEntryFromFile(BinaryFile& file, ReadEntry* out) {
         out->Entry.Bounds = GetItemScreenRect(kind, index);
     }
     return FileError::Ok;
+}
+
+}  // namespace
+
+int16_t ReadLayoutEntryFromFile(BinaryFile& file, ReadEntry* out) {
+    Reader r(file);
+    return ReadEntryFrom(r, out);
 }
 
 // Reads every sheet back to the rows the writer wrote, and refuses a body whose links or slots no save
@@ -510,9 +705,13 @@ int16_t ReadSheetsFromFile(BinaryFile& file) {
     int64_t rowsOfEarlierSheets = 0;
     int64_t itemEntriesRead = 0;
     std::string first;
+    // Rows are read straight from the live table in this loop (its rows change only by the calls here).
+    const SchematicTableState& table = TheLayoutTable();
+    // One reader for the whole body: nothing else reads the file until it is done.
+    Reader r(file);
+    ReadEntry e;
     for (;;) {
-        ReadEntry e;
-        if (ReadLayoutEntryFromFile(file, &e) != FileError::Ok) return FileError::NotValid;
+        if (ReadEntryFrom(r, &e) != FileError::Ok) return FileError::NotValid;
         if (e.EndOfBody) {
             // A body must end with its mark: one that stops at an entry boundary was cut short.
             if (e.Entry.Kind != kEndOfBodyKind) return FileError::NotValid;
@@ -529,7 +728,8 @@ int16_t ReadSheetsFromFile(BinaryFile& file) {
         }
         ++itemEntriesRead;
         const int64_t rows = rowsOfEarlierSheets + std::max(LayoutHighestUsed(), e.Slot);
-        if (SheetCount() == 0 || e.Slot < 1 || rows > itemEntriesRead + kSpareRows || IsEntryInUse(e.Slot)) {
+        if (SheetCount() == 0 || e.Slot < 1 || rows > itemEntriesRead + kSpareRows ||
+            (e.Slot <= table.Capacity && table.Rows[static_cast<size_t>(e.Slot)].Kind != SchematicItemKind::Free)) {
             // The record read for the entry belongs to no row: it goes with the refusal.
             if (e.Entry.Kind != SchematicItemKind::Free) DeleteItem(e.Entry.Kind, e.Entry.RecordIndex);
             return FileError::NotValid;
