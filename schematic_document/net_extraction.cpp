@@ -415,28 +415,28 @@ int16_t PropagateNetsOnSheet(const SheetRows& rows, PartsOfGroups& parts, std::v
 
 int16_t PropagateNetsOnAllSheets(bool fixUp, bool status) {
     PartsOfGroups parts;
-    std::vector<int32_t> nets;
+    std::vector<std::vector<int32_t>> netsOfSheets(static_cast<size_t>(SheetCount()));
+    int16_t r = 0;
     // The walk reads each sheet's rows where they are; a sheet is made live only to be fixed up or
     // for a problem to be shown on it.
     const bool makeLive = fixUp || g_run.Interactive;
-    for (int32_t n = 1; n <= SheetCount(); ++n) {
+    for (int32_t n = 1; n <= SheetCount() && r == 0; ++n) {
         parts.Stamp = n;
         const std::string sheet = GetSheetNameAt(n);
         if (makeLive) SwitchToSheet(sheet);
         if (status) CallSetInfoLineNow("Building the netlist for " + sheet + "...");
         if (fixUp) MergeOverlaidItemsInLayout();
         const SheetRows rows(SheetRowsAt(n));
+        std::vector<int32_t>& nets = netsOfSheets[static_cast<size_t>(n - 1)];
         nets.assign(static_cast<size_t>(rows.Table().Capacity) + 2, 0);
-        const int16_t r = PropagateNetsOnSheet(rows, parts, nets);
-        StoreNetNumbers(rows, nets);
-        if (r != 0) {
-            // The sheets not walked have no nets.
-            nets.clear();
-            for (int32_t later = n + 1; later <= SheetCount(); ++later) StoreNetNumbers(SheetRows(SheetRowsAt(later)), nets);
-            return r;
-        }
+        r = PropagateNetsOnSheet(rows, parts, nets);
     }
-    return 0;
+    // The nets go into the records once the walk is over (a file being written beside the walk reads
+    // those records meanwhile); the sheets a stopped walk did not reach have none.
+    for (int32_t n = 1; n <= SheetCount(); ++n) {
+        StoreNetNumbers(SheetRows(SheetRowsAt(n)), netsOfSheets[static_cast<size_t>(n - 1)]);
+    }
+    return r;
 }
 
 void MergeNetsByNetName() {

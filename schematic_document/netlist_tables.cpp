@@ -133,7 +133,6 @@ int32_t AppendNetlistPin(int32_t net, int32_t part, int16_t pinNumber, const std
     pin.Part = part;
     pin.PinNumber = pinNumber;
     pin.PinName = pinName;
-    pin.UpperPartID = g_upperPartID[static_cast<size_t>(part)];
     g_netlist.Pins.push_back(std::move(pin));
     const auto row = static_cast<int32_t>(g_netlist.Pins.size() - 1);
     if (FindPinOfPart(part, pinNumber) == 0) g_pinByPartAndNumber.Add(PinKey(part, pinNumber), row);

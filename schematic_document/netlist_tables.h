@@ -30,7 +30,6 @@ struct SchematicNetlistPin {
     int32_t Part = 0;
     int16_t PinNumber = 0;
     std::string PinName;
-    std::string UpperPartID;
     int32_t Next = 0;
     int32_t Number = 0;
 };

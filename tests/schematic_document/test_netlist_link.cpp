@@ -118,6 +118,40 @@ TEST_F(NetlistLink, NetNamesAndPartIDsCompareByTheirCapitalsOnTheCodePage) {
     }
 }
 
+// Hundreds of parts and pins, more than the look-up tables hold at first: every pin still finds its
+// own part by Part ID (letter case aside) and a shared pin number is still the one duplicate.
+TEST_F(NetlistLink, ManyPartsEachFindTheirOwnRowAsTheLookUpsGrow) {
+    constexpr int32_t kParts = 300;
+    std::vector<std::vector<int32_t>> pins(kParts + 1);
+    for (int32_t k = 1; k <= kParts; ++k) {
+        AddComponent("R" + std::to_string(k), "10k", {{1, ""}, {2, ""}}, 400 * k, &pins[static_cast<size_t>(k)]);
+    }
+    for (int32_t k = 1; k < kParts; ++k) AddTestWire(pins[static_cast<size_t>(k)][1], pins[static_cast<size_t>(k + 1)][0]);
+    ASSERT_TRUE(AddNewSheet("Second"));
+    std::vector<int32_t> gate;
+    std::vector<int32_t> c1;
+    AddComponent("r150", "10k", {{3, ""}}, 1000, &gate);  // another gate of R150
+    AddComponent("C1", "1u", {{1, ""}}, 2000, &c1);
+    AddTestWire(gate[0], AddPort("P", 3000, 1000));
+    AddTestWire(c1[0], AddPort("P", 4000, 1000));
+    std::vector<int32_t> again;
+    AddComponent("R200", "10k", {{1, ""}}, 5000, &again);  // pin 1 of R200 once more: the duplicate
+    AddTestWire(again[0], AddPort("Q", 6000, 1000));
+    ASSERT_TRUE(SwitchToSheet("Sheet1"));
+
+    ReadBack();
+    EXPECT_EQ(errors_, 1);
+    ASSERT_EQ(LinkedPartCount(), kParts + 1);
+    EXPECT_EQ(LinkedPartAt(150).PartID, "R150");
+    EXPECT_EQ(LinkedPartAt(kParts + 1).PartID, "C1");
+    ASSERT_EQ(LinkedNetCount(), kParts);
+    EXPECT_EQ(NetPins(1), "R1-2 R2-1");
+    EXPECT_EQ(NetPins(149), "R149-2 R150-1");
+    EXPECT_EQ(NetPins(kParts - 1), "R299-2 R300-1");
+    EXPECT_EQ(LinkedNetAt(kParts).Name, "P");
+    EXPECT_EQ(NetPins(kParts), "R150-3 C1-1");
+}
+
 TEST_F(NetlistLink, ALongWireChainIsWalkedWithoutRecursion) {
     std::vector<int32_t> a;
     std::vector<int32_t> b;
