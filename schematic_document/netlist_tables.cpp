@@ -14,9 +14,10 @@ namespace wiremill {
 namespace {
 
 // Rows by a 64-bit key: open addressing over a power-of-two table kept at most half full, each slot
-// the key and its row together, so a look-up is a multiply and a probe or two however many rows
-// there are. A key may stand for more than one row (a hash): Find asks `matches` about each row
-// stored under the key.
+// the key and its row together, so a look-up is a probe or two however many rows there are. A key may
+// stand for more than one row (a hash): Find asks `matches` about each row stored under the key.
+// `Spread::Spot` gives the slot a key starts its probe at, before the table's size is applied.
+template <class Spread>
 class RowsByKey {
 public:
     // Empties the table and keeps its size, so that a run over the same schematic does not grow it
@@ -46,9 +47,7 @@ private:
     };
     static constexpr size_t kInitialSize = 64;
 
-    size_t Home(uint64_t key) const {
-        return static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> 32) & (slots_.size() - 1);
-    }
+    size_t Home(uint64_t key) const { return static_cast<size_t>(Spread::Spot(key)) & (slots_.size() - 1); }
     void Place(uint64_t key, int32_t row) {
         size_t i = Home(key);
         while (slots_[i].Row != 0) i = (i + 1) & (slots_.size() - 1);
@@ -66,9 +65,27 @@ private:
     size_t count_ = 0;
 };
 
+constexpr uint64_t kGolden = 0x9E3779B97F4A7C15ull;
+
+// Part IDs by their hash: any bits of it will do.
+struct SpreadHash {
+    static uint64_t Spot(uint64_t hash) { return (hash * kGolden) >> 32; }
+};
+
 uint64_t PinKey(int32_t part, int16_t pinNumber) {
     return (static_cast<uint64_t>(static_cast<uint32_t>(part)) << 16) | static_cast<uint16_t>(pinNumber);
 }
+
+// Pins by part and number: each part has eight slots of its own, one after the other in the order
+// parts were found, for its pins 0 to 7 (a component's pins are looked up while its part is among the
+// latest, so they stay in the caches); higher numbers go to places spread over the whole table.
+struct SpreadPins {
+    static uint64_t Spot(uint64_t key) {
+        const uint64_t part = key >> 16;
+        const uint64_t pin = key & 0xFFFF;
+        return part * 8 + (pin & 7) + (((pin >> 3) * kGolden) >> 40);
+    }
+};
 
 // FNV-1a over the codes.
 uint64_t TextHash(const std::string& text) {
@@ -80,9 +97,9 @@ uint64_t TextHash(const std::string& text) {
 NetlistTables g_netlist;
 // Look-ups by upper-case Part ID and by part and pin number (the first entry of each), so that a
 // large netlist is not searched row by row per pin.
-RowsByKey g_partByID;
+RowsByKey<SpreadHash> g_partByID;
 std::vector<std::string> g_upperPartID{1};  // per part row
-RowsByKey g_pinByPartAndNumber;
+RowsByKey<SpreadPins> g_pinByPartAndNumber;
 constexpr int16_t kPlain = 0;
 constexpr int16_t kScramble = -1;
 
