@@ -56,8 +56,8 @@ int32_t CornerMarkerSize() {
 void GetCornerScreenRect(int32_t index, gdi::Rect* rect) {
     WireCornerRecord& c = g_corners[index];
     const double zoom = CurrentZoom();
-    c.ScreenX = RoundHalfEven(zoom * c.X);
-    c.ScreenY = RoundHalfEven(zoom * c.Y);
+    c.ScreenX = ToCanvas(c.X, zoom);
+    c.ScreenY = ToCanvas(c.Y, zoom);
     const int32_t m = g_markerSize;
     *rect = {c.ScreenX - m - 1, c.ScreenY - m - 1, c.ScreenX + m + 1, c.ScreenY + m + 1};
 }

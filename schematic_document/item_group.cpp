@@ -66,8 +66,8 @@ void GetGroupLabelScreenRect(int32_t index, gdi::Rect* rect) {
     SchematicGroupRecord& g = g_groups[index];
     const double zoom = CurrentZoom();
     for (GroupLabel* label : {&g.Label1, &g.Label2}) {
-        label->ScreenX = RoundHalfEven(zoom * label->X);
-        label->ScreenY = RoundHalfEven(zoom * label->Y);
+        label->ScreenX = ToCanvas(label->X, zoom);
+        label->ScreenY = ToCanvas(label->Y, zoom);
     }
     gdi::Rect r{};
     if (HasLabels(g)) {

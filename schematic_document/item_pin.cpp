@@ -98,11 +98,11 @@ bool IsPadRecordInUse(int32_t index) {
 void GetPadScreenRect(int32_t index, gdi::Rect* rect) {
     PinRecord& pin = g_pins[index];
     const double zoom = CurrentZoom();
-    pin.ScreenX = RoundHalfEven(zoom * pin.X);
-    pin.ScreenY = RoundHalfEven(zoom * pin.Y);
+    pin.ScreenX = ToCanvas(pin.X, zoom);
+    pin.ScreenY = ToCanvas(pin.Y, zoom);
     for (PinLabel* label : {&pin.Name, &pin.Number}) {
-        label->OffsetScreenX = RoundHalfEven(zoom * label->OffsetX);
-        label->OffsetScreenY = RoundHalfEven(zoom * label->OffsetY);
+        label->OffsetScreenX = ToCanvas(label->OffsetX, zoom);
+        label->OffsetScreenY = ToCanvas(label->OffsetY, zoom);
     }
     const int32_t u = std::max(1, RoundHalfEven(zoom * kPinHalfMils / 2));
     gdi::Rect r{pin.ScreenX - u, pin.ScreenY - u, pin.ScreenX + u, pin.ScreenY + u};

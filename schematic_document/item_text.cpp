@@ -209,8 +209,8 @@ void DrawTextRectGhost(gdi::HDC dc, const std::string& text, int32_t height, int
 void GetTextScreenRect(int32_t index, gdi::Rect* rect) {
     SchematicTextRecord& t = g_texts[index];
     const double zoom = CurrentZoom();
-    t.ScreenX = RoundHalfEven(zoom * t.X);
-    t.ScreenY = RoundHalfEven(zoom * t.Y);
+    t.ScreenX = ToCanvas(t.X, zoom);
+    t.ScreenY = ToCanvas(t.Y, zoom);
     GetStringScreenRect(CharacterCount(t.Text), t.Height, t.Weight, t.Orientation, {t.ScreenX, t.ScreenY}, kTrue, kTrue,
                         zoom, rect);
 }

@@ -214,7 +214,7 @@ private:
     int16_t EnterPad(int32_t slot, const PinRecord& pin) {
         int32_t& net = nets_[static_cast<size_t>(slot)];
         if (net != 0) return net == net_ ? 0 : TwoNets(slot, "pad");
-        const PinOwner owner = OwnerOfPinIn(rows_.Table(), slot);
+        const PinOwner owner = GetPinOwnerKind(rows_.Table(), slot);
         switch (owner.Kind) {
             case SchematicGroupKind::Component: {
                 const std::string& partID = owner.Group->Label2.Text;
@@ -344,7 +344,7 @@ private:
 
 }  // namespace
 
-PinOwner OwnerOfPinIn(const SchematicTableState& table, int32_t slot) {
+PinOwner GetPinOwnerKind(const SchematicTableState& table, int32_t slot) {
     const SheetRows rows(table);
     const int32_t parent = rows.At(slot).Parent;
     if (parent == 0) return {};
@@ -352,21 +352,6 @@ PinOwner OwnerOfPinIn(const SchematicTableState& table, int32_t slot) {
     if (group.Kind != SchematicItemKind::Group) return {};
     const SchematicGroupRecord& g = GroupRecordAt(group.RecordIndex);
     return {g.Kind, group.RecordIndex, &g};
-}
-
-void GetPinOwnerKind(int32_t slot, int16_t* ownerKind, std::string* partID, std::string* partName,
-                     std::string* netName) {
-    partID->clear();
-    partName->clear();
-    netName->clear();
-    const PinOwner owner = OwnerOfPinIn(TheLayoutTable(), slot);
-    *ownerKind = owner.Kind;
-    if (owner.Kind == SchematicGroupKind::Component) {
-        *partID = owner.Group->Label2.Text;
-        *partName = owner.Group->Label1.Text;
-    } else if (owner.Kind == SchematicGroupKind::Symbol) {
-        *netName = owner.Group->Label1.Text;
-    }
 }
 
 namespace {

@@ -6,7 +6,6 @@
 
 #include <cstdint>
 #include <future>
-#include <string>
 
 namespace wiremill {
 
@@ -41,11 +40,6 @@ struct PinOwner {
     int32_t GroupRecord = 0;
     const SchematicGroupRecord* Group = nullptr;
 };
-PinOwner OwnerOfPinIn(const SchematicTableState& table, int32_t slot);
-
-// The owner of a pin (group kind 0 none, 1, 2, 3 or 5) with a component's Part ID and part name and
-// a symbol's NetName (its label text).
-void GetPinOwnerKind(int32_t slot, int16_t* ownerKind, std::string* partID, std::string* partName,
-                     std::string* netName);
+PinOwner GetPinOwnerKind(const SchematicTableState& table, int32_t slot);
 
 }  // namespace wiremill

@@ -39,6 +39,16 @@ public:
         Place(key, row);
         ++count_;
     }
+    // Adds the row under a key that stands for one row only, unless the key has a row already.
+    void AddIfAbsent(uint64_t key, int32_t row) {
+        if (2 * (count_ + 1) > slots_.size()) Grow();
+        size_t i = Home(key);
+        for (; slots_[i].Row != 0; i = (i + 1) & (slots_.size() - 1)) {
+            if (slots_[i].Key == key) return;
+        }
+        slots_[i] = {key, row};
+        ++count_;
+    }
 
 private:
     struct Slot {
@@ -152,7 +162,7 @@ int32_t AppendNetlistPin(int32_t net, int32_t part, int16_t pinNumber, const std
     pin.PinName = pinName;
     g_netlist.Pins.push_back(std::move(pin));
     const auto row = static_cast<int32_t>(g_netlist.Pins.size() - 1);
-    if (FindPinOfPart(part, pinNumber) == 0) g_pinByPartAndNumber.Add(PinKey(part, pinNumber), row);
+    g_pinByPartAndNumber.AddIfAbsent(PinKey(part, pinNumber), row);
     SchematicNetlistNet& n = g_netlist.Nets[static_cast<size_t>(net)];
     if (n.FirstPin == 0) {
         n.FirstPin = row;

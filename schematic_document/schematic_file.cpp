@@ -50,26 +50,6 @@ int32_t DrawFileSeed() {
     return std::rand() % 32000 + 1;
 }
 
-// Runs the writes in order and keeps the first failing code.
-class Writer {
-public:
-    explicit Writer(BinaryFile& file) : file_(file) {}
-    Writer& Byte(int32_t v) { return Do(WriteByteToFile(file_, v, kScramble)); }
-    Writer& I16(int32_t v) { return Do(WriteInt16ToFile(file_, v, kScramble)); }
-    Writer& U24(int32_t v) { return Do(WriteUInt24ToFile(file_, v, kScramble)); }
-    Writer& S24(int32_t v) { return Do(WriteInt24ToFile(file_, v, kScramble)); }
-    Writer& Str(const std::string& s) { return Do(wiremill::WriteByteStringToFile(file_, s, kScramble)); }
-    int16_t Code() const { return code_; }
-
-private:
-    Writer& Do(int16_t code) {
-        if (code_ == FileError::Ok) code_ = code;
-        return *this;
-    }
-    BinaryFile& file_;
-    int16_t code_ = FileError::Ok;
-};
-
 // The bits of a field of 1 to 3 bytes taken from bytes and generator words in hand, moving both on:
 // 8- and 16-bit fields take one word, 24-bit ones two (the first word above the second).
 template <int Width>
@@ -582,7 +562,9 @@ int16_t WriteSheetsToFile(BinaryFile& file) {
             code = WriteLayoutToFile(file, slot, table.Rows[static_cast<size_t>(slot)]);
         }
     }
-    if (code == FileError::Ok) code = Writer(file).U24(0).Byte(kEndOfBodyKind).Code();
+    if (code == FileError::Ok) {
+        code = WriteSchematicFields(file, 4, [](auto& w) { w.U24(0).Byte(kEndOfBodyKind); });
+    }
     return code;
 }
 
@@ -705,8 +687,6 @@ int16_t ReadSheetsFromFile(BinaryFile& file) {
     int64_t rowsOfEarlierSheets = 0;
     int64_t itemEntriesRead = 0;
     std::string first;
-    // Rows are read straight from the live table in this loop (its rows change only by the calls here).
-    const SchematicTableState& table = TheLayoutTable();
     // One reader for the whole body: nothing else reads the file until it is done.
     Reader r(file);
     ReadEntry e;
@@ -728,8 +708,7 @@ int16_t ReadSheetsFromFile(BinaryFile& file) {
         }
         ++itemEntriesRead;
         const int64_t rows = rowsOfEarlierSheets + std::max(LayoutHighestUsed(), e.Slot);
-        if (SheetCount() == 0 || e.Slot < 1 || rows > itemEntriesRead + kSpareRows ||
-            (e.Slot <= table.Capacity && table.Rows[static_cast<size_t>(e.Slot)].Kind != SchematicItemKind::Free)) {
+        if (SheetCount() == 0 || e.Slot < 1 || rows > itemEntriesRead + kSpareRows || IsEntryInUse(e.Slot)) {
             // The record read for the entry belongs to no row: it goes with the refusal.
             if (e.Entry.Kind != SchematicItemKind::Free) DeleteItem(e.Entry.Kind, e.Entry.RecordIndex);
             return FileError::NotValid;

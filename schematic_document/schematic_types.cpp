@@ -17,7 +17,7 @@ double CurrentZoom() {
 }
 
 int32_t ToCanvas(double mils) {
-    return RoundHalfEven(CurrentZoom() * mils);
+    return ToCanvas(mils, CurrentZoom());
 }
 
 }  // namespace wiremill

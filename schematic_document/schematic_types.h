@@ -82,6 +82,10 @@ DrawingColors& TheDrawingColors();
 
 // Mils to canvas pixels at the current zoom (nearest, halves to even), in double precision.
 int32_t ToCanvas(double mils);
+// The same at a zoom in pixels per mil, for a caller that converts many values at one zoom.
+inline int32_t ToCanvas(double mils, double zoom) {
+    return RoundHalfEven(zoom * mils);
+}
 double CurrentZoom();
 
 // Point-in-rectangle as the platform tests it: left and top edges inside, right and bottom outside.
