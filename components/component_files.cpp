@@ -1,6 +1,8 @@
 #include "components/component_files.h"
 
+#include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <filesystem>
 #include <unordered_map>
 
@@ -228,25 +230,126 @@ const std::vector<std::string>& CustomComponentNames() {
     return g_customNames;
 }
 
+namespace {
+
+// The bytes of a favourites file read: the files the program writes are far smaller.
+constexpr size_t kMostFavouritesFileBytes = size_t{16} << 20;
+// More bytes than a name of kLongestComponentName characters can take.
+constexpr size_t kMostNameBytes = size_t{4} * kLongestComponentName;
+
+// Takes favourites text apart as it comes, a piece at a time, keeping only the line being read: its
+// first character, and its name with the blanks after the name's last character counted, not kept, so
+// that a run of blanks inside the name is put back only when more of the name follows.
+struct FavouriteLineSplitter {
+    enum class Part { Lead, Second, NameLead, Name };
+    FavouriteLineTaker take = nullptr;
+    FavouriteLine line;
+    Part part = Part::Lead;
+    size_t blanks = 0;
+    bool carriageReturn = false;  // a CR is held until it is known not to end the line
+    bool stopped = false;
+
+    void Character(char c) {
+        switch (part) {
+            case Part::Lead:
+                if (c == ' ') return;
+                line.First = c;
+                part = Part::Second;
+                return;
+            case Part::Second:
+                part = Part::NameLead;
+                return;
+            case Part::NameLead:
+                if (c == ' ') return;
+                part = Part::Name;
+                break;
+            case Part::Name:
+                if (c == ' ') {
+                    ++blanks;
+                    return;
+                }
+                break;
+        }
+        if (line.NameCut || line.Name.size() + blanks + 1 > kMostNameBytes) {
+            line.NameCut = true;
+            return;
+        }
+        line.Name.append(blanks, ' ');
+        line.Name.push_back(c);
+        blanks = 0;
+    }
+    void EndLine() {
+        carriageReturn = false;
+        if (!take(line)) stopped = true;
+        line = FavouriteLine{};
+        part = Part::Lead;
+        blanks = 0;
+    }
+    // False once `take` has asked for no more lines.
+    bool Feed(const char* bytes, size_t n) {
+        for (size_t i = 0; i < n && !stopped; ++i) {
+            const char c = bytes[i];
+            if (c == '\n') {
+                EndLine();
+                continue;
+            }
+            if (carriageReturn) Character('\r');
+            carriageReturn = c == '\r';
+            if (!carriageReturn) Character(c);
+        }
+        return !stopped;
+    }
+    // The last line, when the text does not end with its line end.
+    void Finish(bool anyAfterLastLineEnd) {
+        if (anyAfterLastLineEnd && !stopped) EndLine();
+    }
+};
+
+// Adds the favourite a line of Tracemill's file names (sources 0 to 3, a valid name); false once the
+// list is full.
+bool TakeLayoutFavourite(const FavouriteLine& line) {
+    if (line.First >= '0' && line.First <= '3' && !line.NameCut && IsComponentNameValid(line.Name) != kFalse)
+        AddFavoriteComponent(line.Name, static_cast<int16_t>(line.First - '0'));
+    return !IsFavoriteListFull();
+}
+
+}  // namespace
+
+void ReadFavouriteLines(const std::string& text, FavouriteLineTaker take) {
+    FavouriteLineSplitter splitter;
+    splitter.take = take;
+    splitter.Feed(text.data(), text.size());
+    splitter.Finish(!text.empty() && text.back() != '\n');
+}
+
+bool ReadFavouriteFileLines(const std::string& path, FavouriteLineTaker take) {
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (f == nullptr) return false;
+    FavouriteLineSplitter splitter;
+    splitter.take = take;
+    std::vector<char> piece(size_t{1} << 16);
+    size_t read = 0;
+    char last = '\n';
+    while (read < kMostFavouritesFileBytes) {
+        const size_t n = std::fread(piece.data(), 1, std::min(piece.size(), kMostFavouritesFileBytes - read), f);
+        if (n == 0) break;
+        read += n;
+        last = piece[n - 1];
+        if (!splitter.Feed(piece.data(), n)) break;
+    }
+    std::fclose(f);
+    splitter.Finish(last != '\n');
+    return true;
+}
+
 void ReadFavoriteComponentsText(const std::string& text) {
     ClearFavoriteComponents();
-    for (const std::string& raw : SplitTextLines(text)) {
-        const std::string line = TrimBlanks(raw);
-        // The source is the digit the line starts with; a line that starts otherwise names nothing.
-        if (line.empty() || line[0] < '0' || line[0] > '3') continue;
-        const int16_t source = static_cast<int16_t>(line[0] - '0');
-        const std::string name = TrimBlanks(line.size() > 2 ? line.substr(2) : std::string());
-        if (IsComponentNameValid(name) != kFalse) AddFavoriteComponent(name, source);
-    }
+    ReadFavouriteLines(text, TakeLayoutFavourite);
 }
 
 int16_t ReadFavoriteComponentsFile() {
-    std::string text;
-    if (!ReadWholeTextFile(FavouritesFilePath(), &text)) {
-        ClearFavoriteComponents();
-        return -1;
-    }
-    ReadFavoriteComponentsText(text);
+    ClearFavoriteComponents();
+    if (!ReadFavouriteFileLines(FavouritesFilePath(), TakeLayoutFavourite)) return -1;
     return 0;
 }
 
@@ -262,7 +365,31 @@ void WriteFavoriteComponentsFile() {
     WriteTextFileSafely(FavouritesFilePath(), GetFavoriteComponentsText());
 }
 
+namespace {
+
+// The first free slot, 0 when there is none.
+int32_t FirstFreeFavourite() {
+    for (int32_t i = 1; i <= FavouriteCapacity(); ++i)
+        if (g_favourites[i].Source == -1) return i;
+    return 0;
+}
+
+}  // namespace
+
+bool IsFavoriteListFull() {
+    return g_nextFreeFavourite > FavouriteCapacity() && FavouriteCapacity() >= kMostFavoriteComponents &&
+           FirstFreeFavourite() == 0;
+}
+
 void AddFavoriteComponent(const std::string& name, int16_t source) {
+    // A table that can grow no more takes the pair in the first slot a removal has freed.
+    if (g_nextFreeFavourite > FavouriteCapacity() && FavouriteCapacity() >= kMostFavoriteComponents) {
+        g_nextFreeFavourite = FirstFreeFavourite();
+        if (g_nextFreeFavourite == 0) {
+            g_nextFreeFavourite = FavouriteCapacity() + 1;
+            return;
+        }
+    }
     if (g_nextFreeFavourite > FavouriteCapacity()) g_favourites.resize(g_favourites.size() + kGrowth);
     g_favourites[g_nextFreeFavourite] = {name, source};
     int32_t next = g_nextFreeFavourite + 1;

@@ -59,7 +59,11 @@ std::vector<std::string> ListComponentFileNames(const std::string& folder, const
 // The same names sorted ascending by code unit (case counts).
 std::vector<std::string> ReadSortedComponentFileNames(const std::string& folder, const std::string& extension);
 
-// Favourites: slots 1..FavoriteCapacity(); free slots have source -1.
+// Favourites: slots 1..FavoriteCapacity(); free slots have source -1. The list holds at most
+// kMostFavoriteComponents slots: an add to a full list stores nothing, and a favourites file is read
+// only as far as the list goes.
+constexpr int32_t kMostFavoriteComponents = 10000;
+bool IsFavoriteListFull();
 int16_t ReadFavoriteComponentsFile();
 void WriteFavoriteComponentsFile();
 // The reader and writer on text, for tests and the fuzz target.
@@ -78,3 +82,19 @@ void ClearFavoriteComponents();
 
 int16_t IsComponentNameValid(const std::string& name);
 constexpr int32_t kLongestComponentName = 61;
+
+// One line of a favourites file as both programs take it apart: the first character of the line
+// without its leading and trailing blanks (0 for a blank line), and the name, the text from that
+// line's third character on without its blanks. A name longer in bytes than any valid name is cut
+// short and marked: it names no component.
+struct FavouriteLine {
+    char First = 0;
+    std::string Name;
+    bool NameCut = false;
+};
+// Hands favourites text to `take` a line at a time (lines end at LF, a CR before it dropped) until
+// `take` returns false. Only one line is held, however long the text or its lines.
+using FavouriteLineTaker = bool (*)(const FavouriteLine& line);
+void ReadFavouriteLines(const std::string& text, FavouriteLineTaker take);
+// The same over the first 16 MB of a file; false when it cannot be opened.
+bool ReadFavouriteFileLines(const std::string& path, FavouriteLineTaker take);

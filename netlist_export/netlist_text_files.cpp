@@ -2,7 +2,7 @@
 
 #include <cstdio>
 #include <limits>
-#include <vector>
+#include <unordered_map>
 
 #include "layout_document/program_roles.h"
 #include "layout_document/file_errors.h"
@@ -30,59 +30,37 @@ std::string LineNumber() {
     return std::to_string(LineScanner().LineCounter);
 }
 
-// A line holds at most 32767 characters (the scanner's position is 16 bits), so at most four bytes
-// each; what stands in the text for a line longer than that.
-constexpr size_t kMostLineBytes = size_t{4} * 32767;
-const char kUnreadableLine[] = "\x01";
-
-// Reads the file in pieces, holding no more than it really holds however large it claims to be. A line
-// longer than a line can hold ends the text: it stands as one unreadable character, which every reader
-// refuses with its own message for that line, and nothing after it is read.
-int16_t ReadBoundedText(std::FILE* handle, std::string* bytes) {
-    std::vector<char> chunk(size_t{1} << 16);
-    size_t lineBytes = 0;  // of the line being read, so far
-    size_t n;
-    while ((n = std::fread(chunk.data(), 1, chunk.size(), handle)) > 0) {
-        for (size_t i = 0; i < n; ++i) {
-            if (chunk[i] == '\r' || chunk[i] == '\n') {
-                lineBytes = 0;
-            } else if (++lineBytes > kMostLineBytes) {
-                bytes->append(chunk.data(), i);
-                bytes->resize(bytes->size() - kMostLineBytes);
-                bytes->append(kUnreadableLine);
-                return FileError::Ok;
-            }
-        }
-        bytes->append(chunk.data(), n);
-    }
-    return std::ferror(handle) != 0 ? FileError::CannotOpen : FileError::Ok;
-}
-
-// The frame of every text reader around the line reader itself.
+// The frame of every text reader around the line reader itself: the file is read a piece at a time,
+// so what the reading holds is the tables and one line, never the file.
 template <class Reader>
 int16_t ReadTextFile(const std::string& path, Reader reader) {
     std::FILE* handle = nullptr;
     int64_t length = 0;
     int16_t code = OpenLinkedFileForReading(path, &handle, &length);
     if (code != 0) return code;
-    std::string bytes;
-    code = ReadBoundedText(handle, &bytes);
-    std::fclose(handle);
-    if (code != 0) return code;
     SetBusyCursor(kTrue);
-    code = reader(bytes);
+    NetListTextFile file;
+    if (!StartNetListFile(handle, &file)) {
+        code = FileError::CannotOpen;
+    } else {
+        code = reader(file);
+        if (file.readFailed) {
+            ClearNetList();
+            code = FileError::CannotOpen;
+        }
+    }
     SetBusyCursor(kFalse);
+    std::fclose(handle);
     return code;
 }
 
 // The part of every reader between the frame's open and close: tables emptied, scanner reset, the
 // reader's lines, then the chain checks; on any failure the tables are emptied again.
 template <class Lines>
-int16_t ReadTextLines(const std::string& bytes, const std::string& inconsistentMessage, Lines lines) {
+int16_t ReadTextLines(NetListTextFile& file, const std::string& inconsistentMessage, Lines lines) {
     ClearNetList();
     LastNetListError().clear();
     ResetLineScanner();
-    NetListTextFile file = DecodeNetListText(bytes);
     try {
         lines(file);
         if (CheckNetChains() != 0) throw ReadFailed{};
@@ -93,6 +71,32 @@ int16_t ReadTextLines(const std::string& bytes, const std::string& inconsistentM
     }
     return 0;
 }
+
+// The rows read so far by Part ID and by net name (the first row of each, as the tables' own look-ups
+// find them), so that a line finds its part or net at once however many rows the tables hold.
+struct RowsByName {
+    std::unordered_map<std::string, int32_t> parts;
+    std::unordered_map<std::string, int32_t> nets;
+
+    int32_t Part(const std::string& partId) const {
+        const auto found = parts.find(partId);
+        return found == parts.end() ? 0 : found->second;
+    }
+    int32_t Net(const std::string& name) const {
+        const auto found = nets.find(name);
+        return found == nets.end() ? 0 : found->second;
+    }
+    int32_t AddPart(const LinkedNetListPart& part) {
+        const int32_t row = AddLinkedPart(part);
+        parts.emplace(part.PartID, row);
+        return row;
+    }
+    int32_t AddNet(const LinkedNetListNet& net) {
+        const int32_t row = AddLinkedNet(net);
+        nets.emplace(net.Name, row);
+        return row;
+    }
+};
 
 // A pin text of the "Pads" and "Multiwire" formats: integer text within the 16-bit pin field.
 int16_t PinNumberOf(const std::string& pinText) {
@@ -215,12 +219,27 @@ class OwnFormat {
 
 const std::string kPadsEntry = "Invalid PADS netlist file format, incorrect entry in the ";
 
+// Whether the current line, without its leading blanks and in capitals, begins with an ASCII title.
+// Only capitals of ASCII letters are ASCII, so the characters the title spans decide it: the rest of
+// a line, however long, is not looked at.
+bool LineBeginsWithTitle(const std::string& title) {
+    const std::string& line = LineScanner().Line;
+    const size_t first = line.find_first_not_of(' ');
+    if (first == std::string::npos || line.size() - first < title.size()) return false;
+    for (size_t k = 0; k < title.size(); ++k) {
+        const char c = line[first + k];
+        const char capital = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+        if (capital != title[k]) return false;
+    }
+    return true;
+}
+
 void FindPadsTitle(NetListTextFile& file, const std::string& title, bool currentFirst) {
-    if (currentFirst && UpperCaseText(TrimSpaces(LineScanner().Line)).starts_with(title)) return;
+    if (currentFirst && LineBeginsWithTitle(title)) return;
     for (;;) {
         if (!ReadNextLine(file))
             Fail("Invalid PADS netlist file format.  Cannot find the table header " + kQuote + title + kQuote + ".");
-        if (UpperCaseText(TrimSpaces(LineScanner().Line)).starts_with(title)) return;
+        if (LineBeginsWithTitle(title)) return;
     }
 }
 
@@ -228,6 +247,7 @@ void ReadPadsLines(NetListTextFile& file) {
     const auto badPart = [] { Fail(kPadsEntry + kQuote + "PART" + kQuote + " table on line " + LineNumber()); };
     const auto badNet = [] { Fail(kPadsEntry + kQuote + "NET" + kQuote + " table on line " + LineNumber()); };
 
+    RowsByName rows;
     FindPadsTitle(file, "*PART*", false);
     for (;;) {
         if (!ReadNextLine(file)) badPart();
@@ -241,7 +261,7 @@ void ReadPadsLines(NetListTextFile& file) {
         part.Value = ReplaceMicroSign(TrimSpaces(part.Value));
         if (!IsPrintableName(part.Value, false)) badPart();
         part.Hash = PartIDHash(part.PartID);
-        AddLinkedPart(part);
+        rows.AddPart(part);
     }
 
     FindPadsTitle(file, "*NET*", true);
@@ -265,7 +285,7 @@ void ReadPadsLines(NetListTextFile& file) {
             std::string pinText;
             if (TextUpTo(&partId, ".") != 0 || NextWord(&pinText) != 0) break;
             LinkedNetListConnection connection;
-            connection.Part = FindLinkedPart(partId);
+            connection.Part = rows.Part(partId);
             const int32_t row = LinkedConnectionCount() + 1;
             if (firstSinceSignal) {
                 MutableLinkedNet(LinkedNetCount()).FirstConnection = row;
@@ -286,6 +306,7 @@ void ReadPadsLines(NetListTextFile& file) {
 
 void ReadMultiwireLines(NetListTextFile& file) {
     const auto bad = [] { Fail("Invalid Multiwire netlist file format, incorrect entry on line " + LineNumber()); };
+    RowsByName rows;
     for (;;) {
         if (!ReadNextLine(file)) bad();
         std::string name;
@@ -296,19 +317,25 @@ void ReadMultiwireLines(NetListTextFile& file) {
         std::string pinText;
         if (NextWord(&partId) != 0 || NextWord(&pinText) != 0) bad();
         // A known net name continues that net's chain, wherever its earlier lines stand.
-        int32_t net = FindLinkedNet(name);
+        int32_t net = rows.Net(name);
         const int32_t row = LinkedConnectionCount() + 1;
         if (net == 0) {
             LinkedNetListNet added;
             added.Name = name;
             added.FirstConnection = row;
-            net = AddLinkedNet(added);
+            net = rows.AddNet(added);
         } else {
             MutableLinkedConnection(LinkedNetAt(net).LastConnection).NextConnection = row;
         }
         LinkedNetListConnection connection;
         connection.Net = net;
-        connection.Part = FindOrAddLinkedPart(partId);
+        connection.Part = rows.Part(partId);
+        if (connection.Part == 0) {
+            LinkedNetListPart part;  // value and extra text ""
+            part.PartID = partId;
+            part.Hash = PartIDHash(partId);
+            connection.Part = rows.AddPart(part);
+        }
         connection.PinNumber = PinNumberOf(pinText);
         AddLinkedConnection(connection);
         MutableLinkedNet(net).LastConnection = row;
@@ -317,12 +344,20 @@ void ReadMultiwireLines(NetListTextFile& file) {
 
 }  // namespace
 
-int16_t ReadOwnNetListText(const std::string& bytes, int32_t* errors, int32_t* warnings) {
+namespace {
+
+const std::string kOwnInconsistent =
+    "Invalid Tracemill netlist file format.  There are inconsistent links in the netlist table.";
+const std::string kPadsInconsistent =
+    "Invalid PADS netlist file format.  There are inconsistent links in the netlist table.";
+const std::string kMultiwireInconsistent =
+    "Invalid Multiwire netlist file format.  There are inconsistent links in the netlist table.";
+
+int16_t ReadOwnNetList(NetListTextFile& file, int32_t* errors, int32_t* warnings) {
     int32_t readErrors = 0;
     int32_t readWarnings = 0;
     const int16_t code = ReadTextLines(
-        bytes, "Invalid Tracemill netlist file format.  There are inconsistent links in the netlist table.",
-        [&](NetListTextFile& file) { OwnFormat(file).Read(&readErrors, &readWarnings); });
+        file, kOwnInconsistent, [&](NetListTextFile& f) { OwnFormat(f).Read(&readErrors, &readWarnings); });
     if (code == 0) {
         *errors = readErrors;
         *warnings = readWarnings;
@@ -330,26 +365,42 @@ int16_t ReadOwnNetListText(const std::string& bytes, int32_t* errors, int32_t* w
     return code;
 }
 
+int16_t ReadPadsNetList(NetListTextFile& file) {
+    return ReadTextLines(file, kPadsInconsistent, ReadPadsLines);
+}
+
+int16_t ReadMultiwireNetList(NetListTextFile& file) {
+    return ReadTextLines(file, kMultiwireInconsistent, ReadMultiwireLines);
+}
+
+}  // namespace
+
+int16_t ReadOwnNetListText(const std::string& bytes, int32_t* errors, int32_t* warnings) {
+    NetListTextFile file;
+    StartNetListText(bytes, &file);
+    return ReadOwnNetList(file, errors, warnings);
+}
+
 int16_t ReadPadsNetListText(const std::string& bytes) {
-    return ReadTextLines(bytes,
-                         "Invalid PADS netlist file format.  There are inconsistent links in the netlist table.",
-                         ReadPadsLines);
+    NetListTextFile file;
+    StartNetListText(bytes, &file);
+    return ReadPadsNetList(file);
 }
 
 int16_t ReadMultiwireNetListText(const std::string& bytes) {
-    return ReadTextLines(
-        bytes, "Invalid Multiwire netlist file format.  There are inconsistent links in the netlist table.",
-        ReadMultiwireLines);
+    NetListTextFile file;
+    StartNetListText(bytes, &file);
+    return ReadMultiwireNetList(file);
 }
 
 int16_t ReadOwnNetListFile(const std::string& path, int32_t* errors, int32_t* warnings) {
-    return ReadTextFile(path, [&](const std::string& bytes) { return ReadOwnNetListText(bytes, errors, warnings); });
+    return ReadTextFile(path, [&](NetListTextFile& file) { return ReadOwnNetList(file, errors, warnings); });
 }
 
-int16_t ReadPadsNetListFile(const std::string& path, int32_t* errors, int32_t* warnings) {
-    return ReadTextFile(path, ReadPadsNetListText);
+int16_t ReadPadsNetListFile(const std::string& path, int32_t* /*errors*/, int32_t* /*warnings*/) {
+    return ReadTextFile(path, ReadPadsNetList);
 }
 
-int16_t ReadMultiwireNetListFile(const std::string& path, int32_t* errors, int32_t* warnings) {
-    return ReadTextFile(path, ReadMultiwireNetListText);
+int16_t ReadMultiwireNetListFile(const std::string& path, int32_t* /*errors*/, int32_t* /*warnings*/) {
+    return ReadTextFile(path, ReadMultiwireNetList);
 }

@@ -12,28 +12,67 @@ constexpr char32_t kWindows1252High[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201
                                            0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
                                            0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
 
-bool IsValidUtf8(const std::string& text) {
-    size_t i = 0;
-    while (i < text.size()) {
-        const auto lead = static_cast<uint8_t>(text[i]);
-        if (lead < 0x80) {
-            ++i;
-            continue;
-        }
-        const int extra = (lead & 0xE0) == 0xC0 ? 1 : (lead & 0xF0) == 0xE0 ? 2 : (lead & 0xF8) == 0xF0 ? 3 : 0;
-        if (extra == 0 || i + extra >= text.size()) return false;
-        char32_t c = lead & (0x3F >> extra);
-        for (int k = 1; k <= extra; ++k) {
-            const auto b = static_cast<uint8_t>(text[i + k]);
-            if ((b & 0xC0) != 0x80) return false;
-            c = (c << 6) | (b & 0x3F);
-        }
-        constexpr char32_t kSmallest[4] = {0, 0x80, 0x800, 0x10000};
-        if (c < kSmallest[extra] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return false;
-        i += static_cast<size_t>(extra) + 1;
+constexpr size_t kPieceBytes = size_t{1} << 16;
+// What stands for a line too long to read.
+constexpr char kUnreadableLine = '\x01';
+
+// Decides the character set over bytes handed in pieces: UTF-8 when every byte before the first line
+// too long to read is valid UTF-8 (that line is never read, so its bytes do not count).
+struct CharacterSetCheck {
+    int need = 0;  // continuation bytes still to come in the current character
+    int extra = 0;
+    char32_t code = 0;
+    size_t lineBytes = 0;
+    bool badInLine = false;  // the current line breaks UTF-8 (it counts once the line ends in time)
+    bool decided = false;
+    bool utf8 = true;
+
+    void Decide(bool isUtf8) {
+        decided = true;
+        utf8 = isUtf8;
     }
-    return true;
-}
+    void Feed(const char* bytes, size_t n) {
+        for (size_t i = 0; i < n && !decided; ++i) {
+            // A run of plain ASCII inside a line is passed over at once.
+            if (need == 0 && !badInLine) {
+                const size_t from = i;
+                while (i < n && static_cast<uint8_t>(bytes[i]) < 0x80 && bytes[i] != '\r' && bytes[i] != '\n') ++i;
+                lineBytes += i - from;
+                if (lineBytes > kMostNetListLineBytes) Decide(true);
+                if (i == n || decided) break;
+            }
+            const auto b = static_cast<uint8_t>(bytes[i]);
+            if (b == '\r' || b == '\n') {
+                if (badInLine || need > 0) Decide(false);
+                lineBytes = 0;
+                continue;
+            }
+            // Every line before this one was valid and ended a character: this line is not read.
+            if (++lineBytes > kMostNetListLineBytes) Decide(true);
+            if (decided || badInLine) continue;
+            if (need == 0) {
+                if (b < 0x80) continue;
+                extra = (b & 0xE0) == 0xC0 ? 1 : (b & 0xF0) == 0xE0 ? 2 : (b & 0xF8) == 0xF0 ? 3 : 0;
+                if (extra == 0) badInLine = true;
+                need = extra;
+                code = b & (0x3F >> extra);
+                continue;
+            }
+            if ((b & 0xC0) != 0x80) {
+                badInLine = true;
+                continue;
+            }
+            code = (code << 6) | (b & 0x3F);
+            if (--need > 0) continue;
+            constexpr char32_t kSmallest[4] = {0, 0x80, 0x800, 0x10000};
+            if (code < kSmallest[extra] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) badInLine = true;
+        }
+    }
+    bool Finish() {
+        if (!decided) Decide(!badInLine && need == 0);
+        return utf8;
+    }
+};
 
 void AppendUtf8(char32_t c, std::string* out) {
     if (c < 0x80) {
@@ -71,20 +110,27 @@ bool CountPrintable(const std::string& text, size_t* characters) {
 }
 }  // namespace
 
-NetListTextFile DecodeNetListText(const std::string& bytes) {
-    NetListTextFile file;
-    if (IsValidUtf8(bytes)) {
-        file.text = bytes;
-    } else {
-        file.text.reserve(bytes.size() * 2);
-        for (char ch : bytes) {
-            const auto b = static_cast<uint8_t>(ch);
-            char32_t c = b;
-            if (b >= 0x80 && b < 0xA0) c = kWindows1252High[b - 0x80] != 0 ? kWindows1252High[b - 0x80] : 0xFFFD;
-            AppendUtf8(c, &file.text);
-        }
-    }
-    return file;
+void StartNetListText(const std::string& bytes, NetListTextFile* file) {
+    *file = NetListTextFile{};
+    file->bytes = bytes.data();
+    file->size = bytes.size();
+    CharacterSetCheck check;
+    check.Feed(bytes.data(), bytes.size());
+    file->windows1252 = !check.Finish();
+}
+
+bool StartNetListFile(std::FILE* handle, NetListTextFile* file) {
+    *file = NetListTextFile{};
+    file->handle = handle;
+    file->piece.resize(kPieceBytes);
+    CharacterSetCheck check;
+    size_t n;
+    while (!check.decided && (n = std::fread(file->piece.data(), 1, file->piece.size(), handle)) > 0)
+        check.Feed(file->piece.data(), n);
+    if (std::ferror(handle) != 0 || std::fseek(handle, 0, SEEK_SET) != 0) return false;
+    file->windows1252 = !check.Finish();
+    file->bytes = file->piece.data();
+    return true;
 }
 
 LineScannerState& LineScanner() {
@@ -95,22 +141,59 @@ void ResetLineScanner() {
     g_scanner = LineScannerState{};
 }
 
+namespace {
+
+// True when a byte is left to read, reading the next piece of the file when the last is used up.
+bool BytesLeft(NetListTextFile& file) {
+    if (file.at < file.size) return true;
+    if (file.handle == nullptr || file.readFailed) return false;
+    file.size = std::fread(file.piece.data(), 1, file.piece.size(), file.handle);
+    file.at = 0;
+    if (std::ferror(file.handle) != 0) file.readFailed = true;
+    return file.size > 0;
+}
+
+void AppendToLine(const NetListTextFile& file, const char* bytes, size_t n) {
+    if (!file.windows1252) {
+        g_scanner.Line.append(bytes, n);
+        return;
+    }
+    for (size_t i = 0; i < n; ++i) {
+        const auto b = static_cast<uint8_t>(bytes[i]);
+        char32_t c = b;
+        if (b >= 0x80 && b < 0xA0) c = kWindows1252High[b - 0x80] != 0 ? kWindows1252High[b - 0x80] : 0xFFFD;
+        AppendUtf8(c, &g_scanner.Line);
+    }
+}
+
+}  // namespace
+
 bool ReadNextLine(NetListTextFile& file) {
-    if (file.next >= file.text.size()) {
-        g_scanner.Line.clear();
-        g_scanner.Position = 0;
-        g_scanner.Length = 0;
+    g_scanner.Line.clear();
+    g_scanner.Position = 0;
+    g_scanner.Length = 0;
+    if (file.ended || !BytesLeft(file)) {
+        file.ended = true;
         return false;
     }
-    const size_t end = file.text.find_first_of("\r\n", file.next);
-    const size_t stop = end == std::string::npos ? file.text.size() : end;
-    g_scanner.Line = file.text.substr(file.next, stop - file.next);
-    file.next = stop;
-    if (file.next < file.text.size()) {
-        if (file.text[file.next] == '\r' && file.next + 1 < file.text.size() && file.text[file.next + 1] == '\n')
-            file.next += 2;
-        else
-            file.next += 1;
+    size_t lineBytes = 0;
+    while (BytesLeft(file)) {
+        const char* from = file.bytes + file.at;
+        const size_t held = file.size - file.at;
+        size_t n = 0;
+        while (n < held && from[n] != '\r' && from[n] != '\n') ++n;
+        if (lineBytes + n > kMostNetListLineBytes) {
+            g_scanner.Line.assign(1, kUnreadableLine);
+            file.ended = true;
+            break;
+        }
+        AppendToLine(file, from, n);
+        lineBytes += n;
+        file.at += n;
+        if (n == held) continue;
+        ++file.at;  // the line end: CR LF counts as one
+        if (from[n] == '\r' && BytesLeft(file) && file.bytes[file.at] == '\n') ++file.at;
+        break;
     }
     g_scanner.Position = 1;
     g_scanner.Length = static_cast<int32_t>(std::min<size_t>(g_scanner.Line.size(), INT32_MAX));

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <limits>
 #include <unordered_map>
+#include <utility>
 
 #include "layout_document/disk_helpers.h"
 #include "layout_document/geometry.h"
@@ -73,14 +74,14 @@ std::vector<PricingEntry> g_rates;
 std::vector<CountryShippingEntry> g_countries;
 std::unordered_map<std::string, double> g_values;  // the named rates of the last load
 
-void AddPricingEntry(const std::string& key, const std::string& value) {
-    if (g_rates.size() == g_rates.capacity()) g_rates.reserve(g_rates.size() + 100);
-    g_rates.push_back({key, value});
+// The tables grow by a share of what they hold (never by a fixed step, which would copy the whole
+// table again every few records and make a load take time in the square of its records).
+void AddPricingEntry(std::string key, std::string value) {
+    g_rates.push_back({std::move(key), std::move(value)});
 }
 
-void AddCountryShippingEntry(const std::string& name, const std::string& handling, const std::string& zone) {
-    if (g_countries.size() == g_countries.capacity()) g_countries.reserve(g_countries.size() + 100);
-    g_countries.push_back({name, handling, zone});
+void AddCountryShippingEntry(std::string name, std::string handling, std::string zone) {
+    g_countries.push_back({std::move(name), std::move(handling), std::move(zone)});
 }
 
 }  // namespace
@@ -273,9 +274,9 @@ int16_t ReadPricingTable(BinaryFile& file, int16_t priceSet1) {
         if (ReadStringFromFile(file, &a, 1) != 0 || ReadStringFromFile(file, &b, 1) != 0)
             return PricingError::NotValid;
         if (!first.empty() && first[0] == '*')
-            AddCountryShippingEntry(first.substr(1, kMaxCountryNameLength), b, a);
+            AddCountryShippingEntry(first.substr(1, kMaxCountryNameLength), std::move(b), std::move(a));
         else
-            AddPricingEntry(first, priceSet1 != 0 ? a : b);
+            AddPricingEntry(std::move(first), priceSet1 != 0 ? std::move(a) : std::move(b));
         if (count % 10 == 0) CallSetInfoLineNow("Reading pricing table:  " + std::to_string(count));
     }
 }

@@ -3,7 +3,6 @@
 #include <unordered_map>
 
 #include "components/component_files.h"
-#include "components/text_lines.h"
 #include "layout_document/disk_helpers.h"
 #include "layout_document/file_errors.h"
 #include "layout_document/program_roles.h"
@@ -174,25 +173,26 @@ const std::vector<std::string>& ComponentNames(int16_t source) {
     return source >= 0 && source <= 3 ? g_names[source] : kNoNames;
 }
 
+namespace {
+
+// Adds the favourite a line names: the source is the value of the line's first character (0 when that
+// is no digit), kept when it is 0 to 3 and the name is valid; false once the list is full.
+bool TakeSchematicFavourite(const FavouriteLine& line) {
+    const int16_t source = line.First >= '0' && line.First <= '9' ? static_cast<int16_t>(line.First - '0') : 0;
+    if (source <= 3 && !line.NameCut && IsComponentNameValid(line.Name) != 0) AddFavoriteComponent(line.Name, source);
+    return !IsFavoriteListFull();
+}
+
+}  // namespace
+
 void ReadFavoriteComponentsText(const std::string& text) {
     ClearFavoriteComponents();
-    for (const std::string& raw : SplitTextLines(text)) {
-        const std::string line = TrimBlanks(raw);
-        // The source is the value of the first character, 0 when that is no digit.
-        const char first = line.empty() ? '0' : line[0];
-        const int16_t source = first >= '0' && first <= '9' ? static_cast<int16_t>(first - '0') : 0;
-        const std::string name = TrimBlanks(line.size() > 2 ? line.substr(2) : std::string());
-        if (source <= 3 && IsComponentNameValid(name) != 0) AddFavoriteComponent(name, source);
-    }
+    ReadFavouriteLines(text, TakeSchematicFavourite);
 }
 
 int16_t ReadFavoriteComponentsFile() {
-    std::string text;
-    if (!ReadWholeTextFile(CallGetCustomFilesDirectory() + kFavouritesFileName, &text)) {
-        ClearFavoriteComponents();
-        return -1;
-    }
-    ReadFavoriteComponentsText(text);
+    ClearFavoriteComponents();
+    if (!ReadFavouriteFileLines(CallGetCustomFilesDirectory() + kFavouritesFileName, TakeSchematicFavourite)) return -1;
     return 0;
 }
 

@@ -19,6 +19,8 @@
 #include "layout_document/selection_list.h"
 #include "layout_document/undo.h"
 #include "tests/support/board_builder.h"
+#include "tests/support/file_bytes.h"
+#include "tests/support/peak_memory.h"
 
 namespace {
 
@@ -272,6 +274,83 @@ TEST_F(ComponentFileTest, FavouritesLinesAndTable) {
     std::remove((CustomFolder() + "FavoritePCBComponents.cfg").c_str());
     EXPECT_EQ(ReadFavoriteComponentsFile(), -1);
     EXPECT_EQ(FavoriteCapacity(), 0);
+}
+
+// A line is taken apart as it comes, without holding more of it than a name can take: the blanks
+// around a line, a CR before its end, the name from the third character of the line on.
+TEST_F(ComponentFileTest, FavouritesLinesTakenApartAsTheyCome) {
+    struct Case {
+        const char* name;
+        std::string text;
+        std::string read;  // the table written back
+    };
+    const std::string longest(kLongestComponentName, 'a');
+    const Case cases[] = {
+        {"blanks around the line and the name", "   1   My part  \r\n", " 1 My part\r\n"},
+        {"the second character is passed over", "1xName\n3\n", " 1 Name\r\n"},
+        {"a last line without a line end, its CR dropped", " 1 A\n 0 DIP8\r", " 1 A\r\n 0 DIP8\r\n"},
+        {"a name of 61 characters, one of 62", " 1 " + longest + "\n 1 " + longest + "b\n", " 1 " + longest + "\r\n"},
+        {"a name holding a long run of blanks", " 1 a" + std::string(300, ' ') + "b\n 1 c\n", " 1 c\r\n"},
+        {"blanks beyond any name around a valid line",
+         std::string(100000, ' ') + "1 a" + std::string(100000, ' ') + "\n", " 1 a\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ReadFavoriteComponentsText(c.text);
+        EXPECT_EQ(GetFavoriteComponentsText(), c.read);
+    }
+}
+
+// The list holds kMostFavoriteComponents: a longer file is read only as far as that, a full list takes
+// no more, and a slot freed by a removal takes the next one.
+TEST_F(ComponentFileTest, FavouritesFileIsReadAsFarAsTheListGoes) {
+    std::string text = "7 Skipped\r\n";
+    for (int k = 1; k <= kMostFavoriteComponents + 50; ++k) text += " 1 C" + std::to_string(k) + "\r\n";
+    WriteFileBytes(CustomFolder() + "FavoritePCBComponents.cfg", text);
+    ASSERT_EQ(ReadFavoriteComponentsFile(), 0);
+    EXPECT_EQ(FavoriteCapacity(), kMostFavoriteComponents);
+    EXPECT_EQ(FavoriteAt(kMostFavoriteComponents).Name, "C" + std::to_string(kMostFavoriteComponents));
+    EXPECT_TRUE(IsFavoriteListFull());
+    AddFavoriteComponent("Extra", 1);
+    EXPECT_EQ(FindFavoriteComponent("Extra", 1), -1);
+    RemoveFavoriteComponent("C17", 1);
+    EXPECT_FALSE(IsFavoriteListFull());
+    AddFavoriteComponent("Extra", 1);
+    EXPECT_EQ(FindFavoriteComponent("Extra", 1), 17);
+    EXPECT_EQ(FavoriteCapacity(), kMostFavoriteComponents);
+    WriteFavoriteComponentsFile();
+    ASSERT_EQ(ReadFavoriteComponentsFile(), 0);
+    EXPECT_EQ(FindFavoriteComponent("Extra", 1), 17) << "what the full list writes reads back whole";
+}
+
+// Files of the size a favourites file is read to, made of what no list keeps, hold no more than a
+// line while they are read (the peak of a child process that reads one).
+TEST_F(ComponentFileTest, LargeFavouritesFilesAreReadHoldingOneLine) {
+    constexpr size_t kBytes = size_t{16} << 20;
+    struct Case {
+        const char* name;
+        std::string line;
+    };
+    const Case cases[] = {{"one-character lines", "x\n"}, {"one line without an end", " 1 "}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            std::string text;
+            text.reserve(kBytes + 2);
+            while (text.size() < kBytes) text += c.line;
+            text.resize(kBytes - 2);
+            text += "\r\n";
+            WriteFileBytes(CustomFolder() + "FavoritePCBComponents.cfg", text);
+        }
+        const ChildPeak peak = RunInChildMeasuringPeak([] {
+            return std::to_string(ReadFavoriteComponentsFile()) + " " + std::to_string(FavoriteCapacity());
+        });
+        ASSERT_TRUE(peak.ran);
+        EXPECT_EQ(peak.result, "0 0");
+        if (!IsSanitizedBuild()) {
+            EXPECT_LT(peak.peakMiB - peak.startMiB, 4) << "MiB more at the peak";
+        }
+    }
 }
 
 TEST_F(ComponentFileTest, NameRule) {

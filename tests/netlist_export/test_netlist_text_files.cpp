@@ -1,14 +1,16 @@
 // The three netlist text dialects: what each reads into the tables, and each refusal with its exact
 // message; the line ends and character sets the files come in.
+#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <unistd.h>
 
 #include "layout_document/linked_netlist.h"
 #include "netlist_export/linked_netlist_checks.h"
 #include "netlist_export/netlist_reading.h"
 #include "netlist_export/netlist_text_files.h"
+#include "netlist_export/netlist_text_scanner.h"
 #include "tests/support/file_bytes.h"
+#include "tests/support/peak_memory.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
@@ -192,30 +194,85 @@ TEST_F(NetlistTextTest, LineLongerThanALineCanHoldEndsTheFileThere) {
     CheckCases({{"Multiwire", "GND U1 7\n" + tooLong + "\n-1\n", kMultiwireEntry + "2"}}, 5);
 }
 
+// A file is read 64 KiB at a time: a line end or a character that two pieces share reads as one, and
+// the character set is decided over every byte read, in any piece, up to a line too long to read.
+TEST_F(NetlistTextTest, PiecesOfTheFileJoinWhereTheyMeet) {
+    constexpr size_t kPiece = size_t{1} << 16;
+    TempFolder folder;
+    const std::string path = folder.File("pieces.net");
+    int32_t errors = 0;
+    int32_t warnings = 0;
+
+    std::string multiwire = "GND U1 7";
+    multiwire += std::string(kPiece - 1 - multiwire.size(), ' ') + "\r\n-1\n";
+    ASSERT_EQ(multiwire[kPiece - 1], '\r');
+    WriteFileBytes(path, multiwire);
+    EXPECT_EQ(ReadNetListFromFile(path, 5, &errors, &warnings), 0) << "CR LF is one line end: " << LastNetListError();
+
+    std::string pads = "*PART*\nU1";
+    pads += std::string(kPiece - 3 - pads.size(), ' ') + "10\xC2\xB5" "F\n*NET*\n*SIGNAL* A\nU1.1\n*END*\n";
+    ASSERT_EQ(pads[kPiece - 1], '\xC2');
+    WriteFileBytes(path, pads);
+    ASSERT_EQ(ReadNetListFromFile(path, 3, &errors, &warnings), 0) << LastNetListError();
+    EXPECT_EQ(LinkedPartAt(1).Value, "10uF");
+    WriteFileBytes(path, pads + std::string(kPiece, ' ') + "\xFF\n");
+    EXPECT_EQ(ReadNetListFromFile(path, 3, &errors, &warnings), 114) << "a later byte that is no UTF-8";
+    EXPECT_EQ(LastNetListError(), kPartEntry + "2");
+
+    // After the end marker: a byte that is no UTF-8 makes the file Windows-1252, unless it stands in a
+    // line too long to read, which is never read.
+    const std::string omega = "\xCE\xA9 U1 7\n-1\n";
+    WriteFileBytes(path, omega + "\xFF\n");
+    ASSERT_EQ(ReadNetListFromFile(path, 5, &errors, &warnings), 0) << LastNetListError();
+    EXPECT_EQ(LinkedNetAt(1).Name, "\xC3\x8E\xC2\xA9");
+    WriteFileBytes(path, omega + "\xFF" + std::string(kMostNetListLineBytes, 'x') + "\n");
+    ASSERT_EQ(ReadNetListFromFile(path, 5, &errors, &warnings), 0) << LastNetListError();
+    EXPECT_EQ(LinkedNetAt(1).Name, "\xCE\xA9");
+}
+
+// A file far larger than any netlist, nearly all holes: each reader refuses it with its own message
+// while holding no more than a line and a piece of the file. The peak is measured in a child process
+// of its own (what the child holds before the read counts too).
 TEST_F(NetlistTextTest, LargeSparseFileIsRefusedWithoutHoldingIt) {
     TempFolder folder;
-    const std::string path = folder.File("sparse.net");
-    WriteFileBytes(path, "");
-    ASSERT_EQ(::truncate(path.c_str(), off_t{300} << 20), 0);
-    struct Case {
-        int16_t linkType;
-        std::string message;
+    struct Sparse {
+        const char* name;
+        off_t lineEvery;  // 0: no line end at all
     };
-    const Case cases[] = {
-        {2, OwnMessage("Header name", "", 1)},
-        {3, "Invalid PADS netlist file format.  Cannot find the table header \"*PART*\"."},
-        {5, kMultiwireEntry + "1"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.linkType);
-        struct rusage before {}, after {};
-        ::getrusage(RUSAGE_SELF, &before);
-        int32_t errors = 0;
-        int32_t warnings = 0;
-        EXPECT_EQ(ReadNetListFromFile(path, c.linkType, &errors, &warnings), 114);
-        EXPECT_EQ(LastNetListError(), c.message);
-        ::getrusage(RUSAGE_SELF, &after);
-        EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 32 * 1024) << "kilobytes more at the peak";
+    const off_t size = off_t{300} << 20;
+    for (const Sparse sparse : {Sparse{"a line end every 120,000 bytes", 120000}, Sparse{"no line end", 0}}) {
+        const std::string path = folder.File("sparse.net");
+        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::ftruncate(fd, size), 0);
+        for (off_t at = sparse.lineEvery - 1; sparse.lineEvery > 0 && at < size; at += sparse.lineEvery)
+            ASSERT_EQ(::pwrite(fd, "\n", 1, at), 1);
+        ::close(fd);
+        struct Case {
+            int16_t linkType;
+            std::string message;
+        };
+        const Case cases[] = {
+            {2, OwnMessage("Header name", "", 1)},
+            {3, "Invalid PADS netlist file format.  Cannot find the table header \"*PART*\"."},
+            {5, kMultiwireEntry + "1"},
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(sparse.name) + ", link type " + std::to_string(c.linkType));
+            const ChildPeak peak = RunInChildMeasuringPeak([&] {
+                int32_t errors = 0;
+                int32_t warnings = 0;
+                const int16_t code = ReadNetListFromFile(path, c.linkType, &errors, &warnings);
+                return std::to_string(code) + " " + LastNetListError();
+            });
+            ASSERT_TRUE(peak.ran);
+            EXPECT_EQ(peak.result, "114 " + c.message);
+            if (!IsSanitizedBuild()) {
+                EXPECT_LT(peak.peakMiB, 100) << "MiB at the peak; " << peak.startMiB << " MiB before the read";
+            }
+            std::printf("%s, link type %d: peak %.1f MiB, %.1f MiB before the read\n", sparse.name, c.linkType,
+                        peak.peakMiB, peak.startMiB);
+        }
     }
 }
 

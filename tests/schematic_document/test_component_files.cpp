@@ -29,6 +29,7 @@
 #include "schematic_document/temp_component.h"
 #include "sheet_builder.h"
 #include "tests/support/file_bytes.h"
+#include "tests/support/peak_memory.h"
 #include "tests/support/temp_folder.h"
 
 namespace wiremill {
@@ -342,6 +343,32 @@ TEST_F(ComponentFiles, FavouritesFileLines) {
     std::filesystem::remove(folder_.File("FavoriteSchComponents.cfg"));
     EXPECT_EQ(ReadFavoriteComponentsFile(), -1);
     EXPECT_EQ(FavoriteCapacity(), 0);
+}
+
+// The file is read only as far as the favourites list goes, and holds no more than a line while it is
+// read however large it is (the peak of a child process that reads 16 MB of one-character lines).
+TEST_F(ComponentFiles, FavouritesFileIsReadAsFarAsTheListGoes) {
+    std::string text = " 5 Skipped\r\n";
+    for (int k = 1; k <= kMostFavoriteComponents + 50; ++k) text += "x C" + std::to_string(k) + "\r\n";
+    WriteFileBytes(folder_.File("FavoriteSchComponents.cfg"), text);
+    ASSERT_EQ(ReadFavoriteComponentsFile(), 0);
+    EXPECT_EQ(FavoriteCapacity(), kMostFavoriteComponents);
+    EXPECT_EQ(FavoriteAt(1).Name, "C1");
+    EXPECT_EQ(FavoriteAt(kMostFavoriteComponents).Name, "C" + std::to_string(kMostFavoriteComponents));
+    EXPECT_EQ(FavoriteAt(kMostFavoriteComponents).Source, 0);
+
+    std::string ones;
+    while (ones.size() < (size_t{16} << 20)) ones += "x\n";
+    WriteFileBytes(folder_.File("FavoriteSchComponents.cfg"), ones);
+    std::string().swap(ones);
+    ClearFavoriteComponents();
+    const ChildPeak peak = RunInChildMeasuringPeak(
+        [] { return std::to_string(ReadFavoriteComponentsFile()) + " " + std::to_string(FavoriteCapacity()); });
+    ASSERT_TRUE(peak.ran);
+    EXPECT_EQ(peak.result, "0 0");
+    if (!IsSanitizedBuild()) {
+        EXPECT_LT(peak.peakMiB - peak.startMiB, 4) << "MiB more at the peak";
+    }
 }
 
 TEST_F(ComponentFiles, NameRule) {
