@@ -11,4 +11,5 @@
 inline constexpr std::chrono::seconds kStepBound{30};
 
 // Runs the step on the calling thread, watched by a thread of the test program's own.
-void WithinBound(const char* what, const std::function<void()>& step, std::chrono::milliseconds bound = kStepBound);
+void WithinBound(const char* what, const std::function<void()>& step,
+                 std::chrono::milliseconds bound = kStepBound);
