@@ -8,7 +8,7 @@
 #include <chrono>
 #include <functional>
 
-inline constexpr std::chrono::seconds kStepBound{30};
+inline constexpr std::chrono::seconds kStepBound{10};
 
 // Runs the step on the calling thread, watched by a thread of the test program's own.
 void WithinBound(const char* what, const std::function<void()>& step,
