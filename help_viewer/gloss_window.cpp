@@ -2,20 +2,56 @@
 
 #include <QAction>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTextBrowser>
 #include <QTextDocument>
 #include <QToolBar>
 #include <QUrl>
 
+namespace {
+
+// "left,top,width,height": four whole numbers, the width and height above 0.
+std::optional<ViewerRect> ParseFrame(const std::string& text) {
+    int64_t v[4] = {};
+    size_t at = 0;
+    for (int n = 0; n < 4; ++n) {
+        if (n > 0) {
+            if (at >= text.size() || text[at] != ',') return std::nullopt;
+            ++at;
+        }
+        const bool negative = at < text.size() && text[at] == '-';
+        if (negative) ++at;
+        const size_t digits = at;
+        while (at < text.size() && text[at] >= '0' && text[at] <= '9' && at - digits < 6) {
+            v[n] = v[n] * 10 + (text[at] - '0');
+            ++at;
+        }
+        if (at == digits) return std::nullopt;
+        if (negative) v[n] = -v[n];
+    }
+    if (at != text.size() || v[2] <= 0 || v[3] <= 0) return std::nullopt;
+    const auto i = [&](int n) { return static_cast<int32_t>(v[n]); };
+    return ViewerRect{i(0), i(1), i(0) + i(2), i(1) + i(3)};
+}
+
+}  // namespace
+
 GlossRequest ParseGlossArguments(const std::vector<std::string>& args) {
     GlossRequest r;
     size_t i = 0;
-    if (i + 1 < args.size() && (args[i] == "-I" || args[i] == "-i")) {
-        r.topic = args[i + 1];
+    while (i + 1 < args.size()) {
+        if (args[i] == "-I" || args[i] == "-i") {
+            r.topic = args[i + 1];
+        } else if (args[i] == "-G") {
+            r.opener = ParseFrame(args[i + 1]);
+        } else {
+            break;
+        }
         i += 2;
     }
     for (; i < args.size(); ++i) {
@@ -29,6 +65,31 @@ GlossRequest ParseGlossArguments(const std::vector<std::string>& args) {
 namespace {
 
 constexpr const char* kBrowserName = "GlossBrowser";
+
+// The window's default size, the smallest it is made on a small screen, and room for the frame the
+// window system draws round it (a usual title bar and borders, both sides together): the frame is
+// placed before the window is shown.
+constexpr QSize kDefaultSize(760, 600);
+constexpr QSize kSmallestSize(400, 300);
+constexpr QSize kUsualFrame(8, 40);
+
+void PlaceGlossWindow(QMainWindow* window, const std::optional<ViewerRect>& opener) {
+    QScreen* screen = nullptr;
+    if (opener)
+        screen = QGuiApplication::screenAt(
+            QPoint((opener->Left + opener->Right) / 2, (opener->Top + opener->Bottom) / 2));
+    if (screen == nullptr) screen = QGuiApplication::primaryScreen();
+    if (screen == nullptr) return;
+    const QRect area = screen->availableGeometry();
+    const ViewerRect place = PlaceHelpViewer(
+        ViewerRect{area.left(), area.top(), area.right() + 1, area.bottom() + 1}, opener,
+        ViewerSize{kDefaultSize.width() + kUsualFrame.width(), kDefaultSize.height() + kUsualFrame.height()},
+        ViewerSize{kSmallestSize.width() + kUsualFrame.width(),
+                   kSmallestSize.height() + kUsualFrame.height()});
+    window->resize(place.Right - place.Left - kUsualFrame.width(),
+                   place.Bottom - place.Top - kUsualFrame.height());
+    window->move(place.Left, place.Top);
+}
 
 void FindNext(QTextBrowser* browser, const QString& text, QLineEdit* box) {
     if (text.isEmpty()) return;
@@ -92,7 +153,7 @@ std::unique_ptr<QMainWindow> MakeGlossWindow(const GlossRequest& request) {
                                             : title + QStringLiteral(" - Glossreader"));
     });
 
-    window->resize(760, 600);
+    PlaceGlossWindow(raw, request.opener);
     if (QFileInfo(path).isReadable()) {
         QUrl start = fileUrl;
         if (!request.topic.empty()) start.setFragment(QString::fromStdString(request.topic));

@@ -3,23 +3,30 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "help_viewer/viewer_placement.h"
 
 class QMainWindow;
 class QTextBrowser;
 
-// What the viewer was asked for: "-I" and a topic (optional), then the help file's path. The path
-// may be split over several arguments when a caller passed it unquoted with blanks in it.
+// What the viewer was asked for: "-I" and a topic, and "-G" and the frame of the window that opened
+// it as "left,top,width,height" in desktop pixels (both optional, in either order), then the help
+// file's path. The path may be split over several arguments when a caller passed it unquoted with
+// blanks in it. A frame that is not four whole numbers with a width and height above 0 is ignored.
 struct GlossRequest {
     std::string topic;
     std::string file;
+    std::optional<ViewerRect> opener;
     bool valid = false;
 };
 GlossRequest ParseGlossArguments(const std::vector<std::string>& args);
 
-// Builds the window on the request's file, scrolled to the topic's anchor when there is one. A file
-// that cannot be read shows a short page that says so.
+// Builds the window on the request's file, scrolled to the topic's anchor when there is one, placed
+// by PlaceHelpViewer in the available area of the opener's screen (of the primary screen without
+// one). A file that cannot be read shows a short page that says so.
 std::unique_ptr<QMainWindow> MakeGlossWindow(const GlossRequest& request);
 // The browser inside a window made by MakeGlossWindow.
 QTextBrowser* GlossBrowser(QMainWindow* window);

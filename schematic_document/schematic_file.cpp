@@ -1,7 +1,6 @@
 #include "schematic_document/schematic_file.h"
 
 #include <algorithm>
-#include <cassert>
 #include <cstddef>
 #include <cstdlib>
 #include <ctime>
@@ -95,12 +94,10 @@ private:
 // Fields known to be in hand (Reader::Run), taken without a check each.
 class HeldFields : public FieldValues<HeldFields> {
 public:
-    HeldFields(const uint8_t* in, const uint8_t* end, const uint16_t* word, const uint16_t* wordsEnd)
-        : in_(in), end_(end), word_(word), wordsEnd_(wordsEnd) {}
+    HeldFields(const uint8_t* in, const uint16_t* word) : in_(in), word_(word) {}
     template <int Width>
     [[gnu::always_inline]] bool Take(uint32_t* raw) {
         *raw = TakeHeldField<Width>(in_, word_);
-        assert(in_ <= end_ && word_ <= wordsEnd_);  // the run's size was understated
         return true;
     }
     bool Ok() const { return true; }
@@ -109,9 +106,7 @@ public:
 
 private:
     const uint8_t* in_;
-    [[maybe_unused]] const uint8_t* end_;
     const uint16_t* word_;
-    [[maybe_unused]] const uint16_t* wordsEnd_;
 };
 
 // Reads a body's fields one after another: straight from the bytes held and the generator's laid-out
@@ -143,8 +138,14 @@ public:
     template <ptrdiff_t Bytes, ptrdiff_t Words, class Read>
     [[gnu::always_inline]] Reader& Run(Read read) {
         if (Ok() && end_ - in_ >= Bytes && wordsEnd_ - word_ >= Words) [[likely]] {
-            HeldFields fields(in_, in_ + Bytes, word_, word_ + Words);
+            HeldFields fields(in_, word_);
             read(fields);
+            // A run that took more than its stated size read past what was checked: the read fails
+            // (a fault of this reader, which every read of the record kind shows, the tests' too).
+            if (fields.In() - in_ > Bytes || fields.Word() - word_ > Words) [[unlikely]] {
+                code_ = FileError::NotValid;
+                return *this;
+            }
             in_ = fields.In();
             word_ = fields.Word();
         } else {

@@ -3,8 +3,10 @@
 # builds the sanitizer build (build-asan/: clang with AddressSanitizer, UndefinedBehaviorSanitizer, the
 # standard library's assertions and libFuzzer's coverage), runs every test program there once more in
 # a shuffled order with a fixed seed (SHUFFLE_SEED, printed), and runs every fuzz target for a bounded
-# time (FUZZ_SECONDS, 20 by default). SANITIZE=0 skips the sanitizer build and the fuzz targets. Fails
-# on any failure, and when the user's settings folder was touched.
+# time (FUZZ_SECONDS, 20 by default); then builds the tests of the product's own threads under
+# ThreadSanitizer (build-tsan/, scripts/tsan.sh) and runs them. SANITIZE=0 skips the sanitizer builds
+# and the fuzz targets. Fails on any failure or sanitizer report, and when the user's settings folder
+# was touched.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root="$(pwd)"
@@ -22,6 +24,7 @@ if [ "${SANITIZE:-1}" != 0 ]; then
   # Tests must not depend on their order: the sanitizer pass runs each program shuffled.
   bash scripts/sanitize.sh
   bash scripts/fuzz.sh "${FUZZ_SECONDS:-20}"
+  bash scripts/tsan.sh
 fi
 
 after="$(settings_state)"

@@ -1,11 +1,14 @@
 #include "shell_common/help.h"
 
+#include <QApplication>
 #include <QDesktopServices>
 #include <QProcess>
 #include <QStringList>
 #include <QUrl>
+#include <QWidget>
 
 #include "shell_common/folders.h"
+#include "shell_common/main_form.h"
 
 namespace {
 
@@ -29,17 +32,32 @@ void OpenWithDesktop(const std::string& path) {
     QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(path)));
 }
 
+// The window the help is asked for from: the active one, else the main window; shown windows only.
+std::optional<HelpOpener> Opener() {
+    QWidget* window = QApplication::activeWindow();
+    if (window == nullptr || !window->isVisible()) window = MainForm();
+    if (window == nullptr || !window->isVisible()) return std::nullopt;
+    const QRect frame = window->frameGeometry();
+    return HelpOpener{frame.x(), frame.y(), frame.width(), frame.height()};
+}
+
 }  // namespace
 
 std::string GetHelpViewerPath() {
     return GetProgramDirectory() + "glossreader";
 }
 
-std::vector<std::string> GetHelpViewerArguments(const std::string& file, const std::string& topic) {
+std::vector<std::string> GetHelpViewerArguments(const std::string& file, const std::string& topic,
+                                                const std::optional<HelpOpener>& opener) {
     std::vector<std::string> args;
     if (!topic.empty()) {
         args.push_back("-I");
         args.push_back(topic);
+    }
+    if (opener) {
+        args.push_back("-G");
+        args.push_back(std::to_string(opener->Left) + "," + std::to_string(opener->Top) + "," +
+                       std::to_string(opener->Width) + "," + std::to_string(opener->Height));
     }
     args.push_back(GetProgramDirectory() + file);
     return args;
@@ -47,7 +65,7 @@ std::vector<std::string> GetHelpViewerArguments(const std::string& file, const s
 
 void ShowHelpFile(const std::string& file, const std::string& topic) {
     const std::string folder = GetProgramDirectory();
-    if (StartViewer(GetHelpViewerPath(), GetHelpViewerArguments(file, topic), folder)) return;
+    if (StartViewer(GetHelpViewerPath(), GetHelpViewerArguments(file, topic, Opener()), folder)) return;
     OpenWithDesktop(folder + file);
 }
 

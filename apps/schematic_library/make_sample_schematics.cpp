@@ -2,6 +2,7 @@
 // layouts, drawn from the library's components and symbols with the same Part IDs and pin numbers,
 // so that each sample layout links to its schematic. Supply and ground are joined through symbols.
 // Usage: make_sample_schematics COMPONENTS_FOLDER SYMBOLS_FOLDER OUTPUT_FOLDER
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -64,14 +65,16 @@ void Save(const std::string& path) {
     if (code != FileError::Ok) Fail("cannot write \"" + path + "\" (" + std::to_string(code) + ")");
 }
 
-// A part standing upright (pin 1 at the top) has its Part ID and value moved beside its body, on the
-// right or on the left, as a user drags them clear of the wires.
+// A two-pin part standing upright has its Part ID and value moved beside its body, level with its
+// middle, on the right or on the left, as a user drags them clear of the wires and of the symbols
+// above and below.
 void LabelBeside(const PlacedPart& part, bool right) {
     wiremill::SchematicGroupRecord group = wiremill::GroupRecordAt(wiremill::EntryAt(part.Group).RecordIndex);
     const gdi::Point pin1 = PositionOf(PinOf(part, 1));
+    const int32_t top = std::min(pin1.y, PositionOf(PinOf(part, 2)).y);
     const auto place = [&](wiremill::GroupLabel& label, int32_t dy) {
         label.X = right ? pin1.x + 120 : pin1.x - 120 - TextWidth(label.Text, label.Height);
-        label.Y = pin1.y + dy;
+        label.Y = top + dy;
     };
     place(group.Label2, 150);
     place(group.Label1, 240);
@@ -135,12 +138,12 @@ void LedFlasher(const std::string& path) {
     Wire(PinOf(r3, 2), {}, PinOf(d1, 1));
     Wire(PinOf(d1, 2), {}, Ground({5400, 4400}));
 
-    // Power indicator.
-    const PlacedPart r4 = Upright("Resistor", kDownward, {6900, 2100}, "R4", "1k");
-    const PlacedPart d2 = Upright("LED", kDownward, {6900, 2700}, "D2", "LED green");
-    Wire(Symbol("VCC", kAsDrawn, {6900, 1900}, "+9V"), {}, PinOf(r4, 1));
+    // Power indicator; the LED's labels on the left, clear of its light arrows.
+    const PlacedPart r4 = Upright("Resistor", kDownward, {7300, 2100}, "R4", "1k");
+    const PlacedPart d2 = Upright("LED", kDownward, {7300, 2700}, "D2", "LED green", false);
+    Wire(Symbol("VCC", kAsDrawn, {7300, 1900}, "+9V"), {}, PinOf(r4, 1));
     Wire(PinOf(r4, 2), {}, PinOf(d2, 1));
-    Wire(PinOf(d2, 2), {}, Ground({6900, 3200}));
+    Wire(PinOf(d2, 2), {}, Ground({7300, 3200}));
     Save(path);
 }
 
@@ -166,23 +169,24 @@ void PowerSupply(const std::string& path) {
     Wire(PinOf(c1, 2), {}, Ground({3800, 3700}));
     Wire(PinOf(u1, 2), {}, Ground({4800, 3500}));
 
-    // The 5 V output: capacitors, the power LED and the output header.
+    // The 5 V output: capacitors, the power LED and the output header, far enough apart for each
+    // part's labels on its right.
     const PlacedPart c3 = Upright("Capacitor", kDownward, {5600, 3200}, "C3", "100nF");
-    const PlacedPart c4 = Upright("Capacitor polarised", kDownward, {6100, 3200}, "C4", "10uF");
-    const PlacedPart r1 = Upright("Resistor", kDownward, {6600, 3200}, "R1", "330");
-    const PlacedPart d1 = Upright("LED", kDownward, {6600, 3800}, "D1", "LED", false);
-    const PlacedPart j2 = Part("Header 1x02", kAsDrawn, {7100, 3000}, "J2", "5V OUT");
+    const PlacedPart c4 = Upright("Capacitor polarised", kDownward, {6300, 3200}, "C4", "10uF");
+    const PlacedPart r1 = Upright("Resistor", kDownward, {7000, 3200}, "R1", "330");
+    const PlacedPart d1 = Upright("LED", kDownward, {7000, 3800}, "D1", "LED", false);
+    const PlacedPart j2 = Part("Header 1x02", kAsDrawn, {7700, 3000}, "J2", "5V OUT");
     const std::vector<int32_t> rail =
-        Wire(PinOf(u1, 3), {{5600, 3000}, {6100, 3000}, {6600, 3000}}, PinOf(j2, 1));
+        Wire(PinOf(u1, 3), {{5600, 3000}, {6300, 3000}, {7000, 3000}}, PinOf(j2, 1));
     Wire(rail[0], {}, PinOf(c3, 1));
     Wire(rail[1], {}, PinOf(c4, 1));
     Wire(rail[2], {}, PinOf(r1, 1));
-    Wire(rail[1], {}, Symbol("+5V", kAsDrawn, {6100, 2800}));
+    Wire(rail[1], {}, Symbol("+5V", kAsDrawn, {6300, 2800}));
     Wire(PinOf(c3, 2), {}, Ground({5600, 3700}));
-    Wire(PinOf(c4, 2), {}, Ground({6100, 3700}));
+    Wire(PinOf(c4, 2), {}, Ground({6300, 3700}));
     Wire(PinOf(r1, 2), {}, PinOf(d1, 1));
-    Wire(PinOf(d1, 2), {}, Ground({6600, 4300}));
-    Wire(PinOf(j2, 2), {{7000, 3100}}, Ground({7000, 3300}));
+    Wire(PinOf(d1, 2), {}, Ground({7000, 4300}));
+    Wire(PinOf(j2, 2), {{7600, 3100}}, Ground({7600, 3300}));
     Save(path);
 }
 

@@ -32,6 +32,7 @@
 #include "layout_document/undo.h"
 #include "platform/random.h"
 #include "tests/support/board_builder.h"
+#include "tests/support/bounded_wait.h"
 #include "tests/support/file_bytes.h"
 #include "tests/support/message_box_recorder.h"
 #include "tests/support/temp_folder.h"
@@ -508,7 +509,7 @@ TEST_F(LayoutFilePiecesTest, FreeingInStretchesLeavesWhatFreeingRowByRowLeaves) 
         if (c.lastFirst) {
             for (int32_t k = count - 1; k >= 0; --k) freeStretch(k);
         } else {
-            RunSideBySide(count, freeStretch);
+            WithinBound("freeing the stretches side by side", [&] { RunSideBySide(count, freeStretch); });
         }
         EXPECT_TRUE(boxes_.Calls().empty());  // the stretches report nothing themselves
         int32_t lowest = 0;

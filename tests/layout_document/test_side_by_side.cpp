@@ -1,13 +1,25 @@
 // Pieces run side by side: every piece exactly once per run, whatever the number of pieces against the
-// threads kept, run after run, and nothing left running when a run returns.
+// threads kept, run after run, and nothing left running when a run returns. Every run is bounded in
+// time: a piece that is never handed over fails the test within seconds instead of leaving it waiting.
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "layout_document/side_by_side.h"
+#include "tests/support/bounded_wait.h"
+
+namespace {
+
+// A run, failing the test when it does not return within the bound.
+void RunBounded(int32_t count, const std::function<void(int32_t)>& task) {
+    WithinBound("a run of pieces side by side", [&] { RunSideBySide(count, task); });
+}
+
+}  // namespace
 
 TEST(SideBySideTest, EveryPieceRunsOnceAndIsFinishedWhenTheRunReturns) {
     for (const int32_t count : {0, 1, 2, 3, 8, 33, 200}) {
@@ -15,7 +27,7 @@ TEST(SideBySideTest, EveryPieceRunsOnceAndIsFinishedWhenTheRunReturns) {
         for (int round = 0; round < 20; ++round) {
             std::vector<std::atomic<int32_t>> runs(static_cast<size_t>(count));
             std::vector<int32_t> results(static_cast<size_t>(count), 0);
-            RunSideBySide(count, [&](int32_t k) {
+            RunBounded(count, [&](int32_t k) {
                 runs[static_cast<size_t>(k)].fetch_add(1);
                 int32_t sum = 0;
                 for (int32_t i = 0; i <= k * 50; ++i) sum += i % 7;  // pieces of unequal work
@@ -41,7 +53,7 @@ TEST(SideBySideTest, RunsInQuickSuccessionRunOnlyTheirOwnPieces) {
         const int32_t count = 2 + run % 9;
         std::vector<std::atomic<int32_t>> ranBy(static_cast<size_t>(count));
         for (auto& r : ranBy) r.store(-1);
-        RunSideBySide(count, [&](int32_t k) {
+        RunBounded(count, [&](int32_t k) {
             // Each piece notes the run it belongs to; a piece noted twice or by another run shows.
             const int32_t before = ranBy[static_cast<size_t>(k)].exchange(run);
             if (before != -1) ranBy[static_cast<size_t>(k)].store(-2);

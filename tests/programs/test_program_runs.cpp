@@ -9,6 +9,8 @@
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QRect>
+#include <QStringList>
 #include <QThread>
 #include <filesystem>
 #include <sstream>
@@ -186,8 +188,16 @@ class ProgramRunTest : public ::testing::Test {
         }
     }
 
-    // The program's Help > manual started the viewer beside the program on the program's help file; the
-    // viewer showed it and closed cleanly.
+    // "left,top,width,height" as the probe reports a frame or an area.
+    static QRect Frame(const std::string& text) {
+        const QStringList n = QString::fromStdString(text).split(',');
+        return n.size() == 4 ? QRect(n[0].toInt(), n[1].toInt(), n[2].toInt(), n[3].toInt()) : QRect();
+    }
+
+    // The program's Help > manual started the viewer beside the program on the program's help file, with
+    // the program's window as the opener; the viewer showed it inside the screen's available area,
+    // clear of the opener or cascaded from it with the opener's title and menu bars in view, and closed
+    // cleanly.
     void ExpectHelpOpensTheViewer(const std::string& executable, const std::string& program,
                                   const std::string& helpFile) {
         SCOPED_TRACE(program);
@@ -199,8 +209,18 @@ class ProgramRunTest : public ::testing::Test {
         ASSERT_TRUE(WaitForReport(&run, "glossreader", "close")) << run.reportText;
         const std::vector<ProbeLine> starts = Lines(run, "glossreader", "start");
         ASSERT_EQ(starts.size(), 1u) << run.reportText;
-        EXPECT_EQ(starts[0].fields, std::vector<std::string>{Folder(executable) + helpFile});
+        const std::vector<ProbeLine> opener = Lines(run, program, "window");
+        ASSERT_EQ(opener.size(), 1u) << run.reportText;
+        const std::string openerFrame = opener[0].fields.at(1);
+        EXPECT_EQ(starts[0].fields, (std::vector<std::string>{"-G", openerFrame, Folder(executable) + helpFile}));
         EXPECT_NE(Caption(run, "glossreader"), "Glossreader") << "the help file was not found";
+        const std::vector<ProbeLine> viewer = Lines(run, "glossreader", "window");
+        ASSERT_EQ(viewer.size(), 1u) << run.reportText;
+        const QRect frame = Frame(viewer[0].fields.at(1));
+        const QRect area = Frame(viewer[0].fields.at(2));
+        const QRect from = Frame(openerFrame);
+        EXPECT_TRUE(area.contains(frame)) << run.reportText;
+        EXPECT_TRUE(!frame.intersects(from) || frame.top() >= from.top() + 64) << run.reportText;
         EXPECT_EQ(Lines(run, "glossreader", "close")[0].fields.at(0), "accepted");
     }
 

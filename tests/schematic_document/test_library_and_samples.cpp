@@ -25,8 +25,10 @@
 #include "layout_document/program_roles.h"
 #include "netlist_export/netlist_reading.h"
 #include "schematic_document/component_files.h"
+#include "schematic_document/item_dispatch.h"
 #include "schematic_document/item_group.h"
 #include "schematic_document/item_pin.h"
+#include "schematic_document/item_text.h"
 #include "schematic_document/schematic_file.h"
 #include "schematic_document/schematic_roles.h"
 #include "schematic_document/schematic_table.h"
@@ -265,6 +267,70 @@ TEST_F(SampleSchematics, EachLinksToItsSampleLayoutWithEveryPartPinAndConnection
         std::set<int32_t> sets;
         for (const auto& [net, set] : boardSetOfNet) sets.insert(set);
         EXPECT_EQ(sets.size(), boardSetOfNet.size());
+    }
+}
+
+// Every Part ID and value (and a symbol's NetName) the samples show stands clear of everything drawn
+// on the sheet, its own part's symbol included, and of other parts' labels: no label's box meets the
+// box of a line, arc, rectangle, text, pin, wire or corner, nor another part's label's box.
+TEST_F(SampleSchematics, LabelsStandClearOfTheSymbolsWiresAndOtherLabels) {
+    namespace SchematicItemKind = wiremill::SchematicItemKind;
+    for (const char* sample : {"Sample LED flasher", "Sample 5V power supply"}) {
+        SCOPED_TRACE(sample);
+        sheet_builder::ResetTestSheet(0.5f);
+        wiremill::InitSheetBank();
+        ASSERT_EQ(wiremill::ReadSchematicFile(kWiremillFolder + sample + ".sch"), FileError::Ok);
+        struct Box {
+            std::string name;
+            gdi::Rect rect;
+            int32_t group;  // the label's group entry; 0 for drawn items
+        };
+        std::vector<Box> drawn;
+        std::vector<Box> labels;
+        for (int32_t slot = 1; slot <= wiremill::LayoutHighestUsed(); ++slot) {
+            const wiremill::SchematicEntry& e = wiremill::EntryAt(slot);
+            switch (e.Kind) {
+                case SchematicItemKind::Line:
+                case SchematicItemKind::Arc:
+                case SchematicItemKind::Rectangle:
+                case SchematicItemKind::Text:
+                case SchematicItemKind::Pin:
+                case SchematicItemKind::Wire:
+                case SchematicItemKind::WireCorner:
+                    drawn.push_back({"entry " + std::to_string(slot) + " of kind " + std::to_string(e.Kind),
+                                     wiremill::GetItemScreenRect(e.Kind, e.RecordIndex), 0});
+                    break;
+                case SchematicItemKind::Group: {
+                    const wiremill::SchematicGroupRecord& g = wiremill::GroupRecordAt(e.RecordIndex);
+                    if (g.Kind != wiremill::SchematicGroupKind::Component && g.Kind != wiremill::SchematicGroupKind::Symbol)
+                        break;
+                    for (const wiremill::GroupLabel* label : {&g.Label1, &g.Label2}) {
+                        if (label->Text.empty() || label->Shown == 0) continue;
+                        gdi::Rect box;
+                        wiremill::GetStringScreenRect(label->Text, label->Height, 1, label->Orientation,
+                                                      {wiremill::ToCanvas(label->X), wiremill::ToCanvas(label->Y)},
+                                                      kTrue, kTrue, &box);
+                        labels.push_back({"label \"" + label->Text + "\"", box, slot});
+                    }
+                    break;
+                }
+                default: break;
+            }
+        }
+        ASSERT_GT(labels.size(), 10u);
+        const auto meet = [](const gdi::Rect& a, const gdi::Rect& b) {
+            return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+        };
+        for (size_t i = 0; i < labels.size(); ++i) {
+            for (const Box& item : drawn) {
+                EXPECT_FALSE(meet(labels[i].rect, item.rect)) << labels[i].name << " meets " << item.name;
+            }
+            // A part's own two labels stand as two lines of one note, their boxes touching.
+            for (size_t j = i + 1; j < labels.size(); ++j) {
+                if (labels[j].group == labels[i].group) continue;
+                EXPECT_FALSE(meet(labels[i].rect, labels[j].rect)) << labels[i].name << " meets " << labels[j].name;
+            }
+        }
     }
 }
 

@@ -7,7 +7,8 @@
 //     "box<TAB>objectName<TAB>title<TAB>text";
 //   - once the main window has been shown and nothing happened for a second, triggers the menu item
 //     named by PROGRAM_PROBE_TRIGGER (once, reported as "trigger<TAB>name<TAB>found|missing");
-//   - after a further quiet second reports "window<TAB>title" and closes the main window as the
+//   - after a further quiet second reports "window<TAB>title<TAB>frame<TAB>area" (the window's frame
+//     and its screen's available area, each "left,top,width,height") and closes the main window as the
 //     window's close button does, reporting "close<TAB>accepted" or "close<TAB>refused" (a refused
 //     close ends the program with exit code 3, so that a test never waits for nothing).
 // At start it reports "start<TAB>argument...". Every line begins with the program's name without its
@@ -20,6 +21,8 @@
 #include <QFileInfo>
 #include <QMainWindow>
 #include <QMessageBox>
+#include <QRect>
+#include <QScreen>
 #include <QTimer>
 #include <QWidget>
 
@@ -98,7 +101,12 @@ void Tick() {
         return;
     }
     s.closing = true;
-    Report({"window", OneLine(main->windowTitle())});
+    const auto text = [](const QRect& r) {
+        return QStringLiteral("%1,%2,%3,%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+    };
+    const QScreen* screen = main->screen();
+    Report({"window", OneLine(main->windowTitle()), text(main->frameGeometry()),
+            screen != nullptr ? text(screen->availableGeometry()) : QString()});
     const bool closed = main->close();
     Report({"close", closed ? "accepted" : "refused"});
     if (!closed) QCoreApplication::exit(3);

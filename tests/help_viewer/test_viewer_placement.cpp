@@ -1,0 +1,167 @@
+// The help viewer opens inside the available area of its screen and not over the window that opened
+// it: beside it where it fits, else cascaded from it with the opener's title and menu bars in view;
+// centred without an opener. The rule as a plain function, then on the real window.
+#include <gtest/gtest.h>
+
+#include <QGuiApplication>
+#include <QMainWindow>
+#include <QScreen>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "help_viewer/gloss_window.h"
+#include "help_viewer/viewer_placement.h"
+
+namespace {
+
+bool Overlaps(const ViewerRect& a, const ViewerRect& b) {
+    return a.Left < b.Right && b.Left < a.Right && a.Top < b.Bottom && b.Top < a.Bottom;
+}
+
+std::string Text(const ViewerRect& r) {
+    return std::to_string(r.Left) + "," + std::to_string(r.Top) + "," + std::to_string(r.Right) + "," +
+           std::to_string(r.Bottom);
+}
+
+TEST(HelpViewerPlacement, BesideTheOpenerWhereItFitsElseCascadedAlwaysInsideTheArea) {
+    // The viewer's frame at its default size (760 x 600 with a frame of 8 x 40) and its smallest.
+    const ViewerSize frame{768, 640};
+    const ViewerSize minimum{408, 340};
+    const ViewerRect desktop{0, 0, 1920, 1040};  // 1920 x 1080 less a panel at the bottom
+    const struct {
+        const char* name;
+        ViewerRect area;
+        std::optional<ViewerRect> opener;
+        ViewerRect expected;
+        bool beside;  // clear of the opener
+    } cases[] = {
+        {"no opener: centred", desktop, std::nullopt, {576, 200, 1344, 840}, true},
+        {"room on the right", desktop, ViewerRect{0, 0, 600, 500}, {600, 0, 1368, 640}, true},
+        {"room on the left only", desktop, ViewerRect{1300, 100, 1900, 700}, {532, 100, 1300, 740}, true},
+        {"beside, moved up into the area",
+         desktop,
+         ViewerRect{0, 800, 600, 1000},
+         {600, 400, 1368, 1040},
+         true},
+        {"opener partly off the screen",
+         desktop,
+         ViewerRect{-300, 100, 500, 700},
+         {500, 100, 1268, 740},
+         true},
+        {"no room beside: cascaded", desktop, ViewerRect{456, 170, 1464, 910}, {488, 234, 1256, 874}, false},
+        {"900 px screen, opener low: cascaded and shorter",
+         {0, 0, 1440, 900},
+         ViewerRect{100, 300, 1100, 900},
+         {132, 364, 900, 900},
+         false},
+        {"900 px screen, opener filling it",
+         {0, 0, 1440, 900},
+         ViewerRect{0, 0, 1440, 900},
+         {32, 64, 800, 704},
+         false},
+        {"1024 x 600, opener filling it",
+         {0, 0, 1024, 600},
+         ViewerRect{0, 0, 1024, 600},
+         {32, 64, 800, 600},
+         false},
+        {"cascade moved left into the area",
+         {0, 0, 1024, 600},
+         ViewerRect{600, 0, 1024, 600},
+         {256, 64, 1024, 600},
+         false},
+        {"smaller than the viewer: the whole area",
+         {0, 0, 640, 400},
+         ViewerRect{0, 0, 640, 400},
+         {0, 0, 640, 400},
+         false},
+        {"a second screen right of and above the first",
+         {1920, -200, 3200, 824},
+         ViewerRect{2000, -100, 2400, 500},
+         {2400, -100, 3168, 540},
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ViewerRect place = PlaceHelpViewer(c.area, c.opener, frame, minimum);
+        EXPECT_EQ(Text(place), Text(c.expected));
+        EXPECT_GE(place.Left, c.area.Left);
+        EXPECT_GE(place.Top, c.area.Top);
+        EXPECT_LE(place.Right, c.area.Right);
+        EXPECT_LE(place.Bottom, c.area.Bottom);
+        if (c.opener && c.beside) {
+            EXPECT_FALSE(Overlaps(place, *c.opener));
+        }
+        if (c.opener && !c.beside && c.area.Bottom - c.area.Top >= minimum.Height + kCascadeStep.Height) {
+            // The opener's title and menu bars stay in view.
+            EXPECT_GE(place.Top, c.opener->Top + kCascadeStep.Height);
+        }
+    }
+}
+
+// The window the viewer program shows: inside the available area of the tests' screen and clear of
+// the opener named on its command line.
+TEST(HelpViewerPlacement, TheViewerWindowOpensBesideTheOpenerNamedOnItsCommandLine) {
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    const struct {
+        const char* name;
+        std::vector<std::string> args;
+        QRect opener;
+    } cases[] = {
+        {"on the left of the screen", {"-G", "0,0,400,300", "/no/such/help.hlp"}, QRect(0, 0, 400, 300)},
+        {"with a topic, on the right",
+         {"-I", "contents", "-G", QString("%1,0,400,300").arg(area.right() + 1 - 400).toStdString(),
+          "/no/such/help.hlp"},
+         QRect(area.right() + 1 - 400, 0, 400, 300)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto window = MakeGlossWindow(ParseGlossArguments(c.args));
+        window->show();
+        const QRect frame = window->frameGeometry();
+        EXPECT_TRUE(area.contains(frame))
+            << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height();
+        EXPECT_FALSE(frame.intersects(c.opener));
+        EXPECT_GE(window->width(), 400);
+    }
+}
+
+TEST(GlossArguments, TheOpenersFrameIsReadOrIgnoredWhenItIsNotOne) {
+    const struct {
+        const char* name;
+        std::vector<std::string> args;
+        std::optional<ViewerRect> opener;
+        std::string topic, file;
+    } rows[] = {
+        {"frame", {"-G", "10,20,300,400", "/p/a.hlp"}, ViewerRect{10, 20, 310, 420}, "", "/p/a.hlp"},
+        {"topic then frame",
+         {"-I", "T", "-G", "-1200,-5,800,600", "/p/a.hlp"},
+         ViewerRect{-1200, -5, -400, 595},
+         "T",
+         "/p/a.hlp"},
+        {"frame then topic",
+         {"-G", "0,0,1,1", "-I", "T", "/p/a.hlp"},
+         ViewerRect{0, 0, 1, 1},
+         "T",
+         "/p/a.hlp"},
+        {"three numbers", {"-G", "1,2,3", "/p/a.hlp"}, std::nullopt, "", "/p/a.hlp"},
+        {"no width", {"-G", "1,2,0,4", "/p/a.hlp"}, std::nullopt, "", "/p/a.hlp"},
+        {"not numbers", {"-G", "a,b,c,d", "/p/a.hlp"}, std::nullopt, "", "/p/a.hlp"},
+        {"too large", {"-G", "1,2,3,99999999999", "/p/a.hlp"}, std::nullopt, "", "/p/a.hlp"},
+        {"trailing text", {"-G", "1,2,3,4x", "/my", "a.hlp"}, std::nullopt, "", "/my a.hlp"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const GlossRequest r = ParseGlossArguments(row.args);
+        EXPECT_TRUE(r.valid);
+        EXPECT_EQ(r.topic, row.topic);
+        EXPECT_EQ(r.file, row.file);
+        ASSERT_EQ(r.opener.has_value(), row.opener.has_value());
+        if (row.opener) {
+            EXPECT_EQ(Text(*r.opener), Text(*row.opener));
+        }
+    }
+}
+
+}  // namespace

@@ -1,0 +1,63 @@
+// The help viewer is started with the help file, the topic and the frame of the window that asked
+// for the help, so that it opens beside that window.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QMainWindow>
+#include <QTest>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "shell_common/folders.h"
+#include "shell_common/help.h"
+
+namespace {
+
+TEST(HelpLaunch, ArgumentsNameTheTopicAndTheOpenersFrameBeforeTheFile) {
+    const std::string folder = GetProgramDirectory();
+    const struct {
+        const char* name;
+        std::string topic;
+        std::optional<HelpOpener> opener;
+        std::vector<std::string> expected;
+    } cases[] = {
+        {"file only", "", std::nullopt, {folder + "Tracemill.hlp"}},
+        {"topic", "FilledPlanes", std::nullopt, {"-I", "FilledPlanes", folder + "Tracemill.hlp"}},
+        {"opener", "", HelpOpener{456, 170, 1008, 740}, {"-G", "456,170,1008,740", folder + "Tracemill.hlp"}},
+        {"topic and an opener on a screen left of the first",
+         "FilledPlanes",
+         HelpOpener{-1280, -8, 1024, 600},
+         {"-I", "FilledPlanes", "-G", "-1280,-8,1024,600", folder + "Tracemill.hlp"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(GetHelpViewerArguments("Tracemill.hlp", c.topic, c.opener), c.expected);
+    }
+}
+
+std::vector<std::string> g_args;
+
+TEST(HelpLaunch, TheActiveWindowIsTheOpener) {
+    SetHelpLaunchHooksForTests(
+        {[](const std::string&, const std::vector<std::string>& args, const std::string&) {
+             g_args = args;
+             return true;
+         },
+         nullptr});
+    QMainWindow window;
+    window.setGeometry(100, 120, 640, 480);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    const QRect frame = window.frameGeometry();
+    ShowHelpFile("Tracemill.hlp", "");
+    ASSERT_EQ(g_args.size(), 3u);
+    EXPECT_EQ(g_args[0], "-G");
+    EXPECT_EQ(g_args[1], std::to_string(frame.x()) + "," + std::to_string(frame.y()) + "," +
+                             std::to_string(frame.width()) + "," + std::to_string(frame.height()));
+    SetHelpLaunchHooksForTests({});
+}
+
+}  // namespace
