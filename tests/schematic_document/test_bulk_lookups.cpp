@@ -88,18 +88,19 @@ const std::vector<Command>& Commands() {
     static const std::vector<Command> commands = {
         {"delete all", SelectAll, DeleteSelectedItems},
         {"delete all in one group", [] { GroupEverything(); }, DeleteSelectedItems},
-        {"delete the pins and corners", [] { SelectKinds({SchematicItemKind::Pin, SchematicItemKind::WireCorner}); },
+        {"delete the pins and corners",
+         [] {
+             SelectKinds({SchematicItemKind::Pin, SchematicItemKind::WireCorner});
+         },
          DeleteSelectedItems},
         {"delete the corners", [] { SelectKinds({SchematicItemKind::WireCorner}); }, DeleteSelectedItems},
         {"delete the wires", [] { SelectKinds({SchematicItemKind::Wire}); }, DeleteSelectedItems},
-        {"cut all",
-         SelectAll,
+        {"cut all", SelectAll,
          [] {
              CopySelectionToClipboard();
              DeleteSelectedItems();
          }},
-        {"move every other block onto the next and merge",
-         SelectEveryOtherBlock,
+        {"move every other block onto the next and merge", SelectEveryOtherBlock,
          [] {
              MoveSelectedItems(1000, 0, kFalse);
              int16_t noQuestion = kTrue;
@@ -126,7 +127,8 @@ const std::vector<Command>& Commands() {
          [] {
              ClearSelection();
              for (int32_t slot = 1; slot <= LayoutHighestUsed(); ++slot) {
-                 if (InEveryOtherBlock(slot) && EntryAt(slot).Kind == SchematicItemKind::Wire) AddEntryToSelection(slot);
+                 if (InEveryOtherBlock(slot) && EntryAt(slot).Kind == SchematicItemKind::Wire)
+                     AddEntryToSelection(slot);
              }
          },
          GiveSelectedWiresOwnEndCorners},
@@ -153,7 +155,8 @@ class BulkLookups : public schematic_fixture::SchematicFileTest {
         command.run();
         std::string outcome = DumpSheet() + SelectionRows();
         for (const char* step : {"undone", "redone"}) {
-            outcome += std::string(step) + " " + std::to_string(Undo()) + "\n" + DumpSheet() + SelectionRows();
+            outcome +=
+                std::string(step) + " " + std::to_string(Undo()) + "\n" + DumpSheet() + SelectionRows();
         }
         EXPECT_EQ(IsSheetIndexBypassed(), bypassed);
         return outcome + "saved " + ReadFileBytes(Save(bypassed ? "walked.sch" : "looked-up.sch"));
