@@ -26,11 +26,12 @@ class RecordArray {
     int32_t Store(const R& record) {
         if (slots_.empty()) Init();
         int32_t i = FirstFree();
-        while (i <= Capacity() && !Traits::IsFree(slots_[i])) ++i;
         if (i > Capacity()) Grow(Capacity() + kGrowth);
         slots_[i] = record;
-        // The hint ends on the first free slot above the new record, or one past the end.
-        SetFirstFreeFrom(i + 1);
+        // Every slot up to the new record is in use. The hint stays just above it and the next store
+        // looks on from there: a store that follows a free below the hint (an undo step's saved copy
+        // taken as the item's own record is freed) starts on the freed slot and walks no used slots.
+        SetFirstFree(i + 1);
         return i;
     }
 
@@ -40,7 +41,7 @@ class RecordArray {
     void Free(int32_t index) {
         if (!IsInUse(index)) return;
         Traits::MarkFree(slots_[index]);
-        int32_t hint = FirstFree();
+        int32_t hint = firstFree_.load(std::memory_order_relaxed);
         while (index < hint && !firstFree_.compare_exchange_weak(hint, index, std::memory_order_relaxed)) {
         }
     }
@@ -74,7 +75,13 @@ class RecordArray {
     R& operator[](int32_t index) { return slots_[index]; }
     const R& operator[](int32_t index) const { return slots_[index]; }
     int32_t Capacity() const { return slots_.empty() ? 0 : static_cast<int32_t>(slots_.size()) - 1; }
-    int32_t FirstFree() const { return firstFree_.load(std::memory_order_relaxed); }
+    // The lowest free slot, or one past the end (the hint may stand on a used slot: every slot below
+    // it is in use).
+    int32_t FirstFree() const {
+        int32_t i = firstFree_.load(std::memory_order_relaxed);
+        while (i <= Capacity() && !Traits::IsFree(slots_[i])) ++i;
+        return i;
+    }
     int32_t CountInUse() const {
         int32_t n = 0;
         for (int32_t i = 1; i <= Capacity(); ++i) n += Traits::IsFree(slots_[i]) ? 0 : 1;

@@ -8,8 +8,10 @@
 #include "schematic_document/entry_operations.h"
 #include "schematic_document/item_dispatch.h"
 #include "schematic_document/item_group.h"
+#include "schematic_document/link_lookup.h"
 #include "schematic_document/schematic_table.h"
 #include "schematic_document/schematic_undo.h"
+#include "schematic_document/sheet_index.h"
 
 namespace wiremill {
 
@@ -36,6 +38,25 @@ void UnlinkFromGroup(int32_t slot) {
         shortened.FirstMember = next;
         ReplaceGroup(group, shortened);
         return;
+    }
+    // The member before it: in a sound chain the one member of the group that names it. The chain is
+    // walked from its start only when several do (the member reached first is the one relinked), and
+    // with the look-ups bypassed.
+    if (!IsSheetIndexBypassed()) {
+        std::vector<int32_t> before;
+        FindEntriesBefore(slot, &before);
+        int32_t previous = 0;
+        int32_t found = 0;
+        for (const int32_t m : before) {
+            if (!IsLiveMemberOf(m, group)) continue;
+            previous = m;
+            ++found;
+        }
+        if (found == 0) return;
+        if (found == 1) {
+            SetItemGroupLinks(previous, group, next);
+            return;
+        }
     }
     int32_t steps = 0;
     for (int32_t m = record.FirstMember; IsLiveMemberOf(m, group) && steps <= LayoutHighestUsed(); ++steps) {
@@ -145,8 +166,11 @@ int16_t RemoveBoardEdgeFromRing(int32_t slot) {
 void DeletePadKeepingTraces(int32_t slot) {
     const PinRecord pin = PadRecordAt(EntryAt(slot).RecordIndex);
     int32_t corner = 0;
-    const int32_t highest = LayoutHighestUsed();
-    for (int32_t w = 1; w <= highest; ++w) {
+    // The wires at the pin in slot order, as a walk of the table visits them; the rules below only
+    // take wires away from the pin, so no later wire comes to end on it.
+    std::vector<int32_t> wires;
+    FindWiresAtNode(slot, &wires);
+    for (const int32_t w : wires) {
         if (!IsWire(w)) continue;
         if (WireAt(w).EndA != slot && WireAt(w).EndB != slot) continue;
         if (DeleteTraceIfShort(w)) continue;
@@ -172,7 +196,11 @@ int16_t DeleteCornerJoiningTraces(int32_t slot) {
     int32_t firstWire = 0;
     int32_t farNode = 0;
     std::vector<int32_t> loops;
-    for (int32_t w = 1; w <= LayoutHighestUsed(); ++w) {
+    // The wires at the corner in slot order: ends are only drawn away from it (or kept on it), so the
+    // wires a walk of the table would meet are these.
+    std::vector<int32_t> wires;
+    FindWiresAtNode(slot, &wires);
+    for (const int32_t w : wires) {
         if (!IsWire(w)) continue;
         for (int end = 0; end < 2; ++end) {
             const WireRecord& wire = WireAt(w);
@@ -202,9 +230,9 @@ int16_t DeleteCornerJoiningTraces(int32_t slot) {
 
 void DeleteCornerIfUnused(int32_t slot) {
     if (EntryAt(slot).Kind != SchematicItemKind::WireCorner) return;
-    for (int32_t w = 1; w <= LayoutHighestUsed(); ++w) {
-        if (IsWire(w) && (WireAt(w).EndA == slot || WireAt(w).EndB == slot)) return;
-    }
+    std::vector<int32_t> wires;
+    FindWiresAtNode(slot, &wires);
+    if (!wires.empty()) return;
     DeleteCorner(slot);
 }
 

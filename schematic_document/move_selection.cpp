@@ -1,11 +1,14 @@
 #include "schematic_document/move_selection.h"
 
+#include <vector>
+
 #include "layout_document/dirty_rect.h"
 #include "layout_document/program_roles.h"
 #include "layout_document/units.h"
 #include "schematic_document/entry_operations.h"
 #include "schematic_document/hit_testing.h"
 #include "schematic_document/invalidate_item.h"
+#include "schematic_document/link_lookup.h"
 #include "schematic_document/selection_commands.h"
 
 namespace wiremill {
@@ -195,12 +198,9 @@ void MoveSelectedItems(int32_t dx, int32_t dy, int16_t snapEach) {
 }
 
 void UpdateTracesAtNode(int32_t slot) {
-    const int32_t highest = LayoutHighestUsed();
-    for (int32_t i = 1; i <= highest; ++i) {
-        const SchematicEntry& row = EntryAt(i);
-        if (row.Kind != SchematicItemKind::Wire) continue;
-        const WireRecord& w = TraceRecordAt(row.RecordIndex);
-        if (w.EndA != slot && w.EndB != slot) continue;
+    std::vector<int32_t> wires;
+    FindWiresAtNode(slot, &wires);
+    for (const int32_t i : wires) {
         InvalidateItem(i);
         RefreshEntryBounds(i);
         InvalidateItem(i);

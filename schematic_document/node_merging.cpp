@@ -12,6 +12,7 @@
 #include "schematic_document/entry_operations.h"
 #include "schematic_document/hit_testing.h"
 #include "schematic_document/item_dispatch.h"
+#include "schematic_document/link_lookup.h"
 #include "schematic_document/schematic_table.h"
 #include "schematic_document/selection_commands.h"
 #include "schematic_document/sheet_index.h"
@@ -175,8 +176,10 @@ int16_t MergeItems(int32_t removed, int32_t kept, int16_t* ask) {
                  "Generally, merging is recommended.")) {
         return 0;
     }
-    const int32_t highest = LayoutHighestUsed();
-    for (int32_t w = 1; w <= highest; ++w) {
+    // The wires at X in slot order, as a walk of the table meets them: ends only leave X here.
+    std::vector<int32_t> wires;
+    FindWiresAtNode(removed, &wires);
+    for (const int32_t w : wires) {
         for (int end = 0; end < 2; ++end) {
             const SchematicEntry& row = EntryAt(w);
             if (row.Kind != SchematicItemKind::Wire) break;
@@ -205,9 +208,9 @@ int16_t MergeItems(int32_t removed, int32_t kept, int16_t* ask) {
 
 int16_t ConnectItemsByTrace(int32_t a, int32_t b, int16_t* ask) {
     if (EntryAt(a).Parent == 0 || EntryAt(b).Parent == 0) return -1;
-    const int32_t highest = LayoutHighestUsed();
-    for (int32_t w = 1; w <= highest; ++w) {
-        if (EntryAt(w).Kind != SchematicItemKind::Wire) continue;
+    std::vector<int32_t> wires;
+    FindWiresAtNode(a, &wires);
+    for (const int32_t w : wires) {
         const WireRecord& record = TraceRecordAt(EntryAt(w).RecordIndex);
         if ((record.EndA == a && record.EndB == b) || (record.EndA == b && record.EndB == a)) return -1;
     }

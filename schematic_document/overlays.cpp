@@ -1,5 +1,6 @@
 #include "schematic_document/overlays.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "schematic_document/item_group.h"
 #include "schematic_document/item_pin.h"
 #include "schematic_document/item_wire.h"
+#include "schematic_document/link_lookup.h"
 #include "schematic_document/move_selection.h"
 #include "schematic_document/node_merging.h"
 #include "schematic_document/schematic_table.h"
@@ -27,13 +29,9 @@ void PointWireEndAt(int32_t wireSlot, int16_t end, int32_t node) {
 }
 
 bool OtherWireEndsOn(int32_t node, int32_t wireSlot) {
-    const int32_t highest = LayoutHighestUsed();
-    for (int32_t slot = 1; slot <= highest; ++slot) {
-        if (slot == wireSlot || !IsEntryInUse(slot) || EntryAt(slot).Kind != SchematicItemKind::Wire) continue;
-        const WireRecord& w = TraceRecordAt(EntryAt(slot).RecordIndex);
-        if (w.EndA == node || w.EndB == node) return true;
-    }
-    return false;
+    std::vector<int32_t> wires;
+    FindWiresAtNode(node, &wires);
+    return std::any_of(wires.begin(), wires.end(), [&](int32_t slot) { return slot != wireSlot; });
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "schematic_document/item_dispatch.h"
+#include "schematic_document/link_lookup.h"
 #include "schematic_document/selection_list.h"
 #include "schematic_document/sheet_index.h"
 
@@ -16,6 +17,17 @@ SchematicTableState g_table;
 SchematicDocumentState g_document;
 gdi::Point g_userOrigin;
 SchematicEntry g_scratch;
+
+// Every row handed out for writing, added, set or freed is marked for both look-ups over the rows.
+void MarkChanged(int32_t slot) {
+    MarkSheetEntryChanged(slot);
+    MarkLinksChanged(slot);
+}
+
+void MarkAllChanged() {
+    MarkAllSheetEntriesChanged();
+    MarkAllLinksChanged();
+}
 
 void GrowTo(int32_t capacity) {
     g_table.Rows.resize(static_cast<size_t>(capacity) + 1);
@@ -62,7 +74,7 @@ SchematicEntry& MutableEntry(int32_t slot) {
         g_scratch = SchematicEntry{};
         return g_scratch;
     }
-    MarkSheetEntryChanged(slot);
+    MarkChanged(slot);
     return g_table.Rows[slot];
 }
 
@@ -71,14 +83,14 @@ bool IsEntryInUse(int32_t slot) {
 }
 
 void InitLayoutTable() {
-    MarkAllSheetEntriesChanged();
+    MarkAllChanged();
     g_table = SchematicTableState{};
     g_table.Rows.resize(1);
 }
 
 void ClearLayoutItems() {
     ClearSelection();
-    MarkAllSheetEntriesChanged();
+    MarkAllChanged();
     g_userOrigin = {0, 0};
     for (int32_t slot = 1; slot <= g_table.HighestUsed; ++slot) {
         SchematicEntry& row = g_table.Rows[slot];
@@ -96,7 +108,7 @@ SchematicTableState TakeLayoutTable() {
 }
 
 void PutLayoutTable(SchematicTableState table) {
-    MarkAllSheetEntriesChanged();
+    MarkAllChanged();
     g_table = std::move(table);
     if (g_table.Rows.empty()) g_table.Rows.resize(1);
 }
@@ -105,7 +117,7 @@ int32_t AddLayoutEntry(const SchematicEntry& entry) {
     if (g_table.FirstFree > g_table.Capacity) GrowTo(g_table.Capacity + kGrowth);
     const int32_t slot = g_table.FirstFree;
     g_table.Rows[slot] = entry;
-    MarkSheetEntryChanged(slot);
+    MarkChanged(slot);
     if (g_table.HighestUsed < slot) g_table.HighestUsed = slot;
     g_table.FirstFree = slot + 1;
     AdvanceHint();
@@ -117,7 +129,7 @@ void SetLayoutEntryAt(const SchematicEntry& entry, int32_t slot) {
     if (slot < 1) return;
     if (slot > g_table.Capacity) GrowTo((slot / kGrowth + 1) * kGrowth);
     g_table.Rows[slot] = entry;
-    MarkSheetEntryChanged(slot);
+    MarkChanged(slot);
     if (g_table.HighestUsed < slot) g_table.HighestUsed = slot;
     AdvanceHint();
     g_document.Modified = kTrue;
@@ -126,7 +138,7 @@ void SetLayoutEntryAt(const SchematicEntry& entry, int32_t slot) {
 void FreeLayoutEntry(int32_t slot) {
     if (slot < 1 || slot > g_table.Capacity) return;
     g_table.Rows[slot].Kind = SchematicItemKind::Free;
-    MarkSheetEntryChanged(slot);
+    MarkChanged(slot);
     if (slot < g_table.FirstFree) g_table.FirstFree = slot;
     if (slot == g_table.HighestUsed) {
         int32_t h = slot - 1;

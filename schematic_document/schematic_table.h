@@ -3,7 +3,8 @@
 // members) and is written to the file as it is. Owns the rows, their bookkeeping (capacity, first-free
 // hint, highest used), the open schematic's document state and the user origin. Rows change only
 // through the procedures here and the entry operations built on them; every row handed out for
-// writing, added, set or freed is marked for the sheet index (all rows at a clear or a sheet switch).
+// writing, added, set or freed is marked for the sheet index and the link look-up (all rows at a clear
+// or a sheet switch).
 #pragma once
 
 #include <cstdint>

@@ -69,9 +69,11 @@ bool AskAnyway(const char* problem) {
 
 void FlipSelectionTopToBottomCommand() {
     if (!IsGestureIdle()) return;
-    ClearUndoList();
-    FlipSelectionTopToBottom();
-    CallRepaintDirtyRect();
+    RunWithBusyPointer(Selection().LiveCount, [] {
+        ClearUndoList();
+        FlipSelectionTopToBottom();
+        CallRepaintDirtyRect();
+    });
 }
 
 int16_t CheckItemsCanBeGroupedAsComponent() {

@@ -34,22 +34,34 @@ EditMenuStates GetEditMenuStates(const std::string& lastSearchText) {
     return s;
 }
 
+void RunWithBusyPointer(int32_t entries, const std::function<void()>& edit) {
+    constexpr int32_t kBusyEntries = 1000;
+    const bool busy = entries >= kBusyEntries;
+    if (busy) SetBusyCursor(kTrue);
+    edit();
+    if (busy) SetBusyCursor(kFalse);
+}
+
 void DeleteSelection() {
     if (!IsGestureIdle()) return;
-    ClearUndoList();
-    DeleteSelectedItems();
-    CallRepaintDirtyRect();
+    RunWithBusyPointer(Selection().LiveCount, [] {
+        ClearUndoList();
+        DeleteSelectedItems();
+        CallRepaintDirtyRect();
+    });
 }
 
 void UndoLastEdit() {
     if (!IsGestureIdle()) return;
-    Undo();  // repaints what it replayed
+    RunWithBusyPointer(TheUndoList().NextSlot - 1, [] { Undo(); });  // which repaints what it replayed
 }
 
 void GroupSelection() {
     if (!IsGestureIdle() || CanGroupSelection() != -1) return;
-    ClearUndoList();
-    GroupSelectedItems(SchematicGroupKind::Plain);
+    RunWithBusyPointer(Selection().LiveCount, [] {
+        ClearUndoList();
+        GroupSelectedItems(SchematicGroupKind::Plain);
+    });
 }
 
 int16_t CanGroupSelection() {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace wiremill {
@@ -26,6 +27,10 @@ struct EditMenuStates {
 };
 // The states for the live sheet's selection; the last search text decides Find next.
 EditMenuStates GetEditMenuStates(const std::string& lastSearchText);
+
+// Runs an edit on the given number of entries, under the busy pointer when they are so many that the
+// edit and its repaint take a noticeable time.
+void RunWithBusyPointer(int32_t entries, const std::function<void()>& edit);
 
 void DeleteSelection();
 void UndoLastEdit();

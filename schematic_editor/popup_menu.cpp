@@ -109,9 +109,11 @@ void ShowPropertiesOfPopupItem(int32_t popupItem) {
 
 void FlipSelectionRightToLeftCommand() {
     if (!IsGestureIdle()) return;
-    ClearUndoList();
-    FlipSelectionRightToLeft();
-    CallRepaintDirtyRect();
+    RunWithBusyPointer(Selection().LiveCount, [] {
+        ClearUndoList();
+        FlipSelectionRightToLeft();
+        CallRepaintDirtyRect();
+    });
 }
 
 }  // namespace wiremill

@@ -1,5 +1,7 @@
 #include "sheet_builder.h"
 
+#include <algorithm>
+#include <cmath>
 #include <sstream>
 
 #include "layout_document/dirty_rect.h"
@@ -171,6 +173,51 @@ int32_t AddTestGroup(const std::vector<int32_t>& members, int16_t groupKind, con
         SetItemGroupLinks(members[i], group, i + 1 < members.size() ? members[i + 1] : 0);
     }
     return group;
+}
+
+void AddTestBlock(int32_t x, int32_t y) {
+    const int32_t pin1 = AddTestPin(x, y, 1, "A", 1);
+    const int32_t pin2 = AddTestPin(x + 300, y, 3, "B", 2);
+    const int32_t body = AddTestRect(x + 50, y - 50, x + 250, y + 50);
+    const int32_t mark = AddTestLine(x + 100, y, x + 200, y);
+    AddTestGroup({pin1, pin2, body, mark}, SchematicGroupKind::Component, "10k", "R1");
+    const int32_t pin3 = AddTestPin(x + 600, y + 300, 2, "", 1);
+    const int32_t pin4 = AddTestPin(x + 600, y + 600, 4, "", 2);
+    const int32_t ring = AddTestArc(x + 650, y + 450, 50, 1);
+    AddTestGroup({pin3, pin4, ring}, SchematicGroupKind::Component, "1uF", "C1");
+    const int32_t c1 = AddTestCorner(x + 450, y);
+    const int32_t c2 = AddTestCorner(x + 450, y + 300);
+    const int32_t c3 = AddTestCorner(x + 450, y + 600);
+    AddTestWire(pin2, c1);
+    AddTestWire(c1, c2);
+    AddTestWire(c2, pin3);
+    AddTestWire(c2, c3);
+    AddTestWire(pin4, c3);
+    const int32_t loose = AddTestPin(x - 200, y);
+    AddTestWire(loose, pin1);
+    AddTestText(x, y + 700, "N1");
+}
+
+namespace {
+
+constexpr int32_t kBlockPitch = 1000;
+
+int32_t BlockColumns(int32_t count) {
+    return std::max(1, static_cast<int32_t>(std::sqrt(static_cast<double>(count))));
+}
+
+}  // namespace
+
+void AddTestBlocks(int32_t count) {
+    const int32_t columns = BlockColumns(count);
+    for (int32_t b = 0; b < count; ++b) {
+        AddTestBlock((b % columns) * kBlockPitch, (b / columns) * kBlockPitch + 100);
+    }
+}
+
+gdi::Rect TestBlocksExtent(int32_t count) {
+    const int32_t columns = BlockColumns(count);
+    return {-200, 0, columns * kBlockPitch, (count + columns - 1) / columns * kBlockPitch};
 }
 
 void RescaleTestSheet() {

@@ -32,6 +32,15 @@ std::vector<int32_t> AddTestBorder(const std::vector<gdi::Point>& points);
 int32_t AddTestGroup(const std::vector<int32_t>& members, int16_t groupKind = wiremill::SchematicGroupKind::Plain,
                      const std::string& label1 = "", const std::string& label2 = "");
 
+// Twenty entries around (x, y) that hold every kind but the page border: two components (pins, a
+// rectangle, a line, an arc), three wire corners of which one is a junction, the wires between them, a
+// free pin wired to a component pin and a free text. Blocks 1000 mils apart do not touch.
+constexpr int32_t kTestBlockEntries = 20;
+void AddTestBlock(int32_t x, int32_t y);
+// Blocks on a square grid from (0, 100), 1000 mils apart, and the extent in mils they cover.
+void AddTestBlocks(int32_t count);
+gdi::Rect TestBlocksExtent(int32_t count);
+
 // Recomputes every entry's bounds for the current zoom (the program's ScaleItemsInLayout).
 void RescaleTestSheet();
 

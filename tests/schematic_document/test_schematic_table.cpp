@@ -81,6 +81,14 @@ TEST_F(SchematicTable, RecordArraysFillTheFreedSlotAndMoveTheHintPastUsedOnes) {
     EXPECT_EQ(PadRecordFirstFree(), 3);
     EXPECT_EQ(AddPad(PinRecord{}), 3);
     EXPECT_EQ(PadRecordFirstFree(), 11);
+    // A store after a free below the hint takes the freed slot; the next one the lowest free above.
+    DeletePadRecord(7);
+    DeletePadRecord(5);
+    EXPECT_EQ(AddPad(PinRecord{}), 5);
+    EXPECT_EQ(PadRecordFirstFree(), 7);
+    EXPECT_EQ(AddPad(PinRecord{}), 7);
+    EXPECT_EQ(AddPad(PinRecord{}), 11);
+    DeletePadRecord(11);
     for (int i = 0; i < 91; ++i) AddPad(PinRecord{});
     EXPECT_EQ(PadRecordCapacity(), 200);
     EXPECT_EQ(PadRecordFirstFree(), 102);

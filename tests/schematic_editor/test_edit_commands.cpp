@@ -6,7 +6,11 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <functional>
+#include <string>
+#include <tuple>
+#include <vector>
 
+#include "layout_document/program_roles.h"
 #include "platform/clipboard_text.h"
 #include "schematic_document/item_group.h"
 #include "schematic_document/schematic_table.h"
@@ -64,6 +68,46 @@ TEST(EditCommands, DeleteIsOneUndoStep) {
     UndoLastEdit();
     EXPECT_TRUE(IsEntryInUse(a));
     EXPECT_TRUE(IsEntryInUse(b));
+}
+
+std::vector<int16_t> g_busy;
+
+void RecordBusy(int16_t busy) {
+    g_busy.push_back(busy);
+}
+
+// Delete, Undo and Group on a thousand entries or more run under the busy pointer, which is taken
+// away again when they end; on fewer it does not show.
+TEST(EditCommands, LongCommandsShowTheBusyPointer) {
+    for (const int32_t count : {999, 1000}) {
+        SCOPED_TRACE(std::to_string(count) + " texts");
+        ResetTestSheet();
+        ProgramRoles roles = Roles();
+        roles.SetBusyCursor = &RecordBusy;
+        SetProgramRoles(roles);
+        std::vector<int32_t> texts;
+        for (int32_t i = 0; i < count; ++i) texts.push_back(AddTestText(0, 100 * i, "T"));
+        const auto selectTexts = [&] {
+            for (int32_t text : texts) AddEntryToSelection(text);
+        };
+        const std::vector<int16_t> shown =
+            count >= 1000 ? std::vector<int16_t>{-1, 0} : std::vector<int16_t>{};
+        // The undo puts the texts back unselected: they are selected again for the group.
+        const std::vector<std::tuple<const char*, std::function<void()>, std::function<void()>>> commands = {
+            {"delete", selectTexts, DeleteSelection},
+            {"undo", [] {}, UndoLastEdit},
+            {"group", selectTexts, GroupSelection}};
+        for (const auto& [name, select, run] : commands) {
+            SCOPED_TRACE(name);
+            select();
+            g_busy.clear();
+            run();
+            EXPECT_EQ(g_busy, shown);
+        }
+        EXPECT_EQ(CountEntriesOfKind(SchematicItemKind::Group), 1);
+        EXPECT_EQ(CountEntriesOfKind(SchematicItemKind::Text), count);
+    }
+    ResetTestSheet();
 }
 
 TEST(EditCommands, BillOfMaterialsLinesAndTheClipboardsAnswer) {
