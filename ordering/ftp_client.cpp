@@ -259,6 +259,9 @@ void OnControlClosed() {
 }
 
 void OnControlSocketError(int32_t number) {
+    if (g.CommandWord == "QUIT") return OnControlClosed();  // the session is over either way
+    // Whatever ends the control connection's handshake, no login goes to that server.
+    if (g.CommandWord == "TLS") return Fail(FtpCode::NotVerified);
     switch (number) {
         case platform::kSocketErrorTimedOut:
             Fail(FtpCode::TimedOut);
@@ -277,7 +280,7 @@ void OnControlSocketError(int32_t number) {
             OnControlClosed();
             break;
         default:
-            if (g.CommandWord != "QUIT") Fail(FtpCode::SocketError);
+            Fail(FtpCode::SocketError);
     }
 }
 

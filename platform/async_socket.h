@@ -25,7 +25,9 @@ constexpr int32_t kSocketErrorRefused = 10061;
 constexpr int32_t kSocketErrorHostNotFound = 11001;
 constexpr int32_t kSocketErrorNoData = 11002;
 constexpr int32_t kSocketErrorOther = 10050;
-// The TLS handshake failed or the peer's certificate did not pass (chain or host name).
+// The peer's certificate did not pass (chain or host name), or the trusted certificates cannot be
+// read. A handshake that fails otherwise (the peer speaks no TLS, or none the socket accepts) raises
+// kSocketErrorOther.
 constexpr int32_t kSocketErrorNotVerified = 20001;
 // An established TLS connection ended without the peer's close_notify (a bare end of the stream, or one
 // inside a record): what came before it is whole, but the peer may have had more to say.

@@ -320,7 +320,7 @@ void OnDisconnected(int32_t id, const ConnectionPtr& conn) {
         const TlsAdvance step = conn->tls->Advance(&dropped);
         if (step.peerClosed) return OnPeerClosedTls(id, conn);
         slot->conn = nullptr;
-        RaiseError(slot, kSocketErrorCut, step.error.empty() ? "The connection was cut without the TLS close." : step.error);
+        RaiseError(slot, kSocketErrorCut, "The connection was cut without the TLS close.");
         return;
     }
     slot->conn = nullptr;
@@ -436,9 +436,7 @@ bool StartAsyncSocketTls(int32_t id, const SocketTls& tls) {
         Fail(id, conn, kSocketErrorUnprotected, "The peer sent data before the TLS handshake.");
         return false;
     }
-    if (!StartTls(id, conn)) return false;
-    if (conn->tcp && conn->tcp->bytesAvailable() > 0) SchedulePump(id, conn);
-    return true;
+    return StartTls(id, conn);
 }
 
 void CloseAsyncSocket(int32_t id) {

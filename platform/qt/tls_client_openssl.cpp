@@ -154,10 +154,13 @@ TlsAdvance TlsClient::Advance(std::string* plain) {
         if (r != 1) {
             const int e = SSL_get_error(ssl_, r);
             if (e == SSL_ERROR_WANT_READ || e == SSL_ERROR_WANT_WRITE) return result;
-            result.failed = result.notVerified = true;
+            // The peer's certificate failed its check, or the handshake itself (what the peer sent was
+            // no TLS, or no TLS both sides speak).
             const long verify = SSL_get_verify_result(ssl_);
-            result.error = verify != X509_V_OK ? X509_verify_cert_error_string(verify)
-                                               : LastOpenSslError("The TLS handshake failed");
+            result.failed = true;
+            result.notVerified = verify != X509_V_OK;
+            result.error = result.notVerified ? X509_verify_cert_error_string(verify)
+                                              : LastOpenSslError("The TLS handshake failed");
             return result;
         }
         established_ = result.established = true;
@@ -181,10 +184,9 @@ TlsAdvance TlsClient::Advance(std::string* plain) {
             break;
         }
         result.failed = true;
-        // Without close_notify: a bare end of the stream, or one inside a record.
-        result.cut = streamEnded_;
-        result.error = result.cut ? "The connection was cut without the TLS close."
-                                  : LastOpenSslError("The TLS connection failed");
+        // After the end of the stream: it came without close_notify, bare or inside a record.
+        result.error = streamEnded_ ? "The connection was cut without the TLS close."
+                                    : LastOpenSslError("The TLS connection failed");
         break;
     }
     return result;

@@ -32,9 +32,8 @@ using TlsSessionStorePtr = std::shared_ptr<TlsSessionStore>;
 struct TlsAdvance {
     bool established = false;   // the handshake finished during this call, with the peer verified
     bool peerClosed = false;    // the peer's close_notify arrived
-    bool cut = false;           // the stream ended without close_notify (failed is set too)
     bool failed = false;        // the handshake or the connection failed; `error` says why
-    bool notVerified = false;   // ... during the handshake (the peer was not verified)
+    bool notVerified = false;   // ... on the peer's certificate (its chain or its name)
     std::string error;
 };
 

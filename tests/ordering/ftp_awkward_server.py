@@ -4,7 +4,8 @@
 # the LF of each reply held back, multi-line replies holding lines such as "22000 ...", silence at a
 # chosen command, a chosen reply in place of the usual one, a download that never ends, and TLS 1.3
 # session tickets on request. As a hostile peer (--hostile) it attacks the downloads (those of the
-# --target file, or all): clear bytes on the data connection before its TLS handshake, a stream cut
+# --target file, or all): clear bytes on the data connection before its TLS handshake or in place of
+# the server's part of it, a stream cut
 # by a bare TCP close in the middle or inside the last record, a record with a flipped byte, the
 # control connection closed after RETR (bare or with close_notify), or a data connection whose
 # certificate is another's followed at once by 425; each but the last then says 226 as if all went
@@ -150,6 +151,11 @@ class Session:
                 pipe = RecordPipe(raw, self.data_context)
                 pipe.raw.sendall(pipe.records(content))
                 pipe.close_notify()
+            elif mode == "clear-in-handshake":
+                self.send("150 Sending.\r\n")
+                raw.recv(65536)  # the client's hello
+                raw.sendall(INJECTED)
+                time.sleep(0.2)
             elif mode == "data-cert":
                 self.send("150 Sending.\r\n")
                 try:
@@ -321,9 +327,9 @@ def main():
     parser.add_argument("--oversize", action="store_true", help="every download streams without end")
     parser.add_argument("--tickets", action="store_true", help="send TLS 1.3 session tickets (none by default)")
     parser.add_argument("--max-tls", default="", help="the newest TLS version offered: 1.2 or 1.3")
-    parser.add_argument("--hostile", default="", choices=["", "clear-first", "cut-mid", "cut-last-record",
-                                                          "corrupt-record", "close-control",
-                                                          "close-control-tls", "data-cert"])
+    parser.add_argument("--hostile", default="",
+                        choices=["", "clear-first", "clear-in-handshake", "cut-mid", "cut-last-record",
+                                 "corrupt-record", "close-control", "close-control-tls", "data-cert"])
     parser.add_argument("--target", default="", help="the downloads attacked: names ending so (all by default)")
     parser.add_argument("--data-cert", default="", help="certificate and key of the data connections")
     args = parser.parse_args()

@@ -1,9 +1,9 @@
 // The transfer against hostile TLS peers on 127.0.0.1 (the awkward server's --hostile modes): bytes in
-// the clear before a data connection's handshake, a download cut without close_notify in the middle or
-// inside its last record, a record with a flipped byte, the control connection closed while a download
-// waits, a data connection whose certificate is another's, a certificate that names its host in the
-// subject alone. Each must end with its code and message well before the time-out, with no file left
-// and nothing the attacker sent in any file or box; a proper server still gives every file whole.
+// the clear before or inside a data connection's handshake, a download cut without close_notify in the
+// middle or inside its last record, a record with a flipped byte, the control connection closed while a
+// download waits, a data connection whose certificate is another's, a certificate that names its host
+// in the subject alone. Each must end with its code and message well before the time-out, with no file
+// left and nothing the attacker sent in any file or box; a proper server still gives every file whole.
 #include <QElapsedTimer>
 #include <filesystem>
 #include <fstream>
@@ -108,6 +108,7 @@ TEST_F(HostilePeerTest, AttackedDownloadFailsAtOnceAndLeavesNoFile) {
     };
     const Case cases[] = {
         {"clear bytes on the data connection before its handshake", "clear-first"},
+        {"clear bytes in place of the server's handshake", "clear-in-handshake"},
         {"a bare close half-way through the download", "cut-mid"},
         {"a bare close inside the last record", "cut-last-record"},
         {"a record with a flipped byte", "corrupt-record"},
