@@ -28,12 +28,24 @@ const char* const kInjected = "INJECTED";
 const std::string kHostError = "Error communicating with the host.";
 const std::string kNotVerified = "The server could not be verified as the Tracemill server, so nothing was sent to it.";
 
-// Whether the server logged its attack (the log line is written before the attack, and read here).
-bool Attacked(FtpServerProcess& server) {
+int Occurrences(const std::string& text, const std::string& part) {
+    int n = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+    return n;
+}
+
+// How often the server has logged the text, once it has logged it `count` times or 2 s have passed
+// (the server logs from a process of its own).
+int Logged(FtpServerProcess& server, const std::string& text, int count = 1) {
     QElapsedTimer clock;
     clock.start();
-    while (server.Log().find("HOSTILE") == std::string::npos && clock.elapsed() < 2000) platform::WaitForEvents(20);
-    return server.Log().find("HOSTILE") != std::string::npos;
+    while (Occurrences(server.Log(), text) < count && clock.elapsed() < 2000) platform::WaitForEvents(20);
+    return Occurrences(server.Log(), text);
+}
+
+// Whether the server logged its attack (the log line is written before the attack).
+bool Attacked(FtpServerProcess& server) {
+    return Logged(server, "HOSTILE") > 0;
 }
 
 // Every file in the folder and below, by path.
@@ -220,6 +232,8 @@ TEST_F(HostilePeerTest, DataConnectionFailingVerificationAlwaysGives211) {
         EXPECT_LT(clock.elapsed(), kPromptMs);
         EXPECT_TRUE(FilesIn(custom_.Path()).empty());
     }
+    // Each refusal reached the server as the TLS alert that says why, not as a dropped connection.
+    EXPECT_EQ(Logged(server, "handshake failed [SSL: TLSV1_ALERT_UNKNOWN_CA]", 8), 8) << server.Log();
 }
 
 // A certificate signed by a trusted authority passes only when its subjectAltName names the host: the
@@ -249,6 +263,9 @@ TEST_F(HostilePeerTest, HostNamedOnlyInTheSubjectIsRefused) {
             EXPECT_EQ(FTPLogOff("Closing.", kTimeout), 0);
         }
         EXPECT_EQ(server.Log().find("<- USER") != std::string::npos, c.code == 0) << server.Log();
+        if (c.code != 0) {
+            EXPECT_GE(Logged(server, "alert bad certificate"), 1) << server.Log();  // refused with the reason
+        }
         EXPECT_FALSE(IsTransferWindowLoaded());
     }
 }
