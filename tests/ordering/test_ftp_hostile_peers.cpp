@@ -227,9 +227,10 @@ TEST_F(HostilePeerTest, DataConnectionFailingVerificationAlwaysGives211) {
         ASSERT_EQ(Connect(server), 0);
         QElapsedTimer clock;
         clock.start();
-        EXPECT_EQ(FTPDownloadFile("Downloading.", "/big.bin", CustomFile("big.bin"), kTimeout, 1 << 20),
-                  FtpCode::NotVerified);
+        const int16_t code = FTPDownloadFile("Downloading.", "/big.bin", CustomFile("big.bin"), kTimeout, 1 << 20);
         EXPECT_LT(clock.elapsed(), kPromptMs);
+        EXPECT_EQ(code, FtpCode::NotVerified);
+        EXPECT_EQ(GetFTPErrorText(code), kNotVerified);
         EXPECT_TRUE(FilesIn(custom_.Path()).empty());
     }
     // Each refusal reached the server as the TLS alert that says why, not as a dropped connection.
