@@ -125,6 +125,11 @@ class Session:
         data.settimeout(10)
         if self.protect and not raw_only:
             data = self.data_context.wrap_socket(data, server_side=True)
+            if self.args.reuse_required and not data.session_reused:
+                log("DATA NOT REUSED")
+                data.close()
+                self.send("522 SSL connection failed: session reuse required\r\n")
+                return None
         return data
 
     def hostile_retr(self, name, path):
@@ -326,6 +331,11 @@ def main():
     parser.add_argument("--reply", action="append", default=[], help="WORD=reply sent in place of the usual one")
     parser.add_argument("--oversize", action="store_true", help="every download streams without end")
     parser.add_argument("--tickets", action="store_true", help="send TLS 1.3 session tickets (none by default)")
+    parser.add_argument("--stateful-tickets", action="store_true",
+                        help="TLS 1.3 tickets kept in the server's session cache, as vsftpd keeps them: one of a "
+                        "connection that did not end with our close_notify is forgotten")
+    parser.add_argument("--reuse-required", action="store_true",
+                        help="a data connection that does not resume a session gets 522, as vsftpd's default")
     parser.add_argument("--max-tls", default="", help="the newest TLS version offered: 1.2 or 1.3")
     parser.add_argument("--hostile", default="",
                         choices=["", "clear-first", "clear-in-handshake", "cut-mid", "cut-last-record",
@@ -339,7 +349,9 @@ def main():
         context.load_cert_chain(cert)
         if args.max_tls == "1.2":
             context.maximum_version = ssl.TLSVersion.TLSv1_2
-        if not args.tickets:
+        if args.stateful_tickets:
+            context.options |= ssl.OP_NO_TICKET
+        elif not args.tickets:
             context.num_tickets = 0
         return context
 

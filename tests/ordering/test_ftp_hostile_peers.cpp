@@ -293,6 +293,23 @@ TEST_F(HostilePeerTest, UnusableTrustedCertificateFileIsNamed) {
     EXPECT_EQ(server.Log(), "");
 }
 
+// A server that keeps its sessions in a cache forgets one whose connection it did not close with its
+// own close_notify, as this server does after each upload: the next data connection must not offer
+// that connection's ticket, or a server requiring reuse refuses it.
+TEST_F(HostilePeerTest, TicketOfADataConnectionEndedBadlyIsNotOffered) {
+    FtpServerProcess server(root_.Path(), pem_,
+                            FtpServerProcess::Awkward{{"--stateful-tickets", "--reuse-required", "--max-tls", "1.3"}});
+    ASSERT_NE(server.port(), 0);
+    ASSERT_EQ(Connect(server), 0);
+    WriteAll(CustomFile("o.PLT"), Pattern(40000));
+    ASSERT_EQ(FTPUploadFile("Uploading.", CustomFile("o.PLT"), "INCOMING/O.PLT", kTimeout), 0) << server.Log();
+    ASSERT_EQ(FTPDownloadFile("Downloading.", "/big.bin", CustomFile("big.bin"), kTimeout, 1 << 20), 0) << server.Log();
+    EXPECT_TRUE(ReadAll(CustomFile("big.bin")) == Pattern(200000));
+    EXPECT_EQ(FTPLogOff("Closing.", kTimeout), 0);
+    EXPECT_TRUE(ReadAll(root_.File("INCOMING/O.PLT")) == Pattern(40000));
+    EXPECT_EQ(server.Log().find("DATA NOT REUSED"), std::string::npos) << server.Log();
+}
+
 // An invalid pricing file fetched during an order or a test leaves nothing of itself behind.
 TEST_F(HostilePeerTest, InvalidPricingDownloadLeavesNoTemporaryFile) {
     WriteAll(root_.File("INFO/Pricing.dat"), std::string("not a pricing file ") + kInjected);
