@@ -30,6 +30,9 @@ bool g_loginAccepted = false;  // the server took the login (230): a silence now
 // speaks before the command that uses it.
 bool g_dataTcpUp = false;
 bool g_transferAnswered = false;
+// The fault of the current data connection (206, or 211 when its server was not verified), kept until
+// the next data connection starts: it may come before the transfer command clears ErrorCode.
+int16_t g_dataFault = 0;
 std::FILE* g_download = nullptr;
 int64_t g_downloadLimit = 0;
 
@@ -41,6 +44,20 @@ double Now() {
 
 void Touch() {
     g.LastActivity = Now();
+}
+
+// Records a fault; the first one of a step stands, the rest follow from it (a server's 425 after the
+// client refused the data connection's certificate must not hide that refusal).
+void Fail(int32_t code) {
+    if (g.ErrorCode == 0) g.ErrorCode = code;
+}
+
+// A fault of the data connection ends the transfer at once: 211 when its server was not verified (over
+// TLS), 206 for anything else (refused, reset, bytes outside TLS, a corrupt record, a cut).
+void OnDataSocketError(int32_t number) {
+    const int16_t code = number == platform::kSocketErrorNotVerified && g_tls ? FtpCode::NotVerified : FtpCode::HostError;
+    if (g_dataFault == 0) g_dataFault = code;
+    Fail(code);
 }
 
 void YieldOnce() {
@@ -67,7 +84,7 @@ void SendFTPCommand(const std::string& text) {
     if (text.find_first_of("\r\n") != std::string::npos ||
         platform::AsyncSocketState(g_control) != platform::kSocketConnected ||
         !platform::SendAsyncSocketData(g_control, text + "\r\n"))
-        g.ErrorCode = FtpCode::HostError;
+        Fail(FtpCode::HostError);
 }
 
 int16_t SendFTPData(const std::string& bytes) {
@@ -94,15 +111,20 @@ void OnPassiveReply(const std::string& text) {
     // The data connection goes to the server already connected to: the reply's address is read (it
     // must parse) but never followed, so a reply cannot send the data elsewhere.
     if (!ParsePassiveReply(text, &address, &port) || peer.empty()) {
-        g.ErrorCode = FtpCode::HostError;
+        Fail(FtpCode::HostError);
         return;
     }
     platform::CloseAsyncSocket(g_data);
     g_dataSeen = false;
     g_dataTcpUp = false;
     g_transferAnswered = false;
-    if (!platform::ConnectAsyncSocket(g_data, peer, port)) {
-        g.ErrorCode = FtpCode::HostError;
+    g_dataFault = 0;
+    // With TLS the data connection is plain only until its handshake, during which the server says
+    // nothing: a byte before it is a fault, never a part of the file.
+    platform::SocketTls plainFirst;
+    plainFirst.upgradeFollows = g_tls;
+    if (!platform::ConnectAsyncSocket(g_data, peer, port, plainFirst)) {
+        Fail(FtpCode::HostError);
         return;
     }
     g.PassiveReady = -1;
@@ -111,7 +133,8 @@ void OnPassiveReply(const std::string& text) {
 void StartDataTlsWhenDue() {
     if (!g_tls || !g_dataTcpUp || !g_transferAnswered) return;
     g_transferAnswered = false;
-    if (!platform::StartAsyncSocketTls(g_data, DataTls())) g.ErrorCode = FtpCode::NotVerified;
+    // A refusal of the socket's own (bytes before the handshake) has been reported already.
+    if (!platform::StartAsyncSocketTls(g_data, DataTls())) OnDataSocketError(platform::kSocketErrorNotVerified);
 }
 
 // Acts on one reply; false stops the reading of this arrival.
@@ -120,15 +143,15 @@ bool ActOnReply(const FtpReplyLine& reply) {
     if (code == 0) return true;
     if (g.CommandWord == "AUTH") {
         if (code != 234) {
-            g.ErrorCode = FtpCode::NotVerified;
+            Fail(FtpCode::NotVerified);
             return false;
         }
-        if (!platform::StartAsyncSocketTls(g_control, ControlTls())) g.ErrorCode = FtpCode::NotVerified;
+        if (!platform::StartAsyncSocketTls(g_control, ControlTls())) Fail(FtpCode::NotVerified);
         g.CommandWord = "TLS";
         return false;
     }
     if ((g.CommandWord == "PBSZ" || g.CommandWord == "PROT") && code >= 300) {
-        g.ErrorCode = FtpCode::TransfersNotProtected;
+        Fail(FtpCode::TransfersNotProtected);
         return false;
     }
     switch (code) {
@@ -187,22 +210,22 @@ bool ActOnReply(const FtpReplyLine& reply) {
             SendFTPCommand("PASS " + g.Password);
             return true;
         case 450:
-            g.ErrorCode = FtpCode::FileBusy;
+            Fail(FtpCode::FileBusy);
             return true;
         case 500:
         case 501:
         case 502:
-            g.ErrorCode = FtpCode::BadSyntax;
+            Fail(FtpCode::BadSyntax);
             return true;
         case 530:
-            g.ErrorCode = FtpCode::LoginFailed;
+            Fail(FtpCode::LoginFailed);
             return true;
         case 550:
-            g.ErrorCode = FtpCode::NoSuchFile;
+            Fail(FtpCode::NoSuchFile);
             return true;
         default:
             if (code >= 400) {
-                g.ErrorCode = FtpCode::HostError;
+                Fail(FtpCode::HostError);
                 return false;
             }
             return true;
@@ -213,8 +236,8 @@ void ParseServerReplies() {
     const std::string arrival = platform::GetAsyncSocketData(g_control);
     // Nothing that comes with or after the 234 before the handshake may be read as coming from the
     // verified server.
-    if (g.CommandWord != "TLS" && !TakeReplyLines(&g_reader, arrival, ActOnReply) && g.ErrorCode == 0)
-        g.ErrorCode = FtpCode::HostError;  // a line longer than any reply
+    if (g.CommandWord != "TLS" && !TakeReplyLines(&g_reader, arrival, ActOnReply))
+        Fail(FtpCode::HostError);  // a line longer than any reply
     if (g.CommandWord == "TLS") g_reader = FtpReplyReader{};
 }
 
@@ -225,37 +248,55 @@ void OnControlEncrypted() {
     SendFTPCommand("USER " + g.UserName);
 }
 
+// The server ended the control connection: after QUIT that is the log-off (some servers close without
+// their TLS close after 221); at any other step the exchange ends at once with that step's code.
+void OnControlClosed() {
+    if (g.CommandWord == "QUIT") {
+        g.LoggedIn = 0;
+        return;
+    }
+    Fail(g_loginAccepted ? FtpCode::HostError : FtpCode::NotResponding);
+}
+
 void OnControlSocketError(int32_t number) {
+    if (g.CommandWord == "QUIT") return OnControlClosed();  // the session is over either way
+    // Whatever ends the control connection's handshake, no login goes to that server.
+    if (g.CommandWord == "TLS") return Fail(FtpCode::NotVerified);
     switch (number) {
         case platform::kSocketErrorTimedOut:
-            g.ErrorCode = FtpCode::TimedOut;
+            Fail(FtpCode::TimedOut);
             break;
         case platform::kSocketErrorRefused:
         case platform::kSocketErrorHostNotFound:
-            g.ErrorCode = FtpCode::HostNotFound;
+            Fail(FtpCode::HostNotFound);
             break;
         case platform::kSocketErrorNoData:
-            g.ErrorCode = FtpCode::NotResponding;
+            Fail(FtpCode::NotResponding);
             break;
         case platform::kSocketErrorNotVerified:
-            g.ErrorCode = FtpCode::NotVerified;
+            Fail(FtpCode::NotVerified);
+            break;
+        case platform::kSocketErrorCut:
+            OnControlClosed();
             break;
         default:
-            g.ErrorCode = FtpCode::SocketError;
+            Fail(FtpCode::SocketError);
     }
 }
 
 void OnDataArrival() {
     const std::string data = platform::GetAsyncSocketData(g_data);
+    // With TLS only a verified data connection carries the file (the socket hands nothing earlier).
+    if (g_tls && !g_dataSeen) return;
     if (g.CommandWord != "RETR" || g_download == nullptr || g.ErrorCode != 0) return;
     if (g.ByteCount + static_cast<int64_t>(data.size()) > g_downloadLimit) {
         // Nothing more is read: the transfer is given up at its bound.
         platform::AbortAsyncSocket(g_data);
-        g.ErrorCode = FtpCode::HostError;
+        Fail(FtpCode::HostError);
         return;
     }
     if (!data.empty() && std::fwrite(data.data(), 1, data.size(), g_download) != data.size()) {
-        g.ErrorCode = FileError::WriteFailed;
+        Fail(FileError::WriteFailed);
         return;
     }
     g.ByteCount += static_cast<int64_t>(data.size());
@@ -266,6 +307,7 @@ void OnDataArrival() {
 void CreateSockets() {
     platform::AsyncSocketEvents control;
     control.DataArrival = [](int32_t) { ParseServerReplies(); };
+    control.Close = OnControlClosed;
     control.Error = [](int32_t number, const std::string&) { OnControlSocketError(number); };
     control.Encrypted = OnControlEncrypted;
     g_control = platform::CreateAsyncSocket(control);
@@ -290,10 +332,7 @@ void CreateSockets() {
         ShowUploadProgress(g.ByteCount + sent);
         Touch();
     };
-    // A data connection whose server is not verified carries nothing; other errors end in the time-out.
-    data.Error = [](int32_t number, const std::string&) {
-        if (number == platform::kSocketErrorNotVerified && g_tls) g.ErrorCode = FtpCode::NotVerified;
-    };
+    data.Error = [](int32_t number, const std::string&) { OnDataSocketError(number); };
     g_data = platform::CreateAsyncSocket(data);
 }
 
@@ -396,7 +435,7 @@ void CloseDownload(bool keep, const std::string& path) {
     if (g_download != nullptr) {
         const bool written = std::fclose(g_download) == 0;
         g_download = nullptr;
-        if (!written && keep) g.ErrorCode = FileError::WriteFailed;
+        if (!written && keep) Fail(FileError::WriteFailed);
     }
     if (!keep) DeleteFileQuietly(path);
 }
@@ -444,6 +483,10 @@ std::string GetFTPErrorText(int32_t code) {
             return "The server could not be verified as the Tracemill server, so nothing was sent to it.";
         case FtpCode::TransfersNotProtected:
             return "The remote server would not encrypt file transfers, so no file was sent to it.";
+        case FtpCode::TrustFileUnusable:
+            return "The trusted certificate file \"" + g_settings.OrderServerTrustedCertificateFile +
+                   "\" cannot be read or holds no certificate, so the server could not be verified and nothing "
+                   "was sent to it.";
         default:
             return "Unable to communicate with the remote server.";
     }
@@ -467,6 +510,11 @@ int16_t FTPConnect(const std::string& host, const std::string& user, const std::
     CloseBothSockets();
     Touch();
     Pause();
+    if (g_tls && !g_settings.OrderServerTrustedCertificateFile.empty() &&
+        !platform::TrustedCertificatesReadable(g_settings.OrderServerTrustedCertificateFile)) {
+        CloseFTPConnection();
+        return FtpCode::TrustFileUnusable;
+    }
     if (!platform::ConnectAsyncSocket(g_control, host, g_settings.OrderServerPort)) {
         CloseFTPConnection();
         return FtpCode::NoConnection;
@@ -497,7 +545,7 @@ int16_t FTPUploadFile(const std::string& caption, const std::string& localPath, 
     g.ChunksSent = 0;
     g.ByteCount = 0;
     g.CommandDone = 0;
-    g.ErrorCode = 0;
+    g.ErrorCode = g_dataFault;
     ShowUploadProgress(0);
     g.CommandWord = "STOR";
     SendFTPCommand("STOR " + remoteName);
@@ -546,7 +594,7 @@ int16_t FTPDownloadFile(const std::string& caption, const std::string& remoteNam
     g.ByteCount = 0;
     ShowDownloadProgress(0);
     g.CommandDone = 0;
-    g.ErrorCode = 0;
+    g.ErrorCode = g_dataFault;
     g.CommandWord = "RETR";
     SendFTPCommand("RETR " + remoteName);
     Touch();

@@ -2,9 +2,12 @@
 // over passive-mode data connections, and logs off. Speaks explicit TLS (AUTH TLS, then PBSZ 0 and
 // PROT P) with the server's certificate checked on the control and every data connection, unless the
 // setting turns TLS off on purpose; a data connection resumes the control connection's TLS session and
-// starts its handshake once the server has answered the transfer command. Replies and socket events only set flags of FTPSessionState; the
-// steps wait for them while events run, each wait bounded by a time-out from the last activity. Owns
-// the session state and the two sockets, which live as long as the transfer window.
+// starts its handshake once the server has answered the transfer command, and carries the file only
+// through TLS: a byte before its handshake, a corrupt record or a stream cut without close_notify fails
+// the transfer. Replies and socket events only set flags of FTPSessionState; the steps wait for them
+// while events run, each wait bounded by a time-out from the last activity, and a fault of either
+// connection ends the wait at once. Owns the session state and the two sockets, which live as long as
+// the transfer window.
 #pragma once
 
 #include <cstdint>
@@ -27,6 +30,9 @@ constexpr int16_t NotVerified = 211;  // TLS refused or the server's certificate
 // PBSZ or PROT refused after the login went over verified TLS: the data connections would be plain,
 // so no file is sent.
 constexpr int16_t TransfersNotProtected = 212;
+// The file of extra trusted certificates the settings name cannot be read or holds no certificate, so
+// no server could be verified; nothing was sent. Its text names the file.
+constexpr int16_t TrustFileUnusable = 213;
 }  // namespace FtpCode
 
 struct FTPSessionState {

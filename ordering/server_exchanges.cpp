@@ -85,6 +85,12 @@ int16_t ReplacePricingFile(const std::string& target, const std::string& downloa
     return code;
 }
 
+// Removes a file of server bytes on every way out of the step that fetched it.
+struct RemovedOnExit {
+    const std::string& path;
+    ~RemovedOnExit() { DeleteFileQuietly(path); }
+};
+
 std::string UpperCase(std::string text) {
     for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     return text;
@@ -151,6 +157,7 @@ bool RunServerMessageScript(const std::string& script) {
 
 int16_t ProcessServerMessages() {
     const std::string local = CallGetCustomFilesDirectory() + kScriptLocal;
+    const RemovedOnExit removed{local};
     const int16_t code =
         FTPDownloadFile("Retrieving status from Tracemill.", kScriptRemote, local, TransferTimeout(), kMaxMessageScriptBytes);
     if (code == FtpCode::Cancelled) return code;
@@ -176,6 +183,8 @@ int16_t DownloadPricingFile(bool reportInvalid) {
     const std::string target = folder + "Pricing.dat";
     const std::string temporary = folder + "Pricing.tmp";
     DeleteFileQuietly(temporary);
+    // What the server sent never stays beside the pricing file: it is copied in when valid, else dropped.
+    const RemovedOnExit removed{temporary};
     const int16_t code = FTPDownloadFile("Downloading the current pricing file from Tracemill.", kPricingRemote,
                                          temporary, TransferTimeout(), kMaxPricingFileBytes);
     if (code == FtpCode::Cancelled) return code;
@@ -185,7 +194,6 @@ int16_t DownloadPricingFile(bool reportInvalid) {
     }
     if (IsPricingFileValid(temporary) != 0) {
         const int16_t written = ReplacePricingFile(target, temporary);
-        DeleteFileQuietly(temporary);
         if (written == 0 || !reportInvalid) return 0;
         ShowFileErrorMessage(written, target);
         return written;

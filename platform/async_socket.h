@@ -1,8 +1,10 @@
 // Asynchronous TCP client sockets, optionally protected by TLS, whose events arrive on the
 // user-interface thread while the program lets events run: connected, data arrived, closed by the
-// peer, error, send progress and send complete. Owns every socket of the run behind an id; the Qt
-// backend (platform/qt/async_socket_qt.cpp) runs them on the event loop, with TLS by OpenSSL
-// (platform/qt/tls_client_openssl.cpp) so that sessions resume and connections close as TLS expects.
+// peer, error, send progress and send complete. With TLS only what passed through TLS is handed over,
+// and a connection counts as closed only by the peer's close_notify. Owns every socket of the run
+// behind an id; the Qt backend (platform/qt/async_socket_qt.cpp) runs them on the event loop, with TLS
+// by OpenSSL (platform/qt/tls_client_openssl.cpp) so that sessions resume and connections close as TLS
+// expects.
 #pragma once
 
 #include <cstdint>
@@ -23,8 +25,16 @@ constexpr int32_t kSocketErrorRefused = 10061;
 constexpr int32_t kSocketErrorHostNotFound = 11001;
 constexpr int32_t kSocketErrorNoData = 11002;
 constexpr int32_t kSocketErrorOther = 10050;
-// The TLS handshake failed or the peer's certificate did not pass (chain or host name).
+// The peer's certificate did not pass (chain or host name), or the trusted certificates cannot be
+// read. A handshake that fails otherwise (the peer speaks no TLS, or none the socket accepts) raises
+// kSocketErrorOther.
 constexpr int32_t kSocketErrorNotVerified = 20001;
+// An established TLS connection ended without the peer's close_notify (a bare end of the stream, or one
+// inside a record): what came before it is whole, but the peer may have had more to say.
+constexpr int32_t kSocketErrorCut = 20002;
+// The peer sent bytes where only TLS may come: before the handshake of a connection that must be
+// protected. They are dropped unread and the connection ends.
+constexpr int32_t kSocketErrorUnprotected = 20003;
 
 struct SocketTls {
     bool enabled = false;
@@ -34,12 +44,17 @@ struct SocketTls {
     // server for its data connections, which servers refuse otherwise), 0 for a session of its own.
     // Sessions offered on the resuming connection serve that socket's later connections too.
     int32_t resumeSessionOf = 0;
+    // For a plain connect (enabled false): StartAsyncSocketTls will protect the connection before
+    // anything is taken from it, so the peer must say nothing first; a byte before the handshake is
+    // dropped with kSocketErrorUnprotected, and the socket counts as connected only once protected.
+    bool upgradeFollows = false;
 };
 
 struct AsyncSocketEvents {
     std::function<void()> Connect;  // connected; with TLS on connect, once the peer is verified
     std::function<void()> Encrypted;  // StartAsyncSocketTls finished with the peer verified
-    // The peer closed the connection (with TLS, its close_notify; the socket answers with its own).
+    // The peer closed the connection (with TLS, by its close_notify; the socket answers with its own).
+    // A TLS connection that ends without close_notify raises Error kSocketErrorCut instead.
     std::function<void()> Close;
     std::function<void(int32_t bytesTotal)> DataArrival;  // at most 64 KiB more per event
     std::function<void(int32_t number, const std::string& description)> Error;
@@ -53,6 +68,8 @@ void DestroyAsyncSocket(int32_t id);                  // safe inside the socket'
 // follows the connection and the Connect event comes only once the peer's certificate passed.
 bool ConnectAsyncSocket(int32_t id, const std::string& host, int32_t port, const SocketTls& tls = {});
 // Starts TLS on a connected socket (the explicit upgrade of a plain connection); false when it cannot.
+// A TLS server speaks only after the client's hello: when bytes of the peer are already waiting, the
+// connection ends with the Error kSocketErrorUnprotected (raised before this returns false).
 bool StartAsyncSocketTls(int32_t id, const SocketTls& tls);
 // Ends the connection in order: what is queued still goes out, then (with TLS) close_notify, then the
 // end of the sending side; what the peer still sends is read and dropped until it closes too, so that
@@ -65,6 +82,10 @@ int16_t AsyncSocketState(int32_t id);
 bool SendAsyncSocketData(int32_t id, const std::string& bytes);
 std::string GetAsyncSocketData(int32_t id);       // everything received and not yet taken
 std::string AsyncSocketPeerAddress(int32_t id);  // the connected peer's address in text form, or ""
+
+// True when the file (PEM) holds at least one certificate that can be read: the check of a file of
+// extra trusted certificates before it is relied on.
+bool TrustedCertificatesReadable(const std::string& path);
 
 // Lets pending events run, waiting up to maxMs for one to come when none is pending.
 void WaitForEvents(int32_t maxMs);

@@ -40,6 +40,7 @@ struct Connection {
     SocketTls tlsSettings;
     std::string host;
     bool tlsOnConnect = false;
+    bool upgradeFollows = false;  // plain until StartAsyncSocketTls, and silent until then
     bool pumpQueued = false;
     int64_t wireQueued = 0;   // bytes handed to the TCP socket so far
     int64_t wireWritten = 0;  // ... and written by it
@@ -102,9 +103,7 @@ int32_t ErrorNumber(QAbstractSocket::SocketError error) {
     }
 }
 
-void ReportError(int32_t id, const ConnectionPtr& conn, int32_t number, const std::string& text) {
-    auto slot = Owner(id, conn);
-    if (!slot) return;
+void RaiseError(const std::shared_ptr<SocketSlot>& slot, int32_t number, const std::string& text) {
     if (number == kSocketErrorNotVerified) {
         if (slot->verifyFailed) return;
         slot->verifyFailed = true;
@@ -180,6 +179,22 @@ void Linger(const ConnectionPtr& conn) {
     ShutSendingSideWhenFlushed(conn);
 }
 
+void ReportError(int32_t id, const ConnectionPtr& conn, int32_t number, const std::string& text) {
+    if (auto slot = Owner(id, conn)) RaiseError(slot, number, text);
+}
+
+// Takes a connection that failed from its slot: what its TLS side still has to say (the alert that
+// tells the peer why) goes out, the connection ends in order, and nothing more of it is read.
+void Fail(int32_t id, const ConnectionPtr& conn, int32_t number, const std::string& text) {
+    auto slot = Owner(id, conn);
+    if (!slot) return;
+    slot->conn = nullptr;
+    FlushTls(*conn);
+    conn->tls.reset();
+    Linger(conn);
+    RaiseError(slot, number, text);
+}
+
 // Takes the connection from its slot and ends it in order (close_notify first with TLS).
 void CloseInOrder(const std::shared_ptr<SocketSlot>& slot) {
     ConnectionPtr conn = std::move(slot->conn);
@@ -193,6 +208,14 @@ void CloseInOrder(const std::shared_ptr<SocketSlot>& slot) {
 }
 
 // ---- Events -------------------------------------------------------------------------------------
+
+// Bytes of the peer that wait to be read, in the socket's buffer or still in the system's.
+bool PeerBytesWaiting(const Connection& conn) {
+    if (!conn.tcp) return false;
+    if (conn.tcp->bytesAvailable() > 0) return true;
+    char byte;
+    return ::recv(static_cast<int>(conn.tcp->socketDescriptor()), &byte, 1, MSG_PEEK | MSG_DONTWAIT) > 0;
+}
 
 void RaiseConnected(int32_t id, const ConnectionPtr& conn, bool afterUpgrade) {
     auto slot = Owner(id, conn);
@@ -215,8 +238,8 @@ bool StartTls(int32_t id, const ConnectionPtr& conn) {
     const std::string name = conn->tlsSettings.peerName.empty() ? conn->host : conn->tlsSettings.peerName;
     conn->tls = std::make_unique<TlsClient>();
     std::string error;
-    if (!conn->tls->Start(name, conn->tlsSettings.extraCaFile, sessions, &error)) {
-        ReportError(id, conn, kSocketErrorNotVerified, error);
+    if (!conn->tls->Start(name, conn->tlsSettings.extraCaFile, sessions, from != nullptr, &error)) {
+        Fail(id, conn, kSocketErrorNotVerified, error);
         return false;
     }
     FlushTls(*conn);
@@ -237,6 +260,10 @@ bool Pump(int32_t id, const ConnectionPtr& conn) {
     const QByteArray bytes = conn->tcp->read(kReadChunkBytes);
     if (!conn->tls) {
         if (bytes.isEmpty()) return false;
+        if (conn->upgradeFollows) {
+            Fail(id, conn, kSocketErrorUnprotected, "The peer sent data before the TLS handshake.");
+            return false;
+        }
         slot->received.append(bytes.constData(), static_cast<size_t>(bytes.size()));
         if (slot->events.DataArrival) slot->events.DataArrival(static_cast<int32_t>(slot->received.size()));
     } else {
@@ -245,8 +272,7 @@ bool Pump(int32_t id, const ConnectionPtr& conn) {
         TlsAdvance step = conn->tls->Advance(&plain);
         FlushTls(*conn);
         if (step.failed) {
-            ReportError(id, conn, step.notVerified ? kSocketErrorNotVerified : kSocketErrorOther, step.error);
-            if (auto owner = Owner(id, conn)) owner->conn = nullptr;
+            Fail(id, conn, step.notVerified ? kSocketErrorNotVerified : kSocketErrorOther, step.error);
             return false;
         }
         if (step.established) RaiseConnected(id, conn, !conn->tlsOnConnect);
@@ -287,10 +313,19 @@ void OnDisconnected(int32_t id, const ConnectionPtr& conn) {
     }
     auto slot = Owner(id, conn);
     if (!slot) return;
+    if (conn->tls && conn->tls->Established()) {
+        // Pump acted on a close_notify already; so this end came without one, perhaps inside a record.
+        conn->tls->EndOfStream();
+        std::string dropped;
+        const TlsAdvance step = conn->tls->Advance(&dropped);
+        if (step.peerClosed) return OnPeerClosedTls(id, conn);
+        slot->conn = nullptr;
+        RaiseError(slot, kSocketErrorCut, "The connection was cut without the TLS close.");
+        return;
+    }
     slot->conn = nullptr;
-    if (conn->tls && !conn->tls->Established()) {
-        if (slot->events.Error)
-            slot->events.Error(kSocketErrorOther, "The peer closed the connection during the TLS handshake.");
+    if (conn->tls || conn->tlsOnConnect || conn->upgradeFollows) {
+        RaiseError(slot, kSocketErrorOther, "The peer closed the connection before the TLS handshake finished.");
         return;
     }
     if (slot->events.Close) slot->events.Close();
@@ -378,6 +413,7 @@ bool ConnectAsyncSocket(int32_t id, const std::string& host, int32_t port, const
     conn->tcp->setReadBufferSize(kReadChunkBytes);
     conn->host = host;
     conn->tlsOnConnect = tls.enabled;
+    conn->upgradeFollows = !tls.enabled && tls.upgradeFollows;
     conn->tlsSettings = tls;
     slot->conn = conn;
     Wire(id, conn);
@@ -396,9 +432,11 @@ bool StartAsyncSocketTls(int32_t id, const SocketTls& tls) {
     slot->verifyFailed = false;
     // Nothing the peer sent before the handshake is read as coming from the verified peer.
     slot->received.clear();
-    if (!StartTls(id, conn)) return false;
-    if (conn->tcp && conn->tcp->bytesAvailable() > 0) SchedulePump(id, conn);
-    return true;
+    if (PeerBytesWaiting(*conn)) {
+        Fail(id, conn, kSocketErrorUnprotected, "The peer sent data before the TLS handshake.");
+        return false;
+    }
+    return StartTls(id, conn);
 }
 
 void CloseAsyncSocket(int32_t id) {
@@ -421,7 +459,8 @@ int16_t AsyncSocketState(int32_t id) {
             return kSocketConnecting;
         case QAbstractSocket::ConnectedState:
             // A TLS connection counts as connected once its peer is verified.
-            if ((conn.tlsOnConnect || conn.tls) && !(conn.tls && conn.tls->Established())) return kSocketConnecting;
+            if ((conn.tlsOnConnect || conn.upgradeFollows || conn.tls) && !(conn.tls && conn.tls->Established()))
+                return kSocketConnecting;
             return kSocketConnected;
         case QAbstractSocket::ClosingState:
             return kSocketClosing;

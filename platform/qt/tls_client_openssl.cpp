@@ -1,10 +1,15 @@
 #include "platform/qt/tls_client_openssl.h"
 
 #include <openssl/err.h>
+#include <openssl/pem.h>
 #include <openssl/ssl.h>
 #include <openssl/x509v3.h>
 
 #include <arpa/inet.h>
+
+#include <cstdio>
+
+#include "platform/async_socket.h"
 
 namespace platform {
 
@@ -25,7 +30,25 @@ std::string LastOpenSslError(const char* fallback) {
 
 constexpr size_t kSessionsKept = 8;
 
+// The certificates of a PEM file, or none when it cannot be read or holds none.
+int LoadCertificates(X509_STORE* store, const std::string& path) {
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr) return 0;
+    int count = 0;
+    while (X509* cert = PEM_read_X509(file, nullptr, nullptr, nullptr)) {
+        if (store == nullptr || X509_STORE_add_cert(store, cert) == 1) ++count;
+        X509_free(cert);
+    }
+    std::fclose(file);
+    ERR_clear_error();  // the end of the file reads as an error
+    return count;
+}
+
 }  // namespace
+
+bool TrustedCertificatesReadable(const std::string& path) {
+    return LoadCertificates(nullptr, path) > 0;
+}
 
 void TlsSessionStore::Add(TlsSession session) {
     fresh.push_back(std::move(session));
@@ -48,14 +71,19 @@ int TlsClient::OnNewSession(ssl_st* ssl, ssl_session_st* session) {
     auto* self = static_cast<TlsClient*>(SSL_get_app_data(ssl));
     if (self == nullptr || !self->sessions_ || !SSL_SESSION_is_resumable(session)) return 0;
     // Returning 1 keeps the reference OpenSSL handed over; the shared pointer releases it.
-    self->sessions_->Add(TlsSession(session, SSL_SESSION_free));
+    TlsSession kept(session, SSL_SESSION_free);
+    if (self->holdSessions_)
+        self->held_.push_back(std::move(kept));
+    else
+        self->sessions_->Add(std::move(kept));
     return 1;
 }
 
 bool TlsClient::Start(const std::string& peerName, const std::string& extraCaFile, TlsSessionStorePtr sessions,
-                      std::string* error) {
+                      bool resuming, std::string* error) {
     ERR_clear_error();
     sessions_ = sessions ? std::move(sessions) : std::make_shared<TlsSessionStore>();
+    holdSessions_ = resuming;
     const TlsSession resume = sessions_->Take();
     ctx_ = SSL_CTX_new(TLS_client_method());
     if (ctx_ == nullptr) {
@@ -63,10 +91,13 @@ bool TlsClient::Start(const std::string& peerName, const std::string& extraCaFil
         return false;
     }
     SSL_CTX_set_min_proto_version(ctx_, TLS1_2_VERSION);
+    SSL_CTX_set_options(ctx_, SSL_OP_NO_RENEGOTIATION);
     SSL_CTX_set_verify(ctx_, SSL_VERIFY_PEER, nullptr);
     if (SSL_CTX_set_default_verify_paths(ctx_) != 1) ERR_clear_error();
-    if (!extraCaFile.empty() && SSL_CTX_load_verify_locations(ctx_, extraCaFile.c_str(), nullptr) != 1)
-        ERR_clear_error();  // an unreadable extra file trusts nothing more; the peer check decides
+    if (!extraCaFile.empty() && LoadCertificates(SSL_CTX_get_cert_store(ctx_), extraCaFile) == 0) {
+        *error = "No certificate can be read from the trusted certificate file " + extraCaFile;
+        return false;
+    }
     // The client keeps the sessions itself (one per connection), so OpenSSL's own store stays empty.
     SSL_CTX_set_session_cache_mode(ctx_, SSL_SESS_CACHE_CLIENT | SSL_SESS_CACHE_NO_INTERNAL_STORE);
     SSL_CTX_sess_set_new_cb(ctx_, &TlsClient::OnNewSession);
@@ -78,7 +109,8 @@ bool TlsClient::Start(const std::string& peerName, const std::string& extraCaFil
     }
     SSL_set_app_data(ssl_, this);
     X509_VERIFY_PARAM* param = SSL_get0_param(ssl_);
-    X509_VERIFY_PARAM_set_hostflags(param, X509_CHECK_FLAG_NO_PARTIAL_WILDCARDS);
+    // The name must stand in the subjectAltName: a certificate without one names no host.
+    X509_VERIFY_PARAM_set_hostflags(param, X509_CHECK_FLAG_NO_PARTIAL_WILDCARDS | X509_CHECK_FLAG_NEVER_CHECK_SUBJECT);
     bool named;
     if (IsAddress(peerName)) {
         named = X509_VERIFY_PARAM_set1_ip_asc(param, peerName.c_str()) == 1;
@@ -106,6 +138,13 @@ void TlsClient::Feed(const char* bytes, size_t size) {
     if (ssl_ != nullptr && size > 0) BIO_write(SSL_get_rbio(ssl_), bytes, static_cast<int>(size));
 }
 
+void TlsClient::EndOfStream() {
+    // An empty memory buffer now reads as the end of the stream instead of "more to come".
+    if (ssl_ == nullptr) return;
+    streamEnded_ = true;
+    BIO_set_mem_eof_return(SSL_get_rbio(ssl_), 0);
+}
+
 TlsAdvance TlsClient::Advance(std::string* plain) {
     TlsAdvance result;
     if (ssl_ == nullptr) return result;
@@ -115,10 +154,13 @@ TlsAdvance TlsClient::Advance(std::string* plain) {
         if (r != 1) {
             const int e = SSL_get_error(ssl_, r);
             if (e == SSL_ERROR_WANT_READ || e == SSL_ERROR_WANT_WRITE) return result;
-            result.failed = result.notVerified = true;
+            // The peer's certificate failed its check, or the handshake itself (what the peer sent was
+            // no TLS, or no TLS both sides speak).
             const long verify = SSL_get_verify_result(ssl_);
-            result.error = verify != X509_V_OK ? X509_verify_cert_error_string(verify)
-                                               : LastOpenSslError("The TLS handshake failed");
+            result.failed = true;
+            result.notVerified = verify != X509_V_OK;
+            result.error = result.notVerified ? X509_verify_cert_error_string(verify)
+                                              : LastOpenSslError("The TLS handshake failed");
             return result;
         }
         established_ = result.established = true;
@@ -136,10 +178,15 @@ TlsAdvance TlsClient::Advance(std::string* plain) {
         if (e == SSL_ERROR_WANT_READ || e == SSL_ERROR_WANT_WRITE) break;
         if (e == SSL_ERROR_ZERO_RETURN) {
             result.peerClosed = true;
+            // The connection ended in order: what it was offered serves the next ones.
+            for (TlsSession& session : held_) sessions_->Add(std::move(session));
+            held_.clear();
             break;
         }
         result.failed = true;
-        result.error = LastOpenSslError("The TLS connection failed");
+        // After the end of the stream: it came without close_notify, bare or inside a record.
+        result.error = streamEnded_ ? "The connection was cut without the TLS close."
+                                    : LastOpenSslError("The TLS connection failed");
         break;
     }
     return result;

@@ -1,13 +1,15 @@
 // The TLS side of one client connection, over OpenSSL on memory buffers: the socket backend
 // (async_socket_qt.cpp) feeds it the bytes that came from the peer and sends the bytes it hands out.
-// It verifies the peer (chain and name), keeps the latest session the peer offered (a TLS 1.2 session
-// ID or a TLS 1.3 ticket) so that another connection to the same server can resume it, and closes with
-// close_notify. Owned by the connection it serves.
+// It verifies the peer (chain, and the name against the certificate's subjectAltName alone), refuses
+// renegotiation, keeps the sessions the peer offered (a TLS 1.2 session ID or a TLS 1.3 ticket) so that
+// another connection to the same server can resume them, tells a stream cut without close_notify from
+// one closed in order, and closes with close_notify. Owned by the connection it serves.
 #pragma once
 
 #include <deque>
 #include <memory>
 #include <string>
+#include <vector>
 
 struct ssl_st;
 struct ssl_ctx_st;
@@ -31,7 +33,7 @@ struct TlsAdvance {
     bool established = false;   // the handshake finished during this call, with the peer verified
     bool peerClosed = false;    // the peer's close_notify arrived
     bool failed = false;        // the handshake or the connection failed; `error` says why
-    bool notVerified = false;   // ... during the handshake (the peer was not verified)
+    bool notVerified = false;   // ... on the peer's certificate (its chain or its name)
     std::string error;
 };
 
@@ -44,11 +46,16 @@ class TlsClient {
 
     // Prepares the handshake with the peer that must carry `peerName` (a host name or an address) in
     // its certificate, trusting the system's certificates plus those of `extraCaFile` ("" for none);
-    // offers a session of `sessions` and adds those the peer offers to it. False with the reason in
-    // *error when it cannot start.
+    // offers a session of `sessions` and adds those the peer offers to it: at once on a connection of its
+    // own (`resuming` false), and on one that resumes another only once the peer has closed it with
+    // close_notify (a server forgets the sessions of a connection that ended badly). False with the
+    // reason in *error when it cannot start (an extra file that holds no readable certificate too).
     bool Start(const std::string& peerName, const std::string& extraCaFile, TlsSessionStorePtr sessions,
-               std::string* error);
+               bool resuming, std::string* error);
     void Feed(const char* bytes, size_t size);  // what arrived from the peer
+    // The peer's side of the stream ended: the next Advance reports close_notify, or a cut (a record
+    // left unfinished included).
+    void EndOfStream();
     // Runs the handshake as far as the bytes fed allow, then appends what plain text they carry.
     TlsAdvance Advance(std::string* plain);
     bool Write(const std::string& plain);  // false when the connection cannot take it
@@ -64,7 +71,10 @@ class TlsClient {
     ssl_st* ssl_ = nullptr;
     bool established_ = false;
     bool closed_ = false;
+    bool holdSessions_ = false;
+    bool streamEnded_ = false;
     TlsSessionStorePtr sessions_;
+    std::vector<TlsSession> held_;  // offered on this connection, kept once it closed in order
 };
 
 }  // namespace platform

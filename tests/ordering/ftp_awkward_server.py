@@ -3,7 +3,14 @@
 # folder) but can bend each step the way real servers and networks do: replies sent byte by byte,
 # the LF of each reply held back, multi-line replies holding lines such as "22000 ...", silence at a
 # chosen command, a chosen reply in place of the usual one, a download that never ends, and TLS 1.3
-# session tickets on request.
+# session tickets on request. As a hostile peer (--hostile) it attacks the downloads (those of the
+# --target file, or all): clear bytes on the data connection before its TLS handshake or in place of
+# the server's part of it, a stream cut
+# by a bare TCP close in the middle or inside the last record, a record with a flipped byte, the
+# control connection closed after RETR (bare or with close_notify), or a data connection whose
+# certificate is another's followed at once by 425; each but the last then says 226 as if all went
+# well. The data connections' TLS is spoken record by record over the bare socket, so that a cut can
+# fall anywhere.
 # Listens on 127.0.0.1 at a port the system picks and prints it on the first line of standard
 # output; logs "<- COMMAND" for every command and "COUNTED name size" for every upload it accepted
 # (after its 226) to standard error.
@@ -20,11 +27,57 @@ def log(text):
     print(text, file=sys.stderr, flush=True)
 
 
+# What a hostile peer injects in the clear: a message script line that, taken as part of the download,
+# would show a box of the attacker's text.
+INJECTED = b"ShowMsgCancel INJECTED Your card was declined. Please phone +1 555 0100 with the card number.\n"
+
+
+class RecordPipe:
+    """Server-side TLS over a bare socket, with the records in our hands."""
+
+    def __init__(self, raw, context):
+        self.raw = raw
+        self.incoming = ssl.MemoryBIO()
+        self.outgoing = ssl.MemoryBIO()
+        self.tls = context.wrap_bio(self.incoming, self.outgoing, server_side=True)
+        for _ in range(100):  # a handshake takes a few round trips
+            try:
+                self.tls.do_handshake()
+                break
+            except ssl.SSLWantReadError:
+                self.raw.sendall(self.outgoing.read())
+                data = self.raw.recv(65536)
+                if not data:
+                    raise OSError("closed during the handshake")
+                self.incoming.write(data)
+        self.raw.sendall(self.outgoing.read())
+
+    def records(self, plain):
+        view = memoryview(plain)
+        while len(view) > 0:
+            view = view[self.tls.write(view):]
+        return self.outgoing.read()
+
+    def close_notify(self):
+        try:
+            self.tls.unwrap()
+        except ssl.SSLWantReadError:
+            pass
+        self.raw.sendall(self.outgoing.read())
+
+    def cut(self):
+        # A bare end of the stream: TCP's FIN without TLS's close_notify.
+        self.raw.shutdown(socket.SHUT_WR)
+        time.sleep(0.2)
+        self.raw.close()
+
+
 class Session:
-    def __init__(self, control, args, context):
+    def __init__(self, control, args, context, data_context):
         self.control = control
         self.args = args
         self.context = context
+        self.data_context = data_context
         self.protect = False
         self.passive = None
         self.pending = b""
@@ -58,7 +111,7 @@ class Session:
         line, self.pending = self.pending.split(b"\r\n", 1)
         return line.decode("latin-1")
 
-    def accept_data(self):
+    def accept_data(self, raw_only=False):
         listener, self.passive = self.passive, None
         if listener is None:
             return None
@@ -70,9 +123,77 @@ class Session:
         finally:
             listener.close()
         data.settimeout(10)
-        if self.protect:
-            data = self.context.wrap_socket(data, server_side=True)
+        if self.protect and not raw_only:
+            data = self.data_context.wrap_socket(data, server_side=True)
+            if self.args.reuse_required and not data.session_reused:
+                log("DATA NOT REUSED")
+                data.close()
+                self.send("522 SSL connection failed: session reuse required\r\n")
+                return None
         return data
+
+    def hostile_retr(self, name, path):
+        """Serves the download as the --hostile option says; the log tells what the peer saw."""
+        mode = self.args.hostile
+        log("HOSTILE " + mode + " " + name)
+        with open(path, "rb") as f:
+            content = f.read()
+        if mode in ("close-control", "close-control-tls"):
+            if mode == "close-control-tls":
+                self.control = self.control.unwrap()
+            else:
+                self.control.shutdown(socket.SHUT_RDWR)
+            self.control.close()
+            return False
+        raw = self.accept_data(raw_only=True)
+        if raw is None:
+            return True
+        try:
+            if mode == "clear-first":
+                raw.sendall(INJECTED)
+                time.sleep(0.1)
+                self.send("150 Sending.\r\n")
+                pipe = RecordPipe(raw, self.data_context)
+                pipe.raw.sendall(pipe.records(content))
+                pipe.close_notify()
+            elif mode == "clear-in-handshake":
+                self.send("150 Sending.\r\n")
+                raw.recv(65536)  # the client's hello
+                raw.sendall(INJECTED)
+                time.sleep(0.2)
+            elif mode == "data-cert":
+                self.send("150 Sending.\r\n")
+                try:
+                    RecordPipe(raw, self.data_context)
+                except (OSError, ssl.SSLError) as error:
+                    log("HOSTILE data handshake failed " + str(error))
+                raw.close()
+                self.send("425 Can't open data connection.\r\n")
+                return True
+            else:
+                self.send("150 Sending.\r\n")
+                pipe = RecordPipe(raw, self.data_context)
+                if mode == "cut-mid":
+                    pipe.raw.sendall(pipe.records(content[: len(content) // 2]))
+                    pipe.cut()
+                elif mode == "cut-last-record":
+                    pipe.raw.sendall(pipe.records(content[:-1000]))
+                    last = pipe.records(content[-1000:])
+                    pipe.raw.sendall(last[: len(last) // 2])
+                    pipe.cut()
+                elif mode == "corrupt-record":
+                    middle = len(content) // 2
+                    pipe.raw.sendall(pipe.records(content[:middle]))
+                    record = bytearray(pipe.records(content[middle : middle + 1000]))
+                    record[len(record) // 2] ^= 0x01
+                    pipe.raw.sendall(bytes(record))
+                    pipe.raw.sendall(pipe.records(content[middle + 1000 :]))
+                    pipe.close_notify()
+        except (OSError, ssl.SSLError) as error:
+            log("HOSTILE data " + str(error))
+        raw.close()
+        self.send("226 Done.\r\n")
+        return True
 
     def close_data(self, data):
         # A proper TLS close: our close_notify, then the peer's for a moment, then TCP.
@@ -88,14 +209,17 @@ class Session:
         return os.path.join(self.args.root, name.lstrip("/"))
 
     def retr(self, name):
+        """False once the session is over."""
         path = self.local(name)
         if not self.args.oversize and not os.path.isfile(path):
             self.send("550 No such file.\r\n")
-            return
+            return True
+        if self.args.hostile and self.protect and name.endswith(self.args.target):
+            return self.hostile_retr(name, path)
         self.send("150 Sending.\r\n")
         data = self.accept_data()
         if data is None:
-            return
+            return True
         try:
             if self.args.oversize:
                 chunk = b"\0" * 65536
@@ -107,9 +231,10 @@ class Session:
         except (OSError, ssl.SSLError):
             data.close()
             log("RETR ABORTED " + name)
-            return
+            return True
         self.close_data(data)
         self.send("226 Done.\r\n")
+        return True
 
     def stor(self, name):
         self.send("150 Go ahead.\r\n")
@@ -183,7 +308,8 @@ class Session:
             elif word == "PASV":
                 self.passive_mode()
             elif word == "RETR":
-                self.retr(argument)
+                if not self.retr(argument):
+                    return
             elif word == "STOR":
                 self.stor(argument)
             elif word == "QUIT":
@@ -205,24 +331,48 @@ def main():
     parser.add_argument("--reply", action="append", default=[], help="WORD=reply sent in place of the usual one")
     parser.add_argument("--oversize", action="store_true", help="every download streams without end")
     parser.add_argument("--tickets", action="store_true", help="send TLS 1.3 session tickets (none by default)")
+    parser.add_argument("--stateful-tickets", action="store_true",
+                        help="TLS 1.3 tickets kept in the server's session cache, as vsftpd keeps them: one of a "
+                        "connection that did not end with our close_notify is forgotten")
+    parser.add_argument("--reuse-required", action="store_true",
+                        help="a data connection that does not resume a session gets 522, as vsftpd's default")
+    parser.add_argument("--max-tls", default="", help="the newest TLS version offered: 1.2 or 1.3")
+    parser.add_argument("--hostile", default="",
+                        choices=["", "clear-first", "clear-in-handshake", "cut-mid", "cut-last-record",
+                                 "corrupt-record", "close-control", "close-control-tls", "data-cert"])
+    parser.add_argument("--target", default="", help="the downloads attacked: names ending so (all by default)")
+    parser.add_argument("--data-cert", default="", help="certificate and key of the data connections")
     args = parser.parse_args()
 
-    context = None
-    if args.cert:
+    def make_context(cert):
         context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
-        context.load_cert_chain(args.cert)
-        if not args.tickets:
+        context.load_cert_chain(cert)
+        if args.max_tls == "1.2":
+            context.maximum_version = ssl.TLSVersion.TLSv1_2
+        if args.stateful_tickets:
+            context.options |= ssl.OP_NO_TICKET
+        elif not args.tickets:
             context.num_tickets = 0
+        return context
+
+    context = make_context(args.cert) if args.cert else None
+    data_context = make_context(args.data_cert) if args.data_cert else context
 
     listener = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
     listener.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
     listener.bind(("127.0.0.1", 0))
     listener.listen(4)
     print(listener.getsockname()[1], flush=True)
-    while True:
-        control, _ = listener.accept()
+    # A test's server: a bounded number of sessions, none waiting long, and an end of its own.
+    listener.settimeout(300)
+    for _ in range(1000):
+        try:
+            control, _ = listener.accept()
+        except socket.timeout:
+            break
+        control.settimeout(120)
         control.setsockopt(socket.IPPROTO_TCP, socket.TCP_NODELAY, 1)
-        threading.Thread(target=Session(control, args, context).run, daemon=True).start()
+        threading.Thread(target=Session(control, args, context, data_context).run, daemon=True).start()
 
 
 if __name__ == "__main__":

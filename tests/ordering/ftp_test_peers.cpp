@@ -5,6 +5,23 @@
 #include <QFile>
 #include <QHostAddress>
 #include <QStringList>
+#include <fstream>
+#include <iterator>
+
+std::string ReadAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void WriteAll(const std::string& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+std::string Pattern(size_t n) {
+    std::string s(n, '\0');
+    for (size_t i = 0; i < n; ++i) s[i] = static_cast<char>((i * 7 + i / 251) & 0xFF);
+    return s;
+}
 
 bool MakeTestCertificate(const std::string& folder, const std::string& name, const std::string& altNames,
                          std::string* pemPath) {
@@ -23,6 +40,54 @@ bool MakeTestCertificate(const std::string& folder, const std::string& name, con
     pem.write(c.readAll());
     pem.write(k.readAll());
     return true;
+}
+
+namespace {
+
+bool RunOpenSsl(const QStringList& arguments) {
+    QProcess openssl;
+    openssl.start("openssl", arguments);
+    return openssl.waitForFinished(60000) && openssl.exitStatus() == QProcess::NormalExit && openssl.exitCode() == 0;
+}
+
+bool Concatenate(const QStringList& parts, const std::string& path) {
+    QFile out(QString::fromStdString(path));
+    if (!out.open(QIODevice::WriteOnly)) return false;
+    for (const QString& part : parts) {
+        QFile in(part);
+        if (!in.open(QIODevice::ReadOnly)) return false;
+        out.write(in.readAll());
+    }
+    return true;
+}
+
+}  // namespace
+
+bool MakeTestCa(const std::string& folder, std::string* caCertificate) {
+    const QString base = QString::fromStdString(folder + "/ca");
+    *caCertificate = folder + "/ca.crt";
+    return RunOpenSsl({"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", base + ".key", "-out", base + ".crt",
+                       "-days", "2", "-subj", "/CN=Tracemill Test CA", "-addext", "basicConstraints=critical,CA:TRUE",
+                       "-addext", "keyUsage=critical,keyCertSign,cRLSign"});
+}
+
+bool MakeCaSignedCertificate(const std::string& folder, const std::string& name, const std::string& commonName,
+                             const std::string& altNames, const std::string& caCertificate, std::string* pemPath) {
+    const QString base = QString::fromStdString(folder + "/" + name);
+    const QString ca = QString::fromStdString(caCertificate);
+    const QString caKey = ca.left(ca.size() - 4) + ".key";
+    QFile extensions(base + ".ext");
+    if (!extensions.open(QIODevice::WriteOnly)) return false;
+    extensions.write("basicConstraints=CA:FALSE\n");
+    if (!altNames.empty()) extensions.write(QByteArray("subjectAltName=") + altNames.c_str() + "\n");
+    extensions.close();
+    if (!RunOpenSsl({"req", "-newkey", "rsa:2048", "-nodes", "-keyout", base + ".key", "-out", base + ".csr", "-subj",
+                     "/CN=" + QString::fromStdString(commonName)}) ||
+        !RunOpenSsl({"x509", "-req", "-in", base + ".csr", "-CA", ca, "-CAkey", caKey, "-CAcreateserial", "-out",
+                     base + ".crt", "-days", "2", "-extfile", base + ".ext"}))
+        return false;
+    *pemPath = folder + "/" + name + ".pem";
+    return Concatenate({base + ".crt", base + ".key"}, *pemPath);
 }
 
 FtpServerProcess::FtpServerProcess(const std::string& root, const std::string& certificate) {
@@ -106,6 +171,12 @@ ScriptedPeer::~ScriptedPeer() {
 
 void ScriptedPeer::Send(const std::string& bytes) {
     if (client_ && !bytes.empty()) client_->write(bytes.data(), static_cast<qint64>(bytes.size()));
+}
+
+void ScriptedPeer::CloseControl() {
+    if (!client_) return;
+    client_->flush();
+    client_->disconnectFromHost();
 }
 
 int ScriptedPeer::Count(const std::string& word) const {

@@ -14,10 +14,24 @@
 #include <string>
 #include <vector>
 
+// A file's bytes ("" when it cannot be read), and a file written with exactly the bytes.
+std::string ReadAll(const std::string& path);
+void WriteAll(const std::string& path, const std::string& bytes);
+// n bytes of a pattern that repeats only far apart, every byte value among them.
+std::string Pattern(size_t n);
+
 // A certificate and key in one PEM file for the given subjectAltName ("DNS:localhost,IP:127.0.0.1").
 // False when the openssl tool is missing or fails.
 bool MakeTestCertificate(const std::string& folder, const std::string& name, const std::string& altNames,
                          std::string* pemPath);
+
+// A test certificate authority: its certificate (the file to trust) and, beside it, its key.
+bool MakeTestCa(const std::string& folder, std::string* caCertificate);
+// A certificate the test authority signs for the common name, with the subjectAltName when altNames
+// is not empty ("" makes a certificate that names its host in the subject alone); certificate and key
+// in one PEM file.
+bool MakeCaSignedCertificate(const std::string& folder, const std::string& name, const std::string& commonName,
+                             const std::string& altNames, const std::string& caCertificate, std::string* pemPath);
 
 class FtpServerProcess {
    public:
@@ -61,6 +75,7 @@ class ScriptedPeer {
     std::string afterDrop = "426 Connection closed; transfer aborted.\r\n";
 
     void Send(const std::string& bytes);
+    void CloseControl();  // ends the control connection from the server's side
     int Count(const std::string& word) const;
 
    private:
