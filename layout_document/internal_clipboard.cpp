@@ -1,6 +1,7 @@
 #include "layout_document/internal_clipboard.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 #include "layout_document/edit_operations.h"
 #include "layout_document/editor_settings.h"
@@ -21,6 +22,9 @@ constexpr int32_t kEmptyLow = 100000000;
 constexpr int32_t kEmptyHigh = -100000000;
 
 InternalClipboard g_clipboard;
+// The first row of each copied entry (or detached corner id), so that a paste finds the new entry of a
+// trace end or group link without searching the rows.
+std::unordered_map<int32_t, int32_t> g_rowOfSource;
 
 int32_t RowCount() {
     return g_clipboard.NextSlot - 1;
@@ -94,6 +98,7 @@ const InternalClipboard& TheInternalClipboard() {
 void InitSelectionAndClipboard() {
     InitSelection();
     g_clipboard = InternalClipboard{};
+    g_rowOfSource.clear();
 }
 
 void ClearClipboard() {
@@ -104,6 +109,7 @@ void ClearClipboard() {
     }
     std::fill(g_clipboard.Rows.begin(), g_clipboard.Rows.end(), ClipboardRecord{});
     g_clipboard.NextSlot = 1;
+    g_rowOfSource.clear();
 }
 
 void AppendClipboardRecord(const ClipboardRecord& row) {
@@ -112,6 +118,7 @@ void AppendClipboardRecord(const ClipboardRecord& row) {
         g_clipboard.Rows.resize(static_cast<size_t>(g_clipboard.Capacity) + 1);
     }
     RowAt(g_clipboard.NextSlot) = row;
+    g_rowOfSource.emplace(row.SourceEntry, g_clipboard.NextSlot);  // an earlier row keeps the id
     g_clipboard.NextSlot += 1;
 }
 
@@ -125,10 +132,8 @@ void AppendEntryToClipboard(int32_t entry) {
 }
 
 int32_t GetPastedEntryIndex(int32_t sourceEntry) {
-    for (int32_t i = 1; i <= RowCount(); ++i) {
-        if (RowAt(i).SourceEntry == sourceEntry) return RowAt(i).PastedEntry;
-    }
-    return 0;
+    const auto row = g_rowOfSource.find(sourceEntry);
+    return row == g_rowOfSource.end() ? 0 : RowAt(row->second).PastedEntry;
 }
 
 void SetPastedEntryIndex(int32_t row, int32_t entry) {

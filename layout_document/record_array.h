@@ -1,6 +1,6 @@
 // The storage every item kind keeps its records in: a 1-based array that grows by 100 slots, a
 // reserved value in one field marking a free slot, and a first-free hint naming the lowest slot that
-// may be free. Each kind supplies its record type and a traits struct saying how a slot is marked.
+// may be free (every slot below it is in use). Each kind supplies its record type and a traits struct saying how a slot is marked.
 #pragma once
 
 #include <atomic>
@@ -25,12 +25,14 @@ class RecordArray {
     // Stores a copy of the record in the lowest free slot, growing by 100 when none is free.
     int32_t Store(const R& record) {
         if (slots_.empty()) Init();
-        int32_t i = FirstFree();
-        while (i <= Capacity() && !Traits::IsFree(slots_[i])) ++i;
+        const int32_t i = FirstFree();
         if (i > Capacity()) Grow(Capacity() + kGrowth);
         slots_[i] = record;
-        // The hint ends on the first free slot above the new record, or one past the end.
-        SetFirstFreeFrom(i + 1);
+        // Every slot up to the new record is in use. The search for the next free slot is left to the
+        // next store: an undo step that copies a record and then frees its own (deleting a selection)
+        // fills the slot just freed, and a search made here would walk every slot still in use above it
+        // once per record.
+        SetFirstFree(i + 1);
         return i;
     }
 
@@ -40,7 +42,7 @@ class RecordArray {
     void Free(int32_t index) {
         if (!IsInUse(index)) return;
         Traits::MarkFree(slots_[index]);
-        int32_t hint = FirstFree();
+        int32_t hint = Hint();
         while (index < hint && !firstFree_.compare_exchange_weak(hint, index, std::memory_order_relaxed)) {
         }
     }
@@ -74,7 +76,13 @@ class RecordArray {
     R& operator[](int32_t index) { return slots_[index]; }
     const R& operator[](int32_t index) const { return slots_[index]; }
     int32_t Capacity() const { return slots_.empty() ? 0 : static_cast<int32_t>(slots_.size()) - 1; }
-    int32_t FirstFree() const { return firstFree_.load(std::memory_order_relaxed); }
+    // The lowest free slot, or one past the end: the search from the hint, which every slot below is
+    // in use.
+    int32_t FirstFree() const {
+        int32_t i = Hint();
+        while (i <= Capacity() && !Traits::IsFree(slots_[i])) ++i;
+        return i;
+    }
     int32_t CountInUse() const {
         int32_t n = 0;
         for (int32_t i = 1; i <= Capacity(); ++i) n += Traits::IsFree(slots_[i]) ? 0 : 1;
@@ -82,6 +90,7 @@ class RecordArray {
     }
 
    private:
+    int32_t Hint() const { return firstFree_.load(std::memory_order_relaxed); }
     void SetFirstFree(int32_t index) { firstFree_.store(index, std::memory_order_relaxed); }
     // The hint on the first free slot from `start` on, or one past the end.
     void SetFirstFreeFrom(int32_t start) {
