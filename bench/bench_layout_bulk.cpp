@@ -54,14 +54,18 @@ void SelectEverything() {
     ClearDirtyRect();
 }
 
+void ForEachEntryOfKind(int16_t kind, void (*f)(int32_t entry)) {
+    const int32_t highest = LayoutHighestUsed();
+    for (int32_t entry = 1; entry <= highest; ++entry) {
+        if (LayoutEntryAt(entry).Kind == kind) f(entry);
+    }
+}
+
 // Everything but the outline's markers, which grouping leaves out (and the Edit menu's Group refuses):
 // what the group commands work on.
 void SelectEverythingButTheOutline() {
     SelectEverything();
-    const int32_t highest = LayoutHighestUsed();
-    for (int32_t entry = 1; entry <= highest; ++entry) {
-        if (LayoutEntryAt(entry).Kind == ItemKind::BoardEdge) RemoveEntryFromSelection(entry);
-    }
+    ForEachEntryOfKind(ItemKind::BoardEdge, RemoveEntryFromSelection);
     ClearDirtyRect();
 }
 
@@ -146,6 +150,17 @@ void BM_DeleteAllLayoutItems(benchmark::State& state) {
     TimeCommand(state, DeleteSelectedItems, UndoAndClear);
 }
 
+// Every pad alone, without its component or traces: each pad goes and its traces end on new corners.
+void SelectEveryPad() {
+    ClearSelection();
+    ForEachEntryOfKind(ItemKind::Pad, AddEntryToSelection);
+    ClearDirtyRect();
+}
+
+void BM_DeleteAllLayoutPads(benchmark::State& state) {
+    TimeCommand(state, DeleteSelectedItems, UndoAndClear, SelectEveryPad);
+}
+
 void BM_UndoDeleteAllLayoutItems(benchmark::State& state) {
     TimeUndo(state, DeleteSelectedItems);
 }
@@ -176,6 +191,14 @@ void BM_FlipAllLayoutItems(benchmark::State& state) {
 
 void BM_UndoFlipAllLayoutItems(benchmark::State& state) {
     TimeUndo(state, FlipSelectionRightToLeft);
+}
+
+void SendAllToBottom() {
+    MoveSelectedItemsToLayer(Layer::BottomCopper);
+}
+
+void BM_SendAllLayoutItemsToBottomLayer(benchmark::State& state) {
+    TimeCommand(state, SendAllToBottom, UndoAndClear);
 }
 
 void BM_CopyAllLayoutItems(benchmark::State& state) {
@@ -247,13 +270,14 @@ void BM_UndoUngroupAllLayoutItems(benchmark::State& state) {
 }
 
 void Sizes(benchmark::internal::Benchmark* b) {
-    b->Arg(kSmallBoardEntries)->Arg(kLargeBoardEntries)->Unit(benchmark::kMillisecond)->Iterations(3);
+    b->Arg(kSmallBoardEntries)->Arg(kLargeBoardEntries)->Unit(benchmark::kMillisecond)->MinTime(0.2);
 }
 
 }  // namespace
 
 BENCHMARK(BM_DeleteAllLayoutItems)->Apply(Sizes);
 BENCHMARK(BM_UndoDeleteAllLayoutItems)->Apply(Sizes);
+BENCHMARK(BM_DeleteAllLayoutPads)->Apply(Sizes);
 BENCHMARK(BM_MoveAllLayoutItems)->Apply(Sizes);
 BENCHMARK(BM_UndoMoveAllLayoutItems)->Apply(Sizes);
 BENCHMARK(BM_RotateAllLayoutItems)->Apply(Sizes);
@@ -261,6 +285,7 @@ BENCHMARK(BM_UndoRotateAllLayoutItems)->Apply(Sizes);
 BENCHMARK(BM_RotateExcludingTextAllLayoutItems)->Apply(Sizes);
 BENCHMARK(BM_FlipAllLayoutItems)->Apply(Sizes);
 BENCHMARK(BM_UndoFlipAllLayoutItems)->Apply(Sizes);
+BENCHMARK(BM_SendAllLayoutItemsToBottomLayer)->Apply(Sizes);
 BENCHMARK(BM_CopyAllLayoutItems)->Apply(Sizes);
 BENCHMARK(BM_PasteAllLayoutItems)->Apply(Sizes);
 BENCHMARK(BM_UndoPasteAllLayoutItems)->Apply(Sizes);

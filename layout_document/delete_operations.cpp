@@ -102,24 +102,23 @@ void OpenTraceEndIndex() {
     TraceEndIndex& index = g_traceEnds;
     index.Nodes = highest;
     index.First.assign(static_cast<size_t>(highest) + 2, 0);
-    auto inRange = [highest](int32_t node) { return node >= 1 && node <= highest; };
+    // The nodes a trace ends on, each once; ends outside the table are left out.
+    auto forEachEnd = [highest](const TraceRecord& trace, auto f) {
+        if (trace.End1 >= 1 && trace.End1 <= highest) f(static_cast<size_t>(trace.End1));
+        if (trace.End2 >= 1 && trace.End2 <= highest && trace.End2 != trace.End1) {
+            f(static_cast<size_t>(trace.End2));
+        }
+    };
     // Counting pass, then each node's traces in row order.
     for (int32_t i = 1; i <= highest; ++i) {
-        if (!IsTraceEntry(i)) continue;
-        const TraceRecord& trace = TraceOf(i);
-        if (inRange(trace.End1)) ++index.First[static_cast<size_t>(trace.End1) + 1];
-        if (inRange(trace.End2) && trace.End2 != trace.End1) ++index.First[static_cast<size_t>(trace.End2) + 1];
+        if (IsTraceEntry(i)) forEachEnd(TraceOf(i), [&](size_t node) { ++index.First[node + 1]; });
     }
     for (size_t n = 1; n < index.First.size(); ++n) index.First[n] += index.First[n - 1];
     index.Traces.assign(static_cast<size_t>(index.First.back()), 0);
     std::vector<int32_t> next(index.First.begin(), index.First.end() - 1);
     for (int32_t i = 1; i <= highest; ++i) {
         if (!IsTraceEntry(i)) continue;
-        const TraceRecord& trace = TraceOf(i);
-        if (inRange(trace.End1)) index.Traces[static_cast<size_t>(next[static_cast<size_t>(trace.End1)]++)] = i;
-        if (inRange(trace.End2) && trace.End2 != trace.End1) {
-            index.Traces[static_cast<size_t>(next[static_cast<size_t>(trace.End2)]++)] = i;
-        }
+        forEachEnd(TraceOf(i), [&](size_t node) { index.Traces[static_cast<size_t>(next[node]++)] = i; });
     }
     index.Open = true;
 }

@@ -267,7 +267,9 @@ void UpdateTracesAtNodes(const std::vector<int32_t>& nodes) {
     for (int32_t node : nodes) {
         if (node >= 1 && node <= highest) moved[static_cast<size_t>(node)] = 1;
     }
-    auto isMoved = [&](int32_t node) { return node >= 1 && node <= highest && moved[static_cast<size_t>(node)] != 0; };
+    auto isMoved = [&](int32_t node) {
+        return node >= 1 && node <= highest && moved[static_cast<size_t>(node)] != 0;
+    };
     for (int32_t i = 1; i <= highest; ++i) {
         const LayoutEntry& row = LayoutEntryAt(i);
         if (row.Kind != ItemKind::Trace) continue;

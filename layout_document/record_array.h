@@ -1,6 +1,7 @@
 // The storage every item kind keeps its records in: a 1-based array that grows by 100 slots, a
 // reserved value in one field marking a free slot, and a first-free hint naming the lowest slot that
-// may be free (every slot below it is in use). Each kind supplies its record type and a traits struct saying how a slot is marked.
+// may be free (every slot below it is in use). Each kind supplies its record type and a traits struct
+// saying how a slot is marked.
 #pragma once
 
 #include <atomic>

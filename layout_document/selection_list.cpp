@@ -33,7 +33,8 @@ void Append(int32_t entry) {
 int32_t FindSlotOf(int32_t entry) {
     if (entry >= 1 && static_cast<size_t>(entry) < g_slotOfEntry.size()) {
         const int32_t slot = g_slotOfEntry[static_cast<size_t>(entry)];
-        if (slot >= 1 && slot < g_selection.NextSlot && g_selection.Slots[static_cast<size_t>(slot)] == entry) {
+        if (slot >= 1 && slot < g_selection.NextSlot &&
+            g_selection.Slots[static_cast<size_t>(slot)] == entry) {
             return slot;
         }
     }

@@ -391,12 +391,14 @@ void MoveSelectedItemsToLayer(int16_t layer) {
     }
     // Once every trace is on its new layer, a corner between the two layers must become a via (and a
     // via left on one layer a corner again).
+    // The nodes change kind in place and no trace changes, so the ends can be listed first.
+    std::vector<int32_t> nodes;
     for (int32_t slot = 1; slot < Selection().NextSlot; ++slot) {
         const int32_t entry = LiveEntryInSlot(slot);
         if (entry == 0 || LayoutEntryAt(entry).Kind != ItemKind::Trace) continue;
         const TraceRecord& t = TraceRecordAt(LayoutEntryAt(entry).RecordIndex);
-        const int32_t end2 = t.End2;
-        SetNodeKindByTraceLayers(t.End1);
-        SetNodeKindByTraceLayers(end2);
+        nodes.push_back(t.End1);
+        nodes.push_back(t.End2);
     }
+    SetNodesKindByTraceLayers(nodes);
 }

@@ -1,6 +1,7 @@
 // The commands on large selections against their plain forms on small random boards: deleting the
 // selection (whose repairs find a node's traces through an index) against the repairs called one item
-// at a time as they walk the table; a turn or mirror (whose traces follow their nodes in one pass)
+// at a time as they walk the table; the layer change's via and corner repair of many nodes against one
+// node at a time; a turn or mirror (whose traces follow their nodes in one pass)
 // against a board rescaled from scratch; and the record arrays' choice of slot against the lowest free
 // slot found by a search.
 #include <gtest/gtest.h>
@@ -18,6 +19,7 @@
 #include "layout_document/internal_clipboard.h"
 #include "layout_document/item_corner.h"
 #include "layout_document/layout_table.h"
+#include "layout_document/node_merging.h"
 #include "layout_document/selection_list.h"
 #include "layout_document/transform_selection.h"
 #include "layout_document/undo.h"
@@ -150,7 +152,8 @@ void DeleteSelectionItemByItem() {
         const int32_t e = live(slot);
         if (e == 0) continue;
         const int32_t parent = LayoutEntryAt(e).Parent;
-        if (parent != 0 && std::find(deletedGroups.begin(), deletedGroups.end(), parent) != deletedGroups.end())
+        if (parent != 0 &&
+            std::find(deletedGroups.begin(), deletedGroups.end(), parent) != deletedGroups.end())
             SetItemGroupLinks(e, 0, 0);
     }
 }
@@ -176,7 +179,8 @@ std::string State() {
 
 // The state after the delete, after its undo and after the undo of the undo, each with the messages
 // shown on the way.
-std::vector<std::string> DeleteAndUndoTwice(uint32_t seed, void (*deleteSelection)(), MessageBoxRecorder* boxes) {
+std::vector<std::string> DeleteAndUndoTwice(uint32_t seed, void (*deleteSelection)(),
+                                            MessageBoxRecorder* boxes) {
     ResetTestLayout();
     BuildRandomBoard(seed);
     boxes->Clear();
@@ -194,7 +198,8 @@ std::vector<std::string> DeleteAndUndoTwice(uint32_t seed, void (*deleteSelectio
 TEST_F(BulkCommandsTest, DeletingTheSelectionLeavesWhatTheRepairsOneByOneLeave) {
     int32_t repairedBoards = 0;
     for (uint32_t seed = 1; seed <= 300; ++seed) {
-        const std::vector<std::string> expected = DeleteAndUndoTwice(seed, DeleteSelectionItemByItem, &boxes_);
+        const std::vector<std::string> expected =
+            DeleteAndUndoTwice(seed, DeleteSelectionItemByItem, &boxes_);
         const std::vector<std::string> actual = DeleteAndUndoTwice(seed, DeleteSelectedItems, &boxes_);
         ASSERT_EQ(actual.size(), expected.size());
         for (size_t i = 0; i < expected.size(); ++i) {
@@ -219,10 +224,10 @@ TEST_F(BulkCommandsTest, RepairsReachTraceEndsMovedByEarlierRepairsWhileTheIndex
     ClearUndoList();
 
     OpenTraceEndIndex();
-    DeletePadKeepingTraces(pad);                       // t1 and t3 end on two new corners
+    DeletePadKeepingTraces(pad);  // t1 and t3 end on two new corners
     const int32_t topCorner = TraceRecordAt(LayoutEntryAt(t1).RecordIndex).End1;
-    EXPECT_EQ(DeleteCornerJoiningTraces(k1), kTrue);   // t1 goes, t2 runs from the new top corner
-    EXPECT_EQ(DeleteCornerJoiningTraces(k2), kTrue);   // t3's end moves to the top corner, t2 goes
+    EXPECT_EQ(DeleteCornerJoiningTraces(k1), kTrue);  // t1 goes, t2 runs from the new top corner
+    EXPECT_EQ(DeleteCornerJoiningTraces(k2), kTrue);  // t3's end moves to the top corner, t2 goes
     CloseTraceEndIndex();
 
     EXPECT_FALSE(IsLayoutEntryInUse(t1));
@@ -238,15 +243,60 @@ TEST_F(BulkCommandsTest, RepairsReachTraceEndsMovedByEarlierRepairsWhileTheIndex
     EXPECT_EQ(DeleteCornerJoiningTraces(topCorner), 0);
 }
 
+// Corners and vias with traces on both copper layers, and a list of them with repeats, as the layer
+// change lists its traces' ends.
+std::vector<int32_t> BuildRandomNodes(uint32_t seed) {
+    std::mt19937 random(seed);
+    auto pick = [&](int32_t n) { return static_cast<int32_t>(random() % static_cast<uint32_t>(n)); };
+    std::vector<int32_t> nodes;
+    for (int32_t i = 0; i < 12; ++i) {
+        const int32_t x = 100 + pick(30) * 100;
+        if (pick(3) == 0) {
+            nodes.push_back(PlacePad(x, 500, Layer::AllCopper, 40, 20, PadShape::Via));
+        } else {
+            nodes.push_back(AddTestCorner(x, 900, pick(2) == 0 ? Layer::TopCopper : Layer::BottomCopper));
+        }
+    }
+    for (int32_t i = 0; i < 14; ++i) {
+        AddTestTrace(nodes[static_cast<size_t>(pick(12))], nodes[static_cast<size_t>(pick(12))],
+                     pick(2) == 0 ? Layer::TopCopper : Layer::BottomCopper);
+    }
+    if (pick(2) == 0) AddTestGroup({nodes[0], nodes[1]});
+    std::vector<int32_t> ends;
+    for (int32_t i = 0; i < 20; ++i) ends.push_back(nodes[static_cast<size_t>(pick(12))]);
+    ClearUndoList();
+    ClearDirtyRect();
+    return ends;
+}
+
+TEST_F(BulkCommandsTest, NodesTakeTheKindTheirTracesAskForAsWhenEachLooksOnItsOwn) {
+    int32_t changedBoards = 0;
+    for (uint32_t seed = 1; seed <= 100; ++seed) {
+        ResetTestLayout();
+        const std::vector<int32_t> ends = BuildRandomNodes(seed);
+        const std::string start = State();
+        for (int32_t node : ends) SetNodeKindByTraceLayers(node);
+        const std::string expected = State();
+        ResetTestLayout();
+        ASSERT_EQ(BuildRandomNodes(seed), ends);
+        SetNodesKindByTraceLayers(ends);
+        ASSERT_EQ(State(), expected) << "seed " << seed;
+        if (expected != start) ++changedBoards;
+    }
+    EXPECT_GT(changedBoards, 50);
+}
+
 // After a turn or a mirror every trace's rectangles are those its nodes now give, and the dirty area
 // holds every moved trace's old and new place.
 TEST_F(BulkCommandsTest, TracesFollowTheirTurnedAndMirroredNodes) {
     for (uint32_t seed = 1; seed <= 60; ++seed) {
-        for (void (*command)() : {RotateSelectionIncludingText, RotateSelectionExcludingText, FlipSelectionRightToLeft}) {
+        for (void (*command)() :
+             {RotateSelectionIncludingText, RotateSelectionExcludingText, FlipSelectionRightToLeft}) {
             ResetTestLayout();
             BuildRandomBoard(seed);
             std::vector<Rect> before(static_cast<size_t>(LayoutHighestUsed()) + 1);
-            for (int32_t e = 1; e <= LayoutHighestUsed(); ++e) before[static_cast<size_t>(e)] = LayoutEntryAt(e).RepaintRect;
+            for (int32_t e = 1; e <= LayoutHighestUsed(); ++e)
+                before[static_cast<size_t>(e)] = LayoutEntryAt(e).RepaintRect;
             command();
             const std::string after = DumpLayout(true);
             const Rect dirty = DirtyRect();
