@@ -23,8 +23,10 @@ constexpr int32_t kEmptyHigh = -100000000;
 
 InternalClipboard g_clipboard;
 // The first row of each copied entry (or detached corner id), so that a paste finds the new entry of a
-// trace end or group link without searching the rows.
+// trace end or group link without searching the rows. Made by the first look-up after the rows
+// changed: a copy alone never needs it.
 std::unordered_map<int32_t, int32_t> g_rowOfSource;
+bool g_rowOfSourceMade = false;
 
 int32_t RowCount() {
     return g_clipboard.NextSlot - 1;
@@ -32,6 +34,17 @@ int32_t RowCount() {
 
 ClipboardRecord& RowAt(int32_t slot) {
     return g_clipboard.Rows[static_cast<size_t>(slot)];
+}
+
+const std::unordered_map<int32_t, int32_t>& RowOfSource() {
+    if (!g_rowOfSourceMade) {
+        g_rowOfSource.clear();
+        g_rowOfSource.reserve(static_cast<size_t>(RowCount()));
+        // An earlier row keeps the id.
+        for (int32_t i = 1; i <= RowCount(); ++i) g_rowOfSource.emplace(RowAt(i).SourceEntry, i);
+        g_rowOfSourceMade = true;
+    }
+    return g_rowOfSource;
 }
 
 bool IsEntrySelected(int32_t entry) {
@@ -99,6 +112,7 @@ void InitSelectionAndClipboard() {
     InitSelection();
     g_clipboard = InternalClipboard{};
     g_rowOfSource.clear();
+    g_rowOfSourceMade = false;
 }
 
 void ClearClipboard() {
@@ -110,6 +124,7 @@ void ClearClipboard() {
     std::fill(g_clipboard.Rows.begin(), g_clipboard.Rows.end(), ClipboardRecord{});
     g_clipboard.NextSlot = 1;
     g_rowOfSource.clear();
+    g_rowOfSourceMade = false;
 }
 
 void AppendClipboardRecord(const ClipboardRecord& row) {
@@ -118,7 +133,7 @@ void AppendClipboardRecord(const ClipboardRecord& row) {
         g_clipboard.Rows.resize(static_cast<size_t>(g_clipboard.Capacity) + 1);
     }
     RowAt(g_clipboard.NextSlot) = row;
-    g_rowOfSource.emplace(row.SourceEntry, g_clipboard.NextSlot);  // an earlier row keeps the id
+    g_rowOfSourceMade = false;
     g_clipboard.NextSlot += 1;
 }
 
@@ -132,8 +147,9 @@ void AppendEntryToClipboard(int32_t entry) {
 }
 
 int32_t GetPastedEntryIndex(int32_t sourceEntry) {
-    const auto row = g_rowOfSource.find(sourceEntry);
-    return row == g_rowOfSource.end() ? 0 : RowAt(row->second).PastedEntry;
+    const std::unordered_map<int32_t, int32_t>& rows = RowOfSource();
+    const auto row = rows.find(sourceEntry);
+    return row == rows.end() ? 0 : RowAt(row->second).PastedEntry;
 }
 
 void SetPastedEntryIndex(int32_t row, int32_t entry) {
