@@ -1,5 +1,9 @@
 #include "layout_document/delete_operations.h"
 
+#include <algorithm>
+#include <unordered_map>
+#include <vector>
+
 #include "layout_document/dirty_rect.h"
 #include "layout_document/edit_operations.h"
 #include "layout_document/layout_table.h"
@@ -7,6 +11,21 @@
 #include "layout_document/undo.h"
 
 namespace {
+
+// The traces at each node, made once for a deletion of many items (see OpenTraceEndIndex). Nodes
+// 1..Nodes have their traces in Traces[First[node] .. First[node + 1] - 1], ascending; an end that a
+// repair moves to a node while the index is open is added to Moved under that node. A list may name
+// rows that have since been freed, reused or relinked: every user checks the trace itself, as the walk
+// over the table does.
+struct TraceEndIndex {
+    bool Open = false;
+    int32_t Nodes = 0;
+    std::vector<int32_t> First;
+    std::vector<int32_t> Traces;
+    std::unordered_map<int32_t, std::vector<int32_t>> Moved;
+};
+
+TraceEndIndex g_traceEnds;
 
 // The four steps every plain delete takes. A selected entry leaves the selection list before its row
 // is freed: merges delete selected nodes during a move, and a slot left behind would select whatever
@@ -48,7 +67,65 @@ int32_t CountRingMarkers(int32_t m) {
     return count;
 }
 
+// The rows that may be traces with an end at the node, ascending and each once: those of the index
+// while it is open, else every row up to highest. The caller looks at each trace's ends itself.
+void CandidateTracesAt(int32_t node, int32_t highest, std::vector<int32_t>* rows) {
+    rows->clear();
+    if (!g_traceEnds.Open) {
+        for (int32_t i = 1; i <= highest; ++i) {
+            if (IsTraceEntry(i)) rows->push_back(i);
+        }
+        return;
+    }
+    if (node >= 1 && node <= g_traceEnds.Nodes) {
+        const auto begin = g_traceEnds.Traces.begin();
+        rows->assign(begin + g_traceEnds.First[static_cast<size_t>(node)],
+                     begin + g_traceEnds.First[static_cast<size_t>(node) + 1]);
+    }
+    const auto moved = g_traceEnds.Moved.find(node);
+    if (moved == g_traceEnds.Moved.end()) return;
+    rows->insert(rows->end(), moved->second.begin(), moved->second.end());
+    std::sort(rows->begin(), rows->end());
+    rows->erase(std::unique(rows->begin(), rows->end()), rows->end());
+}
+
+// A repair moved one end of the trace to the node.
+void NoteMovedTraceEnd(int32_t trace, int32_t node) {
+    if (g_traceEnds.Open) g_traceEnds.Moved[node].push_back(trace);
+}
+
 }  // namespace
+
+void OpenTraceEndIndex() {
+    CloseTraceEndIndex();
+    const int32_t highest = LayoutHighestUsed();
+    TraceEndIndex& index = g_traceEnds;
+    index.Nodes = highest;
+    index.First.assign(static_cast<size_t>(highest) + 2, 0);
+    // The nodes a trace ends on, each once; ends outside the table are left out.
+    auto forEachEnd = [highest](const TraceRecord& trace, auto f) {
+        if (trace.End1 >= 1 && trace.End1 <= highest) f(static_cast<size_t>(trace.End1));
+        if (trace.End2 >= 1 && trace.End2 <= highest && trace.End2 != trace.End1) {
+            f(static_cast<size_t>(trace.End2));
+        }
+    };
+    // Counting pass, then each node's traces in row order.
+    for (int32_t i = 1; i <= highest; ++i) {
+        if (IsTraceEntry(i)) forEachEnd(TraceOf(i), [&](size_t node) { ++index.First[node + 1]; });
+    }
+    for (size_t n = 1; n < index.First.size(); ++n) index.First[n] += index.First[n - 1];
+    index.Traces.assign(static_cast<size_t>(index.First.back()), 0);
+    std::vector<int32_t> next(index.First.begin(), index.First.end() - 1);
+    for (int32_t i = 1; i <= highest; ++i) {
+        if (!IsTraceEntry(i)) continue;
+        forEachEnd(TraceOf(i), [&](size_t node) { index.Traces[static_cast<size_t>(next[node]++)] = i; });
+    }
+    index.Open = true;
+}
+
+void CloseTraceEndIndex() {
+    g_traceEnds = TraceEndIndex{};
+}
 
 void DeleteGroup(int32_t entry) {
     DeleteEntry(entry, ItemKind::Group, &DeleteGroupRecord);
@@ -122,16 +199,20 @@ void DeletePadKeepingTraces(int32_t entry) {
     int32_t otherCorner = -1;
     // Rows added here (the new corners) are not visited.
     const int32_t highest = LayoutHighestUsed();
-    for (int32_t i = 1; i <= highest; ++i) {
+    std::vector<int32_t> traces;
+    CandidateTracesAt(entry, highest, &traces);
+    for (int32_t i : traces) {
         if (!IsTraceEntry(i)) continue;
         TraceRecord trace = TraceOf(i);
         if (trace.End1 == entry) {
             trace.End1 = GetPadReplacementCorner(pad, trace.Layer, &topCorner, &otherCorner);
             ReplaceTrace(i, trace);
+            NoteMovedTraceEnd(i, trace.End1);
         }
         if (trace.End2 == entry) {
             trace.End2 = GetPadReplacementCorner(pad, trace.Layer, &topCorner, &otherCorner);
             ReplaceTrace(i, trace);
+            NoteMovedTraceEnd(i, trace.End2);
         }
     }
     DeletePad(entry);
@@ -143,7 +224,9 @@ int16_t DeleteCornerJoiningTraces(int32_t entry) {
     int32_t count = 0;
     int32_t joinPoint = 0;   // the far end of the first trace met
     int32_t firstTrace = 0;  // that trace, which goes
-    for (int32_t i = 1; i <= highest; ++i) {
+    std::vector<int32_t> traces;
+    CandidateTracesAt(entry, highest, &traces);
+    for (int32_t i : traces) {
         if (!IsTraceEntry(i)) continue;
         TraceRecord trace = TraceOf(i);
         for (int end = 1; end <= 2; ++end) {
@@ -157,6 +240,7 @@ int16_t DeleteCornerJoiningTraces(int32_t entry) {
             }
             node = joinPoint;
             ReplaceTrace(i, trace);
+            NoteMovedTraceEnd(i, joinPoint);
         }
     }
     // The free end of a single trace is not a corner that can go.
@@ -168,8 +252,9 @@ int16_t DeleteCornerJoiningTraces(int32_t entry) {
 
 void DeleteCornerIfUnused(int32_t entry) {
     if (LayoutEntryAt(entry).Kind != ItemKind::Corner) return;
-    const int32_t highest = LayoutHighestUsed();
-    for (int32_t i = 1; i <= highest; ++i) {
+    std::vector<int32_t> traces;
+    CandidateTracesAt(entry, LayoutHighestUsed(), &traces);
+    for (int32_t i : traces) {
         if (!IsTraceEntry(i)) continue;
         const TraceRecord& trace = TraceOf(i);
         if (trace.End1 == entry || trace.End2 == entry) return;

@@ -38,3 +38,10 @@ void DeleteCornerIfUnused(int32_t entry);
 void DeleteTraceIfZeroLength(int32_t entry);
 // Deletes a trace and each end corner that is not selected and that no other trace uses.
 void DeleteTraceAndLooseCorners(int32_t entry);
+
+// Deleting many items at once: while the index is open, the repairs above find the traces at a node
+// from an index of every trace's ends made when it opened (one pass over the table) instead of walking
+// the table for every node. They do the same work in the same order either way. Only the repairs may
+// change trace ends while it is open, and no trace may be added.
+void OpenTraceEndIndex();
+void CloseTraceEndIndex();

@@ -260,3 +260,23 @@ void UpdateTracesAtNode(int32_t node) {
         InvalidateItem(i);
     }
 }
+
+void UpdateTracesAtNodes(const std::vector<int32_t>& nodes) {
+    const int32_t highest = LayoutHighestUsed();
+    std::vector<char> moved(static_cast<size_t>(highest) + 1, 0);
+    for (int32_t node : nodes) {
+        if (node >= 1 && node <= highest) moved[static_cast<size_t>(node)] = 1;
+    }
+    auto isMoved = [&](int32_t node) {
+        return node >= 1 && node <= highest && moved[static_cast<size_t>(node)] != 0;
+    };
+    for (int32_t i = 1; i <= highest; ++i) {
+        const LayoutEntry& row = LayoutEntryAt(i);
+        if (row.Kind != ItemKind::Trace) continue;
+        const TraceRecord& trace = TraceRecordAt(row.RecordIndex);
+        if (!isMoved(trace.End1) && !isMoved(trace.End2)) continue;
+        InvalidateItem(i);
+        RefreshRowRects(i);
+        InvalidateItem(i);
+    }
+}

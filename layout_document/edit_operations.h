@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "layout_document/item_arc.h"
 #include "layout_document/item_board_edge.h"
@@ -72,3 +73,6 @@ void ScaleItemsInLayout();
 // Recomputes the rectangles of every trace that ends on the node, marking old and new areas dirty.
 // No undo step and no modified flag: no record changes.
 void UpdateTracesAtNode(int32_t node);
+// The same for every trace that ends on any of the nodes, in one walk over the table: what calling
+// UpdateTracesAtNode for each node leaves, rectangles and dirty area alike, once all nodes have moved.
+void UpdateTracesAtNodes(const std::vector<int32_t>& nodes);

@@ -1,6 +1,7 @@
 #include "layout_document/internal_clipboard.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 #include "layout_document/edit_operations.h"
 #include "layout_document/editor_settings.h"
@@ -21,6 +22,11 @@ constexpr int32_t kEmptyLow = 100000000;
 constexpr int32_t kEmptyHigh = -100000000;
 
 InternalClipboard g_clipboard;
+// The first row of each copied entry (or detached corner id), so that a paste finds the new entry of a
+// trace end or group link without searching the rows. Made by the first look-up after the rows
+// changed: a copy alone never needs it.
+std::unordered_map<int32_t, int32_t> g_rowOfSource;
+bool g_rowOfSourceMade = false;
 
 int32_t RowCount() {
     return g_clipboard.NextSlot - 1;
@@ -28,6 +34,17 @@ int32_t RowCount() {
 
 ClipboardRecord& RowAt(int32_t slot) {
     return g_clipboard.Rows[static_cast<size_t>(slot)];
+}
+
+const std::unordered_map<int32_t, int32_t>& RowOfSource() {
+    if (!g_rowOfSourceMade) {
+        g_rowOfSource.clear();
+        g_rowOfSource.reserve(static_cast<size_t>(RowCount()));
+        // An earlier row keeps the id.
+        for (int32_t i = 1; i <= RowCount(); ++i) g_rowOfSource.emplace(RowAt(i).SourceEntry, i);
+        g_rowOfSourceMade = true;
+    }
+    return g_rowOfSource;
 }
 
 bool IsEntrySelected(int32_t entry) {
@@ -94,6 +111,8 @@ const InternalClipboard& TheInternalClipboard() {
 void InitSelectionAndClipboard() {
     InitSelection();
     g_clipboard = InternalClipboard{};
+    g_rowOfSource.clear();
+    g_rowOfSourceMade = false;
 }
 
 void ClearClipboard() {
@@ -104,6 +123,8 @@ void ClearClipboard() {
     }
     std::fill(g_clipboard.Rows.begin(), g_clipboard.Rows.end(), ClipboardRecord{});
     g_clipboard.NextSlot = 1;
+    g_rowOfSource.clear();
+    g_rowOfSourceMade = false;
 }
 
 void AppendClipboardRecord(const ClipboardRecord& row) {
@@ -112,6 +133,7 @@ void AppendClipboardRecord(const ClipboardRecord& row) {
         g_clipboard.Rows.resize(static_cast<size_t>(g_clipboard.Capacity) + 1);
     }
     RowAt(g_clipboard.NextSlot) = row;
+    g_rowOfSourceMade = false;
     g_clipboard.NextSlot += 1;
 }
 
@@ -125,10 +147,9 @@ void AppendEntryToClipboard(int32_t entry) {
 }
 
 int32_t GetPastedEntryIndex(int32_t sourceEntry) {
-    for (int32_t i = 1; i <= RowCount(); ++i) {
-        if (RowAt(i).SourceEntry == sourceEntry) return RowAt(i).PastedEntry;
-    }
-    return 0;
+    const std::unordered_map<int32_t, int32_t>& rows = RowOfSource();
+    const auto row = rows.find(sourceEntry);
+    return row == rows.end() ? 0 : RowAt(row->second).PastedEntry;
 }
 
 void SetPastedEntryIndex(int32_t row, int32_t entry) {

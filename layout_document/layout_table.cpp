@@ -34,11 +34,14 @@ void GrowTo(int32_t capacity) {
     g_capacity = capacity;
 }
 
-// Moves FirstFree up from `start` to the first free row, or to Capacity + 1 when every row is in use.
-void AdvanceFirstFree(int32_t start) {
+// The first free row from `start` on, or Capacity + 1 when every row is in use. g_firstFree is where
+// the search starts: every row below it is in use, but it need not be free itself. Moving it on to the
+// next free row as soon as a row is taken would walk every row in use above it each time a command
+// frees a row and then adds one (a pad deleted among many, its traces' corner taking the freed row).
+int32_t FirstFreeFrom(int32_t start) {
     int32_t i = start;
     while (i <= g_capacity && g_entries[i].Kind != ItemKind::Free) ++i;
-    g_firstFree = i;
+    return i;
 }
 
 // Copies a row field by field. A row just put together field by field (the file reader's) would make
@@ -66,7 +69,7 @@ LayoutDocumentState& Document() {
 }
 
 int32_t LayoutFirstFree() {
-    return g_firstFree;
+    return FirstFreeFrom(g_firstFree);
 }
 int32_t LayoutCapacity() {
     return g_capacity;
@@ -110,14 +113,14 @@ void InitLayoutTable() {
 }
 
 int32_t AddLayoutEntry(const LayoutEntry& entry) {
-    if (g_firstFree > g_capacity) GrowTo(g_capacity + kGrowth);
-    int32_t result = g_firstFree;
+    const int32_t result = FirstFreeFrom(g_firstFree);
+    if (result > g_capacity) GrowTo(g_capacity + kGrowth);
     g_entries[result] = entry;
     MarkLayoutEntryChanged(result);
     if (result > g_highestUsed) g_highestUsed = result;
     if (result > g_highestWritten) g_highestWritten = result;
-    // Every row below the one just used is in use, so the search starts above it.
-    AdvanceFirstFree(result + 1);
+    // Every row up to the one just used is in use, so the next search starts above it.
+    g_firstFree = result + 1;
     g_document.Modified = kTrue;
     return result;
 }
@@ -130,7 +133,6 @@ void SetLayoutEntryAt(const LayoutEntry& entry, int32_t index) {
     MarkLayoutEntryChanged(index);
     if (index > g_highestUsed) g_highestUsed = index;
     if (index > g_highestWritten) g_highestWritten = index;
-    AdvanceFirstFree(g_firstFree);
     g_document.Modified = kTrue;
 }
 

@@ -282,22 +282,55 @@ void SplitTraceAtNode(int32_t trace, int32_t node) {
     AddTraceToLayout(added);
 }
 
+namespace {
+
+constexpr uint8_t kTopTrace = 1;     // a trace on top copper ends at the node
+constexpr uint8_t kOtherTrace = 2;   // a trace on another layer does
+
+// The layers of the traces at every node up to highest, in one walk over the table.
+std::vector<uint8_t> TraceLayersAtNodes(int32_t highest) {
+    std::vector<uint8_t> layers(static_cast<size_t>(highest) + 1, 0);
+    for (int32_t i = 1; i <= highest; ++i) {
+        if (KindOf(i) != ItemKind::Trace) continue;
+        const TraceRecord& t = TraceOf(i);
+        const uint8_t bit = t.Layer == Layer::TopCopper ? kTopTrace : kOtherTrace;
+        for (int32_t node : {t.End1, t.End2}) {
+            if (node >= 1 && node <= highest) layers[static_cast<size_t>(node)] |= bit;
+        }
+    }
+    return layers;
+}
+
+void SetNodeKindByLayers(int32_t node, bool top, bool bottom);
+
+}  // namespace
+
 void SetNodeKindByTraceLayers(int32_t node) {
     const bool isCorner = KindOf(node) == ItemKind::Corner;
     if (!isCorner && !IsVia(node)) return;
+    const int32_t highest = LayoutHighestUsed();
+    const uint8_t layers =
+        node >= 1 && node <= highest ? TraceLayersAtNodes(highest)[static_cast<size_t>(node)] : 0;
+    SetNodeKindByLayers(node, (layers & kTopTrace) != 0, (layers & kOtherTrace) != 0);
+}
 
-    bool top = false;
-    bool bottom = false;
-    for (int32_t i = 1; i <= LayoutHighestUsed(); ++i) {
-        if (KindOf(i) != ItemKind::Trace) continue;
-        const TraceRecord& t = TraceOf(i);
-        if (t.End1 != node && t.End2 != node) continue;
-        if (t.Layer == Layer::TopCopper) {
-            top = true;
-        } else {
-            bottom = true;
-        }
+void SetNodesKindByTraceLayers(const std::vector<int32_t>& nodes) {
+    // Turning a node into a via or a corner keeps its entry and changes no trace, so the layers found
+    // once hold for every node of the list.
+    const int32_t highest = LayoutHighestUsed();
+    const std::vector<uint8_t> layers = TraceLayersAtNodes(highest);
+    for (int32_t node : nodes) {
+        const bool isCorner = KindOf(node) == ItemKind::Corner;
+        if (!isCorner && !IsVia(node)) continue;
+        const uint8_t at = node >= 1 && node <= highest ? layers[static_cast<size_t>(node)] : 0;
+        SetNodeKindByLayers(node, (at & kTopTrace) != 0, (at & kOtherTrace) != 0);
     }
+}
+
+namespace {
+
+void SetNodeKindByLayers(int32_t node, bool top, bool bottom) {
+    const bool isCorner = KindOf(node) == ItemKind::Corner;
     const bool grouped = LayoutEntryAt(node).Parent != 0;
 
     if (isCorner) {
@@ -327,6 +360,8 @@ void SetNodeKindByTraceLayers(int32_t node) {
     DeletePad(node);
     InsertCornerAt(corner, node, 0, 0, kTrue);
 }
+
+}  // namespace
 
 void InsertBoardEdgeIntoOutline(int32_t newMarker) {
     if (KindOf(newMarker) != ItemKind::BoardEdge) return;

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "layout_document/layout_types.h"
 
@@ -26,6 +27,8 @@ void SplitTraceAtNode(int32_t trace, int32_t node);
 // size, and an ungrouped via whose traces do not back into a corner; otherwise sets a corner's layer
 // to that of its traces.
 void SetNodeKindByTraceLayers(int32_t node);
+// The same for each node of the list in turn, the traces' layers found in one walk over the table.
+void SetNodesKindByTraceLayers(const std::vector<int32_t>& nodes);
 // Puts a via of the board's default size (no plane connections) in the corner's place, under the
 // same entry, so that the traces ending there end on the via; undo steps recorded, its area dirty.
 void ReplaceCornerWithVia(int32_t corner);

@@ -1,6 +1,7 @@
 // The storage every item kind keeps its records in: a 1-based array that grows by 100 slots, a
 // reserved value in one field marking a free slot, and a first-free hint naming the lowest slot that
-// may be free. Each kind supplies its record type and a traits struct saying how a slot is marked.
+// may be free (every slot below it is in use). Each kind supplies its record type and a traits struct
+// saying how a slot is marked.
 #pragma once
 
 #include <atomic>
@@ -25,12 +26,13 @@ class RecordArray {
     // Stores a copy of the record in the lowest free slot, growing by 100 when none is free.
     int32_t Store(const R& record) {
         if (slots_.empty()) Init();
-        int32_t i = FirstFree();
+        const int32_t i = FirstFree();
         if (i > Capacity()) Grow(Capacity() + kGrowth);
         slots_[i] = record;
-        // Every slot up to the new record is in use. The hint stays just above it and the next store
-        // looks on from there: a store that follows a free below the hint (an undo step's saved copy
-        // taken as the item's own record is freed) starts on the freed slot and walks no used slots.
+        // Every slot up to the new record is in use. The search for the next free slot is left to the
+        // next store: an undo step that copies a record and then frees its own (deleting a selection)
+        // fills the slot just freed, and a search made here would walk every slot still in use above it
+        // once per record.
         SetFirstFree(i + 1);
         return i;
     }
@@ -41,7 +43,7 @@ class RecordArray {
     void Free(int32_t index) {
         if (!IsInUse(index)) return;
         Traits::MarkFree(slots_[index]);
-        int32_t hint = firstFree_.load(std::memory_order_relaxed);
+        int32_t hint = Hint();
         while (index < hint && !firstFree_.compare_exchange_weak(hint, index, std::memory_order_relaxed)) {
         }
     }
@@ -75,10 +77,10 @@ class RecordArray {
     R& operator[](int32_t index) { return slots_[index]; }
     const R& operator[](int32_t index) const { return slots_[index]; }
     int32_t Capacity() const { return slots_.empty() ? 0 : static_cast<int32_t>(slots_.size()) - 1; }
-    // The lowest free slot, or one past the end (the hint may stand on a used slot: every slot below
-    // it is in use).
+    // The lowest free slot, or one past the end: the search from the hint, which every slot below is
+    // in use.
     int32_t FirstFree() const {
-        int32_t i = firstFree_.load(std::memory_order_relaxed);
+        int32_t i = Hint();
         while (i <= Capacity() && !Traits::IsFree(slots_[i])) ++i;
         return i;
     }
@@ -89,6 +91,7 @@ class RecordArray {
     }
 
    private:
+    int32_t Hint() const { return firstFree_.load(std::memory_order_relaxed); }
     void SetFirstFree(int32_t index) { firstFree_.store(index, std::memory_order_relaxed); }
     // The hint on the first free slot from `start` on, or one past the end.
     void SetFirstFreeFrom(int32_t start) {

@@ -51,6 +51,8 @@ void DeleteSelectedItems() {
     // be met again under a reused index.
     std::vector<int32_t> deletedGroups;
     const int32_t end = Selection().NextSlot;
+    // The repairs find the traces at a node through the index, not a walk over the table per node.
+    OpenTraceEndIndex();
     for (int32_t slot = 1; slot < end; ++slot) {
         const int32_t entry = LiveEntryAt(slot);
         if (entry == 0) continue;
@@ -96,12 +98,13 @@ void DeleteSelectedItems() {
             DeleteCornerJoiningTraces(entry);  // a refused corner stays selected
         }
     }
+    CloseTraceEndIndex();
     // A refused member of a deleted group would keep naming the freed group row, which a later item
     // may reuse; it leaves the group instead (an undoable link change).
     if (deletedGroups.empty()) return;
+    std::sort(deletedGroups.begin(), deletedGroups.end());
     ForEachSelected([&](int32_t entry, const LayoutEntry& row) {
-        if (row.Parent != 0 &&
-            std::find(deletedGroups.begin(), deletedGroups.end(), row.Parent) != deletedGroups.end()) {
+        if (row.Parent != 0 && std::binary_search(deletedGroups.begin(), deletedGroups.end(), row.Parent)) {
             SetItemGroupLinks(entry, 0, 0);
         }
     });

@@ -1,5 +1,7 @@
 #include "layout_document/selection_list.h"
 
+#include <algorithm>
+
 #include "layout_document/dirty_rect.h"
 #include "layout_document/item_board_edge.h"
 #include "layout_document/item_group.h"
@@ -12,9 +14,34 @@ namespace {
 constexpr int32_t kGrowth = 100;
 
 SelectionList g_selection;
+// The slot each entry was last appended in, by entry index, so that taking an entry out of a long list
+// (deleting the whole selection item by item) does not search the slots before it. Only a hint: a
+// slot it names counts when it still holds the entry, and the list is searched otherwise.
+std::vector<int32_t> g_slotOfEntry;
 
 void Append(int32_t entry) {
+    if (entry >= 1) {
+        if (static_cast<size_t>(entry) >= g_slotOfEntry.size()) {
+            g_slotOfEntry.resize(std::max(g_slotOfEntry.size() * 2, static_cast<size_t>(entry) + 1), 0);
+        }
+        g_slotOfEntry[static_cast<size_t>(entry)] = g_selection.NextSlot;
+    }
     AppendSelectionRow(&g_selection, entry);
+}
+
+// The slot that holds the entry, 0 when none does.
+int32_t FindSlotOf(int32_t entry) {
+    if (entry >= 1 && static_cast<size_t>(entry) < g_slotOfEntry.size()) {
+        const int32_t slot = g_slotOfEntry[static_cast<size_t>(entry)];
+        if (slot >= 1 && slot < g_selection.NextSlot &&
+            g_selection.Slots[static_cast<size_t>(slot)] == entry) {
+            return slot;
+        }
+    }
+    for (int32_t i = 1; i < g_selection.NextSlot; ++i) {
+        if (g_selection.Slots[static_cast<size_t>(i)] == entry) return i;
+    }
+    return 0;
 }
 
 // A selected plane's vertex handles belong to the plane's own editing; they start clear whenever the
@@ -49,6 +76,8 @@ const SelectionList& Selection() {
 
 void InitSelection() {
     g_selection = SelectionList{};
+    g_slotOfEntry.clear();
+    g_slotOfEntry.shrink_to_fit();
 }
 
 void AddEntryToSelection(int32_t entry) {
@@ -67,13 +96,10 @@ void RemoveEntryFromSelection(int32_t entry) {
     DeselectVerticesOfPlane(entry);
     SetLayoutEntrySelected(entry, kFalse);
     g_selection.LiveCount -= 1;
-    for (int32_t i = 1; i < g_selection.NextSlot; ++i) {
-        if (g_selection.Slots[i] == entry) {
-            g_selection.Slots[i] = kRemovedSelectionSlot;
-            InvalidateItem(entry);
-            return;
-        }
-    }
+    const int32_t slot = FindSlotOf(entry);
+    if (slot == 0) return;
+    g_selection.Slots[static_cast<size_t>(slot)] = kRemovedSelectionSlot;
+    InvalidateItem(entry);
 }
 
 void SelectEntryTree(int32_t entry) {

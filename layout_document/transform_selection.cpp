@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <type_traits>
+#include <vector>
 
 #include "layout_document/edit_operations.h"
 #include "layout_document/item_dispatch.h"
@@ -66,9 +67,11 @@ void TurnGroupLabel(int32_t entry, Point c, TextMode mode) {
 }
 
 // Changes every point of the entry's record with `point`, then a pad's or an arc's orientation with
-// `pad` or `arc`, and stores the record back with an undo step; the traces at a node follow it.
+// `pad` or `arc`, and stores the record back with an undo step. A node is added to movedNodes: the
+// traces at it follow once every item has turned (UpdateTracesAtNodes).
 template <class PointChange, class PadChange, class ArcChange>
-void ChangeRecordPoints(int32_t entry, PointChange&& point, PadChange&& pad, ArcChange&& arc) {
+void ChangeRecordPoints(int32_t entry, std::vector<int32_t>* movedNodes, PointChange&& point, PadChange&& pad,
+                        ArcChange&& arc) {
     const LayoutEntry& row = LayoutEntryAt(entry);
     WithRecordCopy(row.Kind, row.RecordIndex, [&](auto& record) {
         ForEachPoint(record, point);
@@ -77,7 +80,7 @@ void ChangeRecordPoints(int32_t entry, PointChange&& point, PadChange&& pad, Arc
         if constexpr (std::is_same_v<Record, ArcRecord>) arc(record);
         ReplaceRecord(entry, std::move(record));
     });
-    if (row.Kind == ItemKind::Pad || row.Kind == ItemKind::Corner) UpdateTracesAtNode(entry);
+    if (row.Kind == ItemKind::Pad || row.Kind == ItemKind::Corner) movedNodes->push_back(entry);
 }
 
 void TurnText(int32_t entry, Point c, TextMode mode) {
@@ -97,7 +100,7 @@ void TurnText(int32_t entry, Point c, TextMode mode) {
     ReplaceText(entry, std::move(t));
 }
 
-void TurnItem(int32_t entry, Point c, TextMode mode) {
+void TurnItem(int32_t entry, Point c, TextMode mode, std::vector<int32_t>* movedNodes) {
     const LayoutEntry& row = LayoutEntryAt(entry);
     const int32_t index = row.RecordIndex;
     switch (row.Kind) {
@@ -125,7 +128,7 @@ void TurnItem(int32_t entry, Point c, TextMode mode) {
         case ItemKind::Plane:
             // Every point turns about the centre; a surface-mount pad and an arc turn a quarter too.
             ChangeRecordPoints(
-                entry,
+                entry, movedNodes,
                 [&](int32_t& x, int32_t& y) {
                     const Point p = Turned({x, y}, c);
                     x = p.x;
@@ -146,10 +149,12 @@ void RotateSelection(TextMode mode) {
     Point c{};
     Rect bounds{};
     GetSelectionCenter(&c, &bounds, kFalse);
+    std::vector<int32_t> movedNodes;
     for (int32_t slot = 1; slot < Selection().NextSlot; ++slot) {
         const int32_t entry = LiveEntryInSlot(slot);
-        if (entry != 0) TurnItem(entry, c, mode);
+        if (entry != 0) TurnItem(entry, c, mode, &movedNodes);
     }
+    UpdateTracesAtNodes(movedNodes);
 }
 
 int32_t Mirrored(int32_t x, int32_t cx) {
@@ -178,7 +183,7 @@ int16_t FlippedArcOrientation(const ArcRecord& arc) {
     return arc.Orientation;
 }
 
-void FlipItem(int32_t entry, int32_t cx) {
+void FlipItem(int32_t entry, int32_t cx, std::vector<int32_t>* movedNodes) {
     const LayoutEntry& row = LayoutEntryAt(entry);
     const int32_t index = row.RecordIndex;
     switch (row.Kind) {
@@ -211,7 +216,7 @@ void FlipItem(int32_t entry, int32_t cx) {
             // Every point is mirrored about the centre line; a surface-mount pad turns half round and
             // an arc takes its mirrored orientation.
             ChangeRecordPoints(
-                entry, [&](int32_t& x, int32_t&) { x = Mirrored(x, cx); },
+                entry, movedNodes, [&](int32_t& x, int32_t&) { x = Mirrored(x, cx); },
                 [](PadRecord& pad) {
                     if (pad.Shape == PadShape::SmtRect) pad.Orientation = Advance(pad.Orientation, 2);
                 },
@@ -329,10 +334,12 @@ void FlipSelectionRightToLeft() {
     Point c{};
     Rect bounds{};
     GetSelectionCenter(&c, &bounds, kFalse);
+    std::vector<int32_t> movedNodes;
     for (int32_t slot = 1; slot < Selection().NextSlot; ++slot) {
         const int32_t entry = LiveEntryInSlot(slot);
-        if (entry != 0) FlipItem(entry, c.x);
+        if (entry != 0) FlipItem(entry, c.x, &movedNodes);
     }
+    UpdateTracesAtNodes(movedNodes);
 }
 
 Point GetLabelPosAfterRotation(const std::string& text, Point point, int16_t orientation, int32_t height,
@@ -384,12 +391,14 @@ void MoveSelectedItemsToLayer(int16_t layer) {
     }
     // Once every trace is on its new layer, a corner between the two layers must become a via (and a
     // via left on one layer a corner again).
+    // The nodes change kind in place and no trace changes, so the ends can be listed first.
+    std::vector<int32_t> nodes;
     for (int32_t slot = 1; slot < Selection().NextSlot; ++slot) {
         const int32_t entry = LiveEntryInSlot(slot);
         if (entry == 0 || LayoutEntryAt(entry).Kind != ItemKind::Trace) continue;
         const TraceRecord& t = TraceRecordAt(LayoutEntryAt(entry).RecordIndex);
-        const int32_t end2 = t.End2;
-        SetNodeKindByTraceLayers(t.End1);
-        SetNodeKindByTraceLayers(end2);
+        nodes.push_back(t.End1);
+        nodes.push_back(t.End2);
     }
+    SetNodesKindByTraceLayers(nodes);
 }

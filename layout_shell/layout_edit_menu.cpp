@@ -49,8 +49,11 @@ void EnableEditMenuItems() {
 
 void UndoLastEdit() {
     if (!Idle()) return;
+    // Undoing a command on a large selection takes a while.
+    SetBusyCursor(kTrue);
     ClearNetHighlight(kTrue, kTrue);
     Undo();
+    SetBusyCursor(kFalse);
 }
 
 void ResetFindPosition() {

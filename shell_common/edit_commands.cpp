@@ -29,12 +29,22 @@ void PlainBox(const std::string& text) {
     platform::MessageBox(text, "Tracemill", platform::Buttons::Ok, platform::Icon::None);
 }
 
+// The busy pointer while a command works through the selection, which on a large board takes a while.
+class BusyPointer {
+   public:
+    BusyPointer() { SetBusyCursor(kTrue); }
+    ~BusyPointer() { SetBusyCursor(kFalse); }
+    BusyPointer(const BusyPointer&) = delete;
+    BusyPointer& operator=(const BusyPointer&) = delete;
+};
+
 }  // namespace
 
 // Cut, Copy, Paste, Deselect, the rotations and Ungroup are shared by both programs: they reach the
 // running program's selection, clipboard and shape procedures through the roles.
 void CutSelection() {
     if (!Idle()) return;
+    const BusyPointer busy;
     CallCopySelectionToClipboard();
     ClearUndoList();
     CallDeleteSelectedItems();
@@ -48,6 +58,7 @@ void CopySelection() {
 
 void PasteClipboard() {
     if (!Idle()) return;
+    const BusyPointer busy;
     ClearUndoList();
     PasteClipboardAtViewCenter();
     CallRepaintDirtyRect();
@@ -55,6 +66,7 @@ void PasteClipboard() {
 
 void DeleteSelection() {
     if (!Idle()) return;
+    const BusyPointer busy;
     int32_t planeEntry = 0;
     int16_t vertices = 0;
     if (IsSinglePlaneSelected(&planeEntry, &vertices) != kFalse && vertices > 0) {
@@ -83,6 +95,7 @@ void DeselectAll() {
 
 void SendSelectionToTopLayer() {
     if (!Idle()) return;
+    const BusyPointer busy;
     ClearUndoList();
     MoveSelectedItemsToLayer(Layer::TopCopper);
     ClearSelection();
@@ -91,6 +104,7 @@ void SendSelectionToTopLayer() {
 
 void SendSelectionToBottomLayer() {
     if (!Idle()) return;
+    const BusyPointer busy;
     ClearUndoList();
     MoveSelectedItemsToLayer(Layer::BottomCopper);
     ClearSelection();
@@ -99,6 +113,7 @@ void SendSelectionToBottomLayer() {
 
 void RotateSelectionIncludingTextCommand() {
     if (!Idle()) return;
+    const BusyPointer busy;
     ClearUndoList();
     CallRotateSelectionIncludingText();
     CallRepaintDirtyRect();
@@ -106,6 +121,7 @@ void RotateSelectionIncludingTextCommand() {
 
 void RotateSelectionExcludingTextCommand() {
     if (!Idle()) return;
+    const BusyPointer busy;
     ClearUndoList();
     CallRotateSelectionExcludingText();
     CallRepaintDirtyRect();
@@ -139,12 +155,14 @@ bool CanGroupSelection() {
 void GroupSelection() {
     if (!Idle()) return;
     if (!CanGroupSelection()) return;
+    const BusyPointer busy;
     ClearUndoList();
     GroupSelectedItems(1, 0);
 }
 
 void UngroupSelection() {
     if (!Idle()) return;
+    const BusyPointer busy;
     ClearUndoList();
     CallUngroupSelectedGroup();
     CallRepaintDirtyRect();

@@ -14,6 +14,33 @@
 using menu_rows::MenuRow;
 using menu_rows::Row;
 
+namespace {
+
+// Whether one of the table's menus has closed since the last command ran: a picked item's menu closes
+// before the item's command is called, a shortcut's command has no menu to clear away.
+bool g_menuClosed = false;
+
+// Before an item's command runs: every menu still open closes (a command on a large board may keep the
+// program from drawing for a while), and where a menu was, the window is drawn again at once, so that
+// no menu is left standing on the screen while the command works.
+void CloseMenusForCommand(QWidget* frame) {
+    // One popup closes at a time, the innermost first; the count bounds a popup that stays open.
+    for (int open = 0; open < 16; ++open) {
+        QWidget* popup = QApplication::activePopupWidget();
+        if (popup == nullptr) break;
+        popup->close();
+        g_menuClosed = true;
+    }
+    if (g_menuClosed && frame != nullptr && frame->isVisible()) frame->repaint();
+    g_menuClosed = false;
+}
+
+void WatchMenuClosing(QMenu* menu) {
+    QObject::connect(menu, &QMenu::aboutToHide, menu, [] { g_menuClosed = true; });
+}
+
+}  // namespace
+
 void BuildMenusFromTable(MainFormBase* frame, const MenuRow* rows, size_t count,
                          std::vector<std::string>* withoutCommand) {
     withoutCommand->clear();
@@ -28,6 +55,7 @@ void BuildMenusFromTable(MainFormBase* frame, const MenuRow* rows, size_t count,
                 QMenu* menu = std::string(r.name) == "PopupMnu" ? new QMenu(caption, frame)
                                                                 : frame->menuBar()->addMenu(caption);
                 frame->AddMenu(r.name, menu);
+                WatchMenuClosing(menu);
                 open.push_back(menu);
                 break;
             }
@@ -35,6 +63,7 @@ void BuildMenusFromTable(MainFormBase* frame, const MenuRow* rows, size_t count,
                 QMenu* menu = open.back()->addMenu(caption);
                 frame->AddMenu(r.name, menu);
                 frame->AddMenuItem(r.name, menu->menuAction());
+                WatchMenuClosing(menu);
                 open.push_back(menu);
                 break;
             }
@@ -49,7 +78,10 @@ void BuildMenusFromTable(MainFormBase* frame, const MenuRow* rows, size_t count,
                 item->setObjectName(QString::fromUtf8(r.name));
                 if (*r.shortcut != '\0') item->setShortcut(QKeySequence(QString::fromUtf8(r.shortcut)));
                 if (r.run != nullptr) {
-                    QObject::connect(item, &QAction::triggered, frame, [run = r.run] { run(); });
+                    QObject::connect(item, &QAction::triggered, frame, [frame, run = r.run] {
+                        CloseMenusForCommand(frame);
+                        run();
+                    });
                 } else {
                     item->setEnabled(false);
                     withoutCommand->push_back(r.name);

@@ -1,7 +1,8 @@
 // The menus of a main form as a table: a menu opens a block of rows up to its EndMenu, items name
 // their command, "-" rows are separators. BuildMenusFromTable puts the menus on the form's menu bar
 // (the popup menu, named "PopupMnu", stays off it) and registers every menu and item by name; an
-// item without a command is shown disabled and listed, so nothing pretends to work.
+// item without a command is shown disabled and listed, so nothing pretends to work. A picked item
+// closes every open menu and has the window drawn again before its command runs.
 #pragma once
 
 #include <cstddef>
