@@ -221,30 +221,50 @@ void DeletePadKeepingTraces(int32_t entry) {
 int16_t DeleteCornerJoiningTraces(int32_t entry) {
     if (LayoutEntryAt(entry).Kind != ItemKind::Corner) return 0;
     const int32_t highest = LayoutHighestUsed();
-    int32_t count = 0;
-    int32_t joinPoint = 0;   // the far end of the first trace met
-    int32_t firstTrace = 0;  // that trace, which goes
     std::vector<int32_t> traces;
     CandidateTracesAt(entry, highest, &traces);
+    // The first trace met fixes the join point at its far end, and goes. A trace from the corner to
+    // itself has no far end to join: it fixes the point only when no other trace ends here, else the
+    // other traces would be "moved" onto the corner that is about to go and name a freed row.
+    int32_t count = 0;
+    int32_t joinPoint = 0;   // the far end of that trace
+    int32_t firstTrace = 0;  // that trace, which goes
+    int32_t firstLoop = 0;
     for (int32_t i : traces) {
         if (!IsTraceEntry(i)) continue;
+        const TraceRecord& trace = TraceOf(i);
+        const bool end1 = trace.End1 == entry, end2 = trace.End2 == entry;
+        count += (end1 ? 1 : 0) + (end2 ? 1 : 0);
+        if (end1 && end2) {
+            if (firstLoop == 0) firstLoop = i;
+        } else if ((end1 || end2) && firstTrace == 0) {
+            firstTrace = i;
+            joinPoint = end1 ? trace.End2 : trace.End1;
+        }
+    }
+    // The free end of a single trace is not a corner that can go.
+    if (count == 1) return 0;
+    if (firstTrace == 0 && firstLoop != 0) {
+        // Only traces from the corner to itself: they go with it.
+        for (int32_t i : traces) {
+            if (!IsTraceEntry(i)) continue;
+            const TraceRecord& trace = TraceOf(i);
+            if (trace.End1 == entry && trace.End2 == entry) DeleteTrace(i);
+        }
+        DeleteCorner(entry);
+        return kTrue;
+    }
+    for (int32_t i : traces) {
+        if (i == firstTrace || !IsTraceEntry(i)) continue;
         TraceRecord trace = TraceOf(i);
         for (int end = 1; end <= 2; ++end) {
             int32_t& node = end == 1 ? trace.End1 : trace.End2;
             if (node != entry) continue;
-            ++count;
-            if (count == 1) {
-                joinPoint = end == 1 ? trace.End2 : trace.End1;
-                firstTrace = i;
-                continue;
-            }
             node = joinPoint;
             ReplaceTrace(i, trace);
             NoteMovedTraceEnd(i, joinPoint);
         }
     }
-    // The free end of a single trace is not a corner that can go.
-    if (count == 1) return 0;
     if (count >= 2) DeleteTrace(firstTrace);
     DeleteCorner(entry);
     return kTrue;

@@ -296,6 +296,52 @@ TEST_F(CornerDeleteTest, TheLooseEndOfOneTraceIsRefusedAndACornerWithoutTracesGo
     EXPECT_EQ(StepOps(), (std::vector<int16_t>{UndoOp::Deleted}));
 }
 
+// A trace from the corner to itself has no far end to join the others to: the first trace with one
+// is the one that goes, and a trace left naming the freed corner would corrupt the board (an undo of
+// it shows "Invalid item type"). Every case must leave no trace at the corner and undo to the board
+// before.
+TEST_F(CornerDeleteTest, TracesFromTheCornerToItselfNeverLeaveAnEndOnTheFreedCorner) {
+    struct Case {
+        const char* name;
+        std::vector<char> traces;  // in row order: 'L' a trace from k to k, 'x'/'y' from k to that corner
+        std::vector<char> left;    // the traces left, as their far ends after the delete ('x' or 'y'; 'X' x to x)
+    };
+    const std::vector<Case> cases = {
+        {"a loop alone", {'L'}, {}},
+        {"two loops", {'L', 'L'}, {}},
+        {"a loop met before two traces", {'L', 'x', 'y'}, {'X', 'y'}},
+        {"a loop met between two traces", {'x', 'L', 'y'}, {'X', 'y'}},
+        {"a loop and one trace", {'L', 'x'}, {'X'}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ResetTestLayout();
+        const int32_t k = AddTestCorner(1000, 1000);
+        const int32_t x = AddTestCorner(0, 1000);
+        const int32_t y = AddTestCorner(2000, 1000);
+        std::vector<int32_t> rows;
+        for (char t : c.traces) rows.push_back(t == 'L' ? AddTestTrace(k, k) : AddTestTrace(t == 'x' ? x : y, k));
+        StartCommand();
+        const std::string before = DumpLayout(true);
+
+        EXPECT_EQ(DeleteCornerJoiningTraces(k), kTrue);
+        EXPECT_EQ(LayoutEntryAt(k).Kind, ItemKind::Free);
+        std::vector<char> left;
+        for (int32_t row : rows) {
+            if (LayoutEntryAt(row).Kind != ItemKind::Trace) continue;
+            const TraceRecord& t = TraceAt(row);
+            ASSERT_NE(LayoutEntryAt(t.End1).Kind, ItemKind::Free);
+            ASSERT_NE(LayoutEntryAt(t.End2).Kind, ItemKind::Free);
+            if (t.End1 == x && t.End2 == x) left.push_back('X');
+            else left.push_back(t.End1 == y || t.End2 == y ? 'y' : '?');
+        }
+        EXPECT_EQ(left, c.left);
+
+        EXPECT_EQ(Undo(), kTrue);
+        EXPECT_EQ(DumpLayout(true), before);
+    }
+}
+
 TEST_F(CornerDeleteTest, DeleteCornerIfUnusedLeavesUsedCornersAndOtherKinds) {
     const int32_t used = AddTestCorner(0, 0);
     const int32_t pad = AddTestPad(900, 0);
