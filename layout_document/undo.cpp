@@ -166,6 +166,7 @@ void AppendUndoRecord(const UndoRecord& record) {
 
 std::vector<UndoRecord> TakeUndoRecords() {
     std::vector<UndoRecord> steps;
+    steps.reserve(static_cast<size_t>(g_undo.NextSlot - 1));
     for (int32_t i = 1; i < g_undo.NextSlot; ++i) steps.push_back(g_undo.Records[i]);
     g_undo.NextSlot = 1;
     return steps;
