@@ -19,13 +19,16 @@ mkdir -p build-asan/artifacts
 # Any text a target draws comes out in the test programs' font set, not in the machine's fonts.
 export FONTCONFIG_FILE="$PWD/tests/fonts.conf"
 run_target() {
-  local name="$1" seconds="$2" work status=0
+  local name="$1" seconds="$2" work config status=0
   work="$(mktemp -d)"
+  config="$(mktemp -d)"
   cp -r "fuzz/corpus/$name/." "$work/"
-  QT_QPA_PLATFORM=offscreen "build-asan/fuzz/fuzz_$name" \
+  # A target that reads a setting (an old layout file asks for the default via pad) gets a settings
+  # folder of its own, never the user's.
+  XDG_CONFIG_HOME="$config" QT_QPA_PLATFORM=offscreen "build-asan/fuzz/fuzz_$name" \
     -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
     -artifact_prefix="build-asan/artifacts/$name-" "$work" >"build-asan/artifacts/$name.log" 2>&1 || status=$?
-  rm -rf "$work"
+  rm -rf "$work" "$config"
   if [ "$status" -ne 0 ]; then
     tail -n 60 "build-asan/artifacts/$name.log"
     echo "fuzz_$name failed (exit $status); see build-asan/artifacts/" >&2
