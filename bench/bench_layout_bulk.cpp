@@ -7,42 +7,16 @@
 #include <vector>
 
 #include "bench/large_board.h"
-#include "layout_document/board_settings.h"
 #include "layout_document/dirty_rect.h"
-#include "layout_document/document_tables.h"
-#include "layout_document/editor_settings.h"
-#include "layout_document/entry_index.h"
 #include "layout_document/grouping.h"
 #include "layout_document/internal_clipboard.h"
-#include "layout_document/item_board_edge.h"
-#include "layout_document/item_corner.h"
-#include "layout_document/layout_roles.h"
 #include "layout_document/layout_table.h"
 #include "layout_document/move_selection.h"
 #include "layout_document/selection_list.h"
 #include "layout_document/transform_selection.h"
 #include "layout_document/undo.h"
-#include "layout_document/view_transform.h"
 
 namespace {
-
-// Builds the board of that many entries at the default zoom, once for each size in a row of benchmarks.
-void BuildBoard(int64_t entries) {
-    static int64_t built = 0;
-    if (built == entries) return;
-    built = entries;
-    ResetViewTransform();
-    ResetEditorSettings();
-    Board() = BoardSettings{};
-    InitLayoutDocumentTables();
-    UpdateCornerMarkerSize();
-    UpdateEdgeHandleSize();
-    InstallLayoutProgramRoles();
-    BuildLargeBoard(static_cast<int32_t>(entries));
-    ClearDirtyRect();
-    std::vector<int32_t> rows;
-    FindEntriesAtPoint({0, 0}, &rows);
-}
 
 // Everything selected, as a band around the whole board selects it: every item with its group.
 void SelectEverything() {
@@ -71,7 +45,7 @@ void SelectEverythingButTheOutline() {
 
 // The board of the benchmark's size with everything selected and an empty undo list.
 void Prepare(benchmark::State& state) {
-    BuildBoard(state.range(0));
+    BuildLargeBoardAtDefaultZoom(state.range(0));
     ClearUndoList();
     SelectEverything();
 }

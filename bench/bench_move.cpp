@@ -9,40 +9,13 @@
 #include <vector>
 
 #include "bench/large_board.h"
-#include "layout_document/board_settings.h"
 #include "layout_document/dirty_rect.h"
-#include "layout_document/document_tables.h"
-#include "layout_document/editor_settings.h"
-#include "layout_document/entry_index.h"
-#include "layout_document/item_board_edge.h"
-#include "layout_document/item_corner.h"
-#include "layout_document/layout_roles.h"
 #include "layout_document/layout_table.h"
 #include "layout_document/move_selection.h"
 #include "layout_document/selection_list.h"
 #include "layout_document/undo.h"
-#include "layout_document/view_transform.h"
 
 namespace {
-
-// Builds the board of that many entries at the default zoom, once for each size in a row of benchmarks.
-void BuildBoard(int64_t entries = kLargeBoardEntries) {
-    static int64_t built = 0;
-    if (built == entries) return;
-    built = entries;
-    ResetViewTransform();
-    ResetEditorSettings();
-    Board() = BoardSettings{};
-    InitLayoutDocumentTables();
-    UpdateCornerMarkerSize();
-    UpdateEdgeHandleSize();
-    InstallLayoutProgramRoles();
-    BuildLargeBoard(static_cast<int32_t>(entries));
-    ClearDirtyRect();
-    // The first search brings the spatial index up to date with the new board.
-    std::vector<int32_t> rows;
-    FindEntriesAtPoint({0, 0}, &rows);
-}
 
 // Selects every item of the first components, up to count items.
 void SelectItems(int32_t count) {
@@ -52,7 +25,7 @@ void SelectItems(int32_t count) {
 
 // One drag released: the undo step opens, the selection moves, and the next run moves it back.
 void MoveSelection(benchmark::State& state) {
-    BuildBoard();
+    BuildLargeBoardAtDefaultZoom();
     SelectItems(static_cast<int32_t>(state.range(0)));
     int32_t d = 25;
     for (auto _ : state) {
@@ -72,7 +45,7 @@ void MoveSelection(benchmark::State& state) {
 }
 
 void MoveAndUndo(benchmark::State& state) {
-    BuildBoard();
+    BuildLargeBoardAtDefaultZoom();
     SelectItems(static_cast<int32_t>(state.range(0)));
     for (auto _ : state) {
         ClearUndoList();
@@ -86,7 +59,7 @@ void MoveAndUndo(benchmark::State& state) {
 
 // Nothing touches the selected components from outside, so the search merges nothing and the board stays.
 void MergeSearchAfterMove(benchmark::State& state) {
-    BuildBoard(state.range(1));
+    BuildLargeBoardAtDefaultZoom(state.range(1));
     SelectItems(static_cast<int32_t>(state.range(0)));
     const int32_t entries = LayoutHighestUsed();
     for (auto _ : state) MergeSelectionWithTouchingItems(kTrue);

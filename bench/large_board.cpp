@@ -5,6 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "layout_document/board_settings.h"
+#include "layout_document/dirty_rect.h"
+#include "layout_document/document_tables.h"
+#include "layout_document/editor_settings.h"
+#include "layout_document/entry_index.h"
 #include "layout_document/item_arc.h"
 #include "layout_document/item_board_edge.h"
 #include "layout_document/item_corner.h"
@@ -14,7 +19,9 @@
 #include "layout_document/item_pad.h"
 #include "layout_document/item_plane.h"
 #include "layout_document/item_text.h"
+#include "layout_document/layout_roles.h"
 #include "layout_document/layout_table.h"
+#include "layout_document/view_transform.h"
 #include "tests/support/board_builder.h"
 
 namespace {
@@ -113,4 +120,22 @@ void BuildLargeBoard(int32_t entries) {
         PlacePlane({{100, y}, {size, y}, {size, bottom}, {100, bottom}}, layer, kind);
     }
     PlaceOutline({{0, 0}, {boardSize, 0}, {boardSize, boardSize}, {0, boardSize}});
+}
+
+void BuildLargeBoardAtDefaultZoom(int64_t entries) {
+    static int64_t built = 0;
+    if (built == entries) return;
+    built = entries;
+    ResetViewTransform();
+    ResetEditorSettings();
+    Board() = BoardSettings{};
+    InitLayoutDocumentTables();
+    UpdateCornerMarkerSize();
+    UpdateEdgeHandleSize();
+    InstallLayoutProgramRoles();
+    BuildLargeBoard(static_cast<int32_t>(entries));
+    ClearDirtyRect();
+    // The first search brings the spatial index up to date with the new board.
+    std::vector<int32_t> rows;
+    FindEntriesAtPoint({0, 0}, &rows);
 }

@@ -23,3 +23,8 @@ int32_t LargeBoardSize(int32_t entries);
 // rectangles for the current zoom; the tables must have been set up with InitLayoutDocumentTables.
 // Entries 1 to 25 are the first component (its group row last), 26 to 50 the second, and so on.
 void BuildLargeBoard(int32_t entries = kLargeBoardEntries);
+
+// Sets the document up from its defaults (view at the default zoom, editor and board settings, tables,
+// the layout program's roles) and builds the board of that many entries, with an empty dirty rectangle
+// and the spatial index up to date; nothing is done when the last call built the same size.
+void BuildLargeBoardAtDefaultZoom(int64_t entries = kLargeBoardEntries);
