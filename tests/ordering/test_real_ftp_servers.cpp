@@ -1,5 +1,6 @@
-// The three exchanges against the servers board makers run, as Debian ships them and with their TLS
-// defaults: the data connections must resume the control connection's TLS session, and vsftpd waits
+// The three exchanges against the servers board makers run (vsftpd, proftpd, pure-ftpd), as Debian
+// ships them and with their TLS defaults; each order's upload is checked by the size the server
+// reports: the data connections must resume the control connection's TLS session, and vsftpd waits
 // for the client's close_notify before it answers a transfer. A server this machine cannot run is
 // skipped with its reason. The long runs (50 orders, a few hundred uploads) are disabled by default:
 // run them with --gtest_also_run_disabled_tests --gtest_filter='*Repeated*'.
@@ -54,6 +55,10 @@ class RealServerTest : public OrderingTest {
         EXPECT_EQ(server_->Failure(), "");
         if (!server_->Failure().empty()) return false;
         Setting("OrderServerPort", std::to_string(server_->Port()));
+        if (kind == RealFtpKind::PureFtpd) {
+            Setting("OrderServerUser", kPureFtpdUser);
+            Setting("OrderServerPassword", kPureFtpdPassword);
+        }
         return true;
     }
     std::string OrderFile(const std::string& orderId) {
@@ -84,6 +89,12 @@ class RealServerTest : public OrderingTest {
         EXPECT_LT(clock.elapsed() / 1000.0, kExchangeSeconds);
         EXPECT_TRUE(ReadAll(root_.File("INCOMING/ABCD9999E.PLT")) == order);
         EXPECT_EQ(server_->CountedUploads(), 1);
+        // The upload was checked: the server told the size it stored, the order's own (pure-ftpd keeps
+        // no log of replies here).
+        if (kind_ != RealFtpKind::PureFtpd) {
+            EXPECT_EQ(server_->SizeReply("INCOMING/ABCD9999E.PLT"), "213 " + std::to_string(order.size()))
+                << server_->Logs();
+        }
         EXPECT_TRUE(ReadAll(CustomFile("Pricing.dat")) == served);
         EXPECT_FALSE(fs::exists(path));
 
@@ -99,12 +110,14 @@ class RealServerTest : public OrderingTest {
         // Every connection ended in order: no reset, no TLS close cut short. vsftpd logs how each data
         // connection's TLS ended: with both close_notify sent and received (state 3), six of them.
         const std::string logs = server_->Logs();
-        for (const char* fault : {"reset", "ECONNRESET", "EPIPE", "unexpected eof", "SSL_shutdown error", "SSL ret:"})
+        for (const char* fault :
+             {"reset", "ECONNRESET", "EPIPE", "unexpected eof", "SSL_shutdown error", "SSL ret:"})
             EXPECT_EQ(logs.find(fault), std::string::npos) << fault << " in\n" << logs;
         if (kind_ == RealFtpKind::Vsftpd) {
             int closedInOrder = 0;
             const std::string both = "SSL shutdown state is: 3";
-            for (size_t at = logs.find(both); at != std::string::npos; at = logs.find(both, at + 1)) ++closedInOrder;
+            for (size_t at = logs.find(both); at != std::string::npos; at = logs.find(both, at + 1))
+                ++closedInOrder;
             EXPECT_EQ(closedInOrder, 6) << logs;
         }
     }
@@ -160,6 +173,11 @@ TEST_F(RealServerTest, ProftpdWithTls12Only) {
     EXPECT_NE(server_->Logs().find("TLSv1.2 data connection accepted"), std::string::npos);
 }
 
+TEST_F(RealServerTest, PureFtpdWithTlsRequired) {
+    if (!Start(RealFtpKind::PureFtpd)) GTEST_SKIP() << server_->SkipReason();
+    RunTheThreeExchanges();
+}
+
 // 50 orders in a row, each a whole exchange: all arrive whole, all are reported sent and counted.
 TEST_F(RealServerTest, DISABLED_RepeatedOrdersToVsftpd) {
     RepeatOrders(RealFtpKind::Vsftpd);
@@ -197,7 +215,8 @@ TEST_F(RealServerTest, DISABLED_RepeatedSmallTlsUploadsToPyftpdlib) {
     EXPECT_EQ(sent, kUploads);
     const std::string log = server.Log();
     int counted = 0;
-    for (size_t at = log.find("completed=1"); at != std::string::npos; at = log.find("completed=1", at + 1)) ++counted;
+    for (size_t at = log.find("completed=1"); at != std::string::npos; at = log.find("completed=1", at + 1))
+        ++counted;
     EXPECT_EQ(counted, kUploads);
 }
 
