@@ -25,9 +25,9 @@ std::string ReadText(const std::string& path) {
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-int FreePort() {
+int FreePort(const std::string& address) {
     QTcpServer probe;
-    if (!probe.listen(QHostAddress::LocalHost, 0)) return 0;
+    if (!probe.listen(QHostAddress(QString::fromStdString(address)), 0)) return 0;
     return probe.serverPort();
 }
 
@@ -90,21 +90,37 @@ RealFtpServer::RealFtpServer(RealFtpKind kind, const std::string& root, const st
         skip_ = std::string("The user \"") + kFtpUser + "\" that Debian's vsftpd package makes is missing.";
         return;
     }
-    port_ = FreePort();
+    port_ = FreePort(options.address);
     OpenTreeToServer(root);
     if (kind == RealFtpKind::Vsftpd) {
-        if (!WriteVsftpdConfig(root, pem, options.reuseRequired)) return;
-        Launch(binary, {QString::fromStdString(work_ + "/vsftpd.conf")});
+        if (!WriteVsftpdConfig(root, pem, options)) return;
+        Launch(binary, {QString::fromStdString(work_ + "/vsftpd.conf")}, options.address);
     } else if (kind == RealFtpKind::PureFtpd) {
         if (!WritePureFtpdUsers(binary, root)) return;
         const QString work = QString::fromStdString(work_);
         // -Y 3: TLS required on the control and the data connections; -A: every user shut into home.
-        Launch(binary, {"-S", "127.0.0.1," + QString::number(port_), "-l", "puredb:" + work + "/users.pdb",
-                        "-E", "-A", "-H", "-Y", "3", "-2", QString::fromStdString(pem), "-O",
-                        "clf:" + work + "/xferlog", "-g", work + "/pure-ftpd.pid"});
+        QStringList args{"-S",
+                         QString::fromStdString(options.address) + "," + QString::number(port_),
+                         "-l",
+                         "puredb:" + work + "/users.pdb",
+                         "-E",
+                         "-A",
+                         "-H",
+                         "-Y",
+                         "3",
+                         "-2",
+                         QString::fromStdString(pem),
+                         "-O",
+                         "clf:" + work + "/xferlog",
+                         "-g",
+                         work + "/pure-ftpd.pid"};
+        if (options.passiveFirst != 0)
+            args << "-p"
+                 << QString::number(options.passiveFirst) + ":" + QString::number(options.passiveFirst + 9);
+        Launch(binary, args, options.address);
     } else {
-        if (!WriteProftpdConfig(binary, root, pem, options.tls12Only)) return;
-        Launch(binary, {"-n", "-c", QString::fromStdString(work_ + "/proftpd.conf")});
+        if (!WriteProftpdConfig(binary, root, pem, options)) return;
+        Launch(binary, {"-n", "-c", QString::fromStdString(work_ + "/proftpd.conf")}, options.address);
     }
 }
 
@@ -117,14 +133,16 @@ RealFtpServer::~RealFtpServer() {
     }
 }
 
-bool RealFtpServer::WriteVsftpdConfig(const std::string& root, const std::string& pem, bool reuseRequired) {
+bool RealFtpServer::WriteVsftpdConfig(const std::string& root, const std::string& pem,
+                                      const RealFtpOptions& options) {
     // The folder vsftpd's unprivileged helper is shut into: empty, owned by root, not writable.
     const std::string empty = work_ + "/empty";
     fs::create_directories(empty);
     fs::permissions(empty, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
                                fs::perms::others_read | fs::perms::others_exec);
     std::ofstream conf(work_ + "/vsftpd.conf");
-    conf << "listen=YES\nlisten_ipv6=NO\nlisten_address=127.0.0.1\nlisten_port=" << port_ << "\n"
+    conf << "listen=YES\nlisten_ipv6=NO\nlisten_address=" << options.address << "\nlisten_port=" << port_
+         << "\n"
          << "background=NO\nanonymous_enable=YES\nlocal_enable=NO\nwrite_enable=YES\nanon_upload_enable=YES\n"
          << "anon_root=" << root << "\nftp_username=" << kFtpUser << "\nsecure_chroot_dir=" << empty
          << "\n"
@@ -133,18 +151,21 @@ bool RealFtpServer::WriteVsftpdConfig(const std::string& root, const std::string
          << "xferlog_enable=YES\nvsftpd_log_file=" << work_ << "/vsftpd.log\n"
          << "ssl_enable=YES\nallow_anon_ssl=YES\nforce_anon_logins_ssl=YES\nforce_anon_data_ssl=YES\n"
          << "rsa_cert_file=" << pem << "\n"
-         << "require_ssl_reuse=" << (reuseRequired ? "YES" : "NO")
+         << "require_ssl_reuse=" << (options.reuseRequired ? "YES" : "NO")
          << "\n"
          // Logs how each TLS connection ended, so that a test sees a reset or a cut-short close.
          << "debug_ssl=YES\n"
          // ... and every command with its reply, so that a test sees what SIZE said.
          << "log_ftp_protocol=YES\n";
+    if (options.passiveFirst != 0)
+        conf << "pasv_min_port=" << options.passiveFirst << "\npasv_max_port=" << options.passiveFirst + 9
+             << "\n";
     if (!conf) failure_ = "Cannot write the vsftpd configuration in " + work_;
     return static_cast<bool>(conf);
 }
 
 bool RealFtpServer::WriteProftpdConfig(const std::string& binary, const std::string& root,
-                                       const std::string& pem, bool tls12Only) {
+                                       const std::string& pem, const RealFtpOptions& options) {
     // The modules lie beside the program: <prefix>/usr/sbin/proftpd and <prefix>/usr/lib/proftpd.
     const fs::path modules = fs::path(binary).parent_path().parent_path() / "lib" / "proftpd";
     if (!fs::exists(modules / "mod_tls.so")) {
@@ -155,7 +176,7 @@ bool RealFtpServer::WriteProftpdConfig(const std::string& binary, const std::str
     const std::string group = g != nullptr ? g->gr_name : "nogroup";
     std::ofstream conf(work_ + "/proftpd.conf");
     conf << "ServerName \"board maker\"\nServerType standalone\nDefaultServer on\nPort " << port_ << "\n"
-         << "DefaultAddress 127.0.0.1\nSocketBindTight on\nUseIPv6 off\n"
+         << "DefaultAddress " << options.address << "\nSocketBindTight on\nUseIPv6 off\n"
          << "User " << kFtpUser << "\nGroup " << group << "\n"
          << "ScoreboardFile " << work_ << "/proftpd.scoreboard\nPidFile " << work_ << "/proftpd.pid\n"
          << "DelayTable " << work_ << "/proftpd.delay\nWtmpLog off\nUseReverseDNS off\nAuthPAM off\n"
@@ -163,13 +184,15 @@ bool RealFtpServer::WriteProftpdConfig(const std::string& binary, const std::str
          << "ModulePath " << modules.string() << "\nLoadModule mod_tls.c\n"
          << "TLSEngine on\nTLSRequired on\nTLSRSACertificateFile " << pem << "\nTLSRSACertificateKeyFile "
          << pem << "\nTLSLog " << work_ << "/tls.log\n"
-         << (tls12Only ? "TLSProtocol TLSv1.2\n" : "")
+         << (options.tls12Only ? "TLSProtocol TLSv1.2\n" : "")
          // Every command with its reply, so that a test sees what SIZE said.
          << "LogFormat protocol \"%r|%s %S\"\nExtendedLog " << work_ << "/commands.log ALL protocol\n"
          << "<Anonymous " << root << ">\n  User " << kFtpUser << "\n  Group " << group << "\n"
          << "  UserAlias anonymous " << kFtpUser << "\n  RequireValidShell off\n"
          << "  <Directory INCOMING>\n    <Limit STOR>\n      AllowAll\n    </Limit>\n  </Directory>\n"
          << "</Anonymous>\n";
+    if (options.passiveFirst != 0)
+        conf << "PassivePorts " << options.passiveFirst << " " << options.passiveFirst + 9 << "\n";
     if (!conf) failure_ = "Cannot write the proftpd configuration in " + work_;
     return static_cast<bool>(conf);
 }
@@ -195,7 +218,7 @@ bool RealFtpServer::WritePureFtpdUsers(const std::string& binary, const std::str
     return true;
 }
 
-void RealFtpServer::Launch(const std::string& binary, const QStringList& args) {
+void RealFtpServer::Launch(const std::string& binary, const QStringList& args, const std::string& address) {
     process_.setProcessChannelMode(QProcess::MergedChannels);
     process_.start(QString::fromStdString(binary), args);
     QElapsedTimer clock;
@@ -203,7 +226,7 @@ void RealFtpServer::Launch(const std::string& binary, const QStringList& args) {
     while (clock.elapsed() < 15000) {
         if (process_.state() == QProcess::NotRunning) break;
         QTcpSocket probe;
-        probe.connectToHost(QHostAddress::LocalHost, static_cast<quint16>(port_));
+        probe.connectToHost(QHostAddress(QString::fromStdString(address)), static_cast<quint16>(port_));
         if (probe.waitForConnected(500)) {
             probe.abort();
             return;

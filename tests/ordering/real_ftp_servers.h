@@ -18,6 +18,10 @@ constexpr const char* kPureFtpdPassword = "order-road-test";
 struct RealFtpOptions {
     bool reuseRequired = true;  // vsftpd's require_ssl_reuse (proftpd requires reuse always here)
     bool tls12Only = false;     // proftpd: TLS 1.2 alone, so sessions resume by session ID
+    // Where it listens, and (0 for its own choice) the first of ten passive ports: a relay in front of
+    // it listens on 127.0.0.1 at the same ports.
+    std::string address = "127.0.0.1";
+    int passiveFirst = 0;
 };
 
 class RealFtpServer {
@@ -42,11 +46,11 @@ class RealFtpServer {
     std::string Logs() const;
 
    private:
-    bool WriteVsftpdConfig(const std::string& root, const std::string& pem, bool reuseRequired);
+    bool WriteVsftpdConfig(const std::string& root, const std::string& pem, const RealFtpOptions& options);
     bool WriteProftpdConfig(const std::string& binary, const std::string& root, const std::string& pem,
-                            bool tls12Only);
+                            const RealFtpOptions& options);
     bool WritePureFtpdUsers(const std::string& binary, const std::string& root);
-    void Launch(const std::string& binary, const QStringList& args);
+    void Launch(const std::string& binary, const QStringList& args, const std::string& address);
 
     RealFtpKind kind_;
     std::string work_;
