@@ -24,7 +24,8 @@ FtpReplyReader g_reader;
 OrderingSettings g_settings;
 bool g_tls = false;
 bool g_dataSeen = false;  // the data connection of the current transfer came up
-bool g_loginAccepted = false;  // the server took the login (230): a silence now is a time-out, not a dead server
+bool g_loginAccepted =
+    false;  // the server took the login (230): a silence now is a time-out, not a dead server
 // With TLS the data connection's handshake starts once its TCP connection is up and the server has
 // answered the transfer command (125 or 150), as servers expect: some drop a data connection that
 // speaks before the command that uses it.
@@ -33,6 +34,23 @@ bool g_transferAnswered = false;
 // The fault of the current data connection (206, or 211 when its server was not verified), kept until
 // the next data connection starts: it may come before the transfer command clears ErrorCode.
 int16_t g_dataFault = 0;
+// With TLS, a data connection the server closed before its handshake (having sent nothing): the server
+// may well be about to say why (550, 450 ...), so the step yields to its reply for a short grace, and
+// only a silence past it, or a reply that says the transfer went on, makes it 206. The moment of the
+// close, 0 for none.
+double g_dataClosedEarlyAt = 0;
+constexpr double kReplyGraceSeconds = 2.0;
+// The control connection's TLS is up. While TLS is required and it is not, the only reply acted on is
+// the greeting and then the answer to AUTH, and nothing but "AUTH TLS" is ever sent.
+bool g_controlProtected = false;
+bool g_checkRepliesBeforeTls = true;
+// Bytes that came after the 234 in its own arrival: nothing may precede the server's part of the
+// handshake.
+bool g_clearAfterAuth = false;
+// The reply to SIZE after an upload: the stored size, or one of these.
+constexpr int64_t kSizeRefused = -1;           // refused, or no size in the reply
+constexpr int64_t kSizeNotKnownToServer = -2;  // 500 or 502: the server has no SIZE
+int64_t g_storedSize = kSizeRefused;
 std::FILE* g_download = nullptr;
 int64_t g_downloadLimit = 0;
 
@@ -55,7 +73,12 @@ void Fail(int32_t code) {
 // A fault of the data connection ends the transfer at once: 211 when its server was not verified (over
 // TLS), 206 for anything else (refused, reset, bytes outside TLS, a corrupt record, a cut).
 void OnDataSocketError(int32_t number) {
-    const int16_t code = number == platform::kSocketErrorNotVerified && g_tls ? FtpCode::NotVerified : FtpCode::HostError;
+    if (number == platform::kSocketErrorClosedEarly && g_tls) {
+        if (g_dataClosedEarlyAt == 0) g_dataClosedEarlyAt = Now();
+        return;
+    }
+    const int16_t code =
+        number == platform::kSocketErrorNotVerified && g_tls ? FtpCode::NotVerified : FtpCode::HostError;
     if (g_dataFault == 0) g_dataFault = code;
     Fail(code);
 }
@@ -79,8 +102,24 @@ platform::SocketTls DataTls() {
     return tls;
 }
 
+// A data connection closed before its handshake becomes the step's fault once the server's reply has
+// had its grace, or when the reply says the transfer went on regardless.
+void SettleEarlyDataClose(bool transferWentOn) {
+    if (g_dataClosedEarlyAt == 0) return;
+    if (!transferWentOn && Now() - g_dataClosedEarlyAt < kReplyGraceSeconds) return;
+    g_dataClosedEarlyAt = 0;
+    if (g_dataFault == 0) g_dataFault = FtpCode::HostError;
+    Fail(FtpCode::HostError);
+}
+
 // Sends one command line; an argument may never carry a line end (it would start another command).
+// While TLS is required and the control connection is still plain, nothing but AUTH TLS leaves (the
+// login, above all, never goes out in the clear).
 void SendFTPCommand(const std::string& text) {
+    if (g_tls && !g_controlProtected && text != "AUTH TLS") {
+        Fail(FtpCode::NotVerified);
+        return;
+    }
     if (text.find_first_of("\r\n") != std::string::npos ||
         platform::AsyncSocketState(g_control) != platform::kSocketConnected ||
         !platform::SendAsyncSocketData(g_control, text + "\r\n"))
@@ -119,6 +158,7 @@ void OnPassiveReply(const std::string& text) {
     g_dataTcpUp = false;
     g_transferAnswered = false;
     g_dataFault = 0;
+    g_dataClosedEarlyAt = 0;
     // With TLS the data connection is plain only until its handshake, during which the server says
     // nothing: a byte before it is a fault, never a part of the file.
     platform::SocketTls plainFirst;
@@ -134,22 +174,58 @@ void StartDataTlsWhenDue() {
     if (!g_tls || !g_dataTcpUp || !g_transferAnswered) return;
     g_transferAnswered = false;
     // A refusal of the socket's own (bytes before the handshake) has been reported already.
-    if (!platform::StartAsyncSocketTls(g_data, DataTls())) OnDataSocketError(platform::kSocketErrorNotVerified);
+    if (!platform::StartAsyncSocketTls(g_data, DataTls()))
+        OnDataSocketError(platform::kSocketErrorNotVerified);
+}
+
+// Before the control connection's TLS (when it is required) only the greeting, as the first reply,
+// and the answer to AUTH count: anything else ends the connect. False stops the reading.
+bool ActOnReplyBeforeTls(int32_t code) {
+    if (g.CommandWord.empty() && code == 220) {
+        g.CommandWord = "AUTH";
+        SendFTPCommand("AUTH TLS");
+        return true;
+    }
+    if (g.CommandWord == "AUTH" && code == 234) {
+        g.CommandWord = "TLS";  // the handshake starts once this arrival has been read
+        return true;
+    }
+    Fail(FtpCode::NotVerified);
+    return false;
+}
+
+// The replies to SIZE and DELE after an upload: each only ends its wait (a refused DELE is no fault).
+bool ActOnCheckReply(int32_t code, const std::string& text) {
+    if (g.CommandWord == "SIZE") {
+        if (code == 213)
+            g_storedSize = ParseSizeReply(text);
+        else
+            g_storedSize = code == 500 || code == 502 ? kSizeNotKnownToServer : kSizeRefused;
+    }
+    g.CommandDone = -1;
+    return true;
 }
 
 // Acts on one reply; false stops the reading of this arrival.
 bool ActOnReply(const FtpReplyLine& reply) {
+    if (g.CommandWord == "TLS") {
+        // A line after the 234, in the same arrival: the server spoke before its handshake.
+        g_clearAfterAuth = true;
+        return false;
+    }
     const int32_t code = reply.code;
     if (code == 0) return true;
+    if (g_tls && !g_controlProtected && g_checkRepliesBeforeTls) return ActOnReplyBeforeTls(code);
     if (g.CommandWord == "AUTH") {
         if (code != 234) {
             Fail(FtpCode::NotVerified);
             return false;
         }
-        if (!platform::StartAsyncSocketTls(g_control, ControlTls())) Fail(FtpCode::NotVerified);
         g.CommandWord = "TLS";
-        return false;
+        return true;
     }
+    if ((g.CommandWord == "SIZE" || g.CommandWord == "DELE") && code >= 200)
+        return ActOnCheckReply(code, reply.text);
     if ((g.CommandWord == "PBSZ" || g.CommandWord == "PROT") && code >= 300) {
         Fail(FtpCode::TransfersNotProtected);
         return false;
@@ -157,6 +233,7 @@ bool ActOnReply(const FtpReplyLine& reply) {
     switch (code) {
         case 125:
         case 150:
+            if (g.CommandWord == "STOR" || g.CommandWord == "RETR") SettleEarlyDataClose(true);
             if (g.CommandWord == "STOR") g.UploadReady = -1;
             if (g.CommandWord == "STOR" || g.CommandWord == "RETR") {
                 g_transferAnswered = true;
@@ -190,6 +267,7 @@ bool ActOnReply(const FtpReplyLine& reply) {
             return true;
         case 226:
         case 250:
+            if (g.CommandWord == "STOR" || g.CommandWord == "RETR") SettleEarlyDataClose(true);
             g.CommandDone = -1;
             return true;
         case 227:
@@ -236,13 +314,24 @@ void ParseServerReplies() {
     const std::string arrival = platform::GetAsyncSocketData(g_control);
     // Nothing that comes with or after the 234 before the handshake may be read as coming from the
     // verified server.
-    if (g.CommandWord != "TLS" && !TakeReplyLines(&g_reader, arrival, ActOnReply))
-        Fail(FtpCode::HostError);  // a line longer than any reply
-    if (g.CommandWord == "TLS") g_reader = FtpReplyReader{};
+    if (g.CommandWord == "TLS") {
+        if (!arrival.empty()) Fail(FtpCode::NotVerified);
+        return;
+    }
+    const bool framed = TakeReplyLines(&g_reader, arrival, ActOnReply);
+    if (g.CommandWord != "TLS") {
+        if (!framed) Fail(FtpCode::HostError);  // a line longer than any reply
+        return;
+    }
+    // The 234 came: the handshake starts unless the server said more after it.
+    const bool clear = g_clearAfterAuth || !framed || !g_reader.unfinished.empty();
+    g_reader = FtpReplyReader{};
+    if (clear || !platform::StartAsyncSocketTls(g_control, ControlTls())) Fail(FtpCode::NotVerified);
 }
 
 void OnControlEncrypted() {
     if (g.CommandWord != "TLS") return;
+    g_controlProtected = true;
     SetTransferStatusText("Logging in to: " + g.DisplayHost);
     g.CommandWord = "USER";
     SendFTPCommand("USER " + g.UserName);
@@ -274,6 +363,7 @@ void OnControlSocketError(int32_t number) {
             Fail(FtpCode::NotResponding);
             break;
         case platform::kSocketErrorNotVerified:
+        case platform::kSocketErrorUnprotected:  // the server spoke before the handshake
             Fail(FtpCode::NotVerified);
             break;
         case platform::kSocketErrorCut:
@@ -378,6 +468,7 @@ void AbortFTPConnection() {
 }
 
 int16_t FTPWaitStep(int32_t timeout) {
+    SettleEarlyDataClose(false);
     if (std::floor(Now() - g.LastActivity) > timeout) return FtpCode::TimedOut;
     if (g.ErrorCode != 0) return static_cast<int16_t>(g.ErrorCode);
     if (g.CancelRequested != 0) return FtpCode::Cancelled;
@@ -425,6 +516,29 @@ int16_t FTPEnterPassiveMode(int32_t timeout) {
     return WaitUntil([] { return g.PassiveReady != 0; }, timeout);
 }
 
+// Sends one of the commands that check an upload and waits for its reply, whatever it says.
+int16_t SendCheckCommand(const char* word, const std::string& argument, int32_t timeout) {
+    g.CommandDone = 0;
+    g.ErrorCode = 0;
+    g.CommandWord = word;
+    SendFTPCommand(std::string(word) + " " + argument);
+    Touch();
+    return WaitUntil([] { return g.CommandDone != 0; }, timeout);
+}
+
+// A 226 says only that the data connection ended: a stream cut on the way (a relay dropping the last
+// record and the TLS close) ends it too, and some servers keep what came. So the server is asked the
+// stored size (TYPE I is in force, so it counts bytes), and a cut copy is asked to go. A server
+// without SIZE leaves the 226 as the verdict.
+int16_t CheckStoredSize(const std::string& remoteName, int64_t size, int32_t timeout) {
+    SetTransferStatusText("Checking the file on the server...");
+    g_storedSize = kSizeRefused;
+    if (int16_t code = SendCheckCommand("SIZE", remoteName, timeout)) return code;
+    if (g_storedSize == size || g_storedSize == kSizeNotKnownToServer) return 0;
+    SendCheckCommand("DELE", remoteName, timeout);  // refused or not, the order was not placed
+    return FtpCode::UploadIncomplete;
+}
+
 void Done() {
     SetTransferOperationText("");
     SetTransferStatusText("Done.");
@@ -449,6 +563,10 @@ const FTPSessionState& FtpSession() {
 void RequestTransferCancel() {
     g.CancelRequested = -1;
     YieldOnce();
+}
+
+void SetRepliesCheckedBeforeTls(bool checked) {
+    g_checkRepliesBeforeTls = checked;
 }
 
 void HideTransferWindow(bool hide) {
@@ -483,22 +601,32 @@ std::string GetFTPErrorText(int32_t code) {
             return "The server could not be verified as the Tracemill server, so nothing was sent to it.";
         case FtpCode::TransfersNotProtected:
             return "The remote server would not encrypt file transfers, so no file was sent to it.";
+        case FtpCode::UploadIncomplete:
+            return "The order did not arrive whole at the remote server, so it was not placed.";
         case FtpCode::TrustFileUnusable:
             return "The trusted certificate file \"" + g_settings.OrderServerTrustedCertificateFile +
-                   "\" cannot be read or holds no certificate, so the server could not be verified and nothing "
+                   "\" cannot be read or holds no certificate, so the server could not be verified and "
+                   "nothing "
                    "was sent to it.";
         default:
             return "Unable to communicate with the remote server.";
     }
 }
 
-int16_t FTPConnect(const std::string& host, const std::string& user, const std::string& password, int32_t timeout,
-                   const std::string& caption) {
+int16_t FTPConnect(const std::string& host, const std::string& user, const std::string& password,
+                   int32_t timeout, const std::string& caption) {
     g_settings = GetOrderingSettings();
     g_tls = g_settings.OrderServerRequireTls != 0;
+    // A local mistake known at once: no window, no pause, no connection.
+    if (g_tls && !g_settings.OrderServerTrustedCertificateFile.empty() &&
+        !platform::TrustedCertificatesReadable(g_settings.OrderServerTrustedCertificateFile))
+        return FtpCode::TrustFileUnusable;
     g = FTPSessionState{};
     g_reader = FtpReplyReader{};
     g_loginAccepted = false;
+    g_controlProtected = false;
+    g_clearAfterAuth = false;
+    g_dataClosedEarlyAt = 0;
     g.DisplayHost = host;
     g.UserName = user;
     g.Password = password;
@@ -510,11 +638,6 @@ int16_t FTPConnect(const std::string& host, const std::string& user, const std::
     CloseBothSockets();
     Touch();
     Pause();
-    if (g_tls && !g_settings.OrderServerTrustedCertificateFile.empty() &&
-        !platform::TrustedCertificatesReadable(g_settings.OrderServerTrustedCertificateFile)) {
-        CloseFTPConnection();
-        return FtpCode::TrustFileUnusable;
-    }
     if (!platform::ConnectAsyncSocket(g_control, host, g_settings.OrderServerPort)) {
         CloseFTPConnection();
         return FtpCode::NoConnection;
@@ -572,12 +695,13 @@ int16_t FTPUploadFile(const std::string& caption, const std::string& localPath, 
     platform::CloseAsyncSocket(g_data);
     Touch();
     if (int16_t code = WaitUntil([] { return g.CommandDone != 0; }, timeout)) return EndConnection(code);
+    if (int16_t code = CheckStoredSize(remoteName, g.ByteCount, timeout)) return EndConnection(code);
     Done();
     return 0;
 }
 
-int16_t FTPDownloadFile(const std::string& caption, const std::string& remoteName, const std::string& localPath,
-                        int32_t timeout, int64_t maxBytes) {
+int16_t FTPDownloadFile(const std::string& caption, const std::string& remoteName,
+                        const std::string& localPath, int32_t timeout, int64_t maxBytes) {
     SetTransferOperationText(caption);
     YieldOnce();
     DeleteFileQuietly(localPath);
@@ -598,7 +722,8 @@ int16_t FTPDownloadFile(const std::string& caption, const std::string& remoteNam
     g.CommandWord = "RETR";
     SendFTPCommand("RETR " + remoteName);
     Touch();
-    if (int16_t code = WaitUntil([] { return g_dataSeen && g.DataConnected == 0 && g.CommandDone != 0; }, timeout))
+    if (int16_t code =
+            WaitUntil([] { return g_dataSeen && g.DataConnected == 0 && g.CommandDone != 0; }, timeout))
         return fail(code);
     Done();
     CloseDownload(true, localPath);

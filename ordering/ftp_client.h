@@ -33,6 +33,9 @@ constexpr int16_t TransfersNotProtected = 212;
 // The file of extra trusted certificates the settings name cannot be read or holds no certificate, so
 // no server could be verified; nothing was sent. Its text names the file.
 constexpr int16_t TrustFileUnusable = 213;
+// The server took the upload (226) but holds a different size under its name: the file was cut on the
+// way, so the order was not placed (and the server was asked to delete what it kept).
+constexpr int16_t UploadIncomplete = 214;
 }  // namespace FtpCode
 
 struct FTPSessionState {
@@ -57,17 +60,21 @@ const FTPSessionState& FtpSession();
 
 constexpr int32_t kUploadChunkBytes = 16384;
 
-int16_t FTPConnect(const std::string& host, const std::string& user, const std::string& password, int32_t timeout,
-                   const std::string& caption);
+int16_t FTPConnect(const std::string& host, const std::string& user, const std::string& password,
+                   int32_t timeout, const std::string& caption);
 // The transfers end the connection on a fault of the local file too and return the file's code (101
 // it cannot be opened or read, 104 it cannot be written, as the file errors number them).
 int16_t FTPUploadFile(const std::string& caption, const std::string& localPath, const std::string& remoteName,
                       int32_t timeout);
 // Stops with 206 (and removes what arrived) once more than maxBytes arrive.
-int16_t FTPDownloadFile(const std::string& caption, const std::string& remoteName, const std::string& localPath,
-                        int32_t timeout, int64_t maxBytes);
+int16_t FTPDownloadFile(const std::string& caption, const std::string& remoteName,
+                        const std::string& localPath, int32_t timeout, int64_t maxBytes);
 int16_t FTPLogOff(const std::string& caption, int32_t timeout);
 void HideTransferWindow(bool hide);
 std::string GetFTPErrorText(int32_t code);
 // The transfer window's Cancel: the next wait step returns 200.
 void RequestTransferCancel();
+// For the tests of the second lock alone: false lets the client act on replies that come before the
+// control connection's TLS as it would after it, so that only the refusal to send anything but AUTH TLS
+// in the clear stands between a hostile server and the login.
+void SetRepliesCheckedBeforeTls(bool checked);

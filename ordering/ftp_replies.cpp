@@ -96,3 +96,13 @@ bool ParsePassiveReply(const std::string& text, std::string* address, int32_t* p
     *port = n[4] * 256 + n[5];
     return true;
 }
+
+int64_t ParseSizeReply(const std::string& text) {
+    if (text.empty() || text.size() > 18) return -1;
+    int64_t value = 0;
+    for (char c : text) {
+        if (!IsDigit(c)) return -1;
+        value = value * 10 + (c - '0');
+    }
+    return value;
+}

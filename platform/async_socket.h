@@ -35,11 +35,14 @@ constexpr int32_t kSocketErrorCut = 20002;
 // The peer sent bytes where only TLS may come: before the handshake of a connection that must be
 // protected. They are dropped unread and the connection ends.
 constexpr int32_t kSocketErrorUnprotected = 20003;
+// The peer closed a connection that must be protected before its TLS handshake finished, without
+// having sent anything that failed it (a server that gave up on the connection, or never took it).
+constexpr int32_t kSocketErrorClosedEarly = 20004;
 
 struct SocketTls {
     bool enabled = false;
-    std::string peerName;      // the name the peer's certificate must carry ("" : the host connected to)
-    std::string extraCaFile;   // certificates (PEM) trusted besides the system's, "" for none
+    std::string peerName;     // the name the peer's certificate must carry ("" : the host connected to)
+    std::string extraCaFile;  // certificates (PEM) trusted besides the system's, "" for none
     // The socket whose TLS session this connection resumes (the control connection of a file-transfer
     // server for its data connections, which servers refuse otherwise), 0 for a session of its own.
     // Sessions offered on the resuming connection serve that socket's later connections too.
@@ -51,7 +54,7 @@ struct SocketTls {
 };
 
 struct AsyncSocketEvents {
-    std::function<void()> Connect;  // connected; with TLS on connect, once the peer is verified
+    std::function<void()> Connect;    // connected; with TLS on connect, once the peer is verified
     std::function<void()> Encrypted;  // StartAsyncSocketTls finished with the peer verified
     // The peer closed the connection (with TLS, by its close_notify; the socket answers with its own).
     // A TLS connection that ends without close_notify raises Error kSocketErrorCut instead.
@@ -80,11 +83,12 @@ void AbortAsyncSocket(int32_t id);
 int16_t AsyncSocketState(int32_t id);
 // Queues the bytes; false when the socket is not connected or the queue refuses them.
 bool SendAsyncSocketData(int32_t id, const std::string& bytes);
-std::string GetAsyncSocketData(int32_t id);       // everything received and not yet taken
+std::string GetAsyncSocketData(int32_t id);      // everything received and not yet taken
 std::string AsyncSocketPeerAddress(int32_t id);  // the connected peer's address in text form, or ""
 
-// True when the file (PEM) holds at least one certificate that can be read: the check of a file of
-// extra trusted certificates before it is relied on.
+// True when the path names a regular file that can be read and holds (PEM) at least one certificate: the
+// check of a file of extra trusted certificates before it is relied on. Never waits on the path: a
+// FIFO, a device or a folder is refused before it is opened.
 bool TrustedCertificatesReadable(const std::string& path);
 
 // Lets pending events run, waiting up to maxMs for one to come when none is pending.

@@ -33,24 +33,29 @@ if [ ${#missing[@]} -gt 0 ]; then
   "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 fi
 
-# The ordering tests also run proftpd with its TLS module. Debian's proftpd and vsftpd packages
-# conflict (both are the machine's "ftp-server"), so proftpd is unpacked from Debian's packages into a
-# folder of its own instead of installed; its libraries are in the list above. Without it those tests
-# are skipped, so a failure here is only reported.
-proftpd_dir=/opt/tracemill-ftp/proftpd
-if [ ! -x "$proftpd_dir/usr/sbin/proftpd" ] || [ ! -e "$proftpd_dir/usr/lib/proftpd/mod_tls.so" ]; then
-  echo "Unpacking proftpd into $proftpd_dir"
+# The ordering tests also run proftpd with its TLS module, and pure-ftpd. Debian's proftpd, pure-ftpd
+# and vsftpd packages conflict (each is the machine's "ftp-server"), so the other two are unpacked from
+# Debian's packages into folders of their own instead of installed; their libraries are in the list
+# above. Without them those tests are skipped, so a failure here is only reported.
+unpack_server() {  # folder, a file that shows it is there, the packages
+  local dir="$1" check="$2"
+  shift 2
+  if [ -e "$dir/$check" ]; then return; fi
+  echo "Unpacking $* into $dir"
+  local download
   download="$(mktemp -d)"
   chmod 755 "$download"
-  fetch() { (cd "$download" && apt-get download -qq proftpd-core proftpd-mod-crypto >/dev/null 2>&1); }
-  if ! fetch && [ "$updated" = 0 ]; then
-    "${sudo_cmd[@]}" apt-get update -qq && fetch || true
+  fetch() { (cd "$download" && apt-get download -qq "$@" >/dev/null 2>&1); }
+  if ! fetch "$@" && [ "$updated" = 0 ]; then
+    "${sudo_cmd[@]}" apt-get update -qq && updated=1 && fetch "$@" || true
   fi
   if ls "$download"/*.deb >/dev/null 2>&1; then
-    "${sudo_cmd[@]}" mkdir -p "$proftpd_dir"
-    for deb in "$download"/*.deb; do "${sudo_cmd[@]}" dpkg-deb -x "$deb" "$proftpd_dir"; done
+    "${sudo_cmd[@]}" mkdir -p "$dir"
+    for deb in "$download"/*.deb; do "${sudo_cmd[@]}" dpkg-deb -x "$deb" "$dir"; done
   else
-    echo "proftpd could not be fetched; its ordering tests will be skipped" >&2
+    echo "$* could not be fetched; its ordering tests will be skipped" >&2
   fi
   rm -rf "$download"
-fi
+}
+unpack_server /opt/tracemill-ftp/proftpd usr/lib/proftpd/mod_tls.so proftpd-core proftpd-mod-crypto
+unpack_server /opt/tracemill-ftp/pure-ftpd usr/bin/pure-pw pure-ftpd pure-ftpd-common

@@ -29,7 +29,7 @@ constexpr int kLingerMs = 10000;
 struct PendingSend {
     int64_t wireStart = 0;  // where the send's bytes begin and end in what went to the TCP socket
     int64_t wireEnd = 0;
-    int64_t plain = 0;      // the bytes the client queued
+    int64_t plain = 0;  // the bytes the client queued
 };
 
 // One TCP connection and, with TLS, its TLS side. A slot has at most one; one we closed lives on in
@@ -45,7 +45,7 @@ struct Connection {
     int64_t wireQueued = 0;   // bytes handed to the TCP socket so far
     int64_t wireWritten = 0;  // ... and written by it
     std::deque<PendingSend> sends;
-    int64_t plainDone = 0;    // bytes of finished sends since the queue was last empty
+    int64_t plainDone = 0;  // bytes of finished sends since the queue was last empty
     int64_t lingerRead = 0;
 
     ~Connection() {
@@ -63,7 +63,7 @@ using ConnectionPtr = std::shared_ptr<Connection>;
 struct SocketSlot {
     AsyncSocketEvents events;
     ConnectionPtr conn;
-    std::string received;       // plain bytes not yet taken by GetAsyncSocketData
+    std::string received;  // plain bytes not yet taken by GetAsyncSocketData
     // The TLS sessions its connection was offered (and those resuming from it), kept past the close.
     TlsSessionStorePtr sessions;
     bool verifyFailed = false;  // one error event per failed handshake
@@ -280,7 +280,8 @@ bool Pump(int32_t id, const ConnectionPtr& conn) {
         if (!slot) return false;
         if (!plain.empty()) {
             slot->received += plain;
-            if (slot->events.DataArrival) slot->events.DataArrival(static_cast<int32_t>(slot->received.size()));
+            if (slot->events.DataArrival)
+                slot->events.DataArrival(static_cast<int32_t>(slot->received.size()));
         }
         if (step.peerClosed) {
             OnPeerClosedTls(id, conn);
@@ -325,7 +326,8 @@ void OnDisconnected(int32_t id, const ConnectionPtr& conn) {
     }
     slot->conn = nullptr;
     if (conn->tls || conn->tlsOnConnect || conn->upgradeFollows) {
-        RaiseError(slot, kSocketErrorOther, "The peer closed the connection before the TLS handshake finished.");
+        RaiseError(slot, kSocketErrorClosedEarly,
+                   "The peer closed the connection before the TLS handshake finished.");
         return;
     }
     if (slot->events.Close) slot->events.Close();
@@ -459,7 +461,8 @@ int16_t AsyncSocketState(int32_t id) {
             return kSocketConnecting;
         case QAbstractSocket::ConnectedState:
             // A TLS connection counts as connected once its peer is verified.
-            if ((conn.tlsOnConnect || conn.upgradeFollows || conn.tls) && !(conn.tls && conn.tls->Established()))
+            if ((conn.tlsOnConnect || conn.upgradeFollows || conn.tls) &&
+                !(conn.tls && conn.tls->Established()))
                 return kSocketConnecting;
             return kSocketConnected;
         case QAbstractSocket::ClosingState:
@@ -489,7 +492,8 @@ bool SendAsyncSocketData(int32_t id, const std::string& bytes) {
         if (!conn->tls->Write(bytes)) return false;
         FlushTls(*conn);
     } else {
-        if (conn->tcp->write(bytes.data(), static_cast<qint64>(bytes.size())) != static_cast<qint64>(bytes.size()))
+        if (conn->tcp->write(bytes.data(), static_cast<qint64>(bytes.size())) !=
+            static_cast<qint64>(bytes.size()))
             return false;
         conn->wireQueued += static_cast<int64_t>(bytes.size());
     }

@@ -6,6 +6,9 @@
 #include <openssl/x509v3.h>
 
 #include <arpa/inet.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 
@@ -30,9 +33,26 @@ std::string LastOpenSslError(const char* fallback) {
 
 constexpr size_t kSessionsKept = 8;
 
+// Opens a regular file for reading, or gives nullptr: a FIFO or a device named in the settings would
+// hold the program at its open or its first read. Checked by name before the open, and again on what
+// was opened (without waiting) in case the name changed in between.
+std::FILE* OpenRegularFile(const std::string& path) {
+    struct stat info;
+    if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return nullptr;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) return nullptr;
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return nullptr;
+    }
+    std::FILE* file = ::fdopen(fd, "rb");
+    if (file == nullptr) ::close(fd);
+    return file;
+}
+
 // The certificates of a PEM file, or none when it cannot be read or holds none.
 int LoadCertificates(X509_STORE* store, const std::string& path) {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
+    std::FILE* file = OpenRegularFile(path);
     if (file == nullptr) return 0;
     int count = 0;
     while (X509* cert = PEM_read_X509(file, nullptr, nullptr, nullptr)) {
@@ -58,7 +78,8 @@ void TlsSessionStore::Add(TlsSession session) {
 TlsSession TlsSessionStore::Take() {
     if (fresh.empty()) return nullptr;
     TlsSession newest = fresh.back();
-    if (SSL_SESSION_get_protocol_version(newest.get()) >= TLS1_3_VERSION && fresh.size() > 1) fresh.pop_back();
+    if (SSL_SESSION_get_protocol_version(newest.get()) >= TLS1_3_VERSION && fresh.size() > 1)
+        fresh.pop_back();
     return newest;
 }
 
@@ -79,8 +100,8 @@ int TlsClient::OnNewSession(ssl_st* ssl, ssl_session_st* session) {
     return 1;
 }
 
-bool TlsClient::Start(const std::string& peerName, const std::string& extraCaFile, TlsSessionStorePtr sessions,
-                      bool resuming, std::string* error) {
+bool TlsClient::Start(const std::string& peerName, const std::string& extraCaFile,
+                      TlsSessionStorePtr sessions, bool resuming, std::string* error) {
     ERR_clear_error();
     sessions_ = sessions ? std::move(sessions) : std::make_shared<TlsSessionStore>();
     holdSessions_ = resuming;
@@ -110,7 +131,8 @@ bool TlsClient::Start(const std::string& peerName, const std::string& extraCaFil
     SSL_set_app_data(ssl_, this);
     X509_VERIFY_PARAM* param = SSL_get0_param(ssl_);
     // The name must stand in the subjectAltName: a certificate without one names no host.
-    X509_VERIFY_PARAM_set_hostflags(param, X509_CHECK_FLAG_NO_PARTIAL_WILDCARDS | X509_CHECK_FLAG_NEVER_CHECK_SUBJECT);
+    X509_VERIFY_PARAM_set_hostflags(
+        param, X509_CHECK_FLAG_NO_PARTIAL_WILDCARDS | X509_CHECK_FLAG_NEVER_CHECK_SUBJECT);
     bool named;
     if (IsAddress(peerName)) {
         named = X509_VERIFY_PARAM_set1_ip_asc(param, peerName.c_str()) == 1;

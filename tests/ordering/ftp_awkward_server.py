@@ -10,10 +10,14 @@
 # control connection closed after RETR (bare or with close_notify), or a data connection whose
 # certificate is another's followed at once by 425; each but the last then says 226 as if all went
 # well. The data connections' TLS is spoken record by record over the bare socket, so that a cut can
-# fall anywhere.
+# fall anywhere. It can also attack the rest of the road: replies before its greeting (--before-greeting),
+# clear bytes right after its 234 (--clear-after-auth), an upload kept cut short yet answered 226
+# (--hostile stor-short), and a data connection closed before its handshake followed by a chosen reply
+# or none (--hostile close-data with --after-close). SIZE and DELE work on the served folder.
 # Listens on 127.0.0.1 at a port the system picks and prints it on the first line of standard
 # output; logs "<- COMMAND" for every command and "COUNTED name size" for every upload it accepted
-# (after its 226) to standard error.
+# (after its 226) to standard error, and "CLEAR <bytes>" for whatever reaches the control connection
+# before its TLS (so a test sees every byte sent in the clear).
 import argparse
 import os
 import socket
@@ -107,6 +111,8 @@ class Session:
                 return None
             if not data:
                 return None
+            if not isinstance(self.control, ssl.SSLSocket):
+                log("CLEAR " + repr(data))
             self.pending += data
         line, self.pending = self.pending.split(b"\r\n", 1)
         return line.decode("latin-1")
@@ -138,6 +144,16 @@ class Session:
         log("HOSTILE " + mode + " " + name)
         with open(path, "rb") as f:
             content = f.read()
+        if mode == "close-data":
+            # The unused data connection goes (as vsftpd ends its passive listener on a failed RETR),
+            # and only then the reply, if any.
+            raw = self.accept_data(raw_only=True)
+            if raw is not None:
+                raw.close()
+            time.sleep(0.05)
+            if self.args.after_close:
+                self.send(self.args.after_close + "\r\n")
+            return True
         if mode in ("close-control", "close-control-tls"):
             if mode == "close-control-tls":
                 self.control = self.control.unwrap()
@@ -214,7 +230,7 @@ class Session:
         if not self.args.oversize and not os.path.isfile(path):
             self.send("550 No such file.\r\n")
             return True
-        if self.args.hostile and self.protect and name.endswith(self.args.target):
+        if self.args.hostile not in ("", "stor-short") and self.protect and name.endswith(self.args.target):
             return self.hostile_retr(name, path)
         self.send("150 Sending.\r\n")
         data = self.accept_data()
@@ -254,6 +270,10 @@ class Session:
             self.send("426 Connection closed; transfer aborted.\r\n")
             return
         data.close()
+        if self.args.hostile == "stor-short":
+            # What a server keeps of an upload whose end a relay dropped: the start, reported as done.
+            log("HOSTILE stor-short " + name + " " + str(len(received)))
+            received = received[: len(received) // 2]
         with open(self.local(name), "wb") as f:
             f.write(received)
         self.send("226 Stored.\r\n")
@@ -267,11 +287,40 @@ class Session:
         port = listener.getsockname()[1]
         self.send("227 Entering Passive Mode (127,0,0,1,%d,%d).\r\n" % (port // 256, port % 256))
 
+    def size(self, name):
+        path = self.local(name)
+        if os.path.isfile(path):
+            self.send("213 %d\r\n" % os.path.getsize(path))
+        else:
+            self.send("550 Could not get file size.\r\n")
+
+    def dele(self, name):
+        try:
+            os.remove(self.local(name))
+        except OSError:
+            self.send("550 Delete operation failed.\r\n")
+            return
+        log("DELETED " + name)
+        self.send("250 Delete operation successful.\r\n")
+
+    def start_tls(self):
+        self.send("234 Proceed with negotiation.\r\n")
+        if self.args.clear_after_auth > 0:
+            self.control.sendall(INJECTED * (self.args.clear_after_auth // len(INJECTED) + 1))
+        try:
+            self.control = self.context.wrap_socket(self.control, server_side=True)
+        except (OSError, ssl.SSLError) as error:
+            log("CONTROL TLS FAILED " + str(error))
+            return False
+        return True
+
     def run(self):
         if self.args.silent == "GREETING":
             while self.read_line() is not None:
                 pass
             return
+        for line in self.args.before_greeting:
+            self.send(line + "\r\n")
         if self.args.odd_multiline:
             self.send("220-Welcome to the awkward server\r\n22000 is not the end\r\n220 Ready.\r\n")
         else:
@@ -289,8 +338,8 @@ class Session:
                 self.send(self.replies[word] + "\r\n")
                 continue
             if word == "AUTH" and self.context is not None:
-                self.send("234 Proceed with negotiation.\r\n")
-                self.control = self.context.wrap_socket(self.control, server_side=True)
+                if not self.start_tls():
+                    break
             elif word == "USER":
                 self.send("331 Please specify the password.\r\n")
             elif word == "PASS":
@@ -312,6 +361,10 @@ class Session:
                     return
             elif word == "STOR":
                 self.stor(argument)
+            elif word == "SIZE":
+                self.size(argument)
+            elif word == "DELE":
+                self.dele(argument)
             elif word == "QUIT":
                 self.send("221 Goodbye.\r\n")
                 break
@@ -339,7 +392,13 @@ def main():
     parser.add_argument("--max-tls", default="", help="the newest TLS version offered: 1.2 or 1.3")
     parser.add_argument("--hostile", default="",
                         choices=["", "clear-first", "clear-in-handshake", "cut-mid", "cut-last-record",
-                                 "corrupt-record", "close-control", "close-control-tls", "data-cert"])
+                                 "corrupt-record", "close-control", "close-control-tls", "data-cert", "stor-short",
+                                 "close-data"])
+    parser.add_argument("--after-close", default="", help="close-data: the reply to RETR once the data connection "
+                        "is closed (none by default)")
+    parser.add_argument("--before-greeting", action="append", default=[], help="a reply line sent before the 220")
+    parser.add_argument("--clear-after-auth", type=int, default=0,
+                        help="bytes sent in the clear right after the 234, before the handshake")
     parser.add_argument("--target", default="", help="the downloads attacked: names ending so (all by default)")
     parser.add_argument("--data-cert", default="", help="certificate and key of the data connections")
     args = parser.parse_args()

@@ -25,9 +25,9 @@ std::string ReadText(const std::string& path) {
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-int FreePort() {
+int FreePort(const std::string& address) {
     QTcpServer probe;
-    if (!probe.listen(QHostAddress::LocalHost, 0)) return 0;
+    if (!probe.listen(QHostAddress(QString::fromStdString(address)), 0)) return 0;
     return probe.serverPort();
 }
 
@@ -36,7 +36,8 @@ int FreePort() {
 void OpenTreeToServer(const std::string& root) {
     const auto dirs = fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
                       fs::perms::others_read | fs::perms::others_exec;
-    const auto files = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read;
+    const auto files =
+        fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read;
     fs::permissions(root, dirs);
     for (const auto& entry : fs::recursive_directory_iterator(root)) {
         if (entry.is_directory())
@@ -57,37 +58,69 @@ std::string FirstExisting(std::initializer_list<std::string> paths) {
 RealFtpServer::RealFtpServer(RealFtpKind kind, const std::string& root, const std::string& work,
                              const std::string& pem, RealFtpOptions options)
     : kind_(kind), work_(work) {
-    const char* name = kind == RealFtpKind::Vsftpd ? "vsftpd" : "proftpd";
+    const char* name = kind == RealFtpKind::Vsftpd    ? "vsftpd"
+                       : kind == RealFtpKind::Proftpd ? "proftpd"
+                                                      : "pure-ftpd";
     std::string binary;
     if (kind == RealFtpKind::Vsftpd) {
         binary = FirstExisting({"/usr/sbin/vsftpd"});
+    } else if (kind == RealFtpKind::PureFtpd) {
+        // Conflicts with vsftpd as proftpd does, so it is unpacked beside it the same way.
+        const char* unpacked = std::getenv("TRACEMILL_PUREFTPD");
+        binary = FirstExisting({unpacked ? unpacked : "", "/opt/tracemill-ftp/pure-ftpd/usr/sbin/pure-ftpd",
+                                "/usr/sbin/pure-ftpd"});
     } else {
         // Debian's proftpd and vsftpd packages conflict; scripts/install-deps.sh unpacks proftpd beside
         // the installed vsftpd and names it in TRACEMILL_PROFTPD.
         const char* unpacked = std::getenv("TRACEMILL_PROFTPD");
-        binary = FirstExisting({unpacked ? unpacked : "", "/opt/tracemill-ftp/proftpd/usr/sbin/proftpd",
-                                "/usr/sbin/proftpd"});
+        binary = FirstExisting(
+            {unpacked ? unpacked : "", "/opt/tracemill-ftp/proftpd/usr/sbin/proftpd", "/usr/sbin/proftpd"});
     }
     if (binary.empty()) {
-        skip_ = std::string(name) + " is not installed on this machine (scripts/install-deps.sh installs it).";
+        skip_ =
+            std::string(name) + " is not installed on this machine (scripts/install-deps.sh installs it).";
         return;
     }
     if (geteuid() != 0) {
-        skip_ = std::string(name) + " serves anonymous logins (chroot, change of user) only when started as root.";
+        skip_ = std::string(name) +
+                " serves anonymous logins (chroot, change of user) only when started as root.";
         return;
     }
     if (getpwnam(kFtpUser) == nullptr) {
         skip_ = std::string("The user \"") + kFtpUser + "\" that Debian's vsftpd package makes is missing.";
         return;
     }
-    port_ = FreePort();
+    port_ = FreePort(options.address);
     OpenTreeToServer(root);
     if (kind == RealFtpKind::Vsftpd) {
-        if (!WriteVsftpdConfig(root, pem, options.reuseRequired)) return;
-        Launch(binary, {QString::fromStdString(work_ + "/vsftpd.conf")});
+        if (!WriteVsftpdConfig(root, pem, options)) return;
+        Launch(binary, {QString::fromStdString(work_ + "/vsftpd.conf")}, options.address);
+    } else if (kind == RealFtpKind::PureFtpd) {
+        if (!WritePureFtpdUsers(binary, root)) return;
+        const QString work = QString::fromStdString(work_);
+        // -Y 3: TLS required on the control and the data connections; -A: every user shut into home.
+        QStringList args{"-S",
+                         QString::fromStdString(options.address) + "," + QString::number(port_),
+                         "-l",
+                         "puredb:" + work + "/users.pdb",
+                         "-E",
+                         "-A",
+                         "-H",
+                         "-Y",
+                         "3",
+                         "-2",
+                         QString::fromStdString(pem),
+                         "-O",
+                         "clf:" + work + "/xferlog",
+                         "-g",
+                         work + "/pure-ftpd.pid"};
+        if (options.passiveFirst != 0)
+            args << "-p"
+                 << QString::number(options.passiveFirst) + ":" + QString::number(options.passiveFirst + 9);
+        Launch(binary, args, options.address);
     } else {
-        if (!WriteProftpdConfig(binary, root, pem, options.tls12Only)) return;
-        Launch(binary, {"-n", "-c", QString::fromStdString(work_ + "/proftpd.conf")});
+        if (!WriteProftpdConfig(binary, root, pem, options)) return;
+        Launch(binary, {"-n", "-c", QString::fromStdString(work_ + "/proftpd.conf")}, options.address);
     }
 }
 
@@ -100,30 +133,39 @@ RealFtpServer::~RealFtpServer() {
     }
 }
 
-bool RealFtpServer::WriteVsftpdConfig(const std::string& root, const std::string& pem, bool reuseRequired) {
+bool RealFtpServer::WriteVsftpdConfig(const std::string& root, const std::string& pem,
+                                      const RealFtpOptions& options) {
     // The folder vsftpd's unprivileged helper is shut into: empty, owned by root, not writable.
     const std::string empty = work_ + "/empty";
     fs::create_directories(empty);
     fs::permissions(empty, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
                                fs::perms::others_read | fs::perms::others_exec);
     std::ofstream conf(work_ + "/vsftpd.conf");
-    conf << "listen=YES\nlisten_ipv6=NO\nlisten_address=127.0.0.1\nlisten_port=" << port_ << "\n"
+    conf << "listen=YES\nlisten_ipv6=NO\nlisten_address=" << options.address << "\nlisten_port=" << port_
+         << "\n"
          << "background=NO\nanonymous_enable=YES\nlocal_enable=NO\nwrite_enable=YES\nanon_upload_enable=YES\n"
-         << "anon_root=" << root << "\nftp_username=" << kFtpUser << "\nsecure_chroot_dir=" << empty << "\n"
+         << "anon_root=" << root << "\nftp_username=" << kFtpUser << "\nsecure_chroot_dir=" << empty
+         << "\n"
          // The system-call filter of vsftpd's helper does not know every kernel's calls.
          << "seccomp_sandbox=NO\n"
          << "xferlog_enable=YES\nvsftpd_log_file=" << work_ << "/vsftpd.log\n"
          << "ssl_enable=YES\nallow_anon_ssl=YES\nforce_anon_logins_ssl=YES\nforce_anon_data_ssl=YES\n"
          << "rsa_cert_file=" << pem << "\n"
-         << "require_ssl_reuse=" << (reuseRequired ? "YES" : "NO") << "\n"
+         << "require_ssl_reuse=" << (options.reuseRequired ? "YES" : "NO")
+         << "\n"
          // Logs how each TLS connection ended, so that a test sees a reset or a cut-short close.
-         << "debug_ssl=YES\n";
+         << "debug_ssl=YES\n"
+         // ... and every command with its reply, so that a test sees what SIZE said.
+         << "log_ftp_protocol=YES\n";
+    if (options.passiveFirst != 0)
+        conf << "pasv_min_port=" << options.passiveFirst << "\npasv_max_port=" << options.passiveFirst + 9
+             << "\n";
     if (!conf) failure_ = "Cannot write the vsftpd configuration in " + work_;
     return static_cast<bool>(conf);
 }
 
-bool RealFtpServer::WriteProftpdConfig(const std::string& binary, const std::string& root, const std::string& pem,
-                                       bool tls12Only) {
+bool RealFtpServer::WriteProftpdConfig(const std::string& binary, const std::string& root,
+                                       const std::string& pem, const RealFtpOptions& options) {
     // The modules lie beside the program: <prefix>/usr/sbin/proftpd and <prefix>/usr/lib/proftpd.
     const fs::path modules = fs::path(binary).parent_path().parent_path() / "lib" / "proftpd";
     if (!fs::exists(modules / "mod_tls.so")) {
@@ -134,23 +176,49 @@ bool RealFtpServer::WriteProftpdConfig(const std::string& binary, const std::str
     const std::string group = g != nullptr ? g->gr_name : "nogroup";
     std::ofstream conf(work_ + "/proftpd.conf");
     conf << "ServerName \"board maker\"\nServerType standalone\nDefaultServer on\nPort " << port_ << "\n"
-         << "DefaultAddress 127.0.0.1\nSocketBindTight on\nUseIPv6 off\n"
+         << "DefaultAddress " << options.address << "\nSocketBindTight on\nUseIPv6 off\n"
          << "User " << kFtpUser << "\nGroup " << group << "\n"
          << "ScoreboardFile " << work_ << "/proftpd.scoreboard\nPidFile " << work_ << "/proftpd.pid\n"
          << "DelayTable " << work_ << "/proftpd.delay\nWtmpLog off\nUseReverseDNS off\nAuthPAM off\n"
          << "SystemLog " << work_ << "/proftpd.log\nTransferLog " << work_ << "/xferlog\n"
          << "ModulePath " << modules.string() << "\nLoadModule mod_tls.c\n"
-         << "TLSEngine on\nTLSRequired on\nTLSRSACertificateFile " << pem << "\nTLSRSACertificateKeyFile " << pem
-         << "\nTLSLog " << work_ << "/tls.log\n" << (tls12Only ? "TLSProtocol TLSv1.2\n" : "")
+         << "TLSEngine on\nTLSRequired on\nTLSRSACertificateFile " << pem << "\nTLSRSACertificateKeyFile "
+         << pem << "\nTLSLog " << work_ << "/tls.log\n"
+         << (options.tls12Only ? "TLSProtocol TLSv1.2\n" : "")
+         // Every command with its reply, so that a test sees what SIZE said.
+         << "LogFormat protocol \"%r|%s %S\"\nExtendedLog " << work_ << "/commands.log ALL protocol\n"
          << "<Anonymous " << root << ">\n  User " << kFtpUser << "\n  Group " << group << "\n"
          << "  UserAlias anonymous " << kFtpUser << "\n  RequireValidShell off\n"
          << "  <Directory INCOMING>\n    <Limit STOR>\n      AllowAll\n    </Limit>\n  </Directory>\n"
          << "</Anonymous>\n";
+    if (options.passiveFirst != 0)
+        conf << "PassivePorts " << options.passiveFirst << " " << options.passiveFirst + 9 << "\n";
     if (!conf) failure_ = "Cannot write the proftpd configuration in " + work_;
     return static_cast<bool>(conf);
 }
 
-void RealFtpServer::Launch(const std::string& binary, const QStringList& args) {
+bool RealFtpServer::WritePureFtpdUsers(const std::string& binary, const std::string& root) {
+    const fs::path tool = fs::path(binary).parent_path().parent_path() / "bin" / "pure-pw";
+    if (!fs::exists(tool)) {
+        skip_ = "pure-ftpd's user tool is not at " + tool.string() + ".";
+        return false;
+    }
+    // The user lives in the server's home (shut in there: "/./") as the ftp user.
+    QProcess pw;
+    pw.start(QString::fromStdString(tool.string()),
+             {"useradd", kPureFtpdUser, "-u", kFtpUser, "-d", QString::fromStdString(root), "-f",
+              QString::fromStdString(work_ + "/users.txt"), "-m", "-F",
+              QString::fromStdString(work_ + "/users.pdb")});
+    pw.write((std::string(kPureFtpdPassword) + "\n" + kPureFtpdPassword + "\n").c_str());
+    pw.closeWriteChannel();
+    if (!pw.waitForFinished(30000) || pw.exitCode() != 0 || !fs::exists(work_ + "/users.pdb")) {
+        failure_ = "pure-pw could not make the test user: " + pw.readAll().toStdString();
+        return false;
+    }
+    return true;
+}
+
+void RealFtpServer::Launch(const std::string& binary, const QStringList& args, const std::string& address) {
     process_.setProcessChannelMode(QProcess::MergedChannels);
     process_.start(QString::fromStdString(binary), args);
     QElapsedTimer clock;
@@ -158,7 +226,7 @@ void RealFtpServer::Launch(const std::string& binary, const QStringList& args) {
     while (clock.elapsed() < 15000) {
         if (process_.state() == QProcess::NotRunning) break;
         QTcpSocket probe;
-        probe.connectToHost(QHostAddress::LocalHost, static_cast<quint16>(port_));
+        probe.connectToHost(QHostAddress(QString::fromStdString(address)), static_cast<quint16>(port_));
         if (probe.waitForConnected(500)) {
             probe.abort();
             return;
@@ -175,6 +243,8 @@ int RealFtpServer::CountedUploads() const {
     for (std::string line; std::getline(lines, line);) {
         if (kind_ == RealFtpKind::Vsftpd) {
             if (line.find("OK UPLOAD:") != std::string::npos) ++n;
+        } else if (kind_ == RealFtpKind::PureFtpd) {
+            if (line.find("\"PUT ") != std::string::npos && line.find("\" 200 ") != std::string::npos) ++n;
         } else if (line.find(" b _ i ") != std::string::npos && line.size() > 2 &&
                    line.compare(line.size() - 2, 2, " c") == 0) {
             ++n;  // xferlog: binary, incoming, complete
@@ -183,7 +253,31 @@ int RealFtpServer::CountedUploads() const {
     return n;
 }
 
+std::string RealFtpServer::SizeReply(const std::string& name) const {
+    const std::string command = "SIZE " + name;
+    std::istringstream lines(
+        ReadText(work_ + (kind_ == RealFtpKind::Vsftpd ? "/vsftpd.log" : "/commands.log")));
+    bool asked = false;
+    for (std::string line; std::getline(lines, line);) {
+        if (kind_ == RealFtpKind::Proftpd) {
+            if (line.rfind(command + "|", 0) == 0) return line.substr(command.size() + 1);
+            continue;
+        }
+        // vsftpd: FTP command: Client "127.0.0.1", "SIZE name", then FTP response: Client ..., "213 n".
+        if (line.find("FTP command:") != std::string::npos)
+            asked = line.find("\"" + command + "\"") != std::string::npos;
+        const size_t response = line.find("FTP response:");
+        if (asked && response != std::string::npos) {
+            const size_t open = line.find(", \"", response);
+            if (open == std::string::npos) return "";
+            return line.substr(open + 3, line.size() - open - 4);
+        }
+    }
+    return "";
+}
+
 std::string RealFtpServer::Logs() const {
     if (kind_ == RealFtpKind::Vsftpd) return ReadText(work_ + "/vsftpd.log");
+    if (kind_ == RealFtpKind::PureFtpd) return ReadText(work_ + "/xferlog");
     return ReadText(work_ + "/proftpd.log") + ReadText(work_ + "/tls.log");
 }

@@ -1,17 +1,27 @@
-// The file-transfer servers board makers run, as Debian ships them (vsftpd, proftpd with mod_tls),
-// started by a test on 127.0.0.1 at a free port with a config file the test writes: anonymous login,
-// explicit TLS required on login and data with the given certificate, uploads allowed in INCOMING/,
-// and each server's own defaults left alone (session reuse on data connections required).
+// The file-transfer servers board makers run, as Debian ships them (vsftpd, proftpd with mod_tls,
+// pure-ftpd), started by a test on 127.0.0.1 at a free port with a config file (or, for pure-ftpd, the
+// options) the test writes: anonymous login (pure-ftpd, which serves anonymous users only from the
+// home of the system's ftp user, has a virtual user of its own instead, kPureFtpdUser), explicit TLS
+// required on login and data with the given certificate, uploads allowed in INCOMING/, and each
+// server's own defaults left alone (session reuse on data connections required).
 #pragma once
 
 #include <QProcess>
 #include <string>
 
-enum class RealFtpKind { Vsftpd, Proftpd };
+enum class RealFtpKind { Vsftpd, Proftpd, PureFtpd };
+
+// The login pure-ftpd's tests use.
+constexpr const char* kPureFtpdUser = "order";
+constexpr const char* kPureFtpdPassword = "order-road-test";
 
 struct RealFtpOptions {
     bool reuseRequired = true;  // vsftpd's require_ssl_reuse (proftpd requires reuse always here)
     bool tls12Only = false;     // proftpd: TLS 1.2 alone, so sessions resume by session ID
+    // Where it listens, and (0 for its own choice) the first of ten passive ports: a relay in front of
+    // it listens on 127.0.0.1 at the same ports.
+    std::string address = "127.0.0.1";
+    int passiveFirst = 0;
 };
 
 class RealFtpServer {
@@ -30,13 +40,17 @@ class RealFtpServer {
     const std::string& Failure() const { return failure_; }
     int Port() const { return port_; }
     int CountedUploads() const;  // uploads the server logged as complete
+    // The server's reply to "SIZE <name>" as its protocol log holds it ("213 35642"); "" when the server
+    // keeps no such log (pure-ftpd logs commands only to the system's log) or had no such command.
+    std::string SizeReply(const std::string& name) const;
     std::string Logs() const;
 
    private:
-    bool WriteVsftpdConfig(const std::string& root, const std::string& pem, bool reuseRequired);
+    bool WriteVsftpdConfig(const std::string& root, const std::string& pem, const RealFtpOptions& options);
     bool WriteProftpdConfig(const std::string& binary, const std::string& root, const std::string& pem,
-                            bool tls12Only);
-    void Launch(const std::string& binary, const QStringList& args);
+                            const RealFtpOptions& options);
+    bool WritePureFtpdUsers(const std::string& binary, const std::string& root);
+    void Launch(const std::string& binary, const QStringList& args, const std::string& address);
 
     RealFtpKind kind_;
     std::string work_;

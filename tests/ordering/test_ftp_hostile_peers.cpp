@@ -4,6 +4,8 @@
 // download waits, a data connection whose certificate is another's, a certificate that names its host
 // in the subject alone. Each must end with its code and message well before the time-out, with no file
 // left and nothing the attacker sent in any file or box; a proper server still gives every file whole.
+#include <sys/stat.h>
+
 #include <QElapsedTimer>
 #include <filesystem>
 #include <fstream>
@@ -14,85 +16,12 @@
 #include "ordering/server_exchanges.h"
 #include "platform/async_socket.h"
 #include "tests/ordering/ftp_test_peers.h"
+#include "tests/ordering/hostile_peer_fixture.h"
 #include "tests/ordering/ordering_fixture.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
-// The time-out of every wait; a fault known at once must be reported far sooner.
-constexpr int32_t kTimeout = 6;
-constexpr qint64 kPromptMs = 3000;
-// What the hostile peer injects (tests/ordering/ftp_awkward_server.py) carries this word.
-const char* const kInjected = "INJECTED";
-const std::string kHostError = "Error communicating with the host.";
-const std::string kNotVerified = "The server could not be verified as the Tracemill server, so nothing was sent to it.";
-
-int Occurrences(const std::string& text, const std::string& part) {
-    int n = 0;
-    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
-    return n;
-}
-
-// How often the server has logged the text, once it has logged it `count` times or 2 s have passed
-// (the server logs from a process of its own).
-int Logged(FtpServerProcess& server, const std::string& text, int count = 1) {
-    QElapsedTimer clock;
-    clock.start();
-    while (Occurrences(server.Log(), text) < count && clock.elapsed() < 2000) platform::WaitForEvents(20);
-    return Occurrences(server.Log(), text);
-}
-
-// Whether the server logged its attack (the log line is written before the attack).
-bool Attacked(FtpServerProcess& server) {
-    return Logged(server, "HOSTILE") > 0;
-}
-
-// Every file in the folder and below, by path.
-std::vector<std::string> FilesIn(const std::string& folder) {
-    std::vector<std::string> files;
-    for (const auto& entry : fs::recursive_directory_iterator(folder))
-        if (entry.is_regular_file()) files.push_back(entry.path().string());
-    return files;
-}
-
-class HostilePeerTest : public OrderingTest {
-   protected:
-    void SetUp() override {
-        OrderingTest::SetUp();
-        fs::create_directory(root_.File("INFO"));
-        fs::create_directory(root_.File("INCOMING"));
-        WriteAll(root_.File("big.bin"), Pattern(200000));
-        ASSERT_TRUE(MakeTestCertificate(certs_.Path(), "server", "DNS:localhost,IP:127.0.0.1", &pem_));
-        for (auto [key, value] : {std::pair<std::string, std::string>{"OrderServerHost", "127.0.0.1"},
-                                  {"OrderServerPauseSeconds", "0"},
-                                  {"OrderServerRequireTls", "True"},
-                                  {"OrderServerTrustedCertificateFile", pem_},
-                                  {"OrderServerConnectTimeout", std::to_string(kTimeout)},
-                                  {"OrderServerTransferTimeout", std::to_string(kTimeout)}})
-            Setting(key, value);
-    }
-    static void Setting(const std::string& key, const std::string& value) {
-        platform::SaveSetting("Tracemill", "Startup", key, value);
-    }
-    static int16_t Connect(const FtpServerProcess& server, const std::string& host = "127.0.0.1") {
-        Setting("OrderServerPort", std::to_string(server.port()));
-        return FTPConnect(host, "anonymous", "customer@example.com", kTimeout, "Connecting.");
-    }
-    // No box holds a byte of what the peer injected.
-    void ExpectNothingInjectedInABox() {
-        for (const auto& box : boxes_.Calls()) EXPECT_EQ(box.text.find(kInjected), std::string::npos) << box.text;
-    }
-    // No file of the custom folder holds it either (an empty folder passes).
-    void ExpectNothingInjectedInAFile() {
-        for (const std::string& file : FilesIn(custom_.Path()))
-            EXPECT_EQ(ReadAll(file).find(kInjected), std::string::npos) << file;
-    }
-
-    TempFolder root_;
-    TempFolder certs_;
-    std::string pem_;
-};
+using namespace hostile;
 
 TEST_F(HostilePeerTest, ProperServerGivesTheFileWholeByNameAndByAddress) {
     struct Case {
@@ -134,7 +63,8 @@ TEST_F(HostilePeerTest, AttackedDownloadFailsAtOnceAndLeavesNoFile) {
         ASSERT_EQ(Connect(server), 0);
         QElapsedTimer clock;
         clock.start();
-        const int16_t code = FTPDownloadFile("Downloading.", "/big.bin", CustomFile("big.bin"), kTimeout, 1 << 20);
+        const int16_t code =
+            FTPDownloadFile("Downloading.", "/big.bin", CustomFile("big.bin"), kTimeout, 1 << 20);
         const qint64 elapsed = clock.elapsed();
         EXPECT_EQ(code, FtpCode::HostError);
         EXPECT_EQ(GetFTPErrorText(code), kHostError);
@@ -155,15 +85,21 @@ TEST_F(HostilePeerTest, AttackedExchangesShowOnlyTheirFailure) {
         Exchange exchange;
     };
     const Case cases[] = {
-        {"clear bytes into the message script", {"--hostile", "clear-first", "--target", "MessagesFromServer.txt"},
+        {"clear bytes into the message script",
+         {"--hostile", "clear-first", "--target", "MessagesFromServer.txt"},
          Exchange::Test},
-        {"clear bytes into the pricing file", {"--hostile", "clear-first", "--target", "Pricing.dat"}, Exchange::Pricing},
-        {"message script cut inside its last record", {"--hostile", "cut-last-record", "--target", "MessagesFromServer.txt"},
+        {"clear bytes into the pricing file",
+         {"--hostile", "clear-first", "--target", "Pricing.dat"},
+         Exchange::Pricing},
+        {"message script cut inside its last record",
+         {"--hostile", "cut-last-record", "--target", "MessagesFromServer.txt"},
          Exchange::Order},
         {"pricing file cut half-way", {"--hostile", "cut-mid", "--target", "Pricing.dat"}, Exchange::Order},
-        {"pricing file with a corrupt record", {"--hostile", "corrupt-record", "--target", "Pricing.dat"},
+        {"pricing file with a corrupt record",
+         {"--hostile", "corrupt-record", "--target", "Pricing.dat"},
          Exchange::Pricing},
-        {"control connection closed during the pricing download", {"--hostile", "close-control", "--target", "Pricing.dat"},
+        {"control connection closed during the pricing download",
+         {"--hostile", "close-control", "--target", "Pricing.dat"},
          Exchange::Test},
     };
     PricingFileContents contents;
@@ -194,12 +130,14 @@ TEST_F(HostilePeerTest, AttackedExchangesShowOnlyTheirFailure) {
         EXPECT_LT(clock.elapsed(), kPromptMs);
         EXPECT_EQ(code, FtpCode::HostError);
         // The script's greeting when the script came whole, then the failure box.
-        const bool scriptWhole = c.exchange != Exchange::Pricing && c.options.back() != "MessagesFromServer.txt";
+        const bool scriptWhole =
+            c.exchange != Exchange::Pricing && c.options.back() != "MessagesFromServer.txt";
         ASSERT_EQ(boxes_.Calls().size(), scriptWhole ? 2u : 1u);
         if (scriptWhole) {
             EXPECT_EQ(boxes_.Calls()[0].text, "Welcome");
         }
-        EXPECT_EQ(boxes_.Calls().back().text.rfind("Failed to communicate with the Tracemill server.\n\n" + kHostError, 0),
+        EXPECT_EQ(boxes_.Calls().back().text.rfind(
+                      "Failed to communicate with the Tracemill server.\n\n" + kHostError, 0),
                   0u)
             << boxes_.Calls().back().text;
         ExpectNothingInjectedInABox();
@@ -227,7 +165,8 @@ TEST_F(HostilePeerTest, DataConnectionFailingVerificationAlwaysGives211) {
         ASSERT_EQ(Connect(server), 0);
         QElapsedTimer clock;
         clock.start();
-        const int16_t code = FTPDownloadFile("Downloading.", "/big.bin", CustomFile("big.bin"), kTimeout, 1 << 20);
+        const int16_t code =
+            FTPDownloadFile("Downloading.", "/big.bin", CustomFile("big.bin"), kTimeout, 1 << 20);
         EXPECT_LT(clock.elapsed(), kPromptMs);
         EXPECT_EQ(code, FtpCode::NotVerified);
         EXPECT_EQ(GetFTPErrorText(code), kNotVerified);
@@ -255,8 +194,8 @@ TEST_F(HostilePeerTest, HostNamedOnlyInTheSubjectIsRefused) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::string pem;
-        ASSERT_TRUE(MakeCaSignedCertificate(certs_.Path(), c.code == 0 ? "named" : "cn_only", "localhost", c.altNames, ca,
-                                            &pem));
+        ASSERT_TRUE(MakeCaSignedCertificate(certs_.Path(), c.code == 0 ? "named" : "cn_only", "localhost",
+                                            c.altNames, ca, &pem));
         FtpServerProcess server(root_.Path(), pem, FtpServerProcess::Awkward{});
         ASSERT_NE(server.port(), 0);
         EXPECT_EQ(Connect(server, "localhost"), c.code);
@@ -271,21 +210,30 @@ TEST_F(HostilePeerTest, HostNamedOnlyInTheSubjectIsRefused) {
     }
 }
 
-// A trusted certificate file that cannot serve is named in the box, and no server is contacted.
-TEST_F(HostilePeerTest, UnusableTrustedCertificateFileIsNamed) {
+// A trusted certificate file that cannot serve is named in the box at once, before any pause, and no
+// server is contacted; a FIFO or a folder is refused without waiting on it.
+TEST_F(HostilePeerTest, UnusableTrustedCertificateFileIsNamedAtOnce) {
     WriteAll(certs_.File("notes.pem"), "not a certificate\n");
+    ASSERT_EQ(mkfifo(certs_.File("fifo.pem").c_str(), 0600), 0);
+    fs::create_directory(certs_.File("folder.pem"));
     FtpServerProcess server(root_.Path(), pem_, FtpServerProcess::Awkward{});
     ASSERT_NE(server.port(), 0);
     Setting("OrderServerPort", std::to_string(server.port()));
-    for (const std::string& file : {certs_.File("missing.pem"), certs_.File("notes.pem")}) {
+    Setting("OrderServerPauseSeconds", "3");
+    for (const std::string& file : {certs_.File("missing.pem"), certs_.File("notes.pem"),
+                                    certs_.File("fifo.pem"), certs_.File("folder.pem")}) {
         SCOPED_TRACE(file);
         boxes_.Clear();
         Setting("OrderServerTrustedCertificateFile", file);
+        QElapsedTimer clock;
+        clock.start();
         EXPECT_EQ(TestServerConnection(), FtpCode::TrustFileUnusable);
+        EXPECT_LT(clock.elapsed(), 1000);
         ASSERT_EQ(boxes_.Calls().size(), 1u);
-        EXPECT_EQ(boxes_.Calls()[0].text.rfind("Failed to connect with the Tracemill server.\n\nThe trusted certificate file \"" +
-                                                   file + "\" cannot be read or holds no certificate",
-                                               0),
+        EXPECT_EQ(boxes_.Calls()[0].text.rfind(
+                      "Failed to connect with the Tracemill server.\n\nThe trusted certificate file \"" +
+                          file + "\" cannot be read or holds no certificate",
+                      0),
                   0u)
             << boxes_.Calls()[0].text;
         EXPECT_FALSE(IsTransferWindowLoaded());
@@ -297,13 +245,16 @@ TEST_F(HostilePeerTest, UnusableTrustedCertificateFileIsNamed) {
 // own close_notify, as this server does after each upload: the next data connection must not offer
 // that connection's ticket, or a server requiring reuse refuses it.
 TEST_F(HostilePeerTest, TicketOfADataConnectionEndedBadlyIsNotOffered) {
-    FtpServerProcess server(root_.Path(), pem_,
-                            FtpServerProcess::Awkward{{"--stateful-tickets", "--reuse-required", "--max-tls", "1.3"}});
+    FtpServerProcess server(
+        root_.Path(), pem_,
+        FtpServerProcess::Awkward{{"--stateful-tickets", "--reuse-required", "--max-tls", "1.3"}});
     ASSERT_NE(server.port(), 0);
     ASSERT_EQ(Connect(server), 0);
     WriteAll(CustomFile("o.PLT"), Pattern(40000));
-    ASSERT_EQ(FTPUploadFile("Uploading.", CustomFile("o.PLT"), "INCOMING/O.PLT", kTimeout), 0) << server.Log();
-    ASSERT_EQ(FTPDownloadFile("Downloading.", "/big.bin", CustomFile("big.bin"), kTimeout, 1 << 20), 0) << server.Log();
+    ASSERT_EQ(FTPUploadFile("Uploading.", CustomFile("o.PLT"), "INCOMING/O.PLT", kTimeout), 0)
+        << server.Log();
+    ASSERT_EQ(FTPDownloadFile("Downloading.", "/big.bin", CustomFile("big.bin"), kTimeout, 1 << 20), 0)
+        << server.Log();
     EXPECT_TRUE(ReadAll(CustomFile("big.bin")) == Pattern(200000));
     EXPECT_EQ(FTPLogOff("Closing.", kTimeout), 0);
     EXPECT_TRUE(ReadAll(root_.File("INCOMING/O.PLT")) == Pattern(40000));

@@ -16,10 +16,12 @@ std::string Read(const std::vector<std::string>& arrivals, bool* within = nullpt
     std::string out;
     bool ok = true;
     for (const std::string& arrival : arrivals) {
-        ok = TakeReplyLines(&reader, arrival, [&](const FtpReplyLine& line) {
-                 if (line.code != 0) out += std::to_string(line.code) + " " + line.text + "|";
-                 return true;
-             }) && ok;
+        ok = TakeReplyLines(&reader, arrival,
+                            [&](const FtpReplyLine& line) {
+                                if (line.code != 0) out += std::to_string(line.code) + " " + line.text + "|";
+                                return true;
+                            }) &&
+             ok;
         out += "!";
     }
     if (within != nullptr) *within = ok;
@@ -40,9 +42,12 @@ TEST(FtpReplyReaderTest, LinesAndMultiLineReplies) {
         {"lone LF is no line end", {"220 a\n221 b\r\n"}, "220 a\n221 b|!"},
         {"unfinished line waits", {"220 rea", "dy\r\n"}, "!220 ready|!"},
         {"two replies in one arrival", {"331 pass\r\n230 in\r\n"}, "331 pass|230 in|!"},
-        {"multi-line acts once on its last line", {"230-Hello\r\n 230 indented\r\n230 logged in\r\n"},
+        {"multi-line acts once on its last line",
+         {"230-Hello\r\n 230 indented\r\n230 logged in\r\n"},
          "230 logged in|!"},
-        {"22000 inside a 220 reply is text", {"220-Welcome\r\n22000 not the end\r\n220 ready\r\n"}, "220 ready|!"},
+        {"22000 inside a 220 reply is text",
+         {"220-Welcome\r\n22000 not the end\r\n220 ready\r\n"},
+         "220 ready|!"},
         {"other code inside is text", {"230-a\r\n530 no\r\n331 no\r\n230 ok\r\n"}, "230 ok|!"},
         {"same code with a dash continues", {"220-a\r\n220-b\r\n220 c\r\n"}, "220 c|!"},
         {"bare code does not close", {"220-a\r\n220\r\n220 end\r\n"}, "220 end|!"},
@@ -123,6 +128,29 @@ TEST(FtpReplyReaderTest, PassiveReply) {
             EXPECT_EQ(address, c.address);
             EXPECT_EQ(port, c.port);
         }
+    }
+}
+
+// The size in a 213 reply to SIZE: digits alone; anything else (a size no file has included) is no size,
+// which the upload check takes as not matching.
+TEST(FtpReplyReaderTest, SizeReply) {
+    struct Case {
+        const char* text;
+        int64_t size;
+    };
+    const Case cases[] = {
+        {"35642", 35642},
+        {"0", 0},
+        {"999999999999999999", 999999999999999999},
+        {"", -1},
+        {"35642 bytes", -1},
+        {"-1", -1},
+        {"1e5", -1},
+        {"9999999999999999999", -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(ParseSizeReply(c.text), c.size);
     }
 }
 

@@ -1,9 +1,14 @@
-// The three exchanges against the servers board makers run, as Debian ships them and with their TLS
-// defaults: the data connections must resume the control connection's TLS session, and vsftpd waits
+// The three exchanges against the servers board makers run (vsftpd, proftpd, pure-ftpd), as Debian
+// ships them and with their TLS defaults; each order's upload is checked by the size the server
+// reports: the data connections must resume the control connection's TLS session, and vsftpd waits
 // for the client's close_notify before it answers a transfer. A server this machine cannot run is
 // skipped with its reason. The long runs (50 orders, a few hundred uploads) are disabled by default:
 // run them with --gtest_also_run_disabled_tests --gtest_filter='*Repeated*'.
+#include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QHostAddress>
+#include <QProcess>
+#include <QTcpServer>
 #include <filesystem>
 #include <fstream>
 
@@ -48,12 +53,17 @@ class RealServerTest : public OrderingTest {
     }
     // Starts the server; false (with the test skipped or failed) when it does not run.
     bool Start(RealFtpKind kind, RealFtpOptions options = {}) {
+        server_.reset();
         kind_ = kind;
         server_ = std::make_unique<RealFtpServer>(kind, root_.Path(), work_.Path(), pem_, options);
         if (!server_->SkipReason().empty()) return false;
         EXPECT_EQ(server_->Failure(), "");
         if (!server_->Failure().empty()) return false;
         Setting("OrderServerPort", std::to_string(server_->Port()));
+        if (kind == RealFtpKind::PureFtpd) {
+            Setting("OrderServerUser", kPureFtpdUser);
+            Setting("OrderServerPassword", kPureFtpdPassword);
+        }
         return true;
     }
     std::string OrderFile(const std::string& orderId) {
@@ -84,6 +94,12 @@ class RealServerTest : public OrderingTest {
         EXPECT_LT(clock.elapsed() / 1000.0, kExchangeSeconds);
         EXPECT_TRUE(ReadAll(root_.File("INCOMING/ABCD9999E.PLT")) == order);
         EXPECT_EQ(server_->CountedUploads(), 1);
+        // The upload was checked: the server told the size it stored, the order's own (pure-ftpd keeps
+        // no log of replies here).
+        if (kind_ != RealFtpKind::PureFtpd) {
+            EXPECT_EQ(server_->SizeReply("INCOMING/ABCD9999E.PLT"), "213 " + std::to_string(order.size()))
+                << server_->Logs();
+        }
         EXPECT_TRUE(ReadAll(CustomFile("Pricing.dat")) == served);
         EXPECT_FALSE(fs::exists(path));
 
@@ -99,12 +115,14 @@ class RealServerTest : public OrderingTest {
         // Every connection ended in order: no reset, no TLS close cut short. vsftpd logs how each data
         // connection's TLS ended: with both close_notify sent and received (state 3), six of them.
         const std::string logs = server_->Logs();
-        for (const char* fault : {"reset", "ECONNRESET", "EPIPE", "unexpected eof", "SSL_shutdown error", "SSL ret:"})
+        for (const char* fault :
+             {"reset", "ECONNRESET", "EPIPE", "unexpected eof", "SSL_shutdown error", "SSL ret:"})
             EXPECT_EQ(logs.find(fault), std::string::npos) << fault << " in\n" << logs;
         if (kind_ == RealFtpKind::Vsftpd) {
             int closedInOrder = 0;
             const std::string both = "SSL shutdown state is: 3";
-            for (size_t at = logs.find(both); at != std::string::npos; at = logs.find(both, at + 1)) ++closedInOrder;
+            for (size_t at = logs.find(both); at != std::string::npos; at = logs.find(both, at + 1))
+                ++closedInOrder;
             EXPECT_EQ(closedInOrder, 6) << logs;
         }
     }
@@ -160,6 +178,83 @@ TEST_F(RealServerTest, ProftpdWithTls12Only) {
     EXPECT_NE(server_->Logs().find("TLSv1.2 data connection accepted"), std::string::npos);
 }
 
+TEST_F(RealServerTest, PureFtpdWithTlsRequired) {
+    if (!Start(RealFtpKind::PureFtpd)) GTEST_SKIP() << server_->SkipReason();
+    RunTheThreeExchanges();
+}
+
+// The first of ten ports free on both loopback addresses the relay test uses, 0 when none is found.
+int FreePassivePorts() {
+    for (int base = 30000 + static_cast<int>(QCoreApplication::applicationPid() % 2000) * 10; base < 60000;
+         base += 1000) {
+        bool free = true;
+        for (int p = base; p < base + 10 && free; ++p) {
+            for (const char* address : {"127.0.0.1", "127.0.0.2"}) {
+                QTcpServer probe;
+                free = free && probe.listen(QHostAddress(address), static_cast<quint16>(p));
+            }
+        }
+        if (free) return base;
+    }
+    return 0;
+}
+
+// A relay without any key drops an upload's last record and the client's close_notify and ends the
+// server's side with a bare FIN. proftpd and pure-ftpd answer 226 all the same, keeping 32,768 of the
+// 35,642 bytes: the size they report fails the upload (214), and they are asked to delete what they
+// kept. vsftpd answers 426 (206). Never a placed order.
+TEST_F(RealServerTest, UploadCutOnTheWayIsNeverReportedSent) {
+    struct Case {
+        RealFtpKind kind;
+        int16_t code;
+    };
+    const Case cases[] = {{RealFtpKind::Vsftpd, FtpCode::HostError},
+                          {RealFtpKind::Proftpd, FtpCode::UploadIncomplete},
+                          {RealFtpKind::PureFtpd, FtpCode::UploadIncomplete}};
+    Setting("OrderServerPauseSeconds", "0");
+    const std::string upload = Pattern(35642);
+    WriteAll(CustomFile("cut.PLT"), upload);
+    int ran = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.kind));
+        RealFtpOptions options;
+        options.address = "127.0.0.2";
+        options.passiveFirst = FreePassivePorts();
+        ASSERT_NE(options.passiveFirst, 0);
+        if (!Start(c.kind, options)) continue;
+        ++ran;
+        QProcess relay;
+        relay.start("/usr/bin/python3",
+                    {QString(TEST_SOURCE_DIR) + "/tests/ordering/ftp_cutting_relay.py", "127.0.0.2",
+                     QString::number(server_->Port()), QString::number(options.passiveFirst)});
+        ASSERT_TRUE(relay.waitForReadyRead(20000));
+        Setting("OrderServerPort", QString::fromUtf8(relay.readLine()).trimmed().toStdString());
+        ASSERT_EQ(FTPConnect("127.0.0.1", c.kind == RealFtpKind::PureFtpd ? kPureFtpdUser : "anonymous",
+                             c.kind == RealFtpKind::PureFtpd ? kPureFtpdPassword : "customer@example.com", 10,
+                             "Connecting."),
+                  0)
+            << server_->Logs();
+        EXPECT_EQ(FTPUploadFile("Uploading.", CustomFile("cut.PLT"), "INCOMING/CUT.PLT", 10), c.code)
+            << server_->Logs();
+        EXPECT_FALSE(IsTransferWindowLoaded());
+        relay.waitForReadyRead(2000);
+        EXPECT_NE(relay.readAllStandardError().indexOf("CUT "), -1);
+        // What the server kept: vsftpd keeps the start (no SIZE is asked after its 426); the others
+        // reported 32,768 bytes and deleted them when asked.
+        EXPECT_LT(ReadAll(root_.File("INCOMING/CUT.PLT")).size(), upload.size());
+        if (c.code == FtpCode::UploadIncomplete) {
+            EXPECT_FALSE(fs::exists(root_.File("INCOMING/CUT.PLT")));
+        }
+        if (c.kind == RealFtpKind::Proftpd) {
+            EXPECT_EQ(server_->SizeReply("INCOMING/CUT.PLT"), "213 32768") << server_->Logs();
+        }
+        fs::remove(root_.File("INCOMING/CUT.PLT"));
+        relay.kill();
+        relay.waitForFinished(5000);
+    }
+    if (ran == 0) GTEST_SKIP() << "none of the servers runs here";
+}
+
 // 50 orders in a row, each a whole exchange: all arrive whole, all are reported sent and counted.
 TEST_F(RealServerTest, DISABLED_RepeatedOrdersToVsftpd) {
     RepeatOrders(RealFtpKind::Vsftpd);
@@ -197,7 +292,8 @@ TEST_F(RealServerTest, DISABLED_RepeatedSmallTlsUploadsToPyftpdlib) {
     EXPECT_EQ(sent, kUploads);
     const std::string log = server.Log();
     int counted = 0;
-    for (size_t at = log.find("completed=1"); at != std::string::npos; at = log.find("completed=1", at + 1)) ++counted;
+    for (size_t at = log.find("completed=1"); at != std::string::npos; at = log.find("completed=1", at + 1))
+        ++counted;
     EXPECT_EQ(counted, kUploads);
 }
 

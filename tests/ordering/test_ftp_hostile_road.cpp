@@ -1,0 +1,189 @@
+// The order's road against hostile TLS peers before the control connection's TLS and after an upload:
+// replies ahead of the greeting, clear bytes after the 234, an upload the server keeps cut short yet
+// answers 226, and a data connection the server closes before its handshake and then explains. The
+// server logs every byte it received in the clear, so the tests see that nothing but AUTH TLS (or
+// nothing) went out before TLS, and above all never the password.
+#include <QElapsedTimer>
+#include <filesystem>
+
+#include "ordering/dialogs/transfer_window.h"
+#include "ordering/ftp_client.h"
+#include "ordering/order_file.h"
+#include "ordering/server_exchanges.h"
+#include "tests/ordering/ftp_test_peers.h"
+#include "tests/ordering/hostile_peer_fixture.h"
+
+namespace {
+
+using namespace hostile;
+
+const char* const kPassword = "customer@example.com";
+
+// Every "CLEAR <bytes>" line of the server's log: what reached it before the control connection's TLS.
+std::string ClearBytes(FtpServerProcess& server) {
+    std::string clear;
+    const std::string log = server.Log();
+    for (size_t at = log.find("CLEAR "); at != std::string::npos; at = log.find("CLEAR ", at + 1))
+        clear += log.substr(at + 6, log.find('\n', at) - at - 6);
+    return clear;
+}
+
+class HostileRoadTest : public HostilePeerTest {
+   protected:
+    void TearDown() override {
+        SetRepliesCheckedBeforeTls(true);
+        HostilePeerTest::TearDown();
+    }
+    // Connects and, when that worked, downloads the 200,000 bytes; the code of the first failure.
+    int16_t ConnectAndDownload(const FtpServerProcess& server) {
+        int16_t code = Connect(server);
+        if (code == 0)
+            code = FTPDownloadFile("Downloading.", "/big.bin", CustomFile("big.bin"), kTimeout, 1 << 20);
+        return code;
+    }
+};
+
+// A server or relay that answers before its greeting, or speaks in the clear after its 234, is never
+// logged in to: 211 at once, and the server saw at most AUTH TLS in the clear. The second lock is tried
+// alone too: with the replies before TLS acted on as after it, the client still sends nothing else.
+TEST_F(HostileRoadTest, NothingButAuthGoesOutBeforeTls) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> options;
+        bool firstLock;
+        const char* clear;  // what the server may have seen in the clear
+    };
+    const Case cases[] = {
+        {"331 before the greeting", {"--before-greeting", "331 password please"}, true, ""},
+        {"230 before the greeting", {"--before-greeting", "230 Logged in"}, true, ""},
+        {"331 before the greeting, second lock alone",
+         {"--before-greeting", "331 password please"},
+         false,
+         ""},
+        {"230 before the greeting, second lock alone", {"--before-greeting", "230 Logged in"}, false, ""},
+        {"a few clear bytes after the 234", {"--clear-after-auth", "100"}, true, "b'AUTH TLS\\r\\n'"},
+        {"112 KB of clear bytes after the 234", {"--clear-after-auth", "114688"}, true, "b'AUTH TLS\\r\\n'"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetRepliesCheckedBeforeTls(c.firstLock);
+        FtpServerProcess server(root_.Path(), pem_, FtpServerProcess::Awkward{c.options});
+        ASSERT_NE(server.port(), 0);
+        QElapsedTimer clock;
+        clock.start();
+        const int16_t code = ConnectAndDownload(server);
+        EXPECT_LT(clock.elapsed(), kPromptMs);
+        EXPECT_EQ(code, FtpCode::NotVerified);
+        EXPECT_EQ(GetFTPErrorText(code), kNotVerified);
+        EXPECT_FALSE(IsTransferWindowLoaded());
+        EXPECT_EQ(ClearBytes(server), c.clear) << server.Log();
+        EXPECT_EQ(server.Log().find(kPassword), std::string::npos) << server.Log();
+        EXPECT_TRUE(FilesIn(custom_.Path()).empty());
+    }
+}
+
+// The server answers 226 but keeps half of the order, as proftpd and pure-ftpd do when a relay drops the
+// last record and the TLS close: the order is not reported placed, the server is asked to delete its
+// copy (a refusal changes nothing), and the local order file is gone all the same. A server without
+// SIZE leaves the 226 as the verdict.
+TEST_F(HostileRoadTest, UploadStoredShortIsNoPlacedOrder) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> options;
+        int16_t code;
+        bool storedWhole;  // what stays on the server: the whole order, or nothing
+    };
+    const Case cases[] = {
+        {"stored short, deleted on request", {"--hostile", "stor-short"}, FtpCode::UploadIncomplete, false},
+        {"stored short, delete refused",
+         {"--hostile", "stor-short", "--reply", "DELE=550 Permission denied."},
+         FtpCode::UploadIncomplete,
+         false},
+        {"stored whole, SIZE not implemented (502)",
+         {"--reply", "SIZE=502 Command not implemented."},
+         0,
+         true},
+        {"stored whole, SIZE unknown (500)", {"--reply", "SIZE=500 Unknown command."}, 0, true},
+        {"stored whole, SIZE answered", {}, 0, true},
+    };
+    PricingFileContents contents;
+    contents.records = StandardPricingRecords();
+    WritePricingFile(root_.File("INFO/Pricing.dat"), contents);
+    WriteAll(root_.File("INFO/MessagesFromServer.txt"), "");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        boxes_.Clear();
+        fs::remove_all(root_.File("INCOMING"));
+        fs::create_directory(root_.File("INCOMING"));
+        FtpServerProcess server(root_.Path(), pem_, FtpServerProcess::Awkward{c.options});
+        ASSERT_NE(server.port(), 0);
+        Setting("OrderServerPort", std::to_string(server.port()));
+        Order().OrderID = "ABCD9999E";
+        std::string orderPath;
+        ASSERT_EQ(WritePlotFileForUpload(Order(), &orderPath), 0);
+        const std::string order = ReadAll(orderPath);
+        const int16_t code = SubmitOrderToServer(orderPath, "ABCD9999E");
+        EXPECT_EQ(code, c.code) << server.Log();
+        EXPECT_FALSE(fs::exists(orderPath));
+        EXPECT_FALSE(IsTransferWindowLoaded());
+        const std::string stored = root_.File("INCOMING/ABCD9999E.PLT");
+        EXPECT_EQ(Logged(server, "<- SIZE INCOMING/ABCD9999E.PLT"), 1) << server.Log();
+        if (c.storedWhole) {
+            EXPECT_TRUE(ReadAll(stored) == order);
+            EXPECT_TRUE(boxes_.Calls().empty());
+            EXPECT_EQ(server.Log().find("<- DELE"), std::string::npos);
+            continue;
+        }
+        EXPECT_EQ(Logged(server, "<- DELE INCOMING/ABCD9999E.PLT"), 1) << server.Log();
+        const bool deleteRefused = c.options.size() > 2;
+        EXPECT_EQ(fs::exists(stored), deleteRefused);
+        if (deleteRefused) {
+            EXPECT_EQ(ReadAll(stored).size(), order.size() / 2);
+        }
+        ASSERT_EQ(boxes_.Calls().size(), 1u);
+        EXPECT_EQ(boxes_.Calls()[0].text,
+                  "Failed to communicate with the Tracemill server.\n\nThe order did not arrive whole at the "
+                  "remote "
+                  "server, so it was not placed.\n\nTry again later, or see the online help for more "
+                  "information and "
+                  "suggestions.");
+    }
+}
+
+// The server closes the data connection before its handshake, then says why: the reply is the verdict,
+// every time (the close tends to come first). Without a reply in the grace, or with one that says the
+// transfer went on, the close itself is the fault.
+TEST_F(HostileRoadTest, DataConnectionClosedBeforeItsHandshakeYieldsToTheReply) {
+    struct Case {
+        const char* reply;
+        int16_t code;
+        int runs;
+    };
+    const Case cases[] = {
+        {"550 No such file.", FtpCode::NoSuchFile, 20},
+        {"450 File busy.", FtpCode::FileBusy, 20},
+        {"", FtpCode::HostError, 2},
+        {"226 Done.", FtpCode::HostError, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("reply \"") + c.reply + "\"");
+        FtpServerProcess server(
+            root_.Path(), pem_,
+            FtpServerProcess::Awkward{{"--hostile", "close-data", "--after-close", c.reply}});
+        ASSERT_NE(server.port(), 0);
+        int right = 0;
+        for (int run = 0; run < c.runs; ++run) {
+            QElapsedTimer clock;
+            clock.start();
+            const int16_t code = ConnectAndDownload(server);
+            EXPECT_LT(clock.elapsed(), kPromptMs);
+            if (code == c.code) ++right;
+            EXPECT_TRUE(FilesIn(custom_.Path()).empty());
+            EXPECT_FALSE(IsTransferWindowLoaded());
+        }
+        EXPECT_EQ(right, c.runs);
+        EXPECT_EQ(Logged(server, "HOSTILE close-data", c.runs), c.runs);
+    }
+}
+
+}  // namespace
