@@ -181,7 +181,7 @@ TEST_F(SchematicLibrary, SymbolsCarryTheirNetNameOnTheirOnePin) {
 
 // Each component and symbol placed alone as the placing tool places it, turned whole with its texts to
 // each of its four sides (as drawn, a quarter turn left, upside down with the texts upright, a quarter
-// turn right), numbered with a two-digit Part ID before it turns: its Part ID, value (a
+// turn right) and mirrored, numbered with a two-digit Part ID before it turns: its Part ID, value (a
 // symbol's NetName) and pin numbers stand clear of its lines, marks and pin names and of each other.
 // (Turned by the body alone a part keeps its texts level, and their boxes no longer cover the boxes
 // they had: the user drags them clear, as the samples do.)
@@ -191,7 +191,8 @@ TEST_F(SchematicLibrary, LabelsStandClearOfEachPartInEachTurn) {
     for (const char* folder : {"SchComponents_Library/", "SchSymbols_Library/"}) {
         for (const std::string& name : FileNames(kWiremillFolder + folder)) {
             for (const int16_t turn : {Orientation::BodyAndTextUp, Orientation::BodyAndTextLeft,
-                                       Orientation::BodyDownTextUp, Orientation::BodyAndTextRight}) {
+                                       Orientation::BodyDownTextUp, Orientation::BodyAndTextRight,
+                                       Orientation::FlipRightToLeft}) {
                 SCOPED_TRACE(name + " in turn " + std::to_string(turn));
                 sheet_builder::ResetTestSheet();
                 ASSERT_EQ(wiremill::ReadComponentFileIntoTempList(kWiremillFolder + folder + name + ".s"), 0);
@@ -212,7 +213,7 @@ TEST_F(SchematicLibrary, LabelsStandClearOfEachPartInEachTurn) {
             }
         }
     }
-    EXPECT_GT(placed, 4 * 40);
+    EXPECT_GT(placed, 5 * 40);
 }
 
 // The layout's copper connections: pads, corners and traces joined, and every pad tied to the ground
