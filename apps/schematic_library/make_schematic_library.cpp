@@ -52,8 +52,8 @@ void Component(const std::string& name, const std::string& prefix, const std::st
 
 // --- Two-terminal parts: pin ends 400 mils apart on a horizontal line, the body between them.
 
-constexpr gdi::Point kTwoPinPartID{100, -200};
-constexpr gdi::Point kTwoPinValue{100, 110};
+constexpr gdi::Point kTwoPinPartID{100, -210};
+constexpr gdi::Point kTwoPinValue{100, 120};
 
 void TwoPins(int16_t left, int16_t right, int32_t leftLead, int32_t rightLead) {
     AddPin({left, "", {0, 0}, Lead::Right, leftLead});
@@ -92,11 +92,13 @@ void TwoTerminalParts() {
         AddLine(170, -80, 170, 80);
         AddLine(230, -80, 230, 80);
     });
-    // Pin 1 is the positive lead, as the footprints mark it; the negative plate is curved.
+    // Pin 1 is the positive lead, as the footprints mark it, with its "+" by the straight plate on the
+    // value's side: stood upright with pin 1 above, the "+" lies left of the lead, away from labels
+    // put on the right. The negative plate is curved.
     TwoTerminal("Capacitor polarised", "C", "10uF", 1, 2, 170, [] {
         AddLine(170, -80, 170, 80);
         AddArc(343, 0, 113, Arc90, 2);
-        AddText(80, -150, "+", kPinLabelHeight);
+        AddText(110, 40, "+", kPinLabelHeight);
     });
     TwoTerminal("Inductor", "L", "10uH", 1, 2, 100, [] {
         for (int32_t x = 125; x <= 275; x += 50) AddArc(x, 0, 25, Arc180, 1);
@@ -144,26 +146,31 @@ void TwoTerminalParts() {
     });
 }
 
-// --- Transistors: the base or gate at the origin, the other two leads 200 mils above and below.
+// --- Transistors: the base or gate at the origin, its lead running 200 mils into the body circle; the
+// other two leads 300 mils to the right, ending 200 mils above and below. Each pin number sits by the
+// pin's end, clear of the circle.
 
-constexpr gdi::Point kTransistorPartID{320, -70};
-constexpr gdi::Point kTransistorValue{320, 10};
+constexpr gdi::Point kTransistorPartID{420, -70};
+constexpr gdi::Point kTransistorValue{420, 10};
+constexpr int32_t kTransistorNumberAlong = 50;
 
 void BipolarTransistor(const std::string& name, const std::string& value, bool npn) {
     // TO-92 as the 2N3904 and 2N3906 have it: 1 emitter, 2 base, 3 collector.
     Component(name, "Q", value, kTransistorPartID, kTransistorValue, [&] {
         const int32_t e = npn ? 1 : -1;  // the emitter below (NPN) or above (PNP)
-        AddPin({2, "", {0, 0}, Lead::Right, 100, PinLabels::Number});
-        AddPin({3, "", {200, -200 * e}, npn ? Lead::Down : Lead::Up, 100, PinLabels::Number});
-        AddPin({1, "", {200, 200 * e}, npn ? Lead::Up : Lead::Down, 100, PinLabels::Number});
-        AddLine(100, -80, 100, 80);
-        AddLine(100, -40 * e, 200, -100 * e);
-        AddLine(100, 40 * e, 200, 100 * e);
-        AddArc(150, 0, 120, Circle, 1);
+        AddPin({2, "", {0, 0}, Lead::Right, 200, PinLabels::Number, kTransistorNumberAlong});
+        const Lead collectorLead = npn ? Lead::Down : Lead::Up;
+        const Lead emitterLead = npn ? Lead::Up : Lead::Down;
+        AddPin({3, "", {300, -200 * e}, collectorLead, 100, PinLabels::Number, kTransistorNumberAlong});
+        AddPin({1, "", {300, 200 * e}, emitterLead, 100, PinLabels::Number, kTransistorNumberAlong});
+        AddLine(200, -80, 200, 80);
+        AddLine(200, -40 * e, 300, -100 * e);
+        AddLine(200, 40 * e, 300, 100 * e);
+        AddArc(250, 0, 120, Circle, 1);
         if (npn) {
-            AddPolyline({{166, 79}, {200, 100}, {174, 66}});
+            AddPolyline({{266, 79}, {300, 100}, {274, 66}});
         } else {
-            AddPolyline({{151, -89}, {125, -55}, {167, -63}});
+            AddPolyline({{251, -89}, {225, -55}, {267, -63}});
         }
     });
 }
@@ -175,20 +182,22 @@ void Mosfet(const std::string& name, const std::string& value, bool nChannel) {
         const int32_t s = nChannel ? 1 : -1;
         const int16_t source = nChannel ? 1 : 3;
         const int16_t drain = nChannel ? 3 : 1;
-        AddPin({2, "", {0, 0}, Lead::Right, 100, PinLabels::Number});
-        AddPin({drain, "", {200, -200 * s}, nChannel ? Lead::Down : Lead::Up, 140, PinLabels::Number});
-        AddPin({source, "", {200, 200 * s}, nChannel ? Lead::Up : Lead::Down, 140, PinLabels::Number});
-        AddLine(100, -80, 100, 80);
-        for (int32_t y : {-80, -20, 40}) AddLine(130, y, 130, y + 40);
-        AddLine(130, -60, 200, -60);
-        AddLine(130, 60, 200, 60);
-        AddPolyline({{130, 0}, {200, 0}, {200, 60 * s}});
+        AddPin({2, "", {0, 0}, Lead::Right, 200, PinLabels::Number, kTransistorNumberAlong});
+        const Lead drainLead = nChannel ? Lead::Down : Lead::Up;
+        const Lead sourceLead = nChannel ? Lead::Up : Lead::Down;
+        AddPin({drain, "", {300, -200 * s}, drainLead, 140, PinLabels::Number, kTransistorNumberAlong});
+        AddPin({source, "", {300, 200 * s}, sourceLead, 140, PinLabels::Number, kTransistorNumberAlong});
+        AddLine(200, -80, 200, 80);
+        for (int32_t y : {-80, -20, 40}) AddLine(230, y, 230, y + 40);
+        AddLine(230, -60, 300, -60);
+        AddLine(230, 60, 300, 60);
+        AddPolyline({{230, 0}, {300, 0}, {300, 60 * s}});
         if (nChannel) {
-            AddPolyline({{165, -15}, {135, 0}, {165, 15}});
+            AddPolyline({{265, -15}, {235, 0}, {265, 15}});
         } else {
-            AddPolyline({{165, -15}, {195, 0}, {165, 15}});
+            AddPolyline({{265, -15}, {295, 0}, {265, 15}});
         }
-        AddArc(150, 0, 120, Circle, 1);
+        AddArc(250, 0, 120, Circle, 1);
     });
 }
 
@@ -229,7 +238,7 @@ void Box(const std::string& name, const std::string& prefix, const std::string& 
     const int32_t rows = static_cast<int32_t>(std::max(sides.Left.size(), sides.Right.size()));
     const int32_t top = sides.Top.empty() ? -100 : -400;
     const int32_t bottom = kPinGrid * (rows - 1) + (sides.Bottom.empty() ? 100 : 400);
-    Component(name, prefix, value, {200, top - 100}, {200, bottom + 40}, [&] {
+    Component(name, prefix, value, {200, top - 100}, {200, bottom + 60}, [&] {
         for (size_t i = 0; i < sides.Left.size(); ++i) {
             AddPin({sides.Left[i].Number, sides.Left[i].Name, {0, kPinGrid * static_cast<int32_t>(i)}, Lead::Right,
                     200, PinLabels::NameAndNumber});
@@ -286,10 +295,11 @@ void Ics() {
     Box("Bridge rectifier", "BR", "W04G", {{{2, "AC"}, {4, "AC"}}, {{1, "+"}, {3, "-"}}, {}, {}}, false);
 }
 
-// Three-terminal regulators in TO-220: input on the left, output on the right, ground or adjust below.
+// Three-terminal regulators in TO-220: input on the left, output on the right, ground or adjust below;
+// the Part ID above the body, the value beside it under the output lead.
 void Regulator(const std::string& name, const std::string& value, int16_t in, int16_t out, int16_t common,
                const std::string& commonName) {
-    Component(name, "U", value, {200, -200}, {620, 210}, [&] {
+    Component(name, "U", value, {200, -200}, {640, 60}, [&] {
         AddPin({in, "IN", {0, 0}, Lead::Right, 200, PinLabels::NameAndNumber});
         AddPin({out, "OUT", {800, 0}, Lead::Left, 200, PinLabels::NameAndNumber});
         AddPin({common, commonName, {400, 400}, Lead::Up, 200, PinLabels::NameAndNumber});

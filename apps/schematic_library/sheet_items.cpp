@@ -25,6 +25,8 @@ using namespace wiremill;
 namespace {
 
 constexpr int32_t kNameGap = 50;  // between a lead's inner end and the pin name
+// Between a lead running up or down and its number, clear of the lead and of the pin end's dot.
+constexpr int32_t kNumberGap = 30;
 
 PinLabel Label(int32_t x, int32_t y, bool shown) {
     return PinLabel{1, kPinLabelHeight, x, y, 0, 0, shown ? kTrue : kFalse};
@@ -94,24 +96,25 @@ int32_t AddPin(const PinPlan& pin) {
     const int32_t half = kPinLabelHeight / 2;
     const int32_t length = pin.LeadLength;
     const int32_t inner = length + kNameGap;
+    const int32_t along = pin.NumberAlong >= 0 ? pin.NumberAlong : length / 2;
     gdi::Point name{};
     gdi::Point num{};
     switch (pin.Direction) {
         case Lead::Right:
             name = {inner, -half};
-            num = {length / 2 - numberWidth / 2, -half - kPinLabelHeight};
+            num = {along - numberWidth / 2, -half - kPinLabelHeight};
             break;
         case Lead::Left:
             name = {-inner - nameWidth, -half};
-            num = {-length / 2 - numberWidth / 2, -half - kPinLabelHeight};
+            num = {-along - numberWidth / 2, -half - kPinLabelHeight};
             break;
         case Lead::Up:
             name = {-nameWidth / 2, -inner - kPinLabelHeight};
-            num = {half / 2, -length / 2 - half};
+            num = {kNumberGap, -along - half};
             break;
         case Lead::Down:
             name = {-nameWidth / 2, inner};
-            num = {half / 2, length / 2 - half};
+            num = {kNumberGap, along - half};
             break;
     }
     p.Name = Label(name.x, name.y, pin.Labels == PinLabels::NameAndNumber && !pin.Name.empty());

@@ -25,7 +25,9 @@ void StartEmptySheet();
 // How a pin's labels show: its name (inside a body) and its number (over the pin's lead).
 enum class PinLabels { None, Number, NameAndNumber };
 // A pin (orientation 1) whose lead runs to the right of its end (the default), or to the left (then
-// its labels are placed on the left of the end), up or down. The name sits past the lead's end.
+// its labels are placed on the left of the end), up or down. The name sits past the lead's end; the
+// number beside the lead, centred on the lead's middle or on the given distance from the pin's end
+// (where the lead runs into a body that would cross it).
 enum class Lead { Right, Left, Up, Down };
 struct PinPlan {
     int16_t Number = 0;
@@ -34,6 +36,7 @@ struct PinPlan {
     Lead Direction = Lead::Right;
     int32_t LeadLength = 200;
     PinLabels Labels = PinLabels::None;
+    int32_t NumberAlong = -1;  // -1: the lead's middle
 };
 
 // Items of the live sheet; each returns its entry.

@@ -1,7 +1,8 @@
 // The library and the sample schematics the build writes beside wiremill: every file reads back as a
 // component or symbol with its Part ID prefix and value (or NetName), the pin numbers of each component
 // are the pads of its layout footprint, and each sample schematic's netlist, read as the layout program
-// reads it, links to the sample layout of the same name with every part, pin and connection in place.
+// reads it, links to the sample layout of the same name with every part, pin and connection in place;
+// the labels of every part, in the samples and alone in each turn, can be read clear of the drawing.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -34,12 +35,20 @@
 #include "schematic_document/schematic_table.h"
 #include "schematic_document/sheet_bank.h"
 #include "schematic_document/schematic_types.h"
+#include "schematic_document/temp_component.h"
+#include "label_clearance.h"
 #include "sheet_builder.h"
 
 namespace {
 
 const std::string kWiremillFolder = std::string(WIREMILL_PROGRAM_DIR) + "/";
 const std::string kTracemillFolder = std::string(TRACEMILL_PROGRAM_DIR) + "/";
+
+std::string Lines(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const std::string& line : lines) text += "\n  " + line;
+    return text;
+}
 
 // What one library file holds once read into the temp list.
 struct LibraryItem {
@@ -170,6 +179,43 @@ TEST_F(SchematicLibrary, SymbolsCarryTheirNetNameOnTheirOnePin) {
     }
 }
 
+// Each component and symbol placed alone as the placing tool places it, turned whole with its texts to
+// each of its four sides (as drawn, a quarter turn left, upside down with the texts upright, a quarter
+// turn right) and mirrored, numbered with a two-digit Part ID before it turns: its Part ID, value (a
+// symbol's NetName) and pin numbers stand clear of its lines, marks and pin names and of each other.
+// (Turned by the body alone a part keeps its texts level, and their boxes no longer cover the boxes
+// they had: the user drags them clear, as the samples do.)
+TEST_F(SchematicLibrary, LabelsStandClearOfEachPartInEachTurn) {
+    namespace Orientation = wiremill::ComponentOrientation;
+    int32_t placed = 0;
+    for (const char* folder : {"SchComponents_Library/", "SchSymbols_Library/"}) {
+        for (const std::string& name : FileNames(kWiremillFolder + folder)) {
+            for (const int16_t turn : {Orientation::BodyAndTextUp, Orientation::BodyAndTextLeft,
+                                       Orientation::BodyDownTextUp, Orientation::BodyAndTextRight,
+                                       Orientation::FlipRightToLeft}) {
+                SCOPED_TRACE(name + " in turn " + std::to_string(turn));
+                sheet_builder::ResetTestSheet();
+                ASSERT_EQ(wiremill::ReadComponentFileIntoTempList(kWiremillFolder + folder + name + ".s"), 0);
+                for (int32_t row = 1; row <= TempComponentCount(); ++row) {
+                    const TempComponentEntry& item = TempComponentRow(row);
+                    if (item.Kind != wiremill::SchematicItemKind::Group) continue;
+                    wiremill::SchematicGroupRecord& g = wiremill::GroupRecordAt(item.RecordIndex);
+                    if (g.Kind == wiremill::SchematicGroupKind::Component) g.Label2.Text += "12";
+                }
+                wiremill::RotateTempComponent(turn);
+                gdi::Rect screen{};
+                wiremill::MoveTempComponentTo({3000, 3000}, &screen);
+                wiremill::CopyComponentListToLayout();
+                ClearTempComponentList();
+                const std::vector<std::string> clashes = label_clearance::FindLabelClashes();
+                EXPECT_TRUE(clashes.empty()) << Lines(clashes);
+                ++placed;
+            }
+        }
+    }
+    EXPECT_GT(placed, 5 * 40);
+}
+
 // The layout's copper connections: pads, corners and traces joined, and every pad tied to the ground
 // plane of the bottom layer in one set.
 class BoardNets {
@@ -272,7 +318,8 @@ TEST_F(SampleSchematics, EachLinksToItsSampleLayoutWithEveryPartPinAndConnection
 
 // Every Part ID and value (and a symbol's NetName) the samples show stands clear of everything drawn
 // on the sheet, its own part's symbol included, and of other parts' labels: no label's box meets the
-// box of a line, arc, rectangle, text, pin, wire or corner, nor another part's label's box.
+// box of a line, arc, rectangle, text, pin, wire or corner, nor another part's label's box. Measured on
+// the ink as well, the pin numbers keep clear of the drawing and of the labels too.
 TEST_F(SampleSchematics, LabelsStandClearOfTheSymbolsWiresAndOtherLabels) {
     namespace SchematicItemKind = wiremill::SchematicItemKind;
     for (const char* sample : {"Sample LED flasher", "Sample 5V power supply"}) {
@@ -331,6 +378,8 @@ TEST_F(SampleSchematics, LabelsStandClearOfTheSymbolsWiresAndOtherLabels) {
                 EXPECT_FALSE(meet(labels[i].rect, labels[j].rect)) << labels[i].name << " meets " << labels[j].name;
             }
         }
+        const std::vector<std::string> clashes = label_clearance::FindLabelClashes();
+        EXPECT_TRUE(clashes.empty()) << Lines(clashes);
     }
 }
 
