@@ -9,6 +9,7 @@
 #include <chrono>
 #include <filesystem>
 #include <new>
+#include <optional>
 #include <stdexcept>
 #include <cstdio>
 #include <thread>
@@ -21,6 +22,7 @@
 #include "layout_document/item_dispatch.h"
 #include "layout_document/item_rect.h"
 #include "layout_document/layout_file_read_pieces.h"
+#include "layout_document/layout_file_records.h"
 #include "layout_document/layout_file_write_pieces.h"
 #include "layout_document/legacy_component_expansion.h"
 #include "layout_document/legacy_footprint_catalogue.h"
@@ -136,6 +138,13 @@ int16_t WriteLayoutFileHeader(BinaryFile& file, const std::string& targetPath) {
 }
 
 int16_t WriteLayoutEntries(BinaryFile& file) {
+    const int32_t highest = LayoutHighestUsed();
+    int32_t used = 0;
+    for (int32_t i = 1; i <= highest; ++i) used += LayoutEntryAt(i).Kind != ItemKind::Free ? 1 : 0;
+    std::optional<SavedEntryNumbers> numbers;
+    if (NeedsDenseEntryNumbers(highest, used))
+        numbers.emplace(
+            NumberRowsDensely(highest, [](int32_t i) { return LayoutEntryAt(i).Kind != ItemKind::Free; }));
     int16_t code = FileError::Ok;
     if (WriteLayoutEntriesInPieces(file, &code)) return code;
     return WriteLayoutEntryRows(file, 1, LayoutHighestUsed());

@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <cstdlib>
 #include <ctime>
+#include <optional>
+#include <vector>
 
 #include "layout_document/disk_helpers.h"
 #include "layout_document/file_errors.h"
@@ -33,6 +35,11 @@
 namespace wiremill {
 
 namespace {
+
+// The free rows a file's sheets may hold below their last rows in use, all sheets together, beyond the
+// item entries read: every row a sheet is given costs memory whether or not an entry fills it, so this
+// keeps what a file can claim to a few MB however long it claims to be or however high its slots.
+constexpr int64_t kSpareSheetRows = 65536;
 
 constexpr int16_t kPlain = 0;
 constexpr int16_t kScramble = -1;
@@ -298,7 +305,11 @@ uint32_t EntryStringBytes(int16_t kind, int32_t index) {
 // The frame of an entry: its slot, kind and links.
 template <class W>
 void WriteFrameFields(W& w, int32_t slot, int16_t kind, int32_t parent, int32_t next) {
-    w.U24(slot).Byte(kind).U24(parent).U24(next).Byte(0);
+    w.U24(SavedEntryNumber(slot))
+        .Byte(kind)
+        .U24(SavedEntryNumber(parent))
+        .U24(SavedEntryNumber(next))
+        .Byte(0);
 }
 
 // The record of an entry of any kind but the page edge.
@@ -307,7 +318,7 @@ void WriteKindRecordFields(W& w, int16_t kind, int32_t index) {
     switch (kind) {
         case SchematicItemKind::Group: {
             const SchematicGroupRecord& g = GroupRecordAt(index);
-            w.Byte(g.Kind).U24(g.FirstMember);
+            w.Byte(g.Kind).U24(SavedEntryNumber(g.FirstMember));
             WriteGroupLabel(w, g.Label1);
             WriteGroupLabel(w, g.Label2);
             w.Str(g.OrderNumber).I16(0);
@@ -329,7 +340,7 @@ void WriteKindRecordFields(W& w, int16_t kind, int32_t index) {
         }
         case SchematicItemKind::Wire: {
             const WireRecord& t = TraceRecordAt(index);
-            w.Byte(1).U24(t.EndA).U24(t.EndB).Byte(0);
+            w.Byte(1).U24(SavedEntryNumber(t.EndA)).U24(SavedEntryNumber(t.EndB)).Byte(0);
             return;
         }
         case SchematicItemKind::Text: {
@@ -555,10 +566,28 @@ int16_t WriteLayoutToFile(BinaryFile& file, int32_t slot, const SchematicEntry& 
 // sheets back (the promise at the head of schematic_file.h). The parked sheets are read where they
 // are parked.
 int16_t WriteSheetsToFile(BinaryFile& file) {
+    // The reader allows the sheets kSpareSheetRows free rows below their last rows in use, all sheets
+    // together. Sheets holding more (most of a large sheet deleted) are saved with their rows in use
+    // numbered anew, 1, 2, 3 ... in slot order, every link written through the same numbers.
+    int64_t freeRows = 0;
+    for (int32_t n = 1; n <= SheetCount(); ++n) {
+        const SchematicTableState& table = SheetRowsAt(n);
+        freeRows += table.HighestUsed;
+        for (int32_t slot = 1; slot <= table.HighestUsed; ++slot) {
+            if (table.Rows[static_cast<size_t>(slot)].Kind != SchematicItemKind::Free) --freeRows;
+        }
+    }
+    const bool renumber = freeRows > kSpareSheetRows;
     int16_t code = FileError::Ok;
     for (int32_t n = 1; n <= SheetCount() && code == FileError::Ok; ++n) {
         code = WriteSheetHeaderToFile(file, GetSheetNameAt(n));
         const SchematicTableState& table = SheetRowsAt(n);
+        std::optional<SavedEntryNumbers> numbers;
+        if (renumber) {
+            numbers.emplace(NumberRowsDensely(table.HighestUsed, [&](int32_t slot) {
+                return table.Rows[static_cast<size_t>(slot)].Kind != SchematicItemKind::Free;
+            }));
+        }
         for (int32_t slot = 1; slot <= table.HighestUsed && code == FileError::Ok; ++slot) {
             code = WriteLayoutToFile(file, slot, table.Rows[static_cast<size_t>(slot)]);
         }
@@ -680,11 +709,9 @@ int16_t ReadLayoutEntryFromFile(BinaryFile& file, ReadEntry* out) {
 // Reads every sheet back to the rows the writer wrote, and refuses a body whose links or slots no save
 // can have made (the promise at the head of schematic_file.h).
 int16_t ReadSheetsFromFile(BinaryFile& file) {
-    // Every row a sheet is given costs memory whether or not an entry fills it, so the rows the file's
-    // sheets claim (each sheet's highest slot, summed) may pass the item entries actually read by no
-    // more than kSpareRows: enough for the free rows that deletions leave in any sheet a person
-    // draws, and a few MB at most however long the file claims to be or however high its slots.
-    constexpr int64_t kSpareRows = 65536;
+    // The rows the file's sheets claim (each sheet's highest slot, summed) may pass the item entries
+    // actually read by no more than kSpareSheetRows; the writer numbers rows anew where sheets hold more
+    // free rows than that.
     int64_t rowsOfEarlierSheets = 0;
     int64_t itemEntriesRead = 0;
     std::string first;
@@ -709,7 +736,8 @@ int16_t ReadSheetsFromFile(BinaryFile& file) {
         }
         ++itemEntriesRead;
         const int64_t rows = rowsOfEarlierSheets + std::max(LayoutHighestUsed(), e.Slot);
-        if (SheetCount() == 0 || e.Slot < 1 || rows > itemEntriesRead + kSpareRows || IsEntryInUse(e.Slot)) {
+        if (SheetCount() == 0 || e.Slot < 1 || rows > itemEntriesRead + kSpareSheetRows ||
+            IsEntryInUse(e.Slot)) {
             // The record read for the entry belongs to no row: it goes with the refusal.
             if (e.Entry.Kind != SchematicItemKind::Free) DeleteItem(e.Entry.Kind, e.Entry.RecordIndex);
             return FileError::NotValid;
