@@ -43,6 +43,9 @@ constexpr int32_t kReservedMinusOneWords = 8;
 constexpr int32_t kReservedStrings = 6;
 constexpr int32_t kReservedRowsAtMost = int32_t{1} << 21;
 
+bool g_groupsUndone = false;
+std::vector<DroppedFileRow> g_droppedRows;
+
 bool EqualIgnoringCase(const std::string& a, const std::string& b) {
     if (a.size() != b.size()) return false;
     for (size_t i = 0; i < a.size(); ++i) {
@@ -151,6 +154,7 @@ int16_t WriteLayoutEntries(BinaryFile& file) {
 }
 
 int16_t ReadLayoutFile(const std::string& path) {
+    g_groupsUndone = false;
     if (DoesFileExist(path) == kFalse) return FileError::NotFound;
     PrepareToReadLayoutInPieces(path);
     BinaryFile file;
@@ -175,8 +179,14 @@ int16_t ReadOpenLayoutFile(BinaryFile& file, const std::string& path) {
     ClearLayoutAsideFromItems();
     int16_t code = ReadLayoutFileHeader(file, path);
     if (code != FileError::Ok) return FailRead(&file, code);
-    if (ReadLayoutEntries(file) != FileError::Ok || CheckLayoutFileLinks() != FileError::Ok)
+    g_droppedRows.clear();
+    if (ReadLayoutEntries(file) != FileError::Ok ||
+        CheckLayoutFileLinksMendingGroups(g_droppedRows, &g_groupsUndone) != FileError::Ok) {
+        g_groupsUndone = false;
+        g_droppedRows = {};
         return FailRead(&file, FileError::NotValid);
+    }
+    g_droppedRows = {};
     CloseBinaryFile(&file);
     Document().FilePath = path;
     CallSetMainWindowCaption(path);
@@ -189,6 +199,10 @@ int16_t ReadOpenLayoutFile(BinaryFile& file, const std::string& path) {
 }
 
 }  // namespace
+
+bool LastLayoutReadUndidGroups() {
+    return g_groupsUndone;
+}
 
 int16_t ReadLayoutFileHeader(BinaryFile& file, const std::string& path) {
     int32_t magic = 0;
@@ -267,6 +281,7 @@ int16_t ReadCurrentLayoutEntries(BinaryFile& file) {
     if (ReadLayoutEntriesInPieces(file, length, rows)) return FileError::Ok;
     FreeLayoutItems();  // nothing left to do when the pieces' reader freed them
     ReserveLayoutRows(rows);
+    g_droppedRows.clear();
     for (;;) {
         int32_t index = 0;
         LayoutEntry entry;
@@ -281,7 +296,10 @@ int16_t ReadCurrentLayoutEntries(BinaryFile& file) {
             DeleteItem(entry.Kind, entry.RecordIndex);
             return FileError::NotValid;
         }
-        if (entry.Kind == ItemKind::Free) continue;  // a dropped trace
+        if (entry.Kind == ItemKind::Free) {  // a dropped trace: its group's chain is linked past it
+            g_droppedRows.push_back({index, entry.Parent, entry.NextMember});
+            continue;
+        }
         // An index that occurs twice: the later entry takes the row, and the earlier entry's record
         // is freed. The links check then judges the board as it stands.
         if (IsLayoutEntryInUse(index)) {

@@ -10,6 +10,7 @@
 #include "layout_document/disk_helpers.h"
 #include "layout_document/file_errors.h"
 #include "layout_document/item_board_edge.h"
+#include "layout_document/layout_file_group_repair.h"
 #include "layout_document/layout_file_records.h"
 #include "layout_document/program_roles.h"
 #include "layout_document/safe_file_write.h"
@@ -40,6 +41,33 @@ namespace {
 // item entries read: every row a sheet is given costs memory whether or not an entry fills it, so this
 // keeps what a file can claim to a few MB however long it claims to be or however high its slots.
 constexpr int64_t kSpareSheetRows = 65536;
+
+bool g_groupsUndone = false;
+
+// The live sheet as the group links' mending sees it (layout_file_group_repair.h).
+struct RepairRows {
+    static constexpr bool kTopLevelChains = false;
+    bool InUse(int32_t slot) const { return IsEntryInUse(slot); }
+    bool IsGroup(int32_t slot) const { return EntryAt(slot).Kind == SchematicItemKind::Group; }
+    bool IsMember(int32_t slot) const { return IsEntryInUse(slot); }
+    int32_t& Parent(int32_t slot) const { return MutableEntry(slot).Parent; }
+    int32_t& Next(int32_t slot) const { return MutableEntry(slot).NextMember; }
+    int32_t& First(int32_t group) const { return GroupRecordAt(EntryAt(group).RecordIndex).FirstMember; }
+    void FreeGroup(int32_t group) const {
+        DeleteItem(SchematicItemKind::Group, EntryAt(group).RecordIndex);
+        FreeLayoutEntry(group);
+    }
+};
+
+// The live sheet once all its entries are read: the wires dropped while reading it are linked past,
+// groups whose links do not hold together are undone (noted for the open commands), and then every
+// link must be sound.
+bool MendAndCheckLiveSheet(const std::vector<DroppedFileRow>& dropped) {
+    if (dropped.empty() && AreLiveSheetLinksSound()) return true;
+    RepairRows rows;
+    if (RepairGroupLinks(rows, LayoutHighestUsed(), dropped).GroupsUndone) g_groupsUndone = true;
+    return AreLiveSheetLinksSound();
+}
 
 constexpr int16_t kPlain = 0;
 constexpr int16_t kScramble = -1;
@@ -715,6 +743,7 @@ int16_t ReadSheetsFromFile(BinaryFile& file) {
     int64_t rowsOfEarlierSheets = 0;
     int64_t itemEntriesRead = 0;
     std::string first;
+    std::vector<DroppedFileRow> dropped;  // of the live sheet
     // One reader for the whole body: nothing else reads the file until it is done.
     Reader r(file);
     ReadEntry e;
@@ -726,7 +755,8 @@ int16_t ReadSheetsFromFile(BinaryFile& file) {
             break;
         }
         if (e.Entry.Kind == kSheetHeaderKind) {
-            if (SheetCount() > 0 && !AreLiveSheetLinksSound()) return FileError::NotValid;
+            if (SheetCount() > 0 && !MendAndCheckLiveSheet(dropped)) return FileError::NotValid;
+            dropped.clear();
             if (SheetCount() > 0) rowsOfEarlierSheets += LayoutHighestUsed();
             std::string name = e.SheetName;
             if (name.empty() || IsSheetNameUsed(name)) name = GetNextFreeSheetName();
@@ -743,12 +773,13 @@ int16_t ReadSheetsFromFile(BinaryFile& file) {
             return FileError::NotValid;
         }
         if (e.Entry.Kind == SchematicItemKind::Free) {
-            // A dropped wire still claims its slot against repeats.
+            // A dropped wire still claims its slot against repeats; its group's chain is linked past it.
+            dropped.push_back({e.Slot, e.Entry.Parent, e.Entry.NextMember});
             continue;
         }
         SetLayoutEntryAt(e.Entry, e.Slot);
     }
-    if (SheetCount() > 0 && !AreLiveSheetLinksSound()) return FileError::NotValid;
+    if (SheetCount() > 0 && !MendAndCheckLiveSheet(dropped)) return FileError::NotValid;
     if (!first.empty()) SwitchToSheet(first);
     return FileError::Ok;
 }
@@ -762,7 +793,12 @@ void NewSchematic() {
     SchematicDocument().Modified = 0;
 }
 
+bool LastSchematicReadUndidGroups() {
+    return g_groupsUndone;
+}
+
 int16_t ReadSchematicFile(const std::string& path) {
+    g_groupsUndone = false;
     if (DoesFileExist(path) == 0) return FileError::NotFound;
     BinaryFile file;
     if (OpenBinaryFileForReading(path, &file) != FileError::Ok) return FileError::CannotOpen;
@@ -774,6 +810,7 @@ int16_t ReadSchematicFile(const std::string& path) {
     CloseBinaryFile(&file);
     if (code == FileError::Ok && SheetCount() == 0) code = FileError::NotValid;
     if (code != FileError::Ok) {
+        g_groupsUndone = false;
         NewSchematic();
     } else {
         AfterFileChange(path);
