@@ -45,3 +45,14 @@ void ShowFileErrorMessage(int16_t code, const std::string& path) {
                          platform::Icon::Warning);
     platform::DoEvents();
 }
+
+std::string GetGroupsUndoneMessage(const std::string& path) {
+    return std::string("Some groups in the file ") + kQuote + path + kQuote +
+           " were damaged and have been undone.  Their items are kept, no longer grouped.";
+}
+
+void ShowGroupsUndoneNote(const std::string& path) {
+    platform::MessageBox(GetGroupsUndoneMessage(path), platform::ProgramName(), platform::Buttons::Ok,
+                         platform::Icon::Warning);
+    platform::DoEvents();
+}

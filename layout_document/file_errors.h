@@ -24,3 +24,8 @@ constexpr int16_t NetlistNotValid = 114;
 std::string GetFileErrorMessage(int16_t code, const std::string& path);
 // Shows the running program's message (the GetFileErrorMessage role) in a warning box titled with the program name, then lets pending events run.
 void ShowFileErrorMessage(int16_t code, const std::string& path);
+
+// The note after a file opened with its damaged groups undone (a reader's mending of group links):
+// its text, and a warning box titled with the program name showing it, then pending events run.
+std::string GetGroupsUndoneMessage(const std::string& path);
+void ShowGroupsUndoneNote(const std::string& path);

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <filesystem>
 #include <new>
+#include <optional>
 #include <stdexcept>
 #include <cstdio>
 #include <thread>
@@ -21,6 +22,7 @@
 #include "layout_document/item_dispatch.h"
 #include "layout_document/item_rect.h"
 #include "layout_document/layout_file_read_pieces.h"
+#include "layout_document/layout_file_records.h"
 #include "layout_document/layout_file_write_pieces.h"
 #include "layout_document/legacy_component_expansion.h"
 #include "layout_document/legacy_footprint_catalogue.h"
@@ -40,6 +42,9 @@ constexpr int32_t kReservedZeroWords = 7;
 constexpr int32_t kReservedMinusOneWords = 8;
 constexpr int32_t kReservedStrings = 6;
 constexpr int32_t kReservedRowsAtMost = int32_t{1} << 21;
+
+bool g_groupsUndone = false;
+std::vector<DroppedFileRow> g_droppedRows;
 
 bool EqualIgnoringCase(const std::string& a, const std::string& b) {
     if (a.size() != b.size()) return false;
@@ -136,12 +141,20 @@ int16_t WriteLayoutFileHeader(BinaryFile& file, const std::string& targetPath) {
 }
 
 int16_t WriteLayoutEntries(BinaryFile& file) {
+    const int32_t highest = LayoutHighestUsed();
+    int32_t used = 0;
+    for (int32_t i = 1; i <= highest; ++i) used += LayoutEntryAt(i).Kind != ItemKind::Free ? 1 : 0;
+    std::optional<SavedEntryNumbers> numbers;
+    if (NeedsDenseEntryNumbers(highest, used))
+        numbers.emplace(
+            NumberRowsDensely(highest, [](int32_t i) { return LayoutEntryAt(i).Kind != ItemKind::Free; }));
     int16_t code = FileError::Ok;
     if (WriteLayoutEntriesInPieces(file, &code)) return code;
     return WriteLayoutEntryRows(file, 1, LayoutHighestUsed());
 }
 
 int16_t ReadLayoutFile(const std::string& path) {
+    g_groupsUndone = false;
     if (DoesFileExist(path) == kFalse) return FileError::NotFound;
     PrepareToReadLayoutInPieces(path);
     BinaryFile file;
@@ -166,8 +179,14 @@ int16_t ReadOpenLayoutFile(BinaryFile& file, const std::string& path) {
     ClearLayoutAsideFromItems();
     int16_t code = ReadLayoutFileHeader(file, path);
     if (code != FileError::Ok) return FailRead(&file, code);
-    if (ReadLayoutEntries(file) != FileError::Ok || CheckLayoutFileLinks() != FileError::Ok)
+    g_droppedRows.clear();
+    if (ReadLayoutEntries(file) != FileError::Ok ||
+        CheckLayoutFileLinksMendingGroups(g_droppedRows, &g_groupsUndone) != FileError::Ok) {
+        g_groupsUndone = false;
+        g_droppedRows = {};
         return FailRead(&file, FileError::NotValid);
+    }
+    g_droppedRows = {};
     CloseBinaryFile(&file);
     Document().FilePath = path;
     CallSetMainWindowCaption(path);
@@ -180,6 +199,10 @@ int16_t ReadOpenLayoutFile(BinaryFile& file, const std::string& path) {
 }
 
 }  // namespace
+
+bool LastLayoutReadUndidGroups() {
+    return g_groupsUndone;
+}
 
 int16_t ReadLayoutFileHeader(BinaryFile& file, const std::string& path) {
     int32_t magic = 0;
@@ -258,6 +281,7 @@ int16_t ReadCurrentLayoutEntries(BinaryFile& file) {
     if (ReadLayoutEntriesInPieces(file, length, rows)) return FileError::Ok;
     FreeLayoutItems();  // nothing left to do when the pieces' reader freed them
     ReserveLayoutRows(rows);
+    g_droppedRows.clear();
     for (;;) {
         int32_t index = 0;
         LayoutEntry entry;
@@ -272,7 +296,10 @@ int16_t ReadCurrentLayoutEntries(BinaryFile& file) {
             DeleteItem(entry.Kind, entry.RecordIndex);
             return FileError::NotValid;
         }
-        if (entry.Kind == ItemKind::Free) continue;  // a dropped trace
+        if (entry.Kind == ItemKind::Free) {  // a dropped trace: its group's chain is linked past it
+            g_droppedRows.push_back({index, entry.Parent, entry.NextMember});
+            continue;
+        }
         // An index that occurs twice: the later entry takes the row, and the earlier entry's record
         // is freed. The links check then judges the board as it stands.
         if (IsLayoutEntryInUse(index)) {

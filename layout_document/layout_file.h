@@ -7,8 +7,10 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "layout_document/file_primitives.h"
+#include "layout_document/layout_file_group_repair.h"
 #include "layout_document/layout_table.h"
 
 constexpr int32_t kLayoutFileMagic = 19970503;
@@ -25,7 +27,10 @@ int16_t WriteLayoutFileToPath(const std::string& path);
 int16_t WriteLayoutFileHeader(BinaryFile& file, const std::string& targetPath);
 int16_t WriteLayoutEntries(BinaryFile& file);
 
+// A file whose only fault is in its group links opens with those groups undone (their members
+// top-level); LastLayoutReadUndidGroups then says so until the next read, for the open commands' note.
 int16_t ReadLayoutFile(const std::string& path);
+bool LastLayoutReadUndidGroups();
 int16_t ReadLayoutFileHeader(BinaryFile& file, const std::string& path);
 int16_t ReadCurrentLayoutFileHeader(BinaryFile& file, const std::string& path);
 // The entries after the header, into a table whose old items these readers free first (or while they
@@ -47,6 +52,10 @@ inline int32_t GetLayoutFileIndexBound(int32_t fileLength) {
 // trace ends and board-outline rings name rows in use of the right kind, chains end and rings close.
 // 0, or 102 at the first fault.
 int16_t CheckLayoutFileLinks();
+// The same after mending what the group links allow (layout_file_group_repair.h): the rows the
+// reader dropped are linked past, and groups whose links do not hold together are undone
+// (*groupsUndone). 0, or 102 for any fault the mending leaves.
+int16_t CheckLayoutFileLinksMendingGroups(const std::vector<DroppedFileRow>& dropped, bool* groupsUndone);
 
 // One entry: the frame with the given index and the row's kind and links, then its record. A free
 // row writes nothing; a kind without a record form is an internal error (-1).

@@ -8,9 +8,11 @@
 
 #include "layout_document/file_errors.h"
 #include "layout_document/item_board_edge.h"
+#include "layout_document/item_dispatch.h"
 #include "layout_document/item_group.h"
 #include "layout_document/item_trace.h"
 #include "layout_document/layout_file.h"
+#include "layout_document/layout_file_group_repair.h"
 #include "layout_document/layout_table_rows.h"
 #include "layout_document/side_by_side.h"
 
@@ -109,7 +111,30 @@ bool AreRowLinksValid(const Rows& rows, int32_t index) {
     }
 }
 
+// The table as the group links' mending sees it (layout_file_group_repair.h).
+struct RepairRows {
+    static constexpr bool kTopLevelChains = true;
+    bool InUse(int32_t i) const { return IsLayoutEntryInUse(i); }
+    bool IsGroup(int32_t i) const { return LayoutEntryAt(i).Kind == ItemKind::Group; }
+    bool IsMember(int32_t i) const { return InUse(i) && LayoutEntryAt(i).Kind != ItemKind::BoardEdge; }
+    int32_t& Parent(int32_t i) const { return MutableLayoutEntry(i).Parent; }
+    int32_t& Next(int32_t i) const { return MutableLayoutEntry(i).NextMember; }
+    int32_t& First(int32_t g) const { return GroupRecordAt(LayoutEntryAt(g).RecordIndex).FirstMember; }
+    void FreeGroup(int32_t g) const {
+        DeleteItem(ItemKind::Group, LayoutEntryAt(g).RecordIndex);
+        FreeLayoutEntry(g);
+    }
+};
+
 }  // namespace
+
+int16_t CheckLayoutFileLinksMendingGroups(const std::vector<DroppedFileRow>& dropped, bool* groupsUndone) {
+    *groupsUndone = false;
+    if (dropped.empty() && CheckLayoutFileLinks() == FileError::Ok) return FileError::Ok;
+    RepairRows rows;
+    *groupsUndone = RepairGroupLinks(rows, LayoutHighestUsed(), dropped).GroupsUndone;
+    return CheckLayoutFileLinks();
+}
 
 int16_t CheckLayoutFileLinks() {
     const Rows rows;

@@ -33,10 +33,10 @@ int16_t WriteLayoutToFile(BinaryFile& file, int32_t index, const LayoutEntry& en
         return -1;
     }
     const int16_t code = WriteFieldRun<kEntryFrameBytes, kEntryFrameWords>(file, [&](auto& fields) {
-        fields.Int24(index);
+        fields.Int24(SavedEntryNumber(index));
         fields.Byte(entry.Kind);
-        fields.Int24(entry.Parent);
-        fields.Int24(entry.NextMember);
+        fields.Int24(SavedEntryNumber(entry.Parent));
+        fields.Int24(SavedEntryNumber(entry.NextMember));
     });
     if (code != FileError::Ok) return code;
     switch (entry.Kind) {

@@ -1,5 +1,7 @@
 #include "layout_document/layout_file_records.h"
 
+#include <utility>
+
 #include "layout_document/file_errors.h"
 #include "layout_document/layout_file.h"
 #include "layout_document/layout_table.h"
@@ -82,12 +84,36 @@ bool IsTraceWidthRowInTable(int32_t row) {
 
 // ---- Writers ----
 
+namespace {
+const std::vector<int32_t>* g_savedNumbers = nullptr;
+}  // namespace
+
+SavedEntryNumbers::SavedEntryNumbers(std::vector<int32_t> numbers)
+    : numbers_(std::move(numbers)), outer_(g_savedNumbers) {
+    g_savedNumbers = &numbers_;
+}
+
+SavedEntryNumbers::~SavedEntryNumbers() {
+    g_savedNumbers = outer_;
+}
+
+int32_t SavedEntryNumber(int32_t index) {
+    if (g_savedNumbers == nullptr) return index;
+    return index >= 0 && static_cast<size_t>(index) < g_savedNumbers->size()
+               ? (*g_savedNumbers)[static_cast<size_t>(index)]
+               : 0;
+}
+
+bool NeedsDenseEntryNumbers(int64_t highest, int64_t used) {
+    return highest - used > kSpareRows;
+}
+
 int16_t WriteGroupToFile(BinaryFile& file, int32_t index) {
     const GroupRecord& g = GroupRecordAt(index);
     const int32_t word = HeightWord(g.LabelHeight, g.LabelOrientation) + (g.LabelShown != 0 ? kLabelShownBit : 0);
     int16_t code = WriteFieldRun<kGroupHead.Bytes, kGroupHead.Words>(file, [&](auto& fields) {
         fields.Byte(g.Kind);
-        fields.Int24(g.FirstMember);
+        fields.Int24(SavedEntryNumber(g.FirstMember));
     });
     if (code == FileError::Ok) code = WriteStringToFile(file, g.ComponentName, kScrambled);
     if (code == FileError::Ok) code = WriteStringToFile(file, g.Label, kScrambled);
@@ -110,8 +136,8 @@ int16_t WriteBoardEdgeToFile(BinaryFile& file, int32_t index) {
         fields.Int24(b.Value);
         fields.Point24({b.X, b.Y});
         fields.Int16(b.OriginFlag);
-        fields.Int24(b.Previous);
-        fields.Int24(b.Next);
+        fields.Int24(SavedEntryNumber(b.Previous));
+        fields.Int24(SavedEntryNumber(b.Next));
     });
 }
 
@@ -142,8 +168,8 @@ int16_t WriteTraceToFile(BinaryFile& file, int32_t index) {
         fields.Byte(t.WidthRow);
         fields.Byte(t.Layer);
         fields.Int16(t.PlaneClearance);
-        fields.Int24(t.End1);
-        fields.Int24(t.End2);
+        fields.Int24(SavedEntryNumber(t.End1));
+        fields.Int24(SavedEntryNumber(t.End2));
     });
 }
 

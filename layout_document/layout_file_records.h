@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "layout_document/file_primitives.h"
 #include "layout_document/item_arc.h"
@@ -17,6 +18,38 @@
 #include "layout_document/item_rect.h"
 #include "layout_document/item_text.h"
 #include "layout_document/item_trace.h"
+
+// The number a row is saved under. A save keeps each row's own number unless the table holds more
+// free rows below its last row in use than a reader allows (GetLayoutFileIndexBound), as after most
+// of a large board was deleted: the rows in use are then numbered 1, 2, 3 ... in table order, and
+// every link the writers put (parents, next members, first members, trace ends, outline rings) is
+// written through the same numbers. While a SavedEntryNumbers is alive the writers use its numbers
+// (shared read-only by the threads a large save runs on); a row not in use is saved as 0.
+class SavedEntryNumbers {
+   public:
+    explicit SavedEntryNumbers(std::vector<int32_t> numbers);
+    ~SavedEntryNumbers();
+    SavedEntryNumbers(const SavedEntryNumbers&) = delete;
+    SavedEntryNumbers& operator=(const SavedEntryNumbers&) = delete;
+
+   private:
+    std::vector<int32_t> numbers_;
+    const std::vector<int32_t>* outer_;
+};
+int32_t SavedEntryNumber(int32_t index);
+// Whether a table of `used` rows in use up to row `highest` must be numbered anew to be read back.
+bool NeedsDenseEntryNumbers(int64_t highest, int64_t used);
+// Rows 1..highest numbered densely in order: element i is the rank of row i among the rows in use
+// (`inUse`), 0 for a free row.
+template <class InUse>
+std::vector<int32_t> NumberRowsDensely(int32_t highest, InUse inUse) {
+    std::vector<int32_t> numbers(static_cast<size_t>(highest) + 1, 0);
+    int32_t next = 0;
+    for (int32_t i = 1; i <= highest; ++i) {
+        if (inUse(i)) numbers[static_cast<size_t>(i)] = ++next;
+    }
+    return numbers;
+}
 
 int16_t WriteGroupToFile(BinaryFile& file, int32_t index);
 int16_t WriteBoardEdgeToFile(BinaryFile& file, int32_t index);

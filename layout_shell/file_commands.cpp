@@ -127,6 +127,7 @@ int16_t OpenLayout() {
         readFailed = true;
     }
     ResetViewAfterLoad(false);
+    if (LastLayoutReadUndidGroups()) ShowGroupsUndoneNote(Document().FilePath);
     RefreshLinkToSchematic();
     return 0;
 }
@@ -145,6 +146,7 @@ void OpenRecentLayout(int16_t index) {
         return;
     }
     ResetViewAfterLoad(false);
+    if (LastLayoutReadUndidGroups()) ShowGroupsUndoneNote(path);
     RefreshLinkToSchematic();
 }
 

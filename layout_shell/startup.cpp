@@ -92,6 +92,8 @@ void OpenCommandLineFile(const std::string& path) {
     if (code != 0) {
         NewLayout();
         ShowFileErrorMessage(code, path);
+    } else if (LastLayoutReadUndidGroups()) {
+        ShowGroupsUndoneNote(path);
     }
     TakePlanesLockFromBoard();
 }

@@ -4,10 +4,13 @@
 #include <cstddef>
 #include <cstdlib>
 #include <ctime>
+#include <optional>
+#include <vector>
 
 #include "layout_document/disk_helpers.h"
 #include "layout_document/file_errors.h"
 #include "layout_document/item_board_edge.h"
+#include "layout_document/layout_file_group_repair.h"
 #include "layout_document/layout_file_records.h"
 #include "layout_document/program_roles.h"
 #include "layout_document/safe_file_write.h"
@@ -33,6 +36,38 @@
 namespace wiremill {
 
 namespace {
+
+// The free rows a file's sheets may hold below their last rows in use, all sheets together, beyond the
+// item entries read: every row a sheet is given costs memory whether or not an entry fills it, so this
+// keeps what a file can claim to a few MB however long it claims to be or however high its slots.
+constexpr int64_t kSpareSheetRows = 65536;
+
+bool g_groupsUndone = false;
+
+// The live sheet as the group links' mending sees it (layout_file_group_repair.h).
+struct RepairRows {
+    static constexpr bool kTopLevelChains = false;
+    bool InUse(int32_t slot) const { return IsEntryInUse(slot); }
+    bool IsGroup(int32_t slot) const { return EntryAt(slot).Kind == SchematicItemKind::Group; }
+    bool IsMember(int32_t slot) const { return IsEntryInUse(slot); }
+    int32_t& Parent(int32_t slot) const { return MutableEntry(slot).Parent; }
+    int32_t& Next(int32_t slot) const { return MutableEntry(slot).NextMember; }
+    int32_t& First(int32_t group) const { return GroupRecordAt(EntryAt(group).RecordIndex).FirstMember; }
+    void FreeGroup(int32_t group) const {
+        DeleteItem(SchematicItemKind::Group, EntryAt(group).RecordIndex);
+        FreeLayoutEntry(group);
+    }
+};
+
+// The live sheet once all its entries are read: the wires dropped while reading it are linked past,
+// groups whose links do not hold together are undone (noted for the open commands), and then every
+// link must be sound.
+bool MendAndCheckLiveSheet(const std::vector<DroppedFileRow>& dropped) {
+    if (dropped.empty() && AreLiveSheetLinksSound()) return true;
+    RepairRows rows;
+    if (RepairGroupLinks(rows, LayoutHighestUsed(), dropped).GroupsUndone) g_groupsUndone = true;
+    return AreLiveSheetLinksSound();
+}
 
 constexpr int16_t kPlain = 0;
 constexpr int16_t kScramble = -1;
@@ -298,7 +333,11 @@ uint32_t EntryStringBytes(int16_t kind, int32_t index) {
 // The frame of an entry: its slot, kind and links.
 template <class W>
 void WriteFrameFields(W& w, int32_t slot, int16_t kind, int32_t parent, int32_t next) {
-    w.U24(slot).Byte(kind).U24(parent).U24(next).Byte(0);
+    w.U24(SavedEntryNumber(slot))
+        .Byte(kind)
+        .U24(SavedEntryNumber(parent))
+        .U24(SavedEntryNumber(next))
+        .Byte(0);
 }
 
 // The record of an entry of any kind but the page edge.
@@ -307,7 +346,7 @@ void WriteKindRecordFields(W& w, int16_t kind, int32_t index) {
     switch (kind) {
         case SchematicItemKind::Group: {
             const SchematicGroupRecord& g = GroupRecordAt(index);
-            w.Byte(g.Kind).U24(g.FirstMember);
+            w.Byte(g.Kind).U24(SavedEntryNumber(g.FirstMember));
             WriteGroupLabel(w, g.Label1);
             WriteGroupLabel(w, g.Label2);
             w.Str(g.OrderNumber).I16(0);
@@ -329,7 +368,7 @@ void WriteKindRecordFields(W& w, int16_t kind, int32_t index) {
         }
         case SchematicItemKind::Wire: {
             const WireRecord& t = TraceRecordAt(index);
-            w.Byte(1).U24(t.EndA).U24(t.EndB).Byte(0);
+            w.Byte(1).U24(SavedEntryNumber(t.EndA)).U24(SavedEntryNumber(t.EndB)).Byte(0);
             return;
         }
         case SchematicItemKind::Text: {
@@ -555,10 +594,28 @@ int16_t WriteLayoutToFile(BinaryFile& file, int32_t slot, const SchematicEntry& 
 // sheets back (the promise at the head of schematic_file.h). The parked sheets are read where they
 // are parked.
 int16_t WriteSheetsToFile(BinaryFile& file) {
+    // The reader allows the sheets kSpareSheetRows free rows below their last rows in use, all sheets
+    // together. Sheets holding more (most of a large sheet deleted) are saved with their rows in use
+    // numbered anew, 1, 2, 3 ... in slot order, every link written through the same numbers.
+    int64_t freeRows = 0;
+    for (int32_t n = 1; n <= SheetCount(); ++n) {
+        const SchematicTableState& table = SheetRowsAt(n);
+        freeRows += table.HighestUsed;
+        for (int32_t slot = 1; slot <= table.HighestUsed; ++slot) {
+            if (table.Rows[static_cast<size_t>(slot)].Kind != SchematicItemKind::Free) --freeRows;
+        }
+    }
+    const bool renumber = freeRows > kSpareSheetRows;
     int16_t code = FileError::Ok;
     for (int32_t n = 1; n <= SheetCount() && code == FileError::Ok; ++n) {
         code = WriteSheetHeaderToFile(file, GetSheetNameAt(n));
         const SchematicTableState& table = SheetRowsAt(n);
+        std::optional<SavedEntryNumbers> numbers;
+        if (renumber) {
+            numbers.emplace(NumberRowsDensely(table.HighestUsed, [&](int32_t slot) {
+                return table.Rows[static_cast<size_t>(slot)].Kind != SchematicItemKind::Free;
+            }));
+        }
         for (int32_t slot = 1; slot <= table.HighestUsed && code == FileError::Ok; ++slot) {
             code = WriteLayoutToFile(file, slot, table.Rows[static_cast<size_t>(slot)]);
         }
@@ -680,14 +737,13 @@ int16_t ReadLayoutEntryFromFile(BinaryFile& file, ReadEntry* out) {
 // Reads every sheet back to the rows the writer wrote, and refuses a body whose links or slots no save
 // can have made (the promise at the head of schematic_file.h).
 int16_t ReadSheetsFromFile(BinaryFile& file) {
-    // Every row a sheet is given costs memory whether or not an entry fills it, so the rows the file's
-    // sheets claim (each sheet's highest slot, summed) may pass the item entries actually read by no
-    // more than kSpareRows: enough for the free rows that deletions leave in any sheet a person
-    // draws, and a few MB at most however long the file claims to be or however high its slots.
-    constexpr int64_t kSpareRows = 65536;
+    // The rows the file's sheets claim (each sheet's highest slot, summed) may pass the item entries
+    // actually read by no more than kSpareSheetRows; the writer numbers rows anew where sheets hold more
+    // free rows than that.
     int64_t rowsOfEarlierSheets = 0;
     int64_t itemEntriesRead = 0;
     std::string first;
+    std::vector<DroppedFileRow> dropped;  // of the live sheet
     // One reader for the whole body: nothing else reads the file until it is done.
     Reader r(file);
     ReadEntry e;
@@ -699,7 +755,8 @@ int16_t ReadSheetsFromFile(BinaryFile& file) {
             break;
         }
         if (e.Entry.Kind == kSheetHeaderKind) {
-            if (SheetCount() > 0 && !AreLiveSheetLinksSound()) return FileError::NotValid;
+            if (SheetCount() > 0 && !MendAndCheckLiveSheet(dropped)) return FileError::NotValid;
+            dropped.clear();
             if (SheetCount() > 0) rowsOfEarlierSheets += LayoutHighestUsed();
             std::string name = e.SheetName;
             if (name.empty() || IsSheetNameUsed(name)) name = GetNextFreeSheetName();
@@ -709,18 +766,20 @@ int16_t ReadSheetsFromFile(BinaryFile& file) {
         }
         ++itemEntriesRead;
         const int64_t rows = rowsOfEarlierSheets + std::max(LayoutHighestUsed(), e.Slot);
-        if (SheetCount() == 0 || e.Slot < 1 || rows > itemEntriesRead + kSpareRows || IsEntryInUse(e.Slot)) {
+        if (SheetCount() == 0 || e.Slot < 1 || rows > itemEntriesRead + kSpareSheetRows ||
+            IsEntryInUse(e.Slot)) {
             // The record read for the entry belongs to no row: it goes with the refusal.
             if (e.Entry.Kind != SchematicItemKind::Free) DeleteItem(e.Entry.Kind, e.Entry.RecordIndex);
             return FileError::NotValid;
         }
         if (e.Entry.Kind == SchematicItemKind::Free) {
-            // A dropped wire still claims its slot against repeats.
+            // A dropped wire still claims its slot against repeats; its group's chain is linked past it.
+            dropped.push_back({e.Slot, e.Entry.Parent, e.Entry.NextMember});
             continue;
         }
         SetLayoutEntryAt(e.Entry, e.Slot);
     }
-    if (SheetCount() > 0 && !AreLiveSheetLinksSound()) return FileError::NotValid;
+    if (SheetCount() > 0 && !MendAndCheckLiveSheet(dropped)) return FileError::NotValid;
     if (!first.empty()) SwitchToSheet(first);
     return FileError::Ok;
 }
@@ -734,7 +793,12 @@ void NewSchematic() {
     SchematicDocument().Modified = 0;
 }
 
+bool LastSchematicReadUndidGroups() {
+    return g_groupsUndone;
+}
+
 int16_t ReadSchematicFile(const std::string& path) {
+    g_groupsUndone = false;
     if (DoesFileExist(path) == 0) return FileError::NotFound;
     BinaryFile file;
     if (OpenBinaryFileForReading(path, &file) != FileError::Ok) return FileError::CannotOpen;
@@ -746,6 +810,7 @@ int16_t ReadSchematicFile(const std::string& path) {
     CloseBinaryFile(&file);
     if (code == FileError::Ok && SheetCount() == 0) code = FileError::NotValid;
     if (code != FileError::Ok) {
+        g_groupsUndone = false;
         NewSchematic();
     } else {
         AfterFileChange(path);

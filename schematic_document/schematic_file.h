@@ -1,19 +1,23 @@
 // The schematic file: a plain header, a scrambled body holding every sheet with its entries, and the
 // netlist block the layout program reads. Also the byte strings both schematic file kinds use, the
 // header of the component and symbol files, this program's file error texts and starting a new
-// schematic. Nothing here keeps state between one save or read and the next.
+// schematic. Nothing here keeps state between one save or read and the next, but for the note that the
+// last read undid damaged groups.
 //
 // What the writer and the reader promise each other: every schematic the program can hold saves to a
 // file that this reader reads back to the same sheets: the same sheet names in the same order, the
 // same entries at the same slots with the same parent and next-member links, the same records (net
-// numbers, selected flags, screen values and views are not saved). The editing operations keep their
-// side of it: no deletion leaves a link to a freed entry (a deleted member leaves its group's chain,
-// the members that outlive a deleted group become top-level items, a ring vertex is linked past) and
-// none leaves a wire whose two ends are one node, which the reader drops. The reader's checks of links
-// and slots therefore refuse only damaged or forged files; they are not loosened to let a saved file
-// through. Its one bound on what a sheet may claim, the free rows beyond the entries read, is far
-// above what deletions leave in a drawn schematic. tests/schematic_document/random_editing.h checks
-// the promise on random editing.
+// numbers, selected flags, screen values and views are not saved). The one exception is a schematic
+// whose sheets hold more free rows than the reader allows (most of a large sheet deleted): its rows in
+// use are then saved numbered 1, 2, 3 ... in slot order, each sheet's links carried over. The editing
+// operations keep their side of it: no deletion leaves a link to a freed entry (a deleted member
+// leaves its group's chain, the members that outlive a deleted group become top-level items, a ring
+// vertex is linked past) and none leaves a wire whose two ends are one node, which the reader drops.
+// The reader's checks of links and slots therefore refuse only damaged or forged files, with one
+// mending: a file whose only faults are in its group links (saved by an older version whose editing
+// left them) opens with those groups undone and the open commands say so. Its one bound on what a
+// sheet may claim, the free rows beyond the entries read, is kept by the writer's renumbering.
+// tests/schematic_document/random_editing.h checks the promise on random editing.
 #pragma once
 
 #include <cstdint>
@@ -39,7 +43,11 @@ int16_t WriteSheetHeaderToFile(BinaryFile& file, const std::string& name);
 // One entry with its frame and kind record; a free entry writes nothing; -1 for an unknown kind.
 int16_t WriteLayoutToFile(BinaryFile& file, int32_t slot, const SchematicEntry& entry);
 
+// A file whose only fault is in its group links opens with those groups undone (their members
+// top-level); LastSchematicReadUndidGroups then says so until the next read, for the open commands'
+// note (ShowGroupsUndoneNote).
 int16_t ReadSchematicFile(const std::string& path);
+bool LastSchematicReadUndidGroups();
 int16_t ReadSchematicFileHeader(BinaryFile& file);
 int16_t ReadSheetsFromFile(BinaryFile& file);
 

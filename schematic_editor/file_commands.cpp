@@ -99,6 +99,7 @@ int16_t OpenSchematic() {
     }
     RefreshMainWindow();
     PaintSideToolbarCheckBoxes();
+    if (LastSchematicReadUndidGroups()) ShowGroupsUndoneNote(SchematicDocument().FilePath);
     return 0;
 }
 
@@ -130,6 +131,7 @@ void OpenRecentSchematic(const std::string& path) {
     if (code != 0) ShowFileErrorMessage(code, path);
     RefreshMainWindow();
     if (code == 0) PaintSideToolbarCheckBoxes();
+    if (code == 0 && LastSchematicReadUndidGroups()) ShowGroupsUndoneNote(path);
 }
 
 void ChangePageSize() {

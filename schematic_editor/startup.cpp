@@ -79,6 +79,8 @@ void OpenCommandLineFile(const std::string& path) {
     if (code != 0) {
         NewSchematic();
         ShowFileErrorMessage(code, path);
+    } else if (LastSchematicReadUndidGroups()) {
+        ShowGroupsUndoneNote(path);
     }
 }
 

@@ -11,6 +11,7 @@
 #include <functional>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/support/board_builder.h"
@@ -31,6 +32,9 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+// The rows of a 100k board but for its outline.
+constexpr int32_t kLargeBoardFiller = 100000 - 4;
 
 std::string ReadBytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -304,19 +308,11 @@ TEST_F(LayoutFileTest, DamagedBoardsAreRefusedWithNotValid) {
     const std::vector<Case> cases = {
         {"trace end free", [](const TestBoard& b) { TraceOf(b.trace).End1 = 200; }},
         {"trace end wrong kind", [](const TestBoard& b) { TraceOf(b.trace).End2 = b.text; }},
-        {"parent free", [&](const TestBoard& b) { entry(b.line).Parent = 300; }},
-        {"parent not a group", [&](const TestBoard& b) { entry(b.line).Parent = b.arc; }},
-        {"next member free", [&](const TestBoard& b) { entry(b.text).NextMember = 250; }},
-        {"next member an outline marker",
-         [&](const TestBoard& b) { entry(b.text).NextMember = b.outline[0]; }},
-        {"next member of another group", [&](const TestBoard& b) { entry(b.text).NextMember = b.via; }},
-        {"first member free", [](const TestBoard& b) { GroupOf(b.outer).FirstMember = 199; }},
-        {"first member not a member", [](const TestBoard& b) { GroupOf(b.outer).FirstMember = b.arc; }},
-        {"member chain loop", [&](const TestBoard& b) { entry(b.via).NextMember = b.pad; }},
-        {"parent loop",
+        // Group links are mended (BrokenGroupLinksOpenWithThoseGroupsUndone), but not beside another fault.
+        {"group chain broken and a trace end free",
          [&](const TestBoard& b) {
-             entry(b.outer).Parent = b.component;  // the component is the outer group's member
-             entry(b.via).NextMember = b.outer;
+             entry(b.text).NextMember = 250;
+             TraceOf(b.trace).End1 = 200;
          }},
         {"edge next free", [](const TestBoard& b) { EdgeOf(b.outline[1]).Next = 222; }},
         {"edge next a pad", [](const TestBoard& b) { EdgeOf(b.outline[1]).Next = b.pad; }},
@@ -369,6 +365,195 @@ TEST_F(LayoutFileTest, DamagedBoardsAreRefusedWithNotValid) {
     EXPECT_TRUE(boxes_.Calls().empty());
 }
 
+// Groups expected after a read: each group entry with its members in chain order.
+using GroupsAfterRead = std::vector<std::pair<int32_t, std::vector<int32_t>>>;
+
+// Every row in use that is not a group is one of `items`, in use; the groups are exactly `groups`,
+// each chaining its members, which name it; every other item is top-level.
+void ExpectOnlyTheseGroups(const GroupsAfterRead& groups, const std::vector<int32_t>& items) {
+    std::vector<int32_t> grouped;
+    for (const auto& [group, members] : groups) {
+        SCOPED_TRACE(group);
+        ASSERT_EQ(LayoutEntryAt(group).Kind, ItemKind::Group);
+        std::vector<int32_t> chain;
+        for (int32_t m = GroupOf(group).FirstMember; m != 0 && chain.size() <= members.size();
+             m = LayoutEntryAt(m).NextMember) {
+            chain.push_back(m);
+            EXPECT_EQ(LayoutEntryAt(m).Parent, group);
+        }
+        EXPECT_EQ(chain, members);
+        grouped.insert(grouped.end(), members.begin(), members.end());
+    }
+    for (int32_t i = 1; i <= LayoutHighestUsed(); ++i) {
+        if (LayoutEntryAt(i).Kind == ItemKind::Group) {
+            EXPECT_TRUE(
+                std::any_of(groups.begin(), groups.end(), [&](const auto& g) { return g.first == i; }))
+                << "group " << i << " left";
+        } else if (LayoutEntryAt(i).Kind != ItemKind::Free) {
+            EXPECT_NE(std::find(items.begin(), items.end(), i), items.end()) << "row " << i;
+        }
+    }
+    for (int32_t item : items) {
+        SCOPED_TRACE(item);
+        EXPECT_TRUE(IsLayoutEntryInUse(item));
+        if (std::find(grouped.begin(), grouped.end(), item) != grouped.end()) continue;
+        EXPECT_EQ(LayoutEntryAt(item).Parent, 0);
+        EXPECT_EQ(LayoutEntryAt(item).NextMember, 0);
+    }
+}
+
+// Files whose only fault is in their group links, as older versions' editing saved them: the groups
+// those links break are undone, their members kept top-level, the groups around them linked past them;
+// every item stays and the reader says so for the open commands' note. The mended board saves clean.
+TEST_F(LayoutFileTest, BrokenGroupLinksOpenWithThoseGroupsUndone) {
+    struct Case {
+        const char* name;
+        std::function<void(const TestBoard&)> damage;
+        std::function<GroupsAfterRead(const TestBoard&)> groups;
+    };
+    const auto entry = [](int32_t e) -> LayoutEntry& { return MutableLayoutEntry(e); };
+    const auto bothGroups = [](const TestBoard& b) {
+        return GroupsAfterRead{{b.component, {b.pad, b.via}}, {b.outer, {b.component, b.text}}};
+    };
+    const auto componentOnly = [](const TestBoard& b) {
+        return GroupsAfterRead{{b.component, {b.pad, b.via}}};
+    };
+    const std::vector<Case> cases = {
+        {"a chain naming a missing row", [&](const TestBoard& b) { entry(b.text).NextMember = 250; },
+         componentOnly},
+        {"a first member that is not there", [](const TestBoard& b) { GroupOf(b.outer).FirstMember = 199; },
+         componentOnly},
+        {"a first member of no group", [](const TestBoard& b) { GroupOf(b.outer).FirstMember = b.arc; },
+         componentOnly},
+        {"a chain running on into another group",
+         [&](const TestBoard& b) { entry(b.text).NextMember = b.via; }, componentOnly},
+        {"a chain naming an outline marker",
+         [&](const TestBoard& b) { entry(b.text).NextMember = b.outline[0]; }, componentOnly},
+        {"a parent that is not there", [&](const TestBoard& b) { entry(b.line).Parent = 300; }, bothGroups},
+        {"a parent that is not a group", [&](const TestBoard& b) { entry(b.line).Parent = b.arc; },
+         bothGroups},
+        {"a group its own member",
+         [&](const TestBoard& b) {
+             const int32_t g = AddTestGroup({b.line, b.arc});
+             entry(b.arc).NextMember = g;
+             entry(g).Parent = g;
+         },
+         bothGroups},
+        {"two groups each the other's member",
+         [&](const TestBoard& b) {
+             entry(b.outer).Parent = b.component;
+             entry(b.via).NextMember = b.outer;
+         },
+         [](const TestBoard&) { return GroupsAfterRead{}; }},
+        {"a chain that comes round on itself", [&](const TestBoard& b) { entry(b.via).NextMember = b.pad; },
+         [](const TestBoard& b) {
+             return GroupsAfterRead{{b.outer, {b.text}}};
+         }},
+    };
+    const std::string path = folder_.File("groups.pct");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ResetTestLayout();
+        const TestBoard b = BuildBoardOfEveryKind();
+        std::vector<int32_t> items = b.outline;
+        items.insert(items.end(), {b.pad, b.via, b.corner, b.trace, b.text, b.rect, b.line, b.arc, b.plane});
+        c.damage(b);
+        ASSERT_NE(CheckLayoutFileLinks(), FileError::Ok);  // what reading refused until now
+        ASSERT_EQ(WriteLayoutFileToPath(path), FileError::Ok);
+        ASSERT_EQ(ReadLayoutFile(path), FileError::Ok);
+        EXPECT_TRUE(LastLayoutReadUndidGroups());
+        EXPECT_EQ(Document().FilePath, path);
+        EXPECT_EQ(CheckLayoutFileLinks(), FileError::Ok);
+        ExpectOnlyTheseGroups(c.groups(b), items);
+
+        const std::string mended = DumpLayout();
+        ASSERT_EQ(SaveLayoutFile(path), FileError::Ok);
+        ASSERT_EQ(ReadLayoutFile(path), FileError::Ok);
+        EXPECT_FALSE(LastLayoutReadUndidGroups());
+        EXPECT_EQ(DumpLayout(), mended);
+    }
+    // A refused file after a mended one does not carry the note on.
+    WriteBytes(path, "not a layout");
+    EXPECT_EQ(ReadLayoutFile(path), FileError::NotValid);
+    EXPECT_FALSE(LastLayoutReadUndidGroups());
+    EXPECT_TRUE(boxes_.Calls().empty());
+}
+
+// A trace from a node to itself is dropped on reading; the group chains that held it are linked past
+// it without undoing anything, and a group it was the only member of goes with it.
+TEST_F(LayoutFileTest, DroppedTracesLeaveTheirGroupChains) {
+    const TestBoard b = BuildBoardOfEveryKind();
+    const int32_t end = AddTestCorner(1200, 300);
+    const int32_t first = AddTestTrace(b.corner, end);
+    const int32_t alone = AddTestTrace(b.corner, end);
+    const int32_t around = AddTestGroup({first, b.line, b.arc});
+    const int32_t holdsAlone = AddTestGroup({alone});
+    const int32_t outerOfAlone = AddTestGroup({b.rect, holdsAlone});
+    TraceOf(first).End2 = b.corner;
+    TraceOf(alone).End1 = end;
+    const std::string path = folder_.File("dropped.pct");
+    ASSERT_EQ(WriteLayoutFileToPath(path), FileError::Ok);
+    ASSERT_EQ(ReadLayoutFile(path), FileError::Ok);
+    EXPECT_FALSE(LastLayoutReadUndidGroups());
+    EXPECT_EQ(CheckLayoutFileLinks(), FileError::Ok);
+    std::vector<int32_t> items = b.outline;
+    items.insert(items.end(), {b.pad, b.via, b.corner, end, b.trace, b.text, b.rect, b.line, b.arc, b.plane});
+    ExpectOnlyTheseGroups({{b.component, {b.pad, b.via}},
+                           {b.outer, {b.component, b.text}},
+                           {around, {b.line, b.arc}},
+                           {outerOfAlone, {b.rect}}},
+                          items);
+}
+
+// The writer numbers rows anew once the free rows below the last row in use pass what a reader allows
+// (most of a large board deleted); up to that, every row keeps its number. Either way the board reads
+// back whole, every link carried over.
+TEST_F(LayoutFileTest, ABoardWithMostOfItDeletedSavesAndReopens) {
+    // What is left: the outline and a few linked items, built after the filler so they stand above it.
+    const auto buildKept = [] {
+        AddTestOutline({{0, 0}, {3000, 0}, {3000, 2000}, {0, 2000}});
+        const int32_t pad = AddTestPad(500, 500);
+        const int32_t corner = AddTestCorner(700, 800);
+        AddTestTrace(pad, corner);
+        const int32_t text = AddTestText(100, 1500, "kept");
+        AddTestGroup({pad, text}, GroupKind::Component, "U1");
+    };
+    const std::string path = folder_.File("deleted.pct");
+    ResetTestLayout();
+    buildKept();
+    ASSERT_EQ(WriteLayoutFileToPath(path), FileError::Ok);
+    ASSERT_EQ(ReadLayoutFile(path), FileError::Ok);
+    ScaleItemsInLayout();
+    const std::string keptAlone = DumpLayout();
+
+    struct Case {
+        const char* name;
+        int32_t deleted;
+        bool renumbered;
+    };
+    for (const Case& c : {Case{"everything but the outline of a 100k board", kLargeBoardFiller, true},
+                          Case{"as many free rows as a reader allows", kSpareRows, false},
+                          Case{"one more", kSpareRows + 1, true}}) {
+        SCOPED_TRACE(c.name);
+        ResetTestLayout();
+        for (int32_t i = 0; i < c.deleted; ++i) PlaceCorner(i % 2000, i / 2000, Layer::TopCopper);
+        buildKept();
+        // Deleted as a band selection's Delete leaves them: free rows below what is left.
+        for (int32_t i = 1; i <= c.deleted; ++i) {
+            DeleteItem(ItemKind::Corner, LayoutEntryAt(i).RecordIndex);
+            FreeLayoutEntry(i);
+        }
+        ScaleItemsInLayout();
+        const std::string before = DumpLayout();
+        ASSERT_EQ(SaveLayoutFile(path), FileError::Ok);
+        EXPECT_LT(fs::file_size(path), 1000u);
+        ASSERT_EQ(ReadLayoutFile(path), FileError::Ok);
+        EXPECT_FALSE(LastLayoutReadUndidGroups());
+        ScaleItemsInLayout();
+        EXPECT_EQ(DumpLayout(), c.renumbered ? keptAlone : before);
+    }
+}
+
 // Entry frames no writer makes, appended to a valid file with the scrambling continued.
 TEST_F(LayoutFileTest, DamagedEntryFramesAreRefused) {
     struct Frame {
@@ -383,9 +568,10 @@ TEST_F(LayoutFileTest, DamagedEntryFramesAreRefused) {
     const std::vector<Frame> frames = {
         {"index 0", 0, ItemKind::Corner, true, FileError::NotValid, 0},
         {"index beyond the file", far, ItemKind::Corner, true, FileError::NotValid, 0},
-        // The later entry takes the row; the links check then judges the board as it stands.
+        // The later entry takes the row; the links check then judges the board as it stands, and a
+        // group whose chain lost its first member to the later entry is undone.
         {"index repeated: a free-standing rectangle replaced", 10, ItemKind::Corner, true, FileError::Ok, 0},
-        {"index repeated: a group's first member replaced", 5, ItemKind::Corner, true, FileError::NotValid, 0},
+        {"index repeated: a group's first member replaced", 5, ItemKind::Corner, true, FileError::Ok, 0},
         {"kind 6", 40, ItemKind::LegacyComponent, false, FileError::NotValid, 1},
         {"kind 12", 40, 12, false, FileError::NotValid, 1},
         {"kind 0", 40, 0, false, FileError::NotValid, 1},

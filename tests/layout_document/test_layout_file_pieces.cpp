@@ -277,9 +277,13 @@ TEST_F(LayoutFilePiecesTest, ABadLinkIsFoundAnywhereInALargeTable) {
         int32_t damaged = row;
         while (!IsLayoutEntryInUse(damaged)) --damaged;
         MutableLayoutEntry(damaged).NextMember = 1;  // an outline marker is no group member
+        EXPECT_EQ(CheckLayoutFileLinks(), FileError::NotValid);
+        // Read, the fault is a group link's: the file opens with that row's group undone.
         const std::string bad = folder_.File("bad.pct");
         ASSERT_EQ(SaveLayoutFile(bad), FileError::Ok);
-        EXPECT_EQ(ReadLayoutFile(bad), FileError::NotValid);
+        EXPECT_EQ(ReadLayoutFile(bad), FileError::Ok);
+        EXPECT_TRUE(LastLayoutReadUndidGroups());
+        EXPECT_EQ(CheckLayoutFileLinks(), FileError::Ok);
     }
 }
 
@@ -359,8 +363,12 @@ TEST_F(LayoutFilePiecesTest, LoopsAndChainsLeadingBackInALargeTable) {
         ASSERT_EQ(ReadLayoutFile(good), FileError::Ok);
         c.change();
         const std::string changed = folder_.File("changed.pct");
+        EXPECT_EQ(CheckLayoutFileLinks(), c.code);
+        // A read mends what the check finds in group links: the groups are undone and the reader says so.
         ASSERT_EQ(SaveLayoutFile(changed), FileError::Ok);
-        EXPECT_EQ(ReadLayoutFile(changed), c.code);
+        EXPECT_EQ(ReadLayoutFile(changed), FileError::Ok);
+        EXPECT_EQ(LastLayoutReadUndidGroups(), c.code != FileError::Ok);
+        EXPECT_EQ(CheckLayoutFileLinks(), FileError::Ok);
     }
 }
 

@@ -798,13 +798,6 @@ TEST_F(OldLayoutFormatsTest, DamagedOldFilesAreRefused) {
              WriteOldInt32(w, 5);
          },
          nullptr},
-        {"group member not in the table", 7, 2,
-         [](OldLayoutWriter& w) {
-             GroupRecord g;
-             g.FirstMember = 9;
-             WriteOldGroup(w, {1}, g);
-         },
-         nullptr},
         {"trace to a free row", 7, 2,
          [](OldLayoutWriter& w) {
              WriteOldCorner(w, {1}, CornerAt(0, 0));
@@ -847,6 +840,21 @@ TEST_F(OldLayoutFormatsTest, DamagedOldFilesAreRefused) {
             EXPECT_EQ(boxes_.Calls()[0].text, c.box);
         }
     }
+    // A file whose only fault is a group's chain opens with that group undone, as a current one does.
+    Reset();
+    OldLayoutHeader h;
+    h.Format = 7;
+    h.ViaType = 2;
+    const std::string path = WriteOld("groups.pcb", h, [](OldLayoutWriter& w) {
+        WriteOldCorner(w, {1}, CornerAt(0, 0));
+        GroupRecord g;
+        g.FirstMember = 9;
+        WriteOldGroup(w, {2}, g);
+    });
+    EXPECT_EQ(ReadLayoutFile(path), FileError::Ok);
+    EXPECT_TRUE(LastLayoutReadUndidGroups());
+    EXPECT_TRUE(IsLayoutEntryInUse(1));
+    EXPECT_FALSE(IsLayoutEntryInUse(2));
 }
 
 // Every cut of a valid old file is refused (100 inside the old header, 102 inside an entry), or read

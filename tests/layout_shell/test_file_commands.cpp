@@ -8,6 +8,7 @@
 #include <QRadioButton>
 #include <QTimer>
 #include <deque>
+#include <filesystem>
 #include <functional>
 
 #include "drawing_window/layer_display.h"
@@ -378,6 +379,50 @@ TEST_F(FileCommandsTest, RecentEntries) {
     ASSERT_EQ(boxes_.Calls().size(), 1u);
     EXPECT_NE(boxes_.Calls()[0].text.find("can not be found"), std::string::npos);
     EXPECT_EQ(Settings().FileHistory, list);
+}
+
+// A board saved by an older version whose editing left a group chain naming a freed corner: Open and
+// the recent entry show it with that group undone, its items kept top-level, and say so once the
+// board is shown; the next board opened says nothing.
+TEST_F(FileCommandsTest, ABoardWithBrokenGroupLinksOpensWithTheGroupUndoneAndANote) {
+    const std::string good = Board("a.pcb");
+    const std::string older = folder_.File("older.pcb");
+    std::filesystem::copy_file(
+        std::string(TEST_SOURCE_DIR) + "/fuzz/corpus/layout_file/broken_group_link.pct", older);
+    const std::string note =
+        "Some groups in the file \"" + older +
+        "\" were damaged and have been undone.  Their items are kept, no longer grouped.";
+    const auto expectOpenedWithNote = [&] {
+        EXPECT_EQ(Document().FilePath, older);
+        ASSERT_EQ(boxes_.Calls().size(), 1u);
+        EXPECT_EQ(boxes_.Calls()[0].text, note);
+        EXPECT_EQ(boxes_.Calls()[0].title, "Tracemill");
+        EXPECT_EQ(boxes_.Calls()[0].icon, platform::Icon::Warning);
+        int32_t texts = 0, rects = 0;
+        for (int32_t i = 1; i <= LayoutHighestUsed(); ++i) {
+            const LayoutEntry& e = LayoutEntryAt(i);
+            EXPECT_NE(e.Kind, ItemKind::Group);
+            EXPECT_EQ(e.Parent, 0);
+            texts += e.Kind == ItemKind::Text ? 1 : 0;
+            rects += e.Kind == ItemKind::Rectangle ? 1 : 0;
+        }
+        EXPECT_EQ(texts, 1);
+        EXPECT_EQ(rects, 1);
+        EXPECT_EQ(CountPads(), 1);
+    };
+    answers_ = {older};
+    ASSERT_EQ(OpenLayout(), 0);
+    expectOpenedWithNote();
+
+    answers_ = {good};
+    boxes_.Clear();
+    ASSERT_EQ(OpenLayout(), 0);
+    EXPECT_TRUE(boxes_.Calls().empty());
+    EXPECT_EQ(Settings().FileHistory[1], older);
+
+    boxes_.Clear();
+    OpenRecentLayout(2);
+    expectOpenedWithNote();
 }
 
 }  // namespace

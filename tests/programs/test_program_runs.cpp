@@ -55,6 +55,12 @@ std::string NotValid(const std::string& program, const std::string& path) {
     return program + ": The file \"" + path + "\" is not a valid " + program + " file.";
 }
 
+// The note after a file opened with its damaged groups undone.
+std::string GroupsUndone(const std::string& program, const std::string& path) {
+    return program + ": Some groups in the file \"" + path +
+           "\" were damaged and have been undone.  Their items are kept, no longer grouped.";
+}
+
 std::string Folder(const std::string& executable) {
     return fs::path(executable).parent_path().string() + "/";
 }
@@ -239,6 +245,9 @@ TEST_F(ProgramRunTest, TracemillStartsOnAFreshAccountWithEachFileAndClosesCleanl
     const std::string supply = folder + "Sample 5V power supply.pcb";
     const std::string garbage = WriteDamaged("garbage.pcb", "this is not a layout file\n");
     const std::string cut = WriteDamaged("cut.pcb", ReadFileBytes(flasher).substr(0, ReadFileBytes(flasher).size() / 3));
+    // Saved by an older version whose editing left a group chain naming a freed corner.
+    const std::string older = folder_.File("older.pcb");
+    fs::copy_file(std::string(TEST_SOURCE_DIR) + "/fuzz/corpus/layout_file/broken_group_link.pct", older);
     // The first start shows the welcome note; a file that cannot be read leaves a new layout and says
     // why; nothing is said about folders.
     const std::vector<Case> cases = {
@@ -247,6 +256,10 @@ TEST_F(ProgramRunTest, TracemillStartsOnAFreshAccountWithEachFileAndClosesCleanl
         {"power supply sample", {supply}, "Tracemill - " + supply, {"WelcomeFrm"}},
         {"not a layout", {garbage}, "Tracemill - (Untitled)", {NotValid("Tracemill", garbage), "WelcomeFrm"}},
         {"cut short", {cut}, "Tracemill - (Untitled)", {NotValid("Tracemill", cut), "WelcomeFrm"}},
+        {"broken group links",
+         {older},
+         "Tracemill - " + older,
+         {GroupsUndone("Tracemill", older), "WelcomeFrm"}},
     };
     RunCases(TRACEMILL_EXE, "tracemill", cases);
     // The custom folder was made with the documents folder the fresh account lacked.
@@ -259,6 +272,9 @@ TEST_F(ProgramRunTest, WiremillStartsOnAFreshAccountWithEachFileAndClosesCleanly
     const std::string component = folder_.File("component.sch");
     fs::copy_file(corpus + "two_sheets.sch", twoSheets);
     fs::copy_file(corpus + "component.sch", component);
+    // Saved by an older version whose Group took the new group as its own member after a merge.
+    const std::string older = folder_.File("older.sch");
+    fs::copy_file(corpus + "broken_group_link.sch", older);
     const std::string garbage = WriteDamaged("garbage.sch", "this is not a schematic file\n");
     const std::string cut =
         WriteDamaged("cut.sch", ReadFileBytes(component).substr(0, ReadFileBytes(component).size() / 2));
@@ -266,8 +282,15 @@ TEST_F(ProgramRunTest, WiremillStartsOnAFreshAccountWithEachFileAndClosesCleanly
         {"no file", {}, "Wiremill - (Untitled)", {"WelcomeFrm"}},
         {"two sheets", {twoSheets}, "Wiremill - " + twoSheets, {"WelcomeFrm"}},
         {"a component", {component}, "Wiremill - " + component, {"WelcomeFrm"}},
-        {"not a schematic", {garbage}, "Wiremill - (Untitled)", {NotValid("Wiremill", garbage), "WelcomeFrm"}},
+        {"not a schematic",
+         {garbage},
+         "Wiremill - (Untitled)",
+         {NotValid("Wiremill", garbage), "WelcomeFrm"}},
         {"cut short", {cut}, "Wiremill - (Untitled)", {NotValid("Wiremill", cut), "WelcomeFrm"}},
+        {"broken group links",
+         {older},
+         "Wiremill - " + older,
+         {GroupsUndone("Wiremill", older), "WelcomeFrm"}},
     };
     RunCases(WIREMILL_EXE, "wiremill", cases);
     EXPECT_TRUE(fs::is_directory(Home() + "/Documents/Tracemill/SchComponents_Custom"));

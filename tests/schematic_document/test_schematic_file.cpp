@@ -2,13 +2,18 @@
 // refuses, leaving a fresh schematic behind.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <utility>
+#include <vector>
 
 #include "layout_document/file_errors.h"
 #include "layout_document/file_primitives.h"
 #include "layout_document/item_board_edge.h"
 #include "schematic_document/item_arc.h"
+#include "schematic_document/file_checks.h"
+#include "schematic_document/item_dispatch.h"
 #include "schematic_document/item_group.h"
 #include "schematic_document/item_pin.h"
 #include "schematic_document/item_text.h"
@@ -172,8 +177,17 @@ TEST_F(SchematicFile, DamagedFilesAreRefusedAndLeaveANewSchematic) {
     auto entry = [](BinaryFile& f, int32_t slot, SchematicEntry e) { WriteLayoutToFile(f, slot, e); };
     auto header = [](BinaryFile& f) { WriteSheetHeaderToFile(f, "S"); };
     const Case cases[] = {
-        {"no end mark", [&](BinaryFile& f) { header(f); entry(f, text, EntryAt(text)); }},
-        {"item before the first sheet", [&](BinaryFile& f) { entry(f, text, EntryAt(text)); header(f); EndMark(f); }},
+        {"no end mark",
+         [&](BinaryFile& f) {
+             header(f);
+             entry(f, text, EntryAt(text));
+         }},
+        {"item before the first sheet",
+         [&](BinaryFile& f) {
+             entry(f, text, EntryAt(text));
+             header(f);
+             EndMark(f);
+         }},
         {"unknown kind",
          [&](BinaryFile& f) {
              header(f);
@@ -182,10 +196,25 @@ TEST_F(SchematicFile, DamagedFilesAreRefusedAndLeaveANewSchematic) {
              for (int i = 0; i < 3; ++i) WriteUInt24ToFile(f, 0, -1);
              EndMark(f);
          }},
-        {"slot 0", [&](BinaryFile& f) { header(f); entry(f, 0, EntryAt(text)); EndMark(f); }},
+        {"slot 0",
+         [&](BinaryFile& f) {
+             header(f);
+             entry(f, 0, EntryAt(text));
+             EndMark(f);
+         }},
         {"slot repeated",
-         [&](BinaryFile& f) { header(f); entry(f, 3, EntryAt(text)); entry(f, 3, EntryAt(text)); EndMark(f); }},
-        {"slot far beyond the file", [&](BinaryFile& f) { header(f); entry(f, 16777215, EntryAt(text)); EndMark(f); }},
+         [&](BinaryFile& f) {
+             header(f);
+             entry(f, 3, EntryAt(text));
+             entry(f, 3, EntryAt(text));
+             EndMark(f);
+         }},
+        {"slot far beyond the file",
+         [&](BinaryFile& f) {
+             header(f);
+             entry(f, 16777215, EntryAt(text));
+             EndMark(f);
+         }},
         {"31 sheets",
          [&](BinaryFile& f) {
              for (int i = 1; i <= 31; ++i) WriteSheetHeaderToFile(f, "S" + std::to_string(i));
@@ -201,28 +230,8 @@ TEST_F(SchematicFile, DamagedFilesAreRefusedAndLeaveANewSchematic) {
              TraceRecordAt(EntryAt(wire).RecordIndex).EndB = corner2;
              EndMark(f);
          }},
-        {"parent is not a group",
-         [&](BinaryFile& f) {
-             header(f);
-             entry(f, text, EntryAt(text));
-             SchematicEntry e = EntryAt(corner);
-             e.Parent = text;
-             e.NextMember = 0;
-             entry(f, corner, e);
-             EndMark(f);
-         }},
-        {"owner's owner beyond the sheet",
-         [&](BinaryFile& f) {
-             header(f);
-             SchematicEntry t = EntryAt(text);
-             t.Parent = group;
-             entry(f, text, t);
-             SchematicEntry g = EntryAt(group);
-             g.Parent = 60000;
-             entry(f, group, g);
-             EndMark(f);
-         }},
-        {"member chain loops",
+        // Group links are mended (BrokenGroupLinksOpenWithThoseGroupsUndone), but not beside another fault.
+        {"group chain loops and a wire end on a text",
          [&](BinaryFile& f) {
              header(f);
              SchematicEntry a = EntryAt(corner);
@@ -232,6 +241,10 @@ TEST_F(SchematicFile, DamagedFilesAreRefusedAndLeaveANewSchematic) {
              entry(f, corner, a);
              entry(f, corner2, b);
              entry(f, group, EntryAt(group));
+             entry(f, text, EntryAt(text));
+             TraceRecordAt(EntryAt(wire).RecordIndex).EndB = text;
+             entry(f, wire, EntryAt(wire));
+             TraceRecordAt(EntryAt(wire).RecordIndex).EndB = corner2;
              EndMark(f);
          }},
         {"group kind 4",
@@ -327,6 +340,165 @@ TEST_F(SchematicFile, SlotsAreBoundedByTheEntriesReadNotByTheFileLength) {
         std::filesystem::resize_file(path, 17 * 1024 * 1024);
         EXPECT_EQ(ReadSchematicFile(path), c.code);
         EXPECT_LE(LayoutCapacity(), 60100);
+    }
+}
+
+// Groups expected after a read: each group slot with its members in chain order.
+using GroupsAfterRead = std::vector<std::pair<int32_t, std::vector<int32_t>>>;
+
+// The live sheet's groups are exactly `groups`, each chaining its members, which name it; every one of
+// `items` is in use, and top-level unless a group holds it.
+void ExpectOnlyTheseGroups(const GroupsAfterRead& groups, const std::vector<int32_t>& items) {
+    std::vector<int32_t> grouped;
+    for (const auto& [group, members] : groups) {
+        SCOPED_TRACE(group);
+        ASSERT_EQ(EntryAt(group).Kind, SchematicItemKind::Group);
+        std::vector<int32_t> chain;
+        for (int32_t m = GroupRecordAt(EntryAt(group).RecordIndex).FirstMember;
+             m != 0 && chain.size() <= members.size(); m = EntryAt(m).NextMember) {
+            chain.push_back(m);
+            EXPECT_EQ(EntryAt(m).Parent, group);
+        }
+        EXPECT_EQ(chain, members);
+        grouped.insert(grouped.end(), members.begin(), members.end());
+    }
+    EXPECT_EQ(CountEntriesOfKind(SchematicItemKind::Group), static_cast<int32_t>(groups.size()));
+    for (int32_t item : items) {
+        SCOPED_TRACE(item);
+        EXPECT_TRUE(IsEntryInUse(item));
+        if (std::find(grouped.begin(), grouped.end(), item) != grouped.end()) continue;
+        EXPECT_EQ(EntryAt(item).Parent, 0);
+        EXPECT_EQ(EntryAt(item).NextMember, 0);
+    }
+}
+
+// Files whose only fault is in their group links, as older versions' editing saved them (a group that
+// took itself as its member after a merge among them): the groups those links break are undone, their
+// members kept top-level, on whichever sheet they are; the reader says so for the open commands' note,
+// and the mended schematic saves clean. A wire dropped for joining a node to itself leaves its group's
+// chain without undoing the group.
+TEST_F(SchematicFile, BrokenGroupLinksOpenWithThoseGroupsUndone) {
+    int32_t corner = 0, corner2 = 0, text = 0, text2 = 0, wire = 0, group = 0, arc = 0;
+    auto build = [&] {
+        StartSchematic();
+        corner = AddTestCorner(0, 0);
+        corner2 = AddTestCorner(100, 0);
+        text = AddTestText(0, 0, "T");
+        text2 = AddTestText(0, 100, "U");
+        wire = AddTestWire(corner, corner2);
+        group = AddTestGroup({corner, corner2});
+        arc = AddTestArc(0, 0, 10, SchematicArcType::Circle);
+    };
+    struct Case {
+        const char* name;
+        std::function<GroupsAfterRead()> damage;  // returns the groups left after the read
+        bool noted;
+    };
+    const Case cases[] = {
+        {"a chain naming a missing slot",
+         [&] {
+             MutableEntry(corner2).NextMember = 500;
+             return GroupsAfterRead{};
+         },
+         true},
+        {"a parent that is not a group",
+         [&] {
+             MutableEntry(text).Parent = arc;
+             return GroupsAfterRead{{group, {corner, corner2}}};
+         },
+         true},
+        {"a group its own member",
+         [&] {
+             const int32_t self = AddTestGroup({text, text2});
+             MutableEntry(text2).NextMember = self;
+             MutableEntry(self).Parent = self;
+             return GroupsAfterRead{{group, {corner, corner2}}};
+         },
+         true},
+        {"two groups each the other's member",
+         [&] {
+             const int32_t outer = AddTestGroup({group, text});
+             MutableEntry(outer).Parent = group;
+             MutableEntry(corner2).NextMember = outer;
+             return GroupsAfterRead{};
+         },
+         true},
+        {"a chain that comes round on itself, inside another group",
+         [&] {
+             const int32_t outer = AddTestGroup({text, group, text2});
+             MutableEntry(corner2).NextMember = corner;
+             return GroupsAfterRead{{outer, {text, text2}}};
+         },
+         true},
+        {"a dropped wire in a chain",
+         [&] {
+             const int32_t held = AddTestGroup({text, wire, text2});
+             TraceRecordAt(EntryAt(wire).RecordIndex).EndB = corner;
+             return GroupsAfterRead{{group, {corner, corner2}}, {held, {text, text2}}};
+         },
+         false},
+    };
+    MessageBoxRecorder boxes;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        build();
+        AddNewSheet("Second");  // the damaged sheet is read before another
+        AddTestText(0, 0, "second");
+        SwitchToSheet("Sheet1");
+        const GroupsAfterRead groups = c.damage();
+        // The net extraction of the save may complain of the damaged links; the read must not.
+        const std::string path = Save("groups.sch");
+        boxes.Clear();
+        ASSERT_EQ(ReadSchematicFile(path), FileError::Ok);
+        EXPECT_TRUE(boxes.Calls().empty());
+        EXPECT_EQ(LastSchematicReadUndidGroups(), c.noted);
+        EXPECT_EQ(SheetCount(), 2);
+        ASSERT_EQ(LiveSheetName(), "Sheet1");
+        EXPECT_TRUE(AreLiveSheetLinksSound());
+        ExpectOnlyTheseGroups(groups, {corner, corner2, text, text2, arc});
+
+        const std::string mended = DumpSheet();
+        ASSERT_EQ(ReadSchematicFile(Save("again.sch")), FileError::Ok);
+        EXPECT_FALSE(LastSchematicReadUndidGroups());
+        EXPECT_EQ(DumpSheet(), mended);
+        EXPECT_TRUE(boxes.Calls().empty());
+    }
+}
+
+// Sheets holding more free rows than a reader allows (most of a large sheet deleted) save with their
+// rows numbered anew, every link carried over; up to that, every row keeps its slot.
+TEST_F(SchematicFile, ASheetWithMostOfItDeletedSavesAndReopens) {
+    const auto buildKept = [] {
+        const int32_t a = AddTestCorner(0, 0);
+        const int32_t b = AddTestCorner(100, 0);
+        AddTestWire(a, b);
+        const int32_t text = AddTestText(0, 100, "kept");
+        AddTestGroup({a, text});
+    };
+    StartSchematic();
+    buildKept();
+    ASSERT_EQ(ReadSchematicFile(Save("alone.sch")), FileError::Ok);
+    const std::string keptAlone = DumpSheet();
+    const struct {
+        const char* name;
+        int32_t deleted;
+        bool renumbered;
+    } cases[] = {{"as many free rows as a reader allows", 65536, false}, {"one more", 65537, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        StartSchematic();
+        for (int32_t i = 0; i < c.deleted; ++i) AddTestCorner(i % 1000 * 10, i / 1000 * 10);
+        buildKept();
+        for (int32_t slot = 1; slot <= c.deleted; ++slot) {
+            DeleteItem(SchematicItemKind::WireCorner, EntryAt(slot).RecordIndex);
+            FreeLayoutEntry(slot);
+        }
+        ASSERT_EQ(ReadSchematicFile(Save("deleted.sch")), FileError::Ok);
+        if (c.renumbered) {
+            EXPECT_EQ(DumpSheet(), keptAlone);
+        } else {
+            EXPECT_EQ(LayoutHighestUsed(), c.deleted + 5);
+        }
     }
 }
 
