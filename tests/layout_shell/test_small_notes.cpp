@@ -10,6 +10,7 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QTextBrowser>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
@@ -158,6 +159,10 @@ TEST(GlossreaderProgram, StartsOffscreenOnAHelpFileAndRefusesNoArguments) {
     QProcess viewer;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("QT_QPA_PLATFORM", "offscreen");
+    // A runtime folder of its own: a viewer already up for this user would take the request over.
+    QTemporaryDir runtime;
+    ASSERT_TRUE(runtime.isValid());
+    env.insert("XDG_RUNTIME_DIR", runtime.path());
     viewer.setProcessEnvironment(env);
     viewer.start(GLOSSREADER_PATH, {"-I", "FilledPlanes", QString(TEST_SOURCE_DIR) + "/help/Tracemill.hlp"});
     ASSERT_TRUE(viewer.waitForStarted(5000));
