@@ -112,6 +112,9 @@ QMainWindow* ShowGlossRequest(const GlossRequest& request) {
     QMainWindow* window = MakeGlossWindow(request, others).release();
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->show();
+    // Over the program that asked, which has the focus while the viewer starts.
+    window->raise();
+    window->activateWindow();
     windows.emplace_back(window);
     return window;
 }

@@ -65,7 +65,7 @@ ViewerRect PlaceHelpViewerBesideNote(const ViewerRect& area, const ViewerRect& n
         const ViewerRect& room = rooms[side];
         const ViewerSize fits{std::min(frame.Width, room.Right - room.Left),
                               std::min(frame.Height, room.Bottom - room.Top)};
-        if (fits.Width <= 0 || fits.Height <= 0) continue;
+        if (fits.Width < kNarrowestRoom || fits.Height < kNarrowestRoom) continue;
         const std::tuple<bool, bool, int64_t> score{
             fits.Width == frame.Width && fits.Height == frame.Height,
             fits.Width >= lowest.Width && fits.Height >= lowest.Height, int64_t{fits.Width} * fits.Height};
@@ -76,8 +76,8 @@ ViewerRect PlaceHelpViewerBesideNote(const ViewerRect& area, const ViewerRect& n
         }
     }
     if (best < 0) return PlaceHelpViewer(area, note, frame, minimum);
-    const int32_t width = std::min(std::max(size.Width, lowest.Width / 2), area.Right - area.Left);
-    const int32_t height = std::min(std::max(size.Height, lowest.Height / 2), area.Bottom - area.Top);
+    const int32_t width = size.Width;
+    const int32_t height = size.Height;
     const ViewerRect& room = rooms[best];
     int32_t left = 0;
     int32_t top = 0;

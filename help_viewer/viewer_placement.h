@@ -33,13 +33,16 @@ inline constexpr ViewerSize kCascadeStep{32, 64};
 ViewerRect PlaceHelpViewer(const ViewerRect& area, const std::optional<ViewerRect>& opener, ViewerSize frame,
                            ViewerSize minimum);
 
+// The narrowest room beside a note that a viewer is put in.
+inline constexpr int32_t kNarrowestRoom = 100;
+
 // The viewer's frame when a dialog or note asked for it: the viewer never covers the note, whose
 // buttons the reader still needs. It goes in the widest room of the area beside the note (right, left,
 // below or above it): the first where the default size fits, else the first where the minimum fits,
-// else the largest; made smaller to fit the room, though not below half the minimum (then it is moved
-// into the area, over the note's edge). Beside the note it stands at the note's top, below or above
-// it at the note's left, moved into the area. A note that leaves no room in the area is treated as a
-// window (PlaceHelpViewer).
+// else the largest; made smaller to fit the room, below the minimum where the room is smaller. Beside
+// the note it stands at the note's top, below or above it at the note's left, moved into the area.
+// A note that leaves no room of kNarrowestRoom in each direction is treated as a window
+// (PlaceHelpViewer).
 ViewerRect PlaceHelpViewerBesideNote(const ViewerRect& area, const ViewerRect& note, ViewerSize frame,
                                      ViewerSize minimum);
 

@@ -33,10 +33,13 @@ void OpenWithDesktop(const std::string& path) {
     QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(path)));
 }
 
-// The window the help is asked for from: the active one, else the main window; shown windows only.
+// The window the help is asked for from: the modal one that is up, else the active one, else the main
+// window; shown windows only.
 // Any window but a main window (a dialog, a note) is one the viewer must leave in view.
 std::optional<HelpOpener> Opener() {
-    QWidget* window = QApplication::activeWindow();
+    // A modal note or dialog that is up is the only window that takes a click, so it asked.
+    QWidget* window = QApplication::activeModalWidget();
+    if (window == nullptr || !window->isVisible()) window = QApplication::activeWindow();
     if (window == nullptr || !window->isVisible()) window = MainForm();
     if (window == nullptr || !window->isVisible()) return std::nullopt;
     const QRect frame = window->frameGeometry();

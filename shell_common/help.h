@@ -35,8 +35,8 @@ std::vector<std::string> GetHelpViewerArguments(const std::string& file, const s
                                                 const std::optional<HelpOpener>& opener = std::nullopt);
 
 // Starts the viewer on a help file of the program folder, at the topic when it is not "", beside the
-// active window (the main window when none of the program's windows is active), clear of it when it
-// is a dialog or note. Without a viewer the
+// modal note or dialog that is up, else the active window (the main window when none of the
+// program's windows is active), clear of it when it is a dialog or note. Without a viewer the
 // desktop's default program opens the help file (at its start: the topic is not passed).
 void ShowHelpFile(const std::string& file, const std::string& topic);
 

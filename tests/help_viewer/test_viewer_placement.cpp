@@ -106,7 +106,7 @@ TEST(HelpViewerPlacement, BesideTheOpenerWhereItFitsElseCascadedAlwaysInsideTheA
 }
 
 // A note that asked for help stays wholly in view: the viewer goes in the widest room beside, below or
-// above it, made smaller to fit there; only a note that fills the area is cascaded over like a window.
+// above it, made smaller to fit there; only a note that leaves no room is cascaded over like a window.
 TEST(HelpViewerPlacement, ANoteThatAskedIsNeverCovered) {
     const ViewerSize frame{768, 640};
     const ViewerSize minimum{408, 340};
@@ -137,10 +137,11 @@ TEST(HelpViewerPlacement, ANoteThatAskedIsNeverCovered) {
          {262, 80, 762, 520},
          {762, 0, 1024, 600},
          true},
-        {"a sliver of room: half the minimum, over the note's edge",
+        {"a narrow room: a narrow viewer", small, {130, 0, 1000, 600}, {0, 0, 130, 600}, true},
+        {"no room of 100 pixels: cascaded like a window",
          small,
          {50, 0, 1000, 600},
-         {0, 0, 204, 600},
+         {82, 64, 850, 600},
          false},
         {"a note filling the area: cascaded like a window", small, small, {32, 64, 800, 600}, false},
     };
