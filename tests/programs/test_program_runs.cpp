@@ -353,7 +353,10 @@ TEST_F(ProgramRunTest, ASecondViewerHandsItsRequestToTheFirst) {
     ASSERT_TRUE(start(&first, {"-G", "0,0,800,600", folder + "Tracemill.hlp"}));
     ProgramRun run;
     ASSERT_TRUE(WaitForReport(&run, "glossreader", "start"));
-    QThread::msleep(500);
+    // The first viewer listens once its socket is in the runtime folder.
+    const std::string socket = folder_.File("runtime") + "/glossreader-viewers";
+    for (int wait = 0; wait < 100 && !fs::exists(socket); ++wait) QThread::msleep(100);
+    ASSERT_TRUE(fs::exists(socket));
     ASSERT_TRUE(start(&sameFile, {"-I", "FilledPlanes", "-G", "0,0,800,600", folder + "Tracemill.hlp"}));
     EXPECT_TRUE(sameFile.waitForFinished(kRunTimeoutMs));
     EXPECT_EQ(sameFile.exitCode(), 0);
