@@ -28,6 +28,8 @@ std::vector<std::string> g_libraryNames;
 std::vector<std::string> g_customNames;
 std::vector<FavoriteComponent> g_favourites(1);
 int32_t g_nextFreeFavourite = 1;
+bool g_favouritesFileCut = false;
+std::string g_favouritesFileRead;
 const FavoriteComponent kFreeFavourite{};
 
 bool IsComponentKind(int16_t kind) {
@@ -305,17 +307,35 @@ struct FavouriteLineSplitter {
     }
 };
 
-// Adds the favourite a line of Tracemill's file names (sources 0 to 3, a valid name); false once the
-// list is full.
+// Adds the favourite a line of Tracemill's file names (sources 0 to 3, a valid name); false at a name
+// the full list cannot take.
 bool TakeLayoutFavourite(const FavouriteLine& line) {
     if (line.First >= '0' && line.First <= '3' && !line.NameCut && IsComponentNameValid(line.Name) != kFalse)
-        AddFavoriteComponent(line.Name, static_cast<int16_t>(line.First - '0'));
-    return !IsFavoriteListFull();
+        return TakeFavouriteFromFile(line.Name, static_cast<int16_t>(line.First - '0'));
+    return true;
 }
 
 }  // namespace
 
+bool IsFavouritesFileCut() {
+    return g_favouritesFileCut;
+}
+
+const std::string& FavouritesFileReadLast() {
+    return g_favouritesFileRead;
+}
+
+bool TakeFavouriteFromFile(const std::string& name, int16_t source) {
+    if (IsFavoriteListFull()) {
+        g_favouritesFileCut = true;
+        return false;
+    }
+    AddFavoriteComponent(name, source);
+    return true;
+}
+
 void ReadFavouriteLines(const std::string& text, FavouriteLineTaker take) {
+    g_favouritesFileRead.clear();
     FavouriteLineSplitter splitter;
     splitter.take = take;
     splitter.Feed(text.data(), text.size());
@@ -323,6 +343,7 @@ void ReadFavouriteLines(const std::string& text, FavouriteLineTaker take) {
 }
 
 bool ReadFavouriteFileLines(const std::string& path, FavouriteLineTaker take) {
+    g_favouritesFileRead = path;
     std::FILE* f = std::fopen(path.c_str(), "rb");
     if (f == nullptr) return false;
     FavouriteLineSplitter splitter;
@@ -337,6 +358,8 @@ bool ReadFavouriteFileLines(const std::string& path, FavouriteLineTaker take) {
         last = piece[n - 1];
         if (!splitter.Feed(piece.data(), n)) break;
     }
+    // Bytes past those read may hold more names: the file is not the list's to write over.
+    if (read >= kMostFavouritesFileBytes && std::fgetc(f) != EOF) g_favouritesFileCut = true;
     std::fclose(f);
     splitter.Finish(last != '\n');
     return true;
@@ -362,6 +385,7 @@ std::string GetFavoriteComponentsText() {
 }
 
 void WriteFavoriteComponentsFile() {
+    if (IsFavouritesFileCut()) return;
     WriteTextFileSafely(FavouritesFilePath(), GetFavoriteComponentsText());
 }
 
@@ -429,6 +453,7 @@ void SetFavoriteAt(int32_t slot, const FavoriteComponent& favourite) {
 void ClearFavoriteComponents() {
     g_favourites.assign(1, FavoriteComponent{});
     g_nextFreeFavourite = 1;
+    g_favouritesFileCut = false;
 }
 
 const FavoriteComponent& FavoriteAt(int32_t slot) {

@@ -65,7 +65,18 @@ std::vector<std::string> ReadSortedComponentFileNames(const std::string& folder,
 constexpr int32_t kMostFavoriteComponents = 10000;
 bool IsFavoriteListFull();
 int16_t ReadFavoriteComponentsFile();
+// Leaves a file that was cut short on reading (IsFavouritesFileCut) as it is.
 void WriteFavoriteComponentsFile();
+// A favourites file that held more names than the list can take (or more bytes than are read) fills
+// the list with its first names and is marked cut short: the writers then leave the file as it is, so
+// that the names past the list are not lost, and the managers say why a change cannot be made.
+// ClearFavoriteComponents clears the mark.
+bool IsFavouritesFileCut();
+// The favourites file read last ("" after text was read).
+const std::string& FavouritesFileReadLast();
+// Adds a pair read from a favourites file when the list has room; when it has none, marks the file
+// cut short and returns false, so that reading stops.
+bool TakeFavouriteFromFile(const std::string& name, int16_t source);
 // The reader and writer on text, for tests and the fuzz target.
 void ReadFavoriteComponentsText(const std::string& text);
 std::string GetFavoriteComponentsText();

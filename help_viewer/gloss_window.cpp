@@ -47,8 +47,9 @@ GlossRequest ParseGlossArguments(const std::vector<std::string>& args) {
     while (i + 1 < args.size()) {
         if (args[i] == "-I" || args[i] == "-i") {
             r.topic = args[i + 1];
-        } else if (args[i] == "-G") {
+        } else if (args[i] == "-G" || args[i] == "-D") {
             r.opener = ParseFrame(args[i + 1]);
+            r.openerIsNote = r.opener.has_value() && args[i] == "-D";
         } else {
             break;
         }
@@ -62,9 +63,22 @@ GlossRequest ParseGlossArguments(const std::vector<std::string>& args) {
     return r;
 }
 
+std::vector<std::string> GlossArguments(const GlossRequest& request) {
+    std::vector<std::string> args;
+    if (!request.topic.empty()) args.insert(args.end(), {"-I", request.topic});
+    if (const auto& o = request.opener) {
+        args.push_back(request.openerIsNote ? "-D" : "-G");
+        args.push_back(std::to_string(o->Left) + "," + std::to_string(o->Top) + "," +
+                       std::to_string(o->Right - o->Left) + "," + std::to_string(o->Bottom - o->Top));
+    }
+    args.push_back(request.file);
+    return args;
+}
+
 namespace {
 
 constexpr const char* kBrowserName = "GlossBrowser";
+constexpr const char* kFileProperty = "GlossFile";
 
 // The window's default size, the smallest it is made on a small screen, and room for the frame the
 // window system draws round it (a usual title bar and borders, both sides together): the frame is
@@ -73,19 +87,25 @@ constexpr QSize kDefaultSize(760, 600);
 constexpr QSize kSmallestSize(400, 300);
 constexpr QSize kUsualFrame(8, 40);
 
-void PlaceGlossWindow(QMainWindow* window, const std::optional<ViewerRect>& opener) {
+void PlaceGlossWindow(QMainWindow* window, const GlossRequest& request,
+                      const std::vector<ViewerRect>& others) {
+    const std::optional<ViewerRect>& opener = request.opener;
     QScreen* screen = nullptr;
     if (opener)
         screen = QGuiApplication::screenAt(
             QPoint((opener->Left + opener->Right) / 2, (opener->Top + opener->Bottom) / 2));
     if (screen == nullptr) screen = QGuiApplication::primaryScreen();
     if (screen == nullptr) return;
-    const QRect area = screen->availableGeometry();
-    const ViewerRect place = PlaceHelpViewer(
-        ViewerRect{area.left(), area.top(), area.right() + 1, area.bottom() + 1}, opener,
-        ViewerSize{kDefaultSize.width() + kUsualFrame.width(), kDefaultSize.height() + kUsualFrame.height()},
-        ViewerSize{kSmallestSize.width() + kUsualFrame.width(),
-                   kSmallestSize.height() + kUsualFrame.height()});
+    const QRect available = screen->availableGeometry();
+    const ViewerRect area{available.left(), available.top(), available.right() + 1, available.bottom() + 1};
+    const ViewerSize frame{kDefaultSize.width() + kUsualFrame.width(),
+                           kDefaultSize.height() + kUsualFrame.height()};
+    const ViewerSize minimum{kSmallestSize.width() + kUsualFrame.width(),
+                             kSmallestSize.height() + kUsualFrame.height()};
+    ViewerRect place = opener && request.openerIsNote
+                           ? PlaceHelpViewerBesideNote(area, *opener, frame, minimum)
+                           : PlaceHelpViewer(area, opener, frame, minimum);
+    place = CascadeFromOtherViewers(place, others, area, minimum);
     window->resize(place.Right - place.Left - kUsualFrame.width(),
                    place.Bottom - place.Top - kUsualFrame.height());
     window->move(place.Left, place.Top);
@@ -107,7 +127,8 @@ void FindNext(QTextBrowser* browser, const QString& text, QLineEdit* box) {
 
 }  // namespace
 
-std::unique_ptr<QMainWindow> MakeGlossWindow(const GlossRequest& request) {
+std::unique_ptr<QMainWindow> MakeGlossWindow(const GlossRequest& request,
+                                             const std::vector<ViewerRect>& otherViewers) {
     auto window = std::make_unique<QMainWindow>();
     auto* browser = new QTextBrowser(window.get());
     browser->setObjectName(kBrowserName);
@@ -153,7 +174,8 @@ std::unique_ptr<QMainWindow> MakeGlossWindow(const GlossRequest& request) {
                                             : title + QStringLiteral(" - Glossreader"));
     });
 
-    PlaceGlossWindow(raw, request.opener);
+    raw->setProperty(kFileProperty, QString::fromStdString(AbsoluteGlossFile(request.file)));
+    PlaceGlossWindow(raw, request, otherViewers);
     if (QFileInfo(path).isReadable()) {
         QUrl start = fileUrl;
         if (!request.topic.empty()) start.setFragment(QString::fromStdString(request.topic));
@@ -169,4 +191,20 @@ std::unique_ptr<QMainWindow> MakeGlossWindow(const GlossRequest& request) {
 
 QTextBrowser* GlossBrowser(QMainWindow* window) {
     return window->findChild<QTextBrowser*>(kBrowserName);
+}
+
+std::string GlossFile(QMainWindow* window) {
+    return window->property(kFileProperty).toString().toStdString();
+}
+
+std::string AbsoluteGlossFile(const std::string& file) {
+    return QFileInfo(QString::fromLocal8Bit(file.c_str())).absoluteFilePath().toStdString();
+}
+
+void ShowGlossTopic(QMainWindow* window, const std::string& topic) {
+    QTextBrowser* browser = GlossBrowser(window);
+    if (topic.empty() || browser == nullptr || browser->source().isEmpty()) return;
+    QUrl at = browser->source();
+    at.setFragment(QString::fromStdString(topic));
+    browser->setSource(at, QTextDocument::HtmlResource);
 }

@@ -12,21 +12,33 @@
 class QMainWindow;
 class QTextBrowser;
 
-// What the viewer was asked for: "-I" and a topic, and "-G" and the frame of the window that opened
-// it as "left,top,width,height" in desktop pixels (both optional, in either order), then the help
-// file's path. The path may be split over several arguments when a caller passed it unquoted with
-// blanks in it. A frame that is not four whole numbers with a width and height above 0 is ignored.
+// What the viewer was asked for: "-I" and a topic, and "-G" and the frame of the main window that
+// opened it, or "-D" and the frame of the dialog or note that did, as "left,top,width,height" in
+// desktop pixels (all optional, in any order), then the help file's path. The path may be split over
+// several arguments when a caller passed it unquoted with blanks in it. A frame that is not four
+// whole numbers with a width and height above 0 is ignored.
 struct GlossRequest {
     std::string topic;
     std::string file;
     std::optional<ViewerRect> opener;
+    bool openerIsNote = false;
     bool valid = false;
 };
 GlossRequest ParseGlossArguments(const std::vector<std::string>& args);
+// The arguments that ask for the request, the file's path as it stands.
+std::vector<std::string> GlossArguments(const GlossRequest& request);
 
 // Builds the window on the request's file, scrolled to the topic's anchor when there is one, placed
-// by PlaceHelpViewer in the available area of the opener's screen (of the primary screen without
-// one). A file that cannot be read shows a short page that says so.
-std::unique_ptr<QMainWindow> MakeGlossWindow(const GlossRequest& request);
+// in the available area of the opener's screen (of the primary screen without one): by
+// PlaceHelpViewerBesideNote for a note, else by PlaceHelpViewer, then cascaded off the frames of the
+// viewers already shown (CascadeFromOtherViewers). A file that cannot be read shows a short page
+// that says so.
+std::unique_ptr<QMainWindow> MakeGlossWindow(const GlossRequest& request,
+                                             const std::vector<ViewerRect>& otherViewers = {});
+// The help file a window made by MakeGlossWindow shows: the request's file as an absolute path.
+std::string GlossFile(QMainWindow* window);
+std::string AbsoluteGlossFile(const std::string& file);
+// Shows the topic's anchor in a window made by MakeGlossWindow (nothing for "").
+void ShowGlossTopic(QMainWindow* window, const std::string& topic);
 // The browser inside a window made by MakeGlossWindow.
 QTextBrowser* GlossBrowser(QMainWindow* window);

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 struct ViewerRect {
     int32_t Left = 0;
@@ -31,3 +32,23 @@ inline constexpr ViewerSize kCascadeStep{32, 64};
 // the minimum height there, and moved into the area. Without one: centred in the area.
 ViewerRect PlaceHelpViewer(const ViewerRect& area, const std::optional<ViewerRect>& opener, ViewerSize frame,
                            ViewerSize minimum);
+
+// The narrowest room beside a note that a viewer is put in.
+inline constexpr int32_t kNarrowestRoom = 100;
+
+// The viewer's frame when a dialog or note asked for it: the viewer never covers the note, whose
+// buttons the reader still needs. It goes in the widest room of the area beside the note (right, left,
+// below or above it): the first where the default size fits, else the first where the minimum fits,
+// else the largest; made smaller to fit the room, below the minimum where the room is smaller. Beside
+// the note it stands at the note's top, below or above it at the note's left, moved into the area.
+// A note that leaves no room of kNarrowestRoom in each direction is treated as a window
+// (PlaceHelpViewer).
+ViewerRect PlaceHelpViewerBesideNote(const ViewerRect& area, const ViewerRect& note, ViewerSize frame,
+                                     ViewerSize minimum);
+
+// A new viewer among viewers already shown (their frames): where it would stand with its top left
+// corner less than half a cascade step from one's, it is cascaded from that one instead (right and
+// down by the step, moved into the area, made shorter down to the minimum to stay in it), until it
+// stands clear of every one's corner or the area leaves no other place.
+ViewerRect CascadeFromOtherViewers(ViewerRect place, const std::vector<ViewerRect>& others,
+                                   const ViewerRect& area, ViewerSize minimum);

@@ -176,11 +176,13 @@ const std::vector<std::string>& ComponentNames(int16_t source) {
 namespace {
 
 // Adds the favourite a line names: the source is the value of the line's first character (0 when that
-// is no digit), kept when it is 0 to 3 and the name is valid; false once the list is full.
+// is no digit), kept when it is 0 to 3 and the name is valid; false at a name the full list cannot take.
 bool TakeSchematicFavourite(const FavouriteLine& line) {
-    const int16_t source = line.First >= '0' && line.First <= '9' ? static_cast<int16_t>(line.First - '0') : 0;
-    if (source <= 3 && !line.NameCut && IsComponentNameValid(line.Name) != 0) AddFavoriteComponent(line.Name, source);
-    return !IsFavoriteListFull();
+    const int16_t source =
+        line.First >= '0' && line.First <= '9' ? static_cast<int16_t>(line.First - '0') : 0;
+    if (source <= 3 && !line.NameCut && IsComponentNameValid(line.Name) != 0)
+        return TakeFavouriteFromFile(line.Name, source);
+    return true;
 }
 
 }  // namespace
@@ -197,6 +199,7 @@ int16_t ReadFavoriteComponentsFile() {
 }
 
 void WriteFavoriteComponentsFile() {
+    if (IsFavouritesFileCut()) return;
     WriteTextFileSafely(CallGetCustomFilesDirectory() + kFavouritesFileName, GetFavoriteComponentsText());
 }
 

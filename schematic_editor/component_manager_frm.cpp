@@ -230,6 +230,7 @@ void ComponentManagerFrm::Button1Click() {
         AddComponentToFavorites(name, source, SortFavoriteComponents, WriteFavoriteComponentsFile);
         return;
     }
+    if (!FavouritesMayChange(false)) return;
     RemoveFavoriteComponent(name, source);
     ClearPreview();
     WriteFavoriteComponentsFile();

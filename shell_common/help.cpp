@@ -1,6 +1,7 @@
 #include "shell_common/help.h"
 
 #include <QApplication>
+#include <QMainWindow>
 #include <QDesktopServices>
 #include <QProcess>
 #include <QStringList>
@@ -32,13 +33,18 @@ void OpenWithDesktop(const std::string& path) {
     QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(path)));
 }
 
-// The window the help is asked for from: the active one, else the main window; shown windows only.
+// The window the help is asked for from: the modal one that is up, else the active one, else the main
+// window; shown windows only.
+// Any window but a main window (a dialog, a note) is one the viewer must leave in view.
 std::optional<HelpOpener> Opener() {
-    QWidget* window = QApplication::activeWindow();
+    // A modal note or dialog that is up is the only window that takes a click, so it asked.
+    QWidget* window = QApplication::activeModalWidget();
+    if (window == nullptr || !window->isVisible()) window = QApplication::activeWindow();
     if (window == nullptr || !window->isVisible()) window = MainForm();
     if (window == nullptr || !window->isVisible()) return std::nullopt;
     const QRect frame = window->frameGeometry();
-    return HelpOpener{frame.x(), frame.y(), frame.width(), frame.height()};
+    const bool note = qobject_cast<QMainWindow*>(window) == nullptr;
+    return HelpOpener{frame.x(), frame.y(), frame.width(), frame.height(), note};
 }
 
 }  // namespace
@@ -55,7 +61,7 @@ std::vector<std::string> GetHelpViewerArguments(const std::string& file, const s
         args.push_back(topic);
     }
     if (opener) {
-        args.push_back("-G");
+        args.push_back(opener->IsNote ? "-D" : "-G");
         args.push_back(std::to_string(opener->Left) + "," + std::to_string(opener->Top) + "," +
                        std::to_string(opener->Width) + "," + std::to_string(opener->Height));
     }

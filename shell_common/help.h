@@ -15,23 +15,28 @@ inline constexpr const char* kHelpBoardsMade = "Fabguide.hlp";
 inline constexpr const char* kHelpManufacturingSpec = "Fabrules.hlp";
 inline constexpr const char* kHelpDesignTips = "Layoutadvice.hlp";
 
-// The frame of the window that opens the viewer, in desktop pixels: the viewer opens beside it.
+// The frame of the window that opens the viewer, in desktop pixels: the viewer opens beside it. A
+// dialog or note (any window but a main window) is never covered by the viewer, which may cascade
+// over a main window that leaves it no room.
 struct HelpOpener {
     int32_t Left = 0;
     int32_t Top = 0;
     int32_t Width = 0;
     int32_t Height = 0;
+    bool IsNote = false;
 };
 
 // The viewer's file in the program folder.
 std::string GetHelpViewerPath();
-// What the viewer is given, one argument each: "-I" and the topic when there is one, "-G" and the
-// opener's frame as "left,top,width,height" when there is one, then the help file's full path.
+// What the viewer is given, one argument each: "-I" and the topic when there is one, "-G" (a main
+// window) or "-D" (a dialog or note) and the opener's frame as "left,top,width,height" when there is
+// one, then the help file's full path.
 std::vector<std::string> GetHelpViewerArguments(const std::string& file, const std::string& topic,
                                                 const std::optional<HelpOpener>& opener = std::nullopt);
 
 // Starts the viewer on a help file of the program folder, at the topic when it is not "", beside the
-// active window (the main window when none of the program's windows is active). Without a viewer the
+// modal note or dialog that is up, else the active window (the main window when none of the
+// program's windows is active), clear of it when it is a dialog or note. Without a viewer the
 // desktop's default program opens the help file (at its start: the topic is not passed).
 void ShowHelpFile(const std::string& file, const std::string& topic);
 

@@ -1,5 +1,4 @@
 #include <QApplication>
-#include <QMainWindow>
 
 #include <cstdio>
 
@@ -7,6 +6,7 @@
 #include <vector>
 
 #include "help_viewer/gloss_window.h"
+#include "help_viewer/viewer_host.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -14,10 +14,8 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
     const GlossRequest request = ParseGlossArguments(args);
     if (!request.valid) {
-        fprintf(stderr, "usage: glossreader [-I topic] helpfile\n");
+        fprintf(stderr, "usage: glossreader [-I topic] [-G|-D left,top,width,height] helpfile\n");
         return 2;
     }
-    auto window = MakeGlossWindow(request);
-    window->show();
-    return app.exec();
+    return RunGlossViewer(request);
 }

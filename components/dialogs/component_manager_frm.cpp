@@ -307,6 +307,7 @@ void ComponentManagerFrm::Button1Click() {
     const std::string name = ChosenName();
     const int16_t source = ChosenSource();
     if (ManagerState().View == 2) {
+        if (!FavouritesMayChange(false)) return;
         RemoveFavoriteComponent(name, source);
         ClearPreview();
         WriteFavoriteComponentsFile();
@@ -316,12 +317,37 @@ void ComponentManagerFrm::Button1Click() {
     AddComponentToFavorites(name, source, SortFavoriteComponents, WriteFavoriteComponentsFile);
 }
 
+bool FavouritesMayChange(bool adding) {
+    const std::string most = std::to_string(kMostFavoriteComponents);
+    if (IsFavouritesFileCut()) {
+        platform::MessageBox(
+            "Your favorites file holds more components than the favorites list can take, so "
+            "only the first " +
+                most +
+                " are listed.  The list cannot be changed: the file is "
+                "left as it is, so that none of the others is lost.  To change your favorites, "
+                "make the file shorter:\r\n" +
+                FavouritesFileReadLast(),
+            platform::ProgramName(), platform::Buttons::Ok, platform::Icon::Warning);
+        return false;
+    }
+    if (adding && IsFavoriteListFull()) {
+        platform::MessageBox("Your favorites list is full: it holds " + most +
+                                 " components.  Remove one "
+                                 "from the list before adding another.",
+                             platform::ProgramName(), platform::Buttons::Ok, platform::Icon::Warning);
+        return false;
+    }
+    return true;
+}
+
 void AddComponentToFavorites(const std::string& name, int16_t source, void (*sortFavorites)(),
                              void (*writeFavorites)()) {
     if (FindFavoriteComponent(name, source) != -1) {
         Plain("Component \"" + name + "\" is already included in your favorites list.  ");
         return;
     }
+    if (!FavouritesMayChange(true)) return;
     AddFavoriteComponent(name, source);
     sortFavorites();
     writeFavorites();

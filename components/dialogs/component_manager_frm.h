@@ -28,8 +28,13 @@ struct ManagerFindState {
 // last row found, and the found flag is set. When no later row has it, the box saying so (that no more
 // rows have it when the found flag was set) and the flag is cleared. The caller updates its buttons.
 void FindComponentInListbox(QListWidget* list, const std::string& findText, ManagerFindState* state);
-// Both programs' "Add to favorites": the box that the pair is already there, or the pair added, the
-// favourites sorted and written with the program's procedures and the box that it was added.
+// Both programs' managers, before a favourite is added (adding) or removed: true when the change may
+// be made; else false after a box that says why: the favourites file held more names than the list
+// can take, so writing the list would lose the others, or (adding) the list is full.
+bool FavouritesMayChange(bool adding);
+// Both programs' "Add to favorites": the box that the pair is already there, or (when the favourites
+// may change) the pair added, the favourites sorted and written with the program's procedures and the
+// box that it was added.
 void AddComponentToFavorites(const std::string& name, int16_t source, void (*sortFavorites)(),
                              void (*writeFavorites)());
 

@@ -301,15 +301,59 @@ TEST_F(ComponentFileTest, FavouritesLinesTakenApartAsTheyCome) {
     }
 }
 
-// The list holds kMostFavoriteComponents: a longer file is read only as far as that, a full list takes
-// no more, and a slot freed by a removal takes the next one.
-TEST_F(ComponentFileTest, FavouritesFileIsReadAsFarAsTheListGoes) {
+// A favourites file of `count` valid names C1, C2, ... after a line that names nothing.
+std::string FavouritesText(int count) {
     std::string text = "7 Skipped\r\n";
-    for (int k = 1; k <= kMostFavoriteComponents + 50; ++k) text += " 1 C" + std::to_string(k) + "\r\n";
-    WriteFileBytes(CustomFolder() + "FavoritePCBComponents.cfg", text);
+    for (int k = 1; k <= count; ++k) text += " 1 C" + std::to_string(k) + "\r\n";
+    return text;
+}
+
+// The list holds kMostFavoriteComponents: a longer file is read only as far as that and left as it is
+// by the writer, so that the names past the list are not lost; a file the list holds whole is written
+// back whole, a full list takes no more, and a slot freed by a removal takes the next one.
+TEST_F(ComponentFileTest, FavouritesFileIsReadAsFarAsTheListGoes) {
+    const std::string path = CustomFolder() + "FavoritePCBComponents.cfg";
+    const struct {
+        const char* name;
+        int count;
+        bool cut;
+    } cases[] = {
+        {"twice as many names as the list holds", 2 * kMostFavoriteComponents, true},
+        {"one name more than the list holds", kMostFavoriteComponents + 1, true},
+        {"as many as the list holds", kMostFavoriteComponents, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string text = FavouritesText(c.count);
+        WriteFileBytes(path, text);
+        ASSERT_EQ(ReadFavoriteComponentsFile(), 0);
+        EXPECT_EQ(FavoriteCapacity(), kMostFavoriteComponents);
+        EXPECT_EQ(FavoriteAt(kMostFavoriteComponents).Name, "C" + std::to_string(kMostFavoriteComponents));
+        EXPECT_EQ(IsFavouritesFileCut(), c.cut);
+        EXPECT_EQ(FavouritesFileReadLast(), path);
+        RemoveFavoriteComponent("C17", 1);
+        WriteFavoriteComponentsFile();
+        EXPECT_EQ(ReadFile(path) == text, c.cut) << "a file cut short on reading is never written over";
+    }
+    // A new reading, of a file the list holds or of text, starts without the mark.
+    WriteFileBytes(path, " 1 A\r\n");
     ASSERT_EQ(ReadFavoriteComponentsFile(), 0);
-    EXPECT_EQ(FavoriteCapacity(), kMostFavoriteComponents);
-    EXPECT_EQ(FavoriteAt(kMostFavoriteComponents).Name, "C" + std::to_string(kMostFavoriteComponents));
+    EXPECT_FALSE(IsFavouritesFileCut());
+    ReadFavoriteComponentsText(FavouritesText(kMostFavoriteComponents + 1));
+    EXPECT_TRUE(IsFavouritesFileCut());
+    EXPECT_EQ(FavouritesFileReadLast(), "");
+    // A file longer than the bytes read may hold names past them.
+    std::string longer;
+    while (longer.size() < (size_t{16} << 20)) longer += "x\n";
+    longer += " 1 Late\r\n";
+    WriteFileBytes(path, longer);
+    ASSERT_EQ(ReadFavoriteComponentsFile(), 0);
+    EXPECT_TRUE(IsFavouritesFileCut());
+    WriteFavoriteComponentsFile();
+    EXPECT_EQ(ReadFile(path), longer);
+
+    WriteFileBytes(path, FavouritesText(kMostFavoriteComponents));
+    ASSERT_EQ(ReadFavoriteComponentsFile(), 0);
     EXPECT_TRUE(IsFavoriteListFull());
     AddFavoriteComponent("Extra", 1);
     EXPECT_EQ(FindFavoriteComponent("Extra", 1), -1);

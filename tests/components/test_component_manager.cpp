@@ -174,6 +174,65 @@ TEST_F(ComponentManagerTest, FavouriteAddedTwiceIsWrittenOnce) {
     EXPECT_EQ(ReadFile(favourites), "");
 }
 
+// A favourites file of more names than the list holds is listed as far as the list goes; neither an
+// add nor a remove changes the list or writes the shorter list over the file, and each says why. A
+// file the list holds whole but fills refuses an add with its own box, and a remove is written.
+TEST_F(ComponentManagerTest, FavouritesFileLongerThanTheListIsNeverWrittenOver) {
+    SaveComponent(CustomComponentsFolder(), "Pair");
+    ReadCustomComponentNames();
+    const std::string favourites = CustomFolder() + "FavoritePCBComponents.cfg";
+    const std::string cut =
+        "Your favorites file holds more components than the favorites list can take, so only the "
+        "first 10000 are listed.  The list cannot be changed: the file is left as it is, so "
+        "that none of the others is lost.  To change your favorites, make the file shorter:\r\n" +
+        favourites;
+    const std::string full =
+        "Your favorites list is full: it holds 10000 components.  Remove one from the list before adding "
+        "another.";
+    const struct {
+        const char* name;
+        int count;
+        std::string addBox, removeBox;
+    } cases[] = {
+        {"twice as many names as the list holds", 2 * kMostFavoriteComponents, cut, cut},
+        {"as many as the list holds", kMostFavoriteComponents, full, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string text;
+        for (int k = 1; k <= c.count; ++k) text += " 0 C" + std::to_string(k) + "\r\n";
+        WriteFile(favourites, text);
+        ASSERT_EQ(ReadFavoriteComponentsFile(), 0);
+        boxes_->Clear();
+
+        ManagerState().View = 1;
+        ComponentManagerFrm manager;
+        manager.show();
+        manager.ComponentsLB()->setCurrentRow(0);
+        QTest::mouseClick(manager.Button1Btn(), Qt::LeftButton);
+        ASSERT_EQ(boxes_->Calls().size(), 1u);
+        EXPECT_EQ(boxes_->Calls()[0].text, c.addBox);
+        EXPECT_EQ(boxes_->Calls()[0].icon, platform::Icon::Warning);
+        EXPECT_EQ(FindFavoriteComponent("Pair", 1), -1);
+        EXPECT_EQ(ReadFile(favourites), text);
+
+        manager.SourceOfComponentsRB(2)->click();
+        ASSERT_EQ(manager.ComponentsLB()->count(), kMostFavoriteComponents);
+        manager.ComponentsLB()->setCurrentRow(0);
+        QTest::mouseClick(manager.Button1Btn(), Qt::LeftButton);
+        if (c.removeBox.empty()) {
+            EXPECT_EQ(boxes_->Calls().size(), 1u);
+            EXPECT_EQ(manager.ComponentsLB()->count(), kMostFavoriteComponents - 1);
+            EXPECT_EQ(ReadFile(favourites), text.substr(text.find('\n') + 1));
+        } else {
+            ASSERT_EQ(boxes_->Calls().size(), 2u);
+            EXPECT_EQ(boxes_->Calls()[1].text, c.removeBox);
+            EXPECT_EQ(manager.ComponentsLB()->count(), kMostFavoriteComponents);
+            EXPECT_EQ(ReadFile(favourites), text);
+        }
+    }
+}
+
 TEST_F(ComponentManagerTest, DeleteAsksWithCancelAsTheDefault) {
     const std::string path = SaveComponent(CustomComponentsFolder(), "Pair");
     ReadCustomComponentNames();

@@ -1,17 +1,22 @@
 // The help viewer opens inside the available area of its screen and not over the window that opened
 // it: beside it where it fits, else cascaded from it with the opener's title and menu bars in view;
-// centred without an opener. The rule as a plain function, then on the real window.
+// centred without an opener. A note that asked is never covered, and a viewer never lands on another
+// viewer's corner; help asked for a file a viewer shows goes into that viewer. The rules as plain
+// functions, then on the real windows.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QMainWindow>
 #include <QScreen>
+#include <QTextBrowser>
 
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "help_viewer/gloss_window.h"
+#include "help_viewer/viewer_host.h"
 #include "help_viewer/viewer_placement.h"
 
 namespace {
@@ -100,6 +105,93 @@ TEST(HelpViewerPlacement, BesideTheOpenerWhereItFitsElseCascadedAlwaysInsideTheA
     }
 }
 
+// A note that asked for help stays wholly in view: the viewer goes in the widest room beside, below or
+// above it, made smaller to fit there; only a note that leaves no room is cascaded over like a window.
+TEST(HelpViewerPlacement, ANoteThatAskedIsNeverCovered) {
+    const ViewerSize frame{768, 640};
+    const ViewerSize minimum{408, 340};
+    const ViewerRect wide{0, 0, 1400, 870};  // 1400 x 900 less a panel
+    const ViewerRect small{0, 0, 1024, 600};
+    const struct {
+        const char* name;
+        ViewerRect area;
+        ViewerRect note;
+        ViewerRect expected;
+        bool clear;  // of the note
+    } cases[] = {
+        {"room on the right at full size",
+         {0, 0, 1920, 1040},
+         {500, 300, 1000, 700},
+         {1000, 300, 1768, 940},
+         true},
+        {"the welcome note centred: narrower, on its right",
+         wide,
+         {425, 235, 975, 665},
+         {975, 230, 1400, 870},
+         true},
+        {"a note near the right edge: on its left", wide, {900, 100, 1380, 500}, {132, 100, 900, 740}, true},
+        {"a wide flat note: below it", wide, {100, 50, 1300, 300}, {100, 300, 868, 870}, true},
+        {"a wide note low on the screen: above it", wide, {100, 500, 1300, 860}, {100, 0, 868, 500}, true},
+        {"1024 x 600, a centred note: beside it below the minimum",
+         small,
+         {262, 80, 762, 520},
+         {762, 0, 1024, 600},
+         true},
+        {"a narrow room: a narrow viewer", small, {130, 0, 1000, 600}, {0, 0, 130, 600}, true},
+        {"no room of 100 pixels: cascaded like a window",
+         small,
+         {50, 0, 1000, 600},
+         {82, 64, 850, 600},
+         false},
+        {"a note filling the area: cascaded like a window", small, small, {32, 64, 800, 600}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ViewerRect place = PlaceHelpViewerBesideNote(c.area, c.note, frame, minimum);
+        EXPECT_EQ(Text(place), Text(c.expected));
+        EXPECT_GE(place.Left, c.area.Left);
+        EXPECT_GE(place.Top, c.area.Top);
+        EXPECT_LE(place.Right, c.area.Right);
+        EXPECT_LE(place.Bottom, c.area.Bottom);
+        EXPECT_EQ(!Overlaps(place, c.note), c.clear);
+    }
+}
+
+// A second viewer never lands on another's corner: it is cascaded from the one it would cover, and on
+// from the next, inside the area.
+TEST(HelpViewerPlacement, ASecondViewerIsCascadedOffTheOthersCorners) {
+    const ViewerSize minimum{408, 340};
+    const ViewerRect area{0, 0, 1400, 870};
+    const ViewerRect first{32, 64, 800, 704};
+    const struct {
+        const char* name;
+        ViewerRect area;
+        ViewerRect place;
+        std::vector<ViewerRect> others;
+        ViewerRect expected;
+    } cases[] = {
+        {"no other viewer", area, first, {}, first},
+        {"clear of the other's corner", area, first, {{500, 64, 1268, 704}}, first},
+        {"on the other's corner", area, first, {first}, {64, 128, 832, 768}},
+        {"a few pixels off it still counts", area, {40, 70, 808, 710}, {first}, {64, 128, 832, 768}},
+        {"on one, then on the next", area, first, {first, {64, 128, 832, 768}}, {96, 192, 864, 832}},
+        {"at the area's bottom right: moved in and shorter",
+         {0, 0, 1024, 600},
+         {256, 64, 1024, 600},
+         {{256, 64, 1024, 600}},
+         {256, 128, 1024, 600}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ViewerRect place = CascadeFromOtherViewers(c.place, c.others, c.area, minimum);
+        EXPECT_EQ(Text(place), Text(c.expected));
+        EXPECT_LE(place.Right, c.area.Right);
+        EXPECT_LE(place.Bottom, c.area.Bottom);
+        for (const ViewerRect& other : c.others)
+            EXPECT_FALSE(place.Left == other.Left && place.Top == other.Top) << Text(other);
+    }
+}
+
 // The window the viewer program shows: inside the available area of the tests' screen and clear of
 // the opener named on its command line.
 TEST(HelpViewerPlacement, TheViewerWindowOpensBesideTheOpenerNamedOnItsCommandLine) {
@@ -114,6 +206,11 @@ TEST(HelpViewerPlacement, TheViewerWindowOpensBesideTheOpenerNamedOnItsCommandLi
          {"-I", "contents", "-G", QString("%1,0,400,300").arg(area.right() + 1 - 400).toStdString(),
           "/no/such/help.hlp"},
          QRect(area.right() + 1 - 400, 0, 400, 300)},
+        {"a note in the middle of the screen",
+         {"-D",
+          QString("%1,%2,300,200").arg(area.center().x() - 150).arg(area.center().y() - 100).toStdString(),
+          "/no/such/help.hlp"},
+         QRect(area.center().x() - 150, area.center().y() - 100, 300, 200)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -123,7 +220,7 @@ TEST(HelpViewerPlacement, TheViewerWindowOpensBesideTheOpenerNamedOnItsCommandLi
         EXPECT_TRUE(area.contains(frame))
             << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height();
         EXPECT_FALSE(frame.intersects(c.opener));
-        EXPECT_GE(window->width(), 400);
+        EXPECT_GE(window->width(), 200);
     }
 }
 
@@ -133,6 +230,7 @@ TEST(GlossArguments, TheOpenersFrameIsReadOrIgnoredWhenItIsNotOne) {
         std::vector<std::string> args;
         std::optional<ViewerRect> opener;
         std::string topic, file;
+        bool note = false;
     } rows[] = {
         {"frame", {"-G", "10,20,300,400", "/p/a.hlp"}, ViewerRect{10, 20, 310, 420}, "", "/p/a.hlp"},
         {"topic then frame",
@@ -145,7 +243,14 @@ TEST(GlossArguments, TheOpenersFrameIsReadOrIgnoredWhenItIsNotOne) {
          ViewerRect{0, 0, 1, 1},
          "T",
          "/p/a.hlp"},
+        {"a note's frame",
+         {"-I", "T", "-D", "10,20,300,400", "/p/a.hlp"},
+         ViewerRect{10, 20, 310, 420},
+         "T",
+         "/p/a.hlp",
+         true},
         {"three numbers", {"-G", "1,2,3", "/p/a.hlp"}, std::nullopt, "", "/p/a.hlp"},
+        {"a note's frame that is none", {"-D", "1,2,3", "/p/a.hlp"}, std::nullopt, "", "/p/a.hlp"},
         {"no width", {"-G", "1,2,0,4", "/p/a.hlp"}, std::nullopt, "", "/p/a.hlp"},
         {"not numbers", {"-G", "a,b,c,d", "/p/a.hlp"}, std::nullopt, "", "/p/a.hlp"},
         {"too large", {"-G", "1,2,3,99999999999", "/p/a.hlp"}, std::nullopt, "", "/p/a.hlp"},
@@ -157,11 +262,46 @@ TEST(GlossArguments, TheOpenersFrameIsReadOrIgnoredWhenItIsNotOne) {
         EXPECT_TRUE(r.valid);
         EXPECT_EQ(r.topic, row.topic);
         EXPECT_EQ(r.file, row.file);
+        EXPECT_EQ(r.openerIsNote, row.note);
         ASSERT_EQ(r.opener.has_value(), row.opener.has_value());
         if (row.opener) {
             EXPECT_EQ(Text(*r.opener), Text(*row.opener));
         }
+        // What the request turns back into asks for the same.
+        const GlossRequest again = ParseGlossArguments(GlossArguments(r));
+        EXPECT_EQ(again.topic, r.topic);
+        EXPECT_EQ(again.file, r.file);
+        EXPECT_EQ(again.openerIsNote, r.openerIsNote);
+        EXPECT_EQ(again.opener.has_value(), r.opener.has_value());
+        if (r.opener) {
+            EXPECT_EQ(Text(*again.opener), Text(*r.opener));
+        }
     }
+}
+
+// The viewers' process: a second topic of a file shown goes into its window, raised; another file
+// opens a window that does not stand on the first one's corner.
+TEST(HelpViewerHost, ASecondRequestGoesIntoTheViewerOfItsFileOrIsCascaded) {
+    const std::string manual = std::string(TEST_SOURCE_DIR) + "/help/Tracemill.hlp";
+    const std::string primer = std::string(TEST_SOURCE_DIR) + "/help/TracemillPrimer.hlp";
+    QMainWindow* first = ShowGlossRequest(ParseGlossArguments({"-G", "0,0,800,600", manual}));
+    ASSERT_NE(first, nullptr);
+    QMainWindow* again =
+        ShowGlossRequest(ParseGlossArguments({"-I", "FilledPlanes", "-G", "0,0,800,600", manual}));
+    EXPECT_EQ(again, first);
+    EXPECT_EQ(GlossBrowser(first)->source().fragment(), "FilledPlanes");
+    QMainWindow* other = ShowGlossRequest(ParseGlossArguments({"-G", "0,0,800,600", primer}));
+    ASSERT_NE(other, first);
+    EXPECT_NE(other->frameGeometry().topLeft(), first->frameGeometry().topLeft());
+    EXPECT_GE((other->frameGeometry().topLeft() - first->frameGeometry().topLeft()).manhattanLength(),
+              kCascadeStep.Width / 2);
+    // A window closed is not gone into again.
+    first->close();
+    QApplication::processEvents();
+    QMainWindow* reopened = ShowGlossRequest(ParseGlossArguments({manual}));
+    EXPECT_TRUE(reopened->isVisible());
+    reopened->close();
+    other->close();
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QTextBrowser>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
@@ -158,6 +159,10 @@ TEST(GlossreaderProgram, StartsOffscreenOnAHelpFileAndRefusesNoArguments) {
     QProcess viewer;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("QT_QPA_PLATFORM", "offscreen");
+    // A runtime folder of its own: a viewer already up for this user would take the request over.
+    QTemporaryDir runtime;
+    ASSERT_TRUE(runtime.isValid());
+    env.insert("XDG_RUNTIME_DIR", runtime.path());
     viewer.setProcessEnvironment(env);
     viewer.start(GLOSSREADER_PATH, {"-I", "FilledPlanes", QString(TEST_SOURCE_DIR) + "/help/Tracemill.hlp"});
     ASSERT_TRUE(viewer.waitForStarted(5000));
@@ -192,6 +197,12 @@ class NotesTest : public HelpViewerTest {
     static void Tick(QDialog* form) {
         form->findChild<QCheckBox*>("DontShowAgainCB")->setChecked(true);
     }
+    // The frame as the viewer is given it: "left,top,width,height".
+    static std::string FrameText(QDialog* form) {
+        const QRect f = form->frameGeometry();
+        return std::to_string(f.x()) + "," + std::to_string(f.y()) + "," + std::to_string(f.width()) + "," +
+               std::to_string(f.height());
+    }
 };
 
 TEST_F(NotesTest, AboutShowsTheVersion) {
@@ -213,15 +224,20 @@ TEST_F(NotesTest, TheWelcomeNotesHelpButtonsKeepItOpenAndItsBoxIsSavedOnlyWhenTi
         folder.pop_back();
         EXPECT_EQ(welcome.findChild<QLabel*>("SampleFilesTxt")->text().toStdString(), folder);
     }
-    RunModal<WelcomeFrm>([](QDialog* form) {
+    // The viewer is told the note's frame, to leave the note in view.
+    std::string noteFrame;
+    RunModal<WelcomeFrm>([&noteFrame](QDialog* form) {
+        noteFrame = FrameText(form);
         Click(form, "QuickStartGuideBtn");
         Click(form, "LayoutadviceBtn");
         EXPECT_TRUE(form->isVisible());
         Click(form, "OKBtn");
     });
     ASSERT_EQ(g_starts.size(), 2u);
-    EXPECT_EQ(g_starts[0].args, (std::vector<std::string>{GetProgramDirectory() + kHelpQuickStart}));
-    EXPECT_EQ(g_starts[1].args, (std::vector<std::string>{GetProgramDirectory() + kHelpDesignTips}));
+    EXPECT_EQ(g_starts[0].args,
+              (std::vector<std::string>{"-D", noteFrame, GetProgramDirectory() + kHelpQuickStart}));
+    EXPECT_EQ(g_starts[1].args,
+              (std::vector<std::string>{"-D", noteFrame, GetProgramDirectory() + kHelpDesignTips}));
     EXPECT_EQ(Stored("DontShowAgainWelcomeDlg"), "True");  // left as the fixture stored it
 
     Store("DontShowAgainWelcomeDlg", "False");
@@ -241,14 +257,16 @@ TEST_F(NotesTest, TheFilledPlaneNoteOpensItsTopicAndRemembersTheBox) {
         note.show();
         ExpectNoClippedText(&note);
     }
-    RunModal<FilledPlaneWarningFrm>([](QDialog* form) {
+    std::string noteFrame;
+    RunModal<FilledPlaneWarningFrm>([&noteFrame](QDialog* form) {
+        noteFrame = FrameText(form);
         Click(form, "QuickStartGuideBtn");
         EXPECT_TRUE(form->isVisible());
         Click(form, "OKBtn");
     });
     ASSERT_EQ(g_starts.size(), 1u);
-    EXPECT_EQ(g_starts[0].args,
-              (std::vector<std::string>{"-I", "FilledPlanes", GetProgramDirectory() + kHelpManual}));
+    EXPECT_EQ(g_starts[0].args, (std::vector<std::string>{"-I", "FilledPlanes", "-D", noteFrame,
+                                                          GetProgramDirectory() + kHelpManual}));
     EXPECT_EQ(Stored("DontShowAgainFilledPlaneInfo"), "False");
     RunModal<FilledPlaneWarningFrm>([](QDialog* form) {
         Tick(form);

@@ -12,9 +12,11 @@
 #include <QRect>
 #include <QStringList>
 #include <QThread>
+#include <algorithm>
 #include <filesystem>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/support/file_bytes.h"
@@ -97,11 +99,14 @@ class ProgramRunTest : public ::testing::Test {
 
     // Starts the executable with the arguments, waits for it to end and reads the probe's report. The
     // probe starts a trigger (a menu item's name) once the window is up, when one is given.
+    // More of the probe's settings (PROGRAM_PROBE_CLICK, PROGRAM_PROBE_QUIET_MS) go in `probe`.
     ProgramRun RunProgram(const std::string& executable, const std::vector<std::string>& arguments,
-                   const std::string& trigger = "") {
+                          const std::string& trigger = "",
+                          const std::vector<std::pair<QString, QString>>& probe = {}) {
         fs::remove(Report());
         QProcessEnvironment env = FreshAccount();
         if (!trigger.empty()) env.insert("PROGRAM_PROBE_TRIGGER", QString::fromStdString(trigger));
+        for (const auto& [name, value] : probe) env.insert(name, value);
         QProcess process;
         process.setProcessEnvironment(env);
         process.setWorkingDirectory(QString::fromStdString(Home()));
@@ -319,6 +324,82 @@ TEST_F(ProgramRunTest, GlossreaderShowsEachHelpFileAndClosesCleanly) {
 TEST_F(ProgramRunTest, HelpFromEachProgramOpensTheViewerOnItsOwnHelpFile) {
     ExpectHelpOpensTheViewer(TRACEMILL_EXE, "tracemill", "Tracemill.hlp");
     ExpectHelpOpensTheViewer(WIREMILL_EXE, "wiremill", "Wiremill.hlp");
+}
+
+// The welcome note's guide button, clicked in the shipped program on a fresh account, starts the viewer
+// with the note's frame, and the viewer leaves the whole note, its buttons with it, in view.
+TEST_F(ProgramRunTest, HelpFromTheWelcomeNoteNeverCoversTheNote) {
+    const struct {
+        const char* program;
+        std::string executable, helpFile;
+    } cases[] = {{"tracemill", TRACEMILL_EXE, "TracemillPrimer.hlp"},
+                 {"wiremill", WIREMILL_EXE, "WiremillPrimer.hlp"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.program);
+        ProgramRun run = RunProgram(c.executable, {}, "", {{"PROGRAM_PROBE_CLICK", "QuickStartGuideBtn"}});
+        ExpectClosedCleanly(run, c.program);
+        const std::vector<ProbeLine> clicks = Lines(run, c.program, "click");
+        ASSERT_EQ(clicks.size(), 1u) << run.reportText;
+        EXPECT_EQ(clicks[0].fields.at(0), "WelcomeFrm");
+        const std::string noteFrame = clicks[0].fields.at(2);
+        ASSERT_TRUE(WaitForReport(&run, "glossreader", "close")) << run.reportText;
+        const std::vector<ProbeLine> starts = Lines(run, "glossreader", "start");
+        ASSERT_EQ(starts.size(), 1u) << run.reportText;
+        EXPECT_EQ(starts[0].fields,
+                  (std::vector<std::string>{"-D", noteFrame, Folder(c.executable) + c.helpFile}));
+        const std::vector<ProbeLine> viewer = Lines(run, "glossreader", "window");
+        ASSERT_EQ(viewer.size(), 1u) << run.reportText;
+        const QRect frame = Frame(viewer[0].fields.at(1));
+        const QRect area = Frame(viewer[0].fields.at(2));
+        const QRect note = Frame(noteFrame);
+        EXPECT_TRUE(area.contains(frame)) << run.reportText;
+        EXPECT_FALSE(frame.intersects(note)) << run.reportText;
+    }
+}
+
+// Viewers started one after another by the same user: a second topic of the file shown goes into the
+// first viewer's window and its viewer ends at once; another file opens a second window of the first
+// viewer, off the first window's corner.
+TEST_F(ProgramRunTest, ASecondViewerHandsItsRequestToTheFirst) {
+    const std::string folder = Folder(TRACEMILL_EXE);
+    fs::remove(Report());
+    QProcessEnvironment env = FreshAccount();
+    env.insert("PROGRAM_PROBE_QUIET_MS", "6000");
+    const auto start = [&](QProcess* p, const std::vector<std::string>& args) {
+        QStringList list;
+        for (const std::string& a : args) list << QString::fromStdString(a);
+        p->setProcessEnvironment(env);
+        p->start(GLOSSREADER_EXE, list);
+        return p->waitForStarted();
+    };
+    QProcess first, sameFile, otherFile;
+    ASSERT_TRUE(start(&first, {"-G", "0,0,800,600", folder + "Tracemill.hlp"}));
+    ProgramRun run;
+    ASSERT_TRUE(WaitForReport(&run, "glossreader", "start"));
+    // The first viewer listens once its socket is in the runtime folder.
+    const std::string socket = folder_.File("runtime") + "/glossreader-viewers";
+    for (int wait = 0; wait < 100 && !fs::exists(socket); ++wait) QThread::msleep(100);
+    ASSERT_TRUE(fs::exists(socket));
+    ASSERT_TRUE(start(&sameFile, {"-I", "FilledPlanes", "-G", "0,0,800,600", folder + "Tracemill.hlp"}));
+    EXPECT_TRUE(sameFile.waitForFinished(kRunTimeoutMs));
+    EXPECT_EQ(sameFile.exitCode(), 0);
+    ASSERT_TRUE(start(&otherFile, {"-G", "0,0,800,600", folder + "TracemillPrimer.hlp"}));
+    EXPECT_TRUE(otherFile.waitForFinished(kRunTimeoutMs));
+    EXPECT_EQ(otherFile.exitCode(), 0);
+    EXPECT_EQ(first.state(), QProcess::Running);
+    EXPECT_TRUE(first.waitForFinished(kRunTimeoutMs)) << "the probe closes both windows";
+    EXPECT_EQ(first.exitCode(), 0);
+    ReadReport(&run);
+    EXPECT_EQ(Lines(run, "glossreader", "start").size(), 3u) << run.reportText;
+    const std::vector<ProbeLine> windows = Lines(run, "glossreader", "window");
+    ASSERT_EQ(windows.size(), 2u) << run.reportText;
+    std::vector<std::string> titles{windows[0].fields.at(0), windows[1].fields.at(0)};
+    std::sort(titles.begin(), titles.end());
+    EXPECT_EQ(titles, (std::vector<std::string>{"Quick Start Guide - Glossreader",
+                                                "Tracemill Users Manual - Glossreader"}));
+    const QRect a = Frame(windows[0].fields.at(1));
+    const QRect b = Frame(windows[1].fields.at(1));
+    EXPECT_GE((b.topLeft() - a.topLeft()).manhattanLength(), 16) << run.reportText;
 }
 
 }  // namespace

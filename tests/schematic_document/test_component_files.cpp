@@ -345,17 +345,22 @@ TEST_F(ComponentFiles, FavouritesFileLines) {
     EXPECT_EQ(FavoriteCapacity(), 0);
 }
 
-// The file is read only as far as the favourites list goes, and holds no more than a line while it is
-// read however large it is (the peak of a child process that reads 16 MB of one-character lines).
+// The file is read only as far as the favourites list goes, is then never written over with the
+// shorter list, and holds no more than a line while it is read however large it is (the peak of a
+// child process that reads 16 MB of one-character lines).
 TEST_F(ComponentFiles, FavouritesFileIsReadAsFarAsTheListGoes) {
     std::string text = " 5 Skipped\r\n";
-    for (int k = 1; k <= kMostFavoriteComponents + 50; ++k) text += "x C" + std::to_string(k) + "\r\n";
+    for (int k = 1; k <= 2 * kMostFavoriteComponents; ++k) text += "x C" + std::to_string(k) + "\r\n";
     WriteFileBytes(folder_.File("FavoriteSchComponents.cfg"), text);
     ASSERT_EQ(ReadFavoriteComponentsFile(), 0);
     EXPECT_EQ(FavoriteCapacity(), kMostFavoriteComponents);
     EXPECT_EQ(FavoriteAt(1).Name, "C1");
     EXPECT_EQ(FavoriteAt(kMostFavoriteComponents).Name, "C" + std::to_string(kMostFavoriteComponents));
     EXPECT_EQ(FavoriteAt(kMostFavoriteComponents).Source, 0);
+    EXPECT_TRUE(IsFavouritesFileCut());
+    RemoveFavoriteComponent("C1", 0);
+    WriteFavoriteComponentsFile();
+    EXPECT_EQ(ReadFileBytes(folder_.File("FavoriteSchComponents.cfg")), text);
 
     std::string ones;
     while (ones.size() < (size_t{16} << 20)) ones += "x\n";

@@ -197,6 +197,36 @@ TEST_F(ComponentManagerTest, FavouritesAreAddedOnceAndRemovedInTheFile) {
     EXPECT_EQ(boxes_.Calls().size(), 3u) << "removing asks nothing";
 }
 
+// A favourites file of more names than the list holds: an add or a remove says why the list cannot
+// change, and the file keeps every name.
+TEST_F(ComponentManagerTest, FavouritesFileLongerThanTheListIsNeverWrittenOver) {
+    SaveComponent(1, "Amp");
+    ReadNameLists();
+    std::string text;
+    for (int k = 1; k <= 2 * kMostFavoriteComponents; ++k) text += " 3 C" + std::to_string(k) + "\r\n";
+    WriteFile(FavouritesFile(), text);
+    ASSERT_EQ(ReadFavoriteComponentsFile(), 0);
+    ComponentManagerFrm m(frame_.get());
+    m.show();
+    m.SourceOfComponentsRB(1)->click();
+    Choose(m, "Amp");
+    QTest::mouseClick(m.Button1Btn(), Qt::LeftButton);
+    m.SourceOfComponentsRB(4)->click();
+    ASSERT_EQ(m.ComponentsLB()->count(), kMostFavoriteComponents);
+    Choose(m, "C5");
+    QTest::mouseClick(m.Button1Btn(), Qt::LeftButton);
+    EXPECT_EQ(m.ComponentsLB()->count(), kMostFavoriteComponents);
+    ASSERT_EQ(boxes_.Calls().size(), 2u);
+    for (const auto& box : boxes_.Calls()) {
+        EXPECT_EQ(box.title, "Wiremill");
+        EXPECT_EQ(box.icon, platform::Icon::Warning);
+        EXPECT_NE(box.text.find("more components than the favorites list can take"), std::string::npos)
+            << box.text;
+        EXPECT_NE(box.text.find(FavouritesFile()), std::string::npos) << box.text;
+    }
+    EXPECT_EQ(ReadFile(FavouritesFile()), text);
+}
+
 TEST_F(ComponentManagerTest, InsertPlacesTheTurnedComponentOnTheGridAtTheViewCentreAsOneUndoStep) {
     SaveComponent(1, "Amp");
     ReadNameLists();

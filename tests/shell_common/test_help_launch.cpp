@@ -1,8 +1,9 @@
 // The help viewer is started with the help file, the topic and the frame of the window that asked
-// for the help, so that it opens beside that window.
+// for the help, so that it opens beside that window (and clear of it when it is a dialog or note).
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDialog>
 #include <QMainWindow>
 #include <QTest>
 
@@ -26,6 +27,10 @@ TEST(HelpLaunch, ArgumentsNameTheTopicAndTheOpenersFrameBeforeTheFile) {
         {"file only", "", std::nullopt, {folder + "Tracemill.hlp"}},
         {"topic", "FilledPlanes", std::nullopt, {"-I", "FilledPlanes", folder + "Tracemill.hlp"}},
         {"opener", "", HelpOpener{456, 170, 1008, 740}, {"-G", "456,170,1008,740", folder + "Tracemill.hlp"}},
+        {"a note as the opener",
+         "FilledPlanes",
+         HelpOpener{500, 300, 420, 260, true},
+         {"-I", "FilledPlanes", "-D", "500,300,420,260", folder + "Tracemill.hlp"}},
         {"topic and an opener on a screen left of the first",
          "FilledPlanes",
          HelpOpener{-1280, -8, 1024, 600},
@@ -57,6 +62,21 @@ TEST(HelpLaunch, TheActiveWindowIsTheOpener) {
     EXPECT_EQ(g_args[0], "-G");
     EXPECT_EQ(g_args[1], std::to_string(frame.x()) + "," + std::to_string(frame.y()) + "," +
                              std::to_string(frame.width()) + "," + std::to_string(frame.height()));
+
+    // A dialog over the window asks as a note: the viewer is told to leave it in view.
+    QDialog note(&window);
+    note.setGeometry(300, 260, 300, 200);
+    note.show();
+    note.activateWindow();
+    // A dialog counts as active while its parent is; the help asks which window has the focus.
+    for (int wait = 0; wait < 200 && QApplication::activeWindow() != &note; ++wait) QTest::qWait(10);
+    ASSERT_EQ(QApplication::activeWindow(), &note);
+    const QRect noteFrame = note.frameGeometry();
+    ShowHelpFile("Tracemill.hlp", "");
+    ASSERT_EQ(g_args.size(), 3u);
+    EXPECT_EQ(g_args[0], "-D");
+    EXPECT_EQ(g_args[1], std::to_string(noteFrame.x()) + "," + std::to_string(noteFrame.y()) + "," +
+                             std::to_string(noteFrame.width()) + "," + std::to_string(noteFrame.height()));
     SetHelpLaunchHooksForTests({});
 }
 

@@ -3,6 +3,8 @@
 // PROGRAM_PROBE_REPORT names a report file; the programs themselves know nothing of it.
 //
 // Every 100 ms, inside whichever event loop runs (the program's or a modal box's), the probe
+//   - when the modal box on top holds a button named by PROGRAM_PROBE_CLICK, clicks it once first,
+//     reported as "click<TAB>box objectName<TAB>button<TAB>box frame";
 //   - answers the modal box on top, if any, by rejecting it (Escape), and reports it as
 //     "box<TAB>objectName<TAB>title<TAB>text";
 //   - once the main window has been shown and nothing happened for a second, triggers the menu item
@@ -10,10 +12,15 @@
 //   - after a further quiet second reports "window<TAB>title<TAB>frame<TAB>area" (the window's frame
 //     and its screen's available area, each "left,top,width,height") and closes the main window as the
 //     window's close button does, reporting "close<TAB>accepted" or "close<TAB>refused" (a refused
-//     close ends the program with exit code 3, so that a test never waits for nothing).
+//     close ends the program with exit code 3, so that a test never waits for nothing); a program that
+//     shows more main windows (the help viewer) has each reported and closed in turn, a quiet
+//     second apart.
+// PROGRAM_PROBE_QUIET_MS sets the quiet time (1000 ms without it), for a test that starts other
+// programs which must find this one still up.
 // At start it reports "start<TAB>argument...". Every line begins with the program's name without its
-// folder and a tab. Lines are appended whole, so that a program the probed one starts (the help viewer) reports into the
-// same file.
+// folder and a tab. Lines are appended whole, so that a program the probed one starts (the help viewer)
+// reports into the same file.
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QCoreApplication>
@@ -21,6 +28,7 @@
 #include <QFileInfo>
 #include <QMainWindow>
 #include <QMessageBox>
+#include <QPointer>
 #include <QRect>
 #include <QScreen>
 #include <QTimer>
@@ -39,6 +47,9 @@ struct ProbeState {
     std::string report;
     QString program;
     std::string trigger;
+    QString click;
+    QPointer<QWidget> clicked;
+    int quietTicks = kQuietTicks;
     int quiet = 0;
     bool triggered = false;
     bool closing = false;
@@ -82,16 +93,32 @@ void AnswerBox(QWidget* box) {
     }
 }
 
+QString FrameText(const QRect& r) {
+    return QStringLiteral("%1,%2,%3,%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+}
+
+// Clicks the named button of the box once; true when it did.
+bool ClickInBox(QWidget* box) {
+    ProbeState& s = State();
+    if (s.click.isEmpty() || s.clicked == box) return false;
+    auto* button = box->findChild<QAbstractButton*>(s.click);
+    if (button == nullptr || !button->isVisible()) return false;
+    s.clicked = box;
+    Report({"click", box->objectName(), s.click, FrameText(box->frameGeometry())});
+    button->click();
+    return true;
+}
+
 void Tick() {
     ProbeState& s = State();
     if (QWidget* box = QApplication::activeModalWidget()) {
         s.quiet = 0;
-        AnswerBox(box);
+        if (!ClickInBox(box)) AnswerBox(box);
         return;
     }
     QMainWindow* main = ShownMainWindow();
     if (main == nullptr || s.closing) return;
-    if (++s.quiet < kQuietTicks) return;
+    if (++s.quiet < s.quietTicks) return;
     s.quiet = 0;
     if (!s.trigger.empty() && !s.triggered) {
         s.triggered = true;
@@ -100,15 +127,13 @@ void Tick() {
         if (item != nullptr) item->trigger();
         return;
     }
-    s.closing = true;
-    const auto text = [](const QRect& r) {
-        return QStringLiteral("%1,%2,%3,%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
-    };
     const QScreen* screen = main->screen();
-    Report({"window", OneLine(main->windowTitle()), text(main->frameGeometry()),
-            screen != nullptr ? text(screen->availableGeometry()) : QString()});
+    Report({"window", OneLine(main->windowTitle()), FrameText(main->frameGeometry()),
+            screen != nullptr ? FrameText(screen->availableGeometry()) : QString()});
     const bool closed = main->close();
     Report({"close", closed ? "accepted" : "refused"});
+    // The next main window, if the program shows another, a quiet time later.
+    s.closing = !closed || ShownMainWindow() == nullptr;
     if (!closed) QCoreApplication::exit(3);
 }
 
@@ -119,6 +144,9 @@ void StartProbe() {
     s.report = report;
     const char* trigger = std::getenv("PROGRAM_PROBE_TRIGGER");
     s.trigger = trigger != nullptr ? trigger : "";
+    s.click = QString::fromLocal8Bit(qgetenv("PROGRAM_PROBE_CLICK"));
+    if (const int ms = qEnvironmentVariableIntValue("PROGRAM_PROBE_QUIET_MS"); ms > 0)
+        s.quietTicks = ms / kTickMs;
     // A program the probed one starts reports its start, but is not asked to trigger anything.
     unsetenv("PROGRAM_PROBE_TRIGGER");
     QStringList start{"start"};
