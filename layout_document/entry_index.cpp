@@ -58,6 +58,15 @@ struct EntryIndex {
 
 EntryIndex g_index;
 
+// The rows marked while a walk that changes the table watches them (StartLayoutChangeJournal).
+struct ChangeJournal {
+    bool On = false;
+    bool All = false;
+    std::vector<int32_t> Rows;
+};
+
+ChangeJournal g_journal;
+
 // The two rectangles have a common part that is not empty: !IsRectEmpty(IntersectRects(a, b)), worked
 // out in place as every candidate of every search asks it.
 inline bool Meets(const Rect& a, const Rect& b) {
@@ -241,6 +250,7 @@ Rect SearchExtent(const LayoutEntry& row) {
 }
 
 void MarkLayoutEntryChanged(int32_t index) {
+    if (g_journal.On && index >= 1) g_journal.Rows.push_back(index);
     if (g_index.AllMarked || index < 1) return;
     const auto at = static_cast<size_t>(index);
     if (at >= g_index.Marked.size()) g_index.Marked.resize(std::max(at + 1, g_index.Marked.size() * 2), 0);
@@ -252,6 +262,7 @@ void MarkLayoutEntryChanged(int32_t index) {
 }
 
 void MarkAllLayoutEntriesChanged() {
+    if (g_journal.On) g_journal.All = true;
     if (g_index.AllMarked) return;
     g_index.AllMarked = true;
     g_index.MarkedList.clear();
@@ -298,6 +309,24 @@ void FindPadEntriesNear(Point pointMils, int32_t reach, std::vector<int32_t>* en
     g_index.PackedPads.ForEachOnce(around, within, take);
     g_index.Pads.ForEachOnce(around, within, take);
     Ascending(entries);
+}
+
+void StartLayoutChangeJournal() {
+    g_journal.On = true;
+    g_journal.All = false;
+    g_journal.Rows.clear();
+}
+
+void StopLayoutChangeJournal() {
+    g_journal = ChangeJournal{};
+}
+
+bool TakeLayoutChanges(std::vector<int32_t>* entries) {
+    entries->swap(g_journal.Rows);
+    g_journal.Rows.clear();
+    const bool known = !g_journal.All;
+    g_journal.All = false;
+    return known;
 }
 
 void SetEntryIndexBypassed(bool bypassed) {

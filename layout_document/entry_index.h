@@ -34,6 +34,15 @@ void FindEntriesAtPoint(Point point, std::vector<int32_t>* entries);
 // The pad rows whose position in mils lies within reach of the point on both axes; ascending.
 void FindPadEntriesNear(Point pointMils, int32_t reach, std::vector<int32_t>* entries);
 
+// The rows the table marks from now on, for a walk over the rows of an area that changes the table on
+// the way and must look again only at the rows it changed (instead of searching the area again).
+void StartLayoutChangeJournal();
+void StopLayoutChangeJournal();
+// Hands out the rows marked since the start or the last call (repeats possible), and forgets them;
+// false when the whole table was marked meanwhile (a clear, a read, a rescale), so that every row may
+// have changed and the caller searches again.
+bool TakeLayoutChanges(std::vector<int32_t>* entries);
+
 // With the index bypassed every search hands out all rows of the table in order: the plain scan the
 // index has to agree with, kept for the tests that compare the two.
 void SetEntryIndexBypassed(bool bypassed);
