@@ -58,6 +58,15 @@ struct EntryIndex {
 
 EntryIndex g_index;
 
+// The rows marked while a walk that changes the table watches them (StartLayoutChangeJournal).
+struct ChangeJournal {
+    bool On = false;
+    bool All = false;
+    std::vector<int32_t> Rows;
+};
+
+ChangeJournal g_journal;
+
 // The two rectangles have a common part that is not empty: !IsRectEmpty(IntersectRects(a, b)), worked
 // out in place as every candidate of every search asks it.
 inline bool Meets(const Rect& a, const Rect& b) {
@@ -93,12 +102,16 @@ void RemoveSpanning(IndexedRow& indexed) {
     indexed.SpanningSlot = -1;
 }
 
-// Where the index keeps a row, from the table.
-Place PlaceOf(const LayoutEntry& row) {
+// Where the index keeps a row with that extent (SearchExtent), from the table.
+Place PlaceOf(const LayoutEntry& row, const Rect& extent) {
     if (row.Kind == ItemKind::Free) return Place::None;
     if (row.Kind == ItemKind::BoardEdge) return Place::Spanning;
-    if (IsRectEmpty(row.ItemRect)) return Place::None;
-    return g_index.Rects.CellCount(row.ItemRect) > kMaxCellsPerRow ? Place::Spanning : Place::Grid;
+    if (IsRectEmpty(extent)) return Place::None;
+    return g_index.Rects.CellCount(extent) > kMaxCellsPerRow ? Place::Spanning : Place::Grid;
+}
+
+bool SameRect(const Rect& a, const Rect& b) {
+    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
 }
 
 // The position of a pad row in mils; false for any other row.
@@ -132,25 +145,23 @@ void Refresh(int32_t entry) {
     IndexedRow& indexed = g_index.Rows[static_cast<size_t>(entry)];
     const LayoutEntry& row = LayoutEntryAt(entry);
 
-    const Place at = PlaceOf(row);
-    const bool sameRect =
-        indexed.ItemRect.left == row.ItemRect.left && indexed.ItemRect.top == row.ItemRect.top &&
-        indexed.ItemRect.right == row.ItemRect.right && indexed.ItemRect.bottom == row.ItemRect.bottom;
-    if (at != indexed.At || (at != Place::None && !sameRect)) {
+    const Rect extent = SearchExtent(row);
+    const Place at = PlaceOf(row, extent);
+    if (at != indexed.At || (at != Place::None && !SameRect(indexed.ItemRect, extent))) {
         if (indexed.At == Place::Grid && IsPacked(entry, kRectPacked)) {
             Unpack(entry, kRectPacked, indexed.ItemRect);
         } else if (indexed.At == Place::Grid) {
             g_index.Rects.Remove(entry, indexed.ItemRect);
         }
         if (indexed.At == Place::Spanning) RemoveSpanning(indexed);
-        if (at == Place::Grid) g_index.Rects.Add(entry, row.ItemRect);
+        if (at == Place::Grid) g_index.Rects.Add(entry, extent);
         if (at == Place::Spanning) {
             indexed.SpanningSlot = static_cast<int32_t>(g_index.Spanning.size());
             g_index.Spanning.push_back(entry);
         }
         indexed.At = at;
     }
-    indexed.ItemRect = row.ItemRect;
+    indexed.ItemRect = extent;
     indexed.IsBoardEdge = row.Kind == ItemKind::BoardEdge;
 
     Point padAt;
@@ -180,12 +191,12 @@ void Rebuild() {
     for (int32_t i = 1; i <= highest; ++i) {
         IndexedRow& indexed = g_index.Rows[static_cast<size_t>(i)];
         const LayoutEntry& row = LayoutEntryAt(i);
-        indexed.At = PlaceOf(row);
-        indexed.ItemRect = row.ItemRect;
+        indexed.ItemRect = SearchExtent(row);
+        indexed.At = PlaceOf(row, indexed.ItemRect);
         indexed.IsBoardEdge = row.Kind == ItemKind::BoardEdge;
         if (indexed.At == Place::Grid) {
             g_index.Packed[static_cast<size_t>(i)] |= kRectPacked;
-            gridRows.push_back(CellRow{i, row.ItemRect});
+            gridRows.push_back(CellRow{i, indexed.ItemRect});
         } else if (indexed.At == Place::Spanning) {
             indexed.SpanningSlot = static_cast<int32_t>(g_index.Spanning.size());
             g_index.Spanning.push_back(i);
@@ -230,7 +241,16 @@ void Ascending(std::vector<int32_t>* entries) {
 
 }  // namespace
 
+Rect SearchExtent(const LayoutEntry& row) {
+    if (row.Kind == ItemKind::Free) return Rect{};
+    // A group's rectangle is its component's label, all zero when it has none: no extent of its own.
+    if (row.Kind == ItemKind::Group) return row.ItemRect;
+    const Rect& r = row.ItemRect;
+    return Rect{r.left, r.top, std::max(r.right, r.left + 1), std::max(r.bottom, r.top + 1)};
+}
+
 void MarkLayoutEntryChanged(int32_t index) {
+    if (g_journal.On && index >= 1) g_journal.Rows.push_back(index);
     if (g_index.AllMarked || index < 1) return;
     const auto at = static_cast<size_t>(index);
     if (at >= g_index.Marked.size()) g_index.Marked.resize(std::max(at + 1, g_index.Marked.size() * 2), 0);
@@ -242,6 +262,7 @@ void MarkLayoutEntryChanged(int32_t index) {
 }
 
 void MarkAllLayoutEntriesChanged() {
+    if (g_journal.On) g_journal.All = true;
     if (g_index.AllMarked) return;
     g_index.AllMarked = true;
     g_index.MarkedList.clear();
@@ -288,6 +309,24 @@ void FindPadEntriesNear(Point pointMils, int32_t reach, std::vector<int32_t>* en
     g_index.PackedPads.ForEachOnce(around, within, take);
     g_index.Pads.ForEachOnce(around, within, take);
     Ascending(entries);
+}
+
+void StartLayoutChangeJournal() {
+    g_journal.On = true;
+    g_journal.All = false;
+    g_journal.Rows.clear();
+}
+
+void StopLayoutChangeJournal() {
+    g_journal = ChangeJournal{};
+}
+
+bool TakeLayoutChanges(std::vector<int32_t>* entries) {
+    entries->swap(g_journal.Rows);
+    g_journal.Rows.clear();
+    const bool known = !g_journal.All;
+    g_journal.All = false;
+    return known;
 }
 
 void SetEntryIndexBypassed(bool bypassed) {

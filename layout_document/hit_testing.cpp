@@ -281,7 +281,9 @@ enum class BandRule { Skip, Select, Invalid };
 BandRule RubberBandRule(const LayoutEntry& row, const Rect& rect, const ShownLayers& shown,
                         int16_t planesFixed) {
     const int32_t index = row.RecordIndex;
-    const bool meets = RectsMeet(row.ItemRect, rect);
+    // An item meets the band by its rectangle however small it is on screen: one that rounds to no
+    // width or height at this zoom still lies within the band.
+    const bool meets = RectsMeet(SearchExtent(row), rect);
     bool take = false;
     switch (row.Kind) {
         case ItemKind::Free:

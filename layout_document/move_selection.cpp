@@ -1,5 +1,7 @@
 #include "layout_document/move_selection.h"
 
+#include <functional>
+#include <queue>
 #include <vector>
 
 #include "layout_document/dirty_rect.h"
@@ -113,6 +115,55 @@ void MoveOneItem(int32_t entry, int32_t dx, int32_t dy, int16_t snapEach, bool b
     if (!bulk && IsNodeKind(kind)) UpdateTracesAtNode(entry);
 }
 
+// Brings the rows marked by the table to a walk while it lives.
+struct ChangeJournalScope {
+    ChangeJournalScope() { StartLayoutChangeJournal(); }
+    ~ChangeJournalScope() { StopLayoutChangeJournal(); }
+    ChangeJournalScope(const ChangeJournalScope&) = delete;
+    ChangeJournalScope& operator=(const ChangeJournalScope&) = delete;
+};
+
+// Hands visit every unselected row whose ItemRect meets the moved entry's ItemRect grown by 2 pixels,
+// in ascending row order, as a walk over the whole table that looks at each row as it is when the walk
+// reaches it: a visit may change the table (a merge deletes and moves trace ends, a split adds a
+// trace), and the rows it changed past the current one are looked at as well, so the area is searched
+// once however many merges it holds. The walk ends when the moved entry leaves the selection (merged
+// away: its entry may already hold a new trace of a split) or when visit returns false, which is
+// then the result.
+template <class Visit>
+bool WalkUnselectedRowsMeeting(int32_t moved, Visit visit) {
+    const Rect area = Grown(LayoutEntryAt(moved).ItemRect, 2);
+    std::vector<int32_t> near;
+    FindEntriesMeetingRect(area, &near);
+    std::priority_queue<int32_t, std::vector<int32_t>, std::greater<>> changedPast;
+    std::vector<int32_t> changed;
+    const ChangeJournalScope journal;
+    size_t k = 0;
+    int32_t last = 0;
+    for (;;) {
+        while (k < near.size() && near[k] <= last) ++k;
+        while (!changedPast.empty() && changedPast.top() <= last) changedPast.pop();
+        if (k == near.size() && changedPast.empty()) return true;
+        const int32_t other = k == near.size() || (!changedPast.empty() && changedPast.top() < near[k])
+                                  ? changedPast.top()
+                                  : near[k];
+        last = other;
+        if (LayoutEntryAt(moved).Selected == 0) return true;
+        const LayoutEntry& row = LayoutEntryAt(other);
+        if (row.Kind == ItemKind::Free || row.Selected != 0 || !Meets(row.ItemRect, area)) continue;
+        if (!visit(other)) return false;
+        if (TakeLayoutChanges(&changed)) {
+            for (const int32_t entry : changed) {
+                if (entry > other) changedPast.push(entry);
+            }
+        } else {
+            // The whole table changed: the rows still to look at are found again.
+            FindEntriesMeetingRectAfter(area, other, &near);
+            k = 0;
+            changedPast = {};
+        }
+    }
+}
 
 }  // namespace
 
@@ -223,48 +274,28 @@ void MoveSelectedItems(int32_t dx, int32_t dy, int16_t snapEach) {
 void MergeSelectionWithTouchingItems(int16_t silent) {
     const int16_t split = silent != 0 ? kTrue : kFalse;
     int16_t ask = silent != 0 ? kFalse : kTrue;  // one question for the whole move
-    std::vector<int32_t> near;
     for (int32_t slot = 1; slot < Selection().NextSlot; ++slot) {
         const int32_t moved = LiveEntryInSlot(slot);
         // Only a moved node or trace can take part in a merge.
         if (moved == 0) continue;
         const int16_t kind = LayoutEntryAt(moved).Kind;
         if (!IsNodeKind(kind) && kind != ItemKind::Trace) continue;
-        const Rect area = Grown(LayoutEntryAt(moved).ItemRect, 2);
-        FindEntriesMeetingRect(area, &near);
-        for (size_t k = 0; k < near.size(); ++k) {
-            const int32_t other = near[k];
-            // A moved node merged away has left the selection (and its entry may already hold a new
-            // trace of a split): nothing of it is left to merge.
-            if (LayoutEntryAt(moved).Selected == 0) break;
-            const LayoutEntry& row = LayoutEntryAt(other);
-            if (row.Selected != 0) continue;
-            if (!IsNodeKind(row.Kind) && row.Kind != ItemKind::Trace) continue;
-            if (!Meets(row.ItemRect, area)) continue;
-            if (MergeDroppedNode(moved, other, split, &ask) == 0) return;  // the user said No
-            // The merge changed the table: the rows still to look at are found again.
-            FindEntriesMeetingRectAfter(area, other, &near);
-            k = static_cast<size_t>(-1);
-        }
+        const bool goOn = WalkUnselectedRowsMeeting(moved, [&](int32_t other) {
+            const int16_t otherKind = LayoutEntryAt(other).Kind;
+            if (!IsNodeKind(otherKind) && otherKind != ItemKind::Trace) return true;
+            return MergeDroppedNode(moved, other, split, &ask) != 0;  // 0: the user said No
+        });
+        if (!goOn) return;
     }
 }
 
 void MergeSelectedPadsAndCorners() {
-    std::vector<int32_t> near;
     for (int32_t slot = 1; slot < Selection().NextSlot; ++slot) {
         const int32_t moved = LiveEntryInSlot(slot);
         if (moved == 0 || !IsNodeKind(LayoutEntryAt(moved).Kind)) continue;
-        const Rect area = Grown(LayoutEntryAt(moved).ItemRect, 2);
-        FindEntriesMeetingRect(area, &near);
-        for (size_t k = 0; k < near.size(); ++k) {
-            const int32_t other = near[k];
-            if (LayoutEntryAt(moved).Selected == 0) break;
-            const LayoutEntry& row = LayoutEntryAt(other);
-            if (row.Selected != 0 || !IsNodeKind(row.Kind)) continue;
-            if (!Meets(row.ItemRect, area)) continue;
-            MergeCoincidentNodes(moved, other);
-            FindEntriesMeetingRectAfter(area, other, &near);
-            k = static_cast<size_t>(-1);
-        }
+        WalkUnselectedRowsMeeting(moved, [&](int32_t other) {
+            if (IsNodeKind(LayoutEntryAt(other).Kind)) MergeCoincidentNodes(moved, other);
+            return true;
+        });
     }
 }

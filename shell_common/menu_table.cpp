@@ -7,7 +7,10 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
+#include <QRegion>
 #include <QWindow>
+
+#include <vector>
 
 #include "shell_common/main_form.h"
 
@@ -16,27 +19,48 @@ using menu_rows::Row;
 
 namespace {
 
-// Whether one of the table's menus has closed since the last command ran: a picked item's menu closes
-// before the item's command is called, a shortcut's command has no menu to clear away.
-bool g_menuClosed = false;
+// The screen areas of the table's menus that have closed since the last command ran: a picked item's
+// menu closes before the item's command is called, a shortcut's command has no menu to clear away.
+std::vector<QRect>& ClosedMenuAreas() {
+    static std::vector<QRect> areas;
+    return areas;
+}
+
+// Draws the form again where the menus were, at once. The opaque widgets (the tool bars, the drawing
+// window) are drawn only when they themselves are marked: a repaint of the form alone would leave the
+// menu's picture on them. So every shown widget under the areas is marked first, and the one repaint
+// then draws them all.
+void RepaintUnder(QWidget* frame, const std::vector<QRect>& screenAreas) {
+    QRegion screen;
+    for (const QRect& area : screenAreas) screen += area;
+    for (QWidget* widget : frame->findChildren<QWidget*>()) {
+        if (widget->isWindow() || !widget->isVisible()) continue;
+        const QRegion under = screen.translated(-widget->mapToGlobal(QPoint(0, 0))) & widget->rect();
+        if (!under.isEmpty()) widget->update(under);
+    }
+    const QRegion under = screen.translated(-frame->mapToGlobal(QPoint(0, 0))) & frame->rect();
+    if (!under.isEmpty()) frame->repaint(under);
+}
 
 // Before an item's command runs: every menu still open closes (a command on a large board may keep the
-// program from drawing for a while), and where a menu was, the window is drawn again at once, so that
-// no menu is left standing on the screen while the command works.
+// program from drawing for a while), and where a menu was, the window with its tool bars is drawn
+// again at once, so that no menu is left standing on the screen while the command works.
 void CloseMenusForCommand(QWidget* frame) {
+    std::vector<QRect>& areas = ClosedMenuAreas();
     // One popup closes at a time, the innermost first; the count bounds a popup that stays open.
     for (int open = 0; open < 16; ++open) {
         QWidget* popup = QApplication::activePopupWidget();
         if (popup == nullptr) break;
+        areas.push_back(popup->geometry());
         popup->close();
-        g_menuClosed = true;
     }
-    if (g_menuClosed && frame != nullptr && frame->isVisible()) frame->repaint();
-    g_menuClosed = false;
+    if (!areas.empty() && frame != nullptr && frame->isVisible()) RepaintUnder(frame, areas);
+    areas.clear();
 }
 
 void WatchMenuClosing(QMenu* menu) {
-    QObject::connect(menu, &QMenu::aboutToHide, menu, [] { g_menuClosed = true; });
+    QObject::connect(menu, &QMenu::aboutToHide, menu,
+                     [menu] { ClosedMenuAreas().push_back(menu->geometry()); });
 }
 
 }  // namespace

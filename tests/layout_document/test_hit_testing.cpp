@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "layout_document/dirty_rect.h"
 #include "layout_document/editor_settings.h"
 #include "layout_document/hit_testing.h"
 #include "layout_document/item_arc.h"
@@ -584,6 +585,37 @@ TEST_F(HitBoard, RubberBandSelectsItemsMeetingTheRectangleWithTheirGroups) {
         SCOPED_TRACE(c.name);
         ClearSelection();
         SelectLayoutItemsInRect(c.band, c.shown, c.planesFixed);
+        std::vector<int32_t> selected;
+        for (int32_t slot = 1; slot < Selection().NextSlot; ++slot)
+            selected.push_back(Selection().Slots[slot]);
+        EXPECT_EQ(selected, c.selected);
+    }
+}
+
+TEST_F(HitBoard, RubberBandSelectsItemsSmallerThanAPixel) {
+    // At 0.02 pixels per mil a 20-mil rectangle from (1000, 1000) rounds to no width and no height:
+    // it lies in canvas pixel (20, 20).
+    View().Zoom = 0.02f;
+    const int32_t silk = RectItem(1000, 1000, 1020, 1020, Layer::Silkscreen);
+    const int32_t copper = RectItem(2000, 1000, 2020, 1020, Layer::TopCopper);
+    ASSERT_TRUE(IsRectEmpty(LayoutEntryAt(silk).ItemRect));
+    ASSERT_TRUE(IsRectEmpty(LayoutEntryAt(copper).ItemRect));
+    const struct {
+        const char* name;
+        Rect band;
+        ShownLayers shown;
+        std::vector<int32_t> selected;
+    } cases[] = {
+        {"a band round both", {0, 0, 100, 100}, kAll, {silk, copper}},
+        {"a band of the one pixel", {20, 20, 21, 21}, kAll, {silk}},
+        {"a band beside the pixel", {21, 0, 39, 100}, kAll, {}},
+        {"a band below the pixel", {0, 21, 100, 100}, kAll, {}},
+        {"the silkscreen hidden", {0, 0, 100, 100}, kCopper, {copper}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ClearSelection();
+        SelectLayoutItemsInRect(c.band, c.shown, kFalse);
         std::vector<int32_t> selected;
         for (int32_t slot = 1; slot < Selection().NextSlot; ++slot)
             selected.push_back(Selection().Slots[slot]);

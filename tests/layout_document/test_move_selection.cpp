@@ -3,7 +3,9 @@
 // question at most, the ghost and the selection's screen rectangle, and one undo step per move.
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/support/board_builder.h"
@@ -13,6 +15,7 @@
 #include "layout_document/item_dispatch.h"
 #include "layout_document/layout_table.h"
 #include "layout_document/move_selection.h"
+#include "layout_document/node_merging.h"
 #include "layout_document/selection_list.h"
 #include "layout_document/undo.h"
 #include "layout_document/view_transform.h"
@@ -55,6 +58,16 @@ Point PadAt(int32_t entry) {
 
 Point CornerAt(int32_t entry) {
     return {CornerRecordAt(RecordOf(entry)).X, CornerRecordAt(RecordOf(entry)).Y};
+}
+
+// The selection list's live entries in slot order.
+std::string SelectionDump() {
+    std::string dump = "selection";
+    for (int32_t slot = 1; slot < Selection().NextSlot; ++slot) {
+        const int32_t entry = Selection().Slots[static_cast<size_t>(slot)];
+        if (entry != kRemovedSelectionSlot) dump += " " + std::to_string(entry);
+    }
+    return dump;
 }
 
 void Select(const std::vector<int32_t>& entries) {
@@ -282,6 +295,100 @@ TEST_F(MoveSelectionTest, CoincidentMergeNeedsTheSamePlace) {
     EXPECT_EQ(TracesAtNode(target).size(), 1u);
     EXPECT_EQ(LayoutEntryAt(beside).Kind, ItemKind::Corner);
     EXPECT_TRUE(TracesAtNode(near).empty());
+}
+
+// The merges after a move as a plain walk over the whole table: for each live slot, every row 1 to the
+// highest in use, as it is when the walk reaches it, against the slot's rectangle grown by 2 pixels.
+// What the searches of the merges must agree with.
+void MergeByWholeTableWalk(bool coincidentOnly, int16_t silent) {
+    const int16_t split = silent != 0 ? kTrue : kFalse;
+    int16_t ask = silent != 0 ? kFalse : kTrue;
+    const auto isNode = [](int16_t kind) { return kind == ItemKind::Pad || kind == ItemKind::Corner; };
+    for (int32_t slot = 1; slot < Selection().NextSlot; ++slot) {
+        const int32_t moved = Selection().Slots[static_cast<size_t>(slot)];
+        if (moved == kRemovedSelectionSlot) continue;
+        const int16_t kind = LayoutEntryAt(moved).Kind;
+        if (!isNode(kind) && (coincidentOnly || kind != ItemKind::Trace)) continue;
+        const Rect& r = LayoutEntryAt(moved).ItemRect;
+        const Rect area{r.left - 2, r.top - 2, r.right + 2, r.bottom + 2};
+        for (int32_t other = 1; other <= LayoutHighestUsed(); ++other) {
+            if (LayoutEntryAt(moved).Selected == 0) break;
+            const LayoutEntry& row = LayoutEntryAt(other);
+            if (row.Selected != 0) continue;
+            if (!isNode(row.Kind) && (coincidentOnly || row.Kind != ItemKind::Trace)) continue;
+            if (IsRectEmpty(IntersectRects(row.ItemRect, area))) continue;
+            if (coincidentOnly) {
+                MergeCoincidentNodes(moved, other);
+            } else if (MergeDroppedNode(moved, other, split, &ask) == 0) {
+                return;
+            }
+        }
+    }
+}
+
+// A crowded board from the seed: pads and corners on a 20-mil grid, many at the same place, traces
+// between them (some across the whole board), a random selection of nodes and traces, moved by whole
+// grid steps so that moved nodes land on others and on traces.
+void BuildCrowdedBoardAndMove(uint32_t seed) {
+    ResetTestLayout();
+    SetZoom(0.5f);
+    std::mt19937 random(seed);
+    const auto uniform = [&](int32_t lo, int32_t hi) {
+        return std::uniform_int_distribution<int32_t>(lo, hi)(random);
+    };
+    std::vector<int32_t> nodes;
+    for (int32_t i = 0; i < 40; ++i) {
+        const int32_t x = uniform(0, 12) * 20;
+        const int32_t y = uniform(0, 12) * 20;
+        const int16_t layer = uniform(0, 1) == 0 ? Layer::TopCopper : Layer::BottomCopper;
+        nodes.push_back(uniform(0, 3) == 0 ? AddTestPad(x, y, uniform(0, 1) == 0 ? Layer::AllCopper : layer)
+                                           : AddTestCorner(x, y, layer));
+    }
+    std::vector<int32_t> traces;
+    for (int32_t i = 0; i < 30; ++i) {
+        const int32_t a = nodes[static_cast<size_t>(uniform(0, 39))];
+        const int32_t b = nodes[static_cast<size_t>(uniform(0, 39))];
+        if (a != b)
+            traces.push_back(AddTestTrace(a, b, uniform(0, 1) == 0 ? Layer::TopCopper : Layer::BottomCopper));
+    }
+    for (const int32_t entry : nodes) {
+        if (uniform(0, 2) == 0) AddEntryToSelection(entry);
+    }
+    for (const int32_t entry : traces) {
+        if (uniform(0, 3) == 0) AddEntryToSelection(entry);
+    }
+    MoveSelectedItems(uniform(-3, 3) * 20, uniform(-3, 3) * 20, kFalse);
+    ClearUndoList();
+}
+
+TEST_F(MoveSelectionTest, MergesAfterAMoveAgreeWithAWalkOverTheWholeTable) {
+    // silent and asking (answered Yes) merges, and the coincident merges, on crowded boards where merges
+    // delete rows and splits add them while the walks run.
+    int32_t changedBoards = 0;
+    for (uint32_t seed = 1; seed <= 150; ++seed) {
+        const int mode = static_cast<int>(seed % 3);
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        const auto run = [&](bool wholeTable) {
+            BuildCrowdedBoardAndMove(seed);
+            boxes.QueueAnswer(platform::Answer::Yes);
+            const std::string before = DumpLayout();
+            if (wholeTable) {
+                MergeByWholeTableWalk(mode == 2, mode == 0 ? kTrue : kFalse);
+            } else if (mode == 2) {
+                MergeSelectedPadsAndCorners();
+            } else {
+                MergeSelectionWithTouchingItems(mode == 0 ? kTrue : kFalse);
+            }
+            boxes.Clear();
+            return std::make_pair(before, DumpLayout() + SelectionDump());
+        };
+        const auto [before, searched] = run(false);
+        const auto [unused, walked] = run(true);
+        EXPECT_EQ(searched, walked);
+        changedBoards += searched.substr(0, searched.find("selection")) != before ? 1 : 0;
+    }
+    // Most boards had merges or splits to agree on.
+    EXPECT_GT(changedBoards, 100);
 }
 
 TEST_F(MoveSelectionTest, ScreenRectAndGhost) {

@@ -159,6 +159,22 @@ TEST_F(HitTesting, RubberBandSelectsCrossedWiresAndWholeGroups) {
     EXPECT_EQ(Selection().LiveCount, 4);
 }
 
+TEST_F(HitTesting, ABandSelectsItemsSmallerThanAPixelAtALowZoom) {
+    // At 0.01 pixels per mil every item below is well under a pixel; a band round them selects each.
+    ResetTestSheet(0.01f);
+    const std::vector<int32_t> items = {AddTestPin(1010, 1010),
+                                        AddTestCorner(2010, 1010),
+                                        AddTestText(3010, 1010, "R1", 20),
+                                        AddTestRect(4010, 1010, 4030, 1030),
+                                        AddTestLine(5010, 1010, 5030, 1030),
+                                        AddTestArc(6010, 1010, 10, 1)};
+    SelectLayoutItemsInRect({0, 0, 100, 100});
+    for (size_t i = 0; i < items.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_NE(EntryAt(items[i]).Selected, 0);
+    }
+}
+
 TEST_F(HitTesting, NearestPadAndWireSpans) {
     const int32_t pin = AddTestPin(1021, 1000);
     int32_t slot = 0;
