@@ -43,7 +43,8 @@ class PrintRun {
     // Starts a job and its page (a new page of the run's job when its pages share one); false when the
     // printer refuses.
     virtual bool BeginPage() = 0;
-    // A colour bitmap of the area's size, drawn at the page's top left.
+    // A colour bitmap of the area's size, drawn at the page's top left pixel for pixel and passed on
+    // (to the printer, into the PDF file) without lossy compression.
     virtual void DrawPicture(gdi::HBITMAP picture) = 0;
     // Size in device pixels of a text in the printer font of this many points, and the text drawn
     // with its top left at (x, y).

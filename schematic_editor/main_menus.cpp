@@ -60,37 +60,38 @@ void ShowManufacturingSpec() {
     ShowHelpFile(kHelpManufacturingSpec, "");
 }
 
-// After a sheet command: the strip follows the bank and the live sheet is shown with its view.
-void ShowSheetsAfterChange() {
+// A sheet command: the live sheet keeps the view it is shown with; afterwards the strip follows the
+// bank and the sheet then live is shown with its own view (a sheet just added is fitted).
+template <typename Command>
+void RunSheetCommand(Command command) {
+    KeepLiveSheetView();
+    command();
     RefreshSheetTabs();
-    ShowSheet(LiveSheetName());
+    ShowLiveSheet();
 }
 
 void AddSheet() {
-    AddSheetCommand();
-    ShowSheetsAfterChange();
+    RunSheetCommand(AddSheetCommand);
 }
 
 void RenameSheet() {
     RenameSheetFrm form(LiveSheetName(), MainWindow());
     if (form.exec() != QDialog::Accepted) return;
-    if (RenameCurrentSheet(form.NewName())) SchematicDocument().Modified = -1;
-    ShowSheetsAfterChange();
+    RunSheetCommand([&form] {
+        if (RenameCurrentSheet(form.NewName())) SchematicDocument().Modified = -1;
+    });
 }
 
 void DeleteSheet() {
-    DeleteSheetCommand();
-    ShowSheetsAfterChange();
+    RunSheetCommand(DeleteSheetCommand);
 }
 
 void MoveSheetLeft() {
-    MoveSheetTabLeftCommand();
-    ShowSheetsAfterChange();
+    RunSheetCommand(MoveSheetTabLeftCommand);
 }
 
 void MoveSheetRight() {
-    MoveSheetTabRightCommand();
-    ShowSheetsAfterChange();
+    RunSheetCommand(MoveSheetTabRightCommand);
 }
 
 void EnableSheetMenuItems() {

@@ -94,15 +94,23 @@ void RepaintDirtyRect() {
     RepaintDirtyRectWith(DrawSheetForView);
 }
 
-bool ShowSheet(const std::string& name) {
-    if (!IsSheetNameUsed(name)) return false;
+void KeepLiveSheetView() {
     const ViewTransform& v = View();
     SetLiveSheetView({v.Zoom, v.ScrollX, v.ScrollY});
-    SwitchToSheet(name);
-    SelectSheetTabByName(name, kFalse);
+}
+
+void ShowLiveSheet() {
+    SelectSheetTabByName(LiveSheetName(), kFalse);
     const SheetView stored = LiveSheetView();
     SetZoomAndCenter(stored.Zoom, {stored.ScrollX, stored.ScrollY}, kTrue);
     DrawSheetTabs();
+}
+
+bool ShowSheet(const std::string& name) {
+    if (!IsSheetNameUsed(name)) return false;
+    KeepLiveSheetView();
+    SwitchToSheet(name);
+    ShowLiveSheet();
     return true;
 }
 

@@ -36,6 +36,11 @@ void DrawSheetForView(gdi::HDC dc, const Rect& clip);
 // sheet's view applied (fitted when it has none), then the view and the strip are redrawn. False when
 // no sheet has that name.
 bool ShowSheet(const std::string& name);
+// The view as it is now stored with the live sheet (before a command makes another sheet live).
+void KeepLiveSheetView();
+// Applies the live sheet's stored view (a new sheet has none: it is fitted into the window, page
+// border and all) and redraws the view and the strip.
+void ShowLiveSheet();
 // After a new schematic or a file was read: the strip follows the bank and the first sheet is shown.
 void ShowSchematicAfterLoad();
 // The strip follows the bank (names, order, the live sheet's tab) and is laid out and redrawn.

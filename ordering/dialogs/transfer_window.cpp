@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWidget>
+#include <algorithm>
 #include <cmath>
 
 #include "ordering/ftp_client.h"
@@ -62,7 +63,8 @@ class TransferWindow : public QWidget {
         operation = new QLabel(operationBox);
         operation->setObjectName("OperationTxt");
         operation->setTextFormat(Qt::PlainText);
-        operation->setMinimumWidth(operation->fontMetrics().averageCharWidth() * 48);
+        room = operation->fontMetrics().averageCharWidth() * 48;
+        operation->setMinimumWidth(room);
         (new QVBoxLayout(operationBox))->addWidget(operation);
 
         auto* statusBox = new QGroupBox("Status:", this);
@@ -78,6 +80,7 @@ class TransferWindow : public QWidget {
         QObject::connect(cancel, &QPushButton::clicked, this, [this] {
             operation->setText("Terminating communication with server...");
             status->setText("Waiting for command to finish...");
+            FitTexts();
             RequestTransferCancel();
             cancel->setEnabled(false);
         });
@@ -106,6 +109,32 @@ class TransferWindow : public QWidget {
         CentreOverMainWindow();
     }
 
+    // The window holds its texts whole: a text wider than the room the labels have widens the window
+    // by the difference, about its middle. It never narrows while it is up (the texts change at every
+    // step and it would jump), and it stays on its screen. The room is counted here rather than read
+    // back from the layout, which takes the new texts' sizes only once the window has had its events.
+    void FitTexts() {
+        int grow = 0;
+        for (const QLabel* label : {operation, status})
+            grow = std::max(grow, label->sizeHint().width() - room);
+        if (grow <= 0) return;
+        room += grow;
+        operation->setMinimumWidth(room);
+        const QRect frame = frameGeometry();
+        const QSize border = frame.size() - size();
+        const QSize wanted(minimumWidth() + grow, minimumHeight());
+        setFixedSize(wanted);
+        QRect placed(QPoint(0, 0), wanted + border);
+        placed.moveCenter(frame.center());
+        if (const QScreen* on = screen()) {
+            const QRect free = on->availableGeometry();
+            placed.moveLeft(
+                std::max(free.left(), std::min(placed.left(), free.right() + 1 - placed.width())));
+            placed.moveTop(std::max(free.top(), std::min(placed.top(), free.bottom() + 1 - placed.height())));
+        }
+        move(placed.topLeft());
+    }
+
     void CentreOverMainWindow() {
         QWidget* main = nullptr;
         for (QWidget* w : QApplication::topLevelWidgets())
@@ -119,6 +148,7 @@ class TransferWindow : public QWidget {
 
     QLabel* operation = nullptr;
     QLabel* status = nullptr;
+    int room = 0;  // the width both labels have
     NetworkPicture* picture = nullptr;
     QPushButton* cancel = nullptr;
     QTimer* timer = nullptr;
@@ -160,12 +190,14 @@ void SetTransferWindowHidden(bool hidden) {
 void SetTransferOperationText(const std::string& text) {
     if (!g_window) return;
     g_window->operation->setText(QString::fromStdString(text));
+    g_window->FitTexts();
     g_window->operation->repaint();
 }
 
 void SetTransferStatusText(const std::string& text) {
     if (!g_window) return;
     g_window->status->setText(QString::fromStdString(text));
+    g_window->FitTexts();
     g_window->status->repaint();
 }
 

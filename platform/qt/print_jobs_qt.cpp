@@ -68,8 +68,14 @@ class QtPrintRun : public PrintRun {
         return painter_.begin(printer_.get());
     }
 
+    // The page is a picture at the device's own resolution, drawn pixel for pixel. It goes to the
+    // printer (and into the PDF file) without lossy compression: a JPEG blurs every line and letter
+    // and weighs several times the deflated picture of a near-empty page.
     void DrawPicture(gdi::HBITMAP picture) override {
-        if (const QImage* image = gdi::BitmapImage(picture)) painter_.drawImage(0, 0, *image);
+        if (const QImage* image = gdi::BitmapImage(picture)) {
+            painter_.setRenderHint(QPainter::LosslessImageRendering);
+            painter_.drawImage(0, 0, *image);
+        }
     }
 
     void MeasureText(const std::string& text, double points, int32_t* width, int32_t* height) override {

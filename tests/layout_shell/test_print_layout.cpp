@@ -1,5 +1,6 @@
 // Printing the layout: the fit rule, the footer text, and whole prints to a PDF file through the print
-// dialog (its pages counted by pdfinfo), with the view given back afterwards; on a recording printer,
+// dialog (its pages counted by pdfinfo), with the view given back afterwards, and a sample board whose
+// printed picture is stored without loss; on a recording printer,
 // the PDF file asked for when no printer is installed and a printer that refuses.
 #include <QApplication>
 #include <QCheckBox>
@@ -20,6 +21,7 @@
 #include "tests/layout_shell/shell_fixture.h"
 #include "tests/support/board_builder.h"
 #include "tests/support/file_bytes.h"
+#include "tests/support/pdf_images.h"
 
 namespace {
 
@@ -130,6 +132,28 @@ TEST_F(PrintLayoutTest, ThreeCopiesToAPdfFileGiveThreePagesAndTheViewIsBack) {
     EXPECT_EQ(Settings().RgbBackground, background);
     EXPECT_EQ(View().PaintingSuppressed, kFalse);
     EXPECT_EQ(Stored("PrinterName"), platform::kPdfPrinterName);
+}
+
+// A sample board printed into a PDF file, in colour and in black: the page's picture is stored
+// without loss (a JPEG blurred every track edge and letter), so the file stays small.
+TEST_F(PrintLayoutTest, APrintedSampleBoardKeepsItsPictureLossless) {
+    Start(std::string(SAMPLE_BOARDS_DIR) + "/Sample LED flasher.pcb");
+    Settings().PrinterName = platform::kPdfPrinterName;
+    Settings().PrintPageFooter = -1;
+    for (const int16_t colour : {int16_t{-1}, int16_t{0}}) {
+        SCOPED_TRACE(colour != 0 ? "in colour" : "black");
+        Settings().PrintInColor = colour;
+        pdfPath_ = folder_.File(colour != 0 ? "colour.pdf" : "black.pdf");
+        PrintLayout();
+        const std::string bytes = ReadFileBytes(pdfPath_);
+        const std::vector<PdfImage> images = PdfImages(bytes);
+        ASSERT_EQ(images.size(), 1u);
+        EXPECT_EQ(images[0].Filter, "FlateDecode");
+        EXPECT_FALSE(images[0].Samples.empty());
+        EXPECT_EQ(bytes.find("DCTDecode"), std::string::npos);
+        EXPECT_LT(bytes.size(), 150000u) << bytes.size() << " bytes";
+    }
+    EXPECT_TRUE(boxes_.Calls().empty());
 }
 
 TEST_F(PrintLayoutTest, AnEmptyLayoutIsRefused) {

@@ -1,6 +1,7 @@
 // Printing the schematic through the print dialog onto a recording printer: all sheets with copies
 // collated, the scale and centring rule, the footer of an untitled schematic, an empty sheet, a
-// failing printer, the view, colours, selection and live sheet given back, and one real PDF file.
+// failing printer, the view, colours, selection and live sheet given back, one real PDF file, and the
+// samples printed into PDF files whose pages keep their hard edges.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -8,6 +9,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <algorithm>
+#include <iostream>
 #include <regex>
 
 #include "layout_document/editor_settings.h"
@@ -29,10 +32,12 @@
 #include "tests/schematic_editor/modal_answer.h"
 #include "tests/schematic_editor/wiremill_window.h"
 #include "tests/support/file_bytes.h"
+#include "tests/support/pdf_images.h"
 
 namespace {
 
 constexpr const char* kPrinter = "Test printer";
+const std::string kWiremillFolder = std::string(WIREMILL_PROGRAM_DIR) + "/";
 
 class PrintSchematicTest : public WiremillWindowTest {
    protected:
@@ -214,6 +219,44 @@ TEST_F(PrintSchematicTest, ARealPdfFileHoldsOnePagePerSheet) {
     const auto pages = std::distance(std::sregex_iterator(bytes.begin(), bytes.end(), page), std::sregex_iterator());
     EXPECT_EQ(pages, 2);
     EXPECT_TRUE(boxes_.Calls().empty());
+}
+
+// The samples printed into PDF files as a person prints them: each page's picture is stored without
+// loss, so every line and letter keeps its hard black edge on white (a JPEG smeared them into greys
+// and made four near-empty sheets weigh a megabyte), and a sheet takes a few tens of kilobytes.
+TEST_F(PrintSchematicTest, PrintedSamplesKeepHardEdgesInASmallPdf) {
+    platform::SetPrintRecorderForTests(nullptr);
+    platform::SetPrintersForTests({});
+    for (const std::string sample : {"Sample LED flasher", "Sample 5V power supply"}) {
+        SCOPED_TRACE(sample);
+        Open("\"" + kWiremillFolder + sample + ".sch\"");
+        Settings().PrinterName = platform::kPdfPrinterName;
+        Settings().PrintPageFooter = kTrue;
+        const std::string pdf = folder_.File(sample + ".pdf");
+        platform::SetFileDialogSink([&](const platform::FileDialogCall&) { return pdf; });
+        AnswerPrintFrm(true, "1");
+        wiremill::PrintSchematic();
+        const std::string bytes = ReadFileBytes(pdf);
+        const std::vector<PdfImage> images = PdfImages(bytes);
+        ASSERT_EQ(images.size(), static_cast<size_t>(wiremill::SheetCount()));
+        EXPECT_EQ(bytes.find("DCTDecode"), std::string::npos);
+        for (const PdfImage& image : images) {
+            EXPECT_EQ(image.Filter, "FlateDecode");
+            ASSERT_FALSE(image.Samples.empty());
+            const auto count = [&image](auto test) {
+                return std::count_if(image.Samples.begin(), image.Samples.end(),
+                                     [&](char c) { return test(static_cast<unsigned char>(c)); });
+            };
+            const auto black = count([](unsigned char v) { return v == 0; });
+            const auto other = count([](unsigned char v) { return v != 0 && v != 255; });
+            EXPECT_GT(black, 1000);  // the page border, wires and symbols are there
+            EXPECT_EQ(other, 0) << "samples neither black nor white";
+        }
+        EXPECT_LT(bytes.size(), images.size() * 100000) << bytes.size() << " bytes";
+        std::cout << sample << ": " << images.size() << " pages, " << bytes.size() << " bytes\n";
+        EXPECT_TRUE(boxes_.Calls().empty());
+        frame_.reset();
+    }
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // The sheet tab strip: tab widths, the row's width, scrolling by the arrows and by selection, the hit
 // areas of arrows and tabs, the strip's drawing against a committed picture, and a click on a tab that
-// makes its sheet live with its own view.
+// makes its sheet live with its own view; a sheet added from the menu shows its page fitted.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -8,16 +8,21 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <functional>
 #include <string>
 
 #include "drawing_window/editor_state.h"
 #include "drawing_window/view.h"
+#include "drawing_window/widgets/view_widget.h"
 #include "layout_document/layout_types.h"
 #include "layout_document/view_transform.h"
+#include "schematic_document/item_dispatch.h"
 #include "schematic_document/sheet_bank.h"
 #include "schematic_document/sheet_operations.h"
+#include "schematic_editor/main_frm.h"
 #include "schematic_editor/sheet_dialogs.h"
 #include "schematic_editor/sheet_tabs.h"
 #include "schematic_editor/view.h"
@@ -254,6 +259,54 @@ TEST_F(SheetTabClicks, TheStripKeepsItsArrowsAndEveryTabThatFits) {
         QApplication::processEvents();
         expectWhole();
     }
+}
+
+// A sheet added from the Sheet menu opens with its whole page border fitted in the window, whatever
+// the view of the sheet it was added from (it used to take over that view and show bare grid); the
+// sheet left keeps its own view, and deleting the new sheet shows it again as it was.
+TEST_F(SheetTabClicks, ANewSheetShowsItsPageBorderFittedAndTheSheetLeftKeepsItsView) {
+    const std::string path = WriteSchematic("grow.SCH", {"Main"});
+    Open(path);
+    ZoomToPoint(2.0f, {300, 300}, kTrue);  // far in, on the page's top left corner
+    const float mainZoom = View().Zoom;
+    const int32_t mainX = View().ScrollX;
+    const int32_t mainY = View().ScrollY;
+
+    frame_->MenuItem("SheetNewMnu")->trigger();
+    QApplication::processEvents();
+    ASSERT_EQ(SheetCount(), 2);
+    EXPECT_NE(LiveSheetName(), "Main");
+    EXPECT_EQ(SelectedSheetTab(), 2);
+    const ViewTransform& v = View();
+    const gdi::Rect page = GetLayoutExtents();  // the page border and its title block
+    ASSERT_GT(page.right, page.left);
+    const int left = static_cast<int>(std::lround(page.left * v.Zoom)) - v.ScrollX;
+    const int top = static_cast<int>(std::lround(page.top * v.Zoom)) - v.ScrollY;
+    const int right = static_cast<int>(std::lround(page.right * v.Zoom)) - v.ScrollX;
+    const int bottom = static_cast<int>(std::lround(page.bottom * v.Zoom)) - v.ScrollY;
+    EXPECT_GE(left, 0);
+    EXPECT_GE(top, 0);
+    EXPECT_LE(right, v.ViewWidth);
+    EXPECT_LE(bottom, v.ViewHeight);
+    // Fitted: the page fills the window along one side, with a little to spare.
+    EXPECT_GT(std::max(double(right - left) / v.ViewWidth, double(bottom - top) / v.ViewHeight), 0.9);
+    // And the window draws it: the border's left and right sides cross the middle row of the view.
+    const QImage view = frame_->ViewArea()->viewWnd()->grab().toImage();
+    const auto inkedNear = [&view](int x, int y) {
+        for (int dx = -2; dx <= 2; ++dx)
+            if (x + dx >= 0 && x + dx < view.width() && view.pixelColor(x + dx, y) != Qt::white) return true;
+        return false;
+    };
+    EXPECT_TRUE(inkedNear(left, (top + bottom) / 2));
+    EXPECT_TRUE(inkedNear(right, (top + bottom) / 2));
+
+    boxes_.QueueAnswer(platform::Answer::Ok);
+    frame_->MenuItem("SheetDeleteMnu")->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(LiveSheetName(), "Main");
+    EXPECT_EQ(View().Zoom, mainZoom);
+    EXPECT_EQ(View().ScrollX, mainX);
+    EXPECT_EQ(View().ScrollY, mainY);
 }
 
 TEST_F(SheetTabClicks, AClickWhileTheProgramIsBusyDoesNothing) {

@@ -1,0 +1,81 @@
+// The transfer window shows each caption the server exchanges pass and each status text of the
+// client whole, at the dialog font, and stays on the screen; ctest runs it again on a 1024 x 600
+// screen.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QScreen>
+#include <QWidget>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "ordering/dialogs/transfer_window.h"
+#include "ordering/ordering_settings.h"
+#include "tests/support/file_bytes.h"
+#include "tests/support/no_clipped_text.h"
+
+namespace {
+
+// The captions the exchanges hand to the client's connect, transfer and log-off steps, read from
+// their source so that a caption added there is checked here too.
+std::vector<std::string> ExchangeCaptions() {
+    const std::string source = ReadFileBytes(std::string(TEST_SOURCE_DIR) + "/ordering/server_exchanges.cpp");
+    const std::regex call(R"(FTP(Connect|UploadFile|DownloadFile|LogOff)\(([^;]*);)");
+    const std::regex literal("\"([^\"]+)\"");
+    std::vector<std::string> captions;
+    for (auto c = std::sregex_iterator(source.begin(), source.end(), call); c != std::sregex_iterator();
+         ++c) {
+        const std::string arguments = (*c)[2].str();
+        for (auto l = std::sregex_iterator(arguments.begin(), arguments.end(), literal);
+             l != std::sregex_iterator(); ++l)
+            captions.push_back((*l)[1].str());
+    }
+    return captions;
+}
+
+QWidget* TransferWindow() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == "FTPFrm" && w->isVisible()) return w;
+    return nullptr;
+}
+
+TEST(TransferWindowTexts, EveryCaptionAndStatusIsShownWholeOnTheScreen) {
+    std::vector<std::string> operations = ExchangeCaptions();
+    ASSERT_GE(operations.size(), 5u);
+    operations.push_back("Terminating communication with server...");  // after Cancel
+    operations.push_back("");
+    const std::string host = OrderingSettings{}.OrderServerHost;
+    const std::string statuses[] = {"Connecting to:  " + host,
+                                    "Waiting for response from:  " + host,
+                                    "Logging in to: " + host,
+                                    "Connected to: " + host,
+                                    "Connected.",
+                                    "Setting data type to binary...",
+                                    "Setting protocol for data transfer...",
+                                    "Transmitting data to server: 123456.7K",
+                                    "Receiving data from server: 123456.7K",
+                                    "Logging off server...",
+                                    "Waiting for command to finish...",
+                                    "Done."};
+    LoadTransferWindow();
+    QApplication::processEvents();  // as the client yields once after showing it
+    QWidget* window = TransferWindow();
+    ASSERT_NE(window, nullptr);
+    const QRect screen = window->screen()->availableGeometry();
+    for (const std::string& operation : operations) {
+        for (const std::string& status : statuses) {
+            SCOPED_TRACE(operation + " / " + status);
+            SetTransferOperationText(operation);
+            SetTransferStatusText(status);
+            QApplication::processEvents();
+            ExpectNoClippedText(window);
+            EXPECT_TRUE(screen.contains(window->frameGeometry()))
+                << window->frameGeometry().width() << " x " << window->frameGeometry().height();
+        }
+    }
+    UnloadTransferWindow();
+}
+
+}  // namespace
