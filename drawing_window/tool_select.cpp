@@ -16,6 +16,7 @@
 #include "layout_document/dirty_rect.h"
 #include "layout_document/edit_operations.h"
 #include "layout_document/editor_settings.h"
+#include "layout_document/group_chains.h"
 #include "layout_document/hit_testing.h"
 #include "layout_document/layout_table.h"
 #include "layout_document/move_selection.h"
@@ -529,8 +530,7 @@ void SelectDblClickHandler(Point point) {
     if (FindLayoutItemAtPoint(CanvasPointOf(point), ShownLayersNow(), HitPlaneModeNow(), &entry) == kFalse) return;
     const LayoutEntry& row = LayoutEntryAt(entry);
     if (row.Parent != 0) {
-        int32_t top = entry;
-        while (LayoutEntryAt(top).Parent != 0) top = LayoutEntryAt(top).Parent;
+        const int32_t top = OutermostGroupOf(entry);
         const LayoutEntry& group = LayoutEntryAt(top);
         if (group.Kind != ItemKind::Group) return;
         const int16_t kind = GroupRecordAt(group.RecordIndex).Kind;

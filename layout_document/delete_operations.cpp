@@ -6,6 +6,7 @@
 
 #include "layout_document/dirty_rect.h"
 #include "layout_document/edit_operations.h"
+#include "layout_document/group_chains.h"
 #include "layout_document/layout_table.h"
 #include "layout_document/selection_list.h"
 #include "layout_document/undo.h"
@@ -27,17 +28,56 @@ struct TraceEndIndex {
 
 TraceEndIndex g_traceEnds;
 
-// The four steps every plain delete takes. A selected entry leaves the selection list before its row
-// is freed: merges delete selected nodes during a move, and a slot left behind would select whatever
-// item later reuses the entry. The undo step still keeps the flag the row had.
-void DeleteEntry(int32_t entry, int16_t kind, void (*freeRecord)(int32_t)) {
-    const LayoutEntry& row = LayoutEntryAt(entry);
-    if (row.Kind != kind) return;  // a row of another kind names another array
-    AddDirtyRect(row.RepaintRect);
+// Takes an entry that is about to be freed out of its group's member chain: the group's first member,
+// or the member before it, is linked past it, so that no link names the freed row (a later item could
+// reuse it and join the group, and the file reader refuses a chain that names a free row). The entry
+// keeps its own links, so the undo step of its deletion puts it back into the chain. Returns the
+// group when the entry is its only member: a group left with no member goes as well.
+int32_t LeaveGroupChain(int32_t entry) {
+    const int32_t group = LayoutEntryAt(entry).Parent;
+    if (!IsGroupEntry(group)) return 0;
+    const int32_t next = LayoutEntryAt(entry).NextMember;
+    const GroupRecord& record = GroupRecordAt(LayoutEntryAt(group).RecordIndex);
+    if (record.FirstMember == entry) {
+        if (!IsMemberOf(next, group)) return group;
+        GroupRecord shortened = record;
+        shortened.FirstMember = next;
+        ReplaceGroup(group, std::move(shortened));
+        return 0;
+    }
+    const int32_t before = FindMemberBefore(group, entry);
+    if (before != 0) SetItemGroupLinks(before, group, next);
+    return 0;
+}
+
+// The steps every plain delete takes after the entry left its group. A selected entry leaves the
+// selection list before its row is freed: merges delete selected nodes during a move, and a slot left
+// behind would select whatever item later reuses the entry. The undo step still keeps the flag the
+// row had. Returns the group the entry leaves empty (0 when none), which goes next.
+int32_t FreeEntry(int32_t entry, int16_t kind, void (*freeRecord)(int32_t)) {
+    if (LayoutEntryAt(entry).Kind != kind) return 0;  // a row of another kind names another array
+    const int32_t emptied = LeaveGroupChain(entry);
+    AddDirtyRect(LayoutEntryAt(entry).RepaintRect);
     RecordUndoOperation(entry, UndoOp::Deleted);
     if (LayoutEntryAt(entry).Selected != 0) RemoveEntryFromSelection(entry);
     freeRecord(LayoutEntryAt(entry).RecordIndex);
     FreeLayoutEntry(entry);
+    return emptied;
+}
+
+// A group that goes: the members that outlive it become top-level items, as ungrouping leaves them
+// (a member kept by a repair rule, or one not selected with its group, would otherwise name the freed
+// row).
+int32_t FreeGroupEntry(int32_t group) {
+    if (LayoutEntryAt(group).Kind != ItemKind::Group) return 0;
+    ForEachMemberOf(group, [](int32_t member) { SetItemGroupLinks(member, 0, 0); });
+    return FreeEntry(group, ItemKind::Group, &DeleteGroupRecord);
+}
+
+// A plain delete, then each group it left empty, outwards. Each round frees a row, so the climb ends.
+void DeleteEntry(int32_t entry, int16_t kind, void (*freeRecord)(int32_t)) {
+    int32_t emptied = kind == ItemKind::Group ? FreeGroupEntry(entry) : FreeEntry(entry, kind, freeRecord);
+    while (emptied != 0) emptied = FreeGroupEntry(emptied);
 }
 
 bool IsTraceEntry(int32_t entry) {
@@ -201,9 +241,11 @@ void DeletePadKeepingTraces(int32_t entry) {
     const int32_t highest = LayoutHighestUsed();
     std::vector<int32_t> traces;
     CandidateTracesAt(entry, highest, &traces);
+    std::vector<int32_t> loops;
     for (int32_t i : traces) {
         if (!IsTraceEntry(i)) continue;
         TraceRecord trace = TraceOf(i);
+        if (trace.End1 == entry && trace.End2 == entry) loops.push_back(i);
         if (trace.End1 == entry) {
             trace.End1 = GetPadReplacementCorner(pad, trace.Layer, &topCorner, &otherCorner);
             ReplaceTrace(i, trace);
@@ -216,6 +258,9 @@ void DeletePadKeepingTraces(int32_t entry) {
         }
     }
     DeletePad(entry);
+    // A trace that ran from the pad to itself now runs from a corner to itself, which a file cannot
+    // hold: it goes, with the corner when nothing else uses it.
+    for (int32_t i : loops) DeleteTraceIfZeroLength(i);
 }
 
 int16_t DeleteCornerJoiningTraces(int32_t entry) {
@@ -254,19 +299,27 @@ int16_t DeleteCornerJoiningTraces(int32_t entry) {
         DeleteCorner(entry);
         return kTrue;
     }
+    std::vector<int32_t> loops;
     for (int32_t i : traces) {
         if (i == firstTrace || !IsTraceEntry(i)) continue;
         TraceRecord trace = TraceOf(i);
+        bool moved = false;
         for (int end = 1; end <= 2; ++end) {
             int32_t& node = end == 1 ? trace.End1 : trace.End2;
             if (node != entry) continue;
             node = joinPoint;
             ReplaceTrace(i, trace);
             NoteMovedTraceEnd(i, joinPoint);
+            moved = true;
         }
+        if (moved && trace.End1 == trace.End2) loops.push_back(i);
     }
     if (count >= 2) DeleteTrace(firstTrace);
     DeleteCorner(entry);
+    // A trace drawn back to the node it starts from (two traces between the same two nodes met here)
+    // has no length; the file reader drops such a trace, so it goes now, with its corner when nothing
+    // else uses it, as after a merge of two nodes.
+    for (int32_t i : loops) DeleteTraceIfZeroLength(i);
     return kTrue;
 }
 

@@ -7,8 +7,11 @@
 
 #include "layout_document/item_pad.h"
 
-// Plain deletes. They change no other row: links to the deleted entry are the caller's business. An
-// entry that is selected also leaves the selection list, so that no slot outlives its entry.
+// Plain deletes. No group link outlives the entry: a member leaves its group's chain first (the member
+// before it, or the group's first member, is linked past it) and a group it leaves without members
+// goes too; a deleted group's remaining members become top-level items. Trace ends and outline links
+// to the entry are the caller's business. An entry that is selected also leaves the selection list,
+// so that no slot outlives its entry. Each change is an undo step of its own, before the deletion's.
 void DeleteGroup(int32_t entry);
 void DeleteBoardEdgeEntry(int32_t entry);
 void DeletePad(int32_t entry);
@@ -29,8 +32,9 @@ void DeletePadKeepingTraces(int32_t entry);
 // The corner a trace of the given layer moves to when its pad goes, made on first use of its slot.
 int32_t GetPadReplacementCorner(const PadRecord& pad, int16_t traceLayer, int32_t* topCornerSlot,
                                 int32_t* otherCornerSlot);
-// Deletes a corner, joining the traces that met there. Refused (0, no change) for a corner at the
-// free end of a single trace; -1 when removed.
+// Deletes a corner, joining the traces that met there; a trace the join leaves running from a node to
+// itself goes too. Refused (0, no change) for a corner at the free end of a single trace; -1 when
+// removed.
 int16_t DeleteCornerJoiningTraces(int32_t entry);
 // Deletes a corner that no trace ends on; anything else is left alone.
 void DeleteCornerIfUnused(int32_t entry);

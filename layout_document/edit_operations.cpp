@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "layout_document/dirty_rect.h"
+#include "layout_document/group_chains.h"
 #include "layout_document/layout_table.h"
 #include "layout_document/selection_list.h"
 #include "layout_document/undo.h"
@@ -77,6 +78,7 @@ void InsertStoredRecord(int16_t kind, int32_t recordIndex, bool computeRects, in
     row.Parent = parent;
     row.NextMember = nextMember;
     SetLayoutEntryAt(row, entry);
+    NoteNextMemberLink(entry, nextMember);
     if (recordUndo != 0) RecordUndoOperation(entry, UndoOp::Added);
 }
 
@@ -217,6 +219,7 @@ void SetItemGroupLinks(int32_t entry, int32_t parent, int32_t nextMember) {
     LayoutEntry& row = MutableLayoutEntry(entry);
     row.Parent = parent;
     row.NextMember = nextMember;
+    NoteNextMemberLink(entry, nextMember);
     Document().Modified = kTrue;
 }
 

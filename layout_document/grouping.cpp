@@ -1,7 +1,5 @@
 #include "layout_document/grouping.h"
 
-#include <vector>
-
 #include "layout_document/delete_operations.h"
 #include "layout_document/edit_operations.h"
 #include "layout_document/layout_table.h"
@@ -80,15 +78,10 @@ void UngroupSelectedGroup() {
     }
     // The callers offer the command only for a selected group; anything else is left as it is.
     if (group == 0) return;
-    // Every direct member is unlinked, selected or not, so that no row keeps naming the freed entry.
-    std::vector<int32_t> members;
-    const int32_t limit = LayoutHighestUsed();
-    for (int32_t m = GroupRecordAt(LayoutEntryAt(group).RecordIndex).FirstMember;
-         m != 0 && LayoutEntryAt(m).Parent == group && static_cast<int32_t>(members.size()) < limit;
-         m = LayoutEntryAt(m).NextMember)
-        members.push_back(m);
+    // Every direct member is unlinked, selected or not, so that no row keeps naming the freed entry:
+    // the group's deletion unlinks its chain; a selected row that names the group from outside the chain
+    // is unlinked here.
     DeleteGroup(group);  // also takes the group out of the selection
-    for (int32_t member : members) SetItemGroupLinks(member, 0, 0);
     for (int32_t slot = 1; slot < Selection().NextSlot; ++slot) {
         const int32_t entry = LiveEntryInSlot(slot);
         if (entry != 0 && LayoutEntryAt(entry).Parent == group) SetItemGroupLinks(entry, 0, 0);

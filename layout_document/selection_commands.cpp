@@ -5,6 +5,7 @@
 
 #include "layout_document/delete_operations.h"
 #include "layout_document/edit_operations.h"
+#include "layout_document/group_chains.h"
 #include "layout_document/item_group.h"
 #include "layout_document/item_plane.h"
 #include "layout_document/layout_table.h"
@@ -49,17 +50,17 @@ void DeleteSelectedItems() {
     // Each plain delete takes its entry out of the list, so a deleted item's slot is already removed
     // when the walk reaches it, and an entry freed indirectly (a corner gone with its trace) can never
     // be met again under a reused index.
-    std::vector<int32_t> deletedGroups;
     const int32_t end = Selection().NextSlot;
-    // The repairs find the traces at a node through the index, not a walk over the table per node.
+    // The repairs find the traces at a node, and each deleted member the member before it in its
+    // group's chain, through indexes made once, not a walk over the table or a chain per item.
+    const MemberIndexScope members;
     OpenTraceEndIndex();
     for (int32_t slot = 1; slot < end; ++slot) {
         const int32_t entry = LiveEntryAt(slot);
         if (entry == 0) continue;
         switch (LayoutEntryAt(entry).Kind) {
             case ItemKind::Group:
-                deletedGroups.push_back(entry);
-                DeleteGroup(entry);
+                DeleteGroup(entry);  // members it still has become top-level items
                 break;
             case ItemKind::BoardEdge:
                 RemoveBoardEdgeFromRing(entry);  // a refused marker stays selected
@@ -99,15 +100,6 @@ void DeleteSelectedItems() {
         }
     }
     CloseTraceEndIndex();
-    // A refused member of a deleted group would keep naming the freed group row, which a later item
-    // may reuse; it leaves the group instead (an undoable link change).
-    if (deletedGroups.empty()) return;
-    std::sort(deletedGroups.begin(), deletedGroups.end());
-    ForEachSelected([&](int32_t entry, const LayoutEntry& row) {
-        if (row.Parent != 0 && std::binary_search(deletedGroups.begin(), deletedGroups.end(), row.Parent)) {
-            SetItemGroupLinks(entry, 0, 0);
-        }
-    });
 }
 
 int16_t IsAnythingSelected() {

@@ -3,6 +3,7 @@
 #include "layout_document/delete_operations.h"
 #include "layout_document/dirty_rect.h"
 #include "layout_document/edit_operations.h"
+#include "layout_document/group_chains.h"
 #include "layout_document/item_dispatch.h"
 #include "layout_document/layout_table.h"
 #include "layout_document/program_roles.h"
@@ -213,6 +214,8 @@ int16_t Undo() {
     if (g_undo.NextSlot == 1) return 0;
     // From here the list is empty and collects the inverse steps that the replay records.
     const std::vector<UndoRecord> steps = TakeUndoRecords();
+    // The deletions of the replay take their entries out of group chains through the member index.
+    const MemberIndexScope members;
     for (size_t k = steps.size(); k-- > 0;) {
         const UndoRecord& step = steps[k];
         const bool kindOk = step.Op == UndoOp::LinksChanged || IsReplayableKind(step.Kind);

@@ -7,6 +7,7 @@
 #include "drawing_window/view_events.h"
 #include "layout_document/edit_operations.h"
 #include "layout_document/editor_settings.h"
+#include "layout_document/group_chains.h"
 #include "layout_document/internal_clipboard.h"
 #include "layout_document/item_board_edge.h"
 #include "layout_document/item_group.h"
@@ -53,7 +54,7 @@ void Caption(const char* name, const std::string& caption) {
 // The word naming the kind of the top-level item under the click; "" when it has none.
 std::string KindWord(int32_t entry) {
     if (entry == -1 || !IsLayoutEntryInUse(entry)) return "";
-    while (LayoutEntryAt(entry).Parent != 0) entry = LayoutEntryAt(entry).Parent;
+    entry = OutermostGroupOf(entry);
     const LayoutEntry& row = LayoutEntryAt(entry);
     switch (row.Kind) {
         case ItemKind::Group: {

@@ -8,6 +8,7 @@
 #include "drawing_window/view_events.h"
 #include "layout_document/delete_operations.h"
 #include "layout_document/edit_operations.h"
+#include "layout_document/group_chains.h"
 #include "layout_document/item_pad_planes.h"
 #include "layout_document/layout_table.h"
 #include "layout_document/layout_types.h"
@@ -283,7 +284,7 @@ void ShowPropertiesOfPopupItem() {
     if (Editor().UIIdle != kTrue) return;
     int32_t entry = Gesture().PopupEntry;
     if (!IsLayoutEntryInUse(entry)) return;
-    while (LayoutEntryAt(entry).Parent != 0) entry = LayoutEntryAt(entry).Parent;
+    entry = OutermostGroupOf(entry);
     switch (LayoutEntryAt(entry).Kind) {
         case ItemKind::Group: EditGroupProperties(entry); break;
         case ItemKind::BoardEdge:

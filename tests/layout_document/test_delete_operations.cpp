@@ -102,20 +102,24 @@ TEST_F(DeleteOperationsTest, PlainDeleteOfEveryKindFreesRecordAndRowWithOneUndoS
         EXPECT_EQ(LayoutFirstFree(), entry);
         EXPECT_TRUE(DirtyRect() == row.RepaintRect);
         EXPECT_EQ(Document().Modified, kTrue);
-        ASSERT_EQ(StepCount(), 1);
-        EXPECT_EQ(Step(1).Op, UndoOp::Deleted);
-        EXPECT_EQ(Step(1).Entry, entry);
-        EXPECT_EQ(Step(1).Kind, c.kind);
-        EXPECT_EQ(Step(1).RecordIndex, row.RecordIndex);
-        EXPECT_NE(Step(1).SavedCopy, 0);
+        // A deleted group's member first becomes a top-level item (a link step of its own); nothing
+        // else changes: a deleted trace's ends stay.
+        const int32_t last = c.kind == ItemKind::Group ? 2 : 1;
+        ASSERT_EQ(StepCount(), last);
+        if (c.kind == ItemKind::Group) {
+            EXPECT_EQ(Step(1).Op, UndoOp::LinksChanged);
+            EXPECT_EQ(Step(1).Entry, 1);
+            EXPECT_EQ(LayoutEntryAt(1).Parent, 0);
+        }
+        EXPECT_EQ(Step(last).Op, UndoOp::Deleted);
+        EXPECT_EQ(Step(last).Entry, entry);
+        EXPECT_EQ(Step(last).Kind, c.kind);
+        EXPECT_EQ(Step(last).RecordIndex, row.RecordIndex);
+        EXPECT_NE(Step(last).SavedCopy, 0);
         // The record's slot is freed and the saved copy holds one: the count is unchanged.
         EXPECT_EQ(CountRecordsInUse(), recordsBefore);
-        // No other row changes: a deleted group's member keeps its parent, a deleted trace's ends stay.
         EXPECT_EQ(LayoutEntryAt(1).Kind, ItemKind::Corner);
         EXPECT_EQ(LayoutEntryAt(2).Kind, ItemKind::Corner);
-        if (c.kind == ItemKind::Group) {
-            EXPECT_EQ(LayoutEntryAt(1).Parent, entry);
-        }
     }
     EXPECT_TRUE(boxes_.Calls().empty());
 }
@@ -225,20 +229,22 @@ TEST_F(PadDeleteTest, TracesOfAPadEndOnOneNewCornerPerLayerGroup) {
     EXPECT_TRUE(boxes_.Calls().empty());
 }
 
-TEST_F(PadDeleteTest, APadWithoutTracesGoesAloneAndATraceWithBothEndsOnItGetsTwoSteps) {
+TEST_F(PadDeleteTest, APadWithoutTracesGoesAloneAndATraceWithBothEndsOnItGoesWithIt) {
     const int32_t lonely = AddTestPad(3000, 3000);
     StartCommand();
     DeletePadKeepingTraces(lonely);
     EXPECT_EQ(StepOps(), (std::vector<int16_t>{UndoOp::Deleted}));
 
+    // Both ends move to the one new corner, and a trace from a corner to itself goes, with the corner.
     const int32_t pad = AddTestPad(1000, 1000);
     const int32_t loop = AddTestTrace(pad, pad);
+    const int32_t kept = AddTestTrace(pad, AddTestCorner(2000, 1000));
     StartCommand();
     DeletePadKeepingTraces(pad);
-    EXPECT_EQ(TraceAt(loop).End1, TraceAt(loop).End2);
-    EXPECT_EQ(LayoutEntryAt(TraceAt(loop).End1).Kind, ItemKind::Corner);
-    EXPECT_EQ(StepOps(),
-              (std::vector<int16_t>{UndoOp::Added, UndoOp::Changed, UndoOp::Changed, UndoOp::Deleted}));
+    EXPECT_EQ(LayoutEntryAt(loop).Kind, ItemKind::Free);
+    EXPECT_EQ(LayoutEntryAt(TraceAt(kept).End1).Kind, ItemKind::Corner);
+    EXPECT_EQ(StepOps(), (std::vector<int16_t>{UndoOp::Added, UndoOp::Changed, UndoOp::Changed,
+                                               UndoOp::Changed, UndoOp::Deleted, UndoOp::Deleted}));
 }
 
 class CornerDeleteTest : public DeleteOperationsTest {};
@@ -304,14 +310,17 @@ TEST_F(CornerDeleteTest, TracesFromTheCornerToItselfNeverLeaveAnEndOnTheFreedCor
     struct Case {
         const char* name;
         std::vector<char> traces;  // in row order: 'L' a trace from k to k, 'x'/'y' from k to that corner
-        std::vector<char> left;    // the traces left, as their far ends after the delete ('x' or 'y'; 'X' x to x)
+        std::vector<char>
+            left;  // the traces left, as their far ends after the delete ('x' or 'y'; 'X' x to x)
     };
     const std::vector<Case> cases = {
         {"a loop alone", {'L'}, {}},
         {"two loops", {'L', 'L'}, {}},
-        {"a loop met before two traces", {'L', 'x', 'y'}, {'X', 'y'}},
-        {"a loop met between two traces", {'x', 'L', 'y'}, {'X', 'y'}},
-        {"a loop and one trace", {'L', 'x'}, {'X'}},
+        // The loop joined onto x runs from x to itself: it goes too, and x with it when nothing else
+        // uses x.
+        {"a loop met before two traces", {'L', 'x', 'y'}, {'y'}},
+        {"a loop met between two traces", {'x', 'L', 'y'}, {'y'}},
+        {"a loop and one trace", {'L', 'x'}, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -320,7 +329,8 @@ TEST_F(CornerDeleteTest, TracesFromTheCornerToItselfNeverLeaveAnEndOnTheFreedCor
         const int32_t x = AddTestCorner(0, 1000);
         const int32_t y = AddTestCorner(2000, 1000);
         std::vector<int32_t> rows;
-        for (char t : c.traces) rows.push_back(t == 'L' ? AddTestTrace(k, k) : AddTestTrace(t == 'x' ? x : y, k));
+        for (char t : c.traces)
+            rows.push_back(t == 'L' ? AddTestTrace(k, k) : AddTestTrace(t == 'x' ? x : y, k));
         StartCommand();
         const std::string before = DumpLayout(true);
 
@@ -332,8 +342,10 @@ TEST_F(CornerDeleteTest, TracesFromTheCornerToItselfNeverLeaveAnEndOnTheFreedCor
             const TraceRecord& t = TraceAt(row);
             ASSERT_NE(LayoutEntryAt(t.End1).Kind, ItemKind::Free);
             ASSERT_NE(LayoutEntryAt(t.End2).Kind, ItemKind::Free);
-            if (t.End1 == x && t.End2 == x) left.push_back('X');
-            else left.push_back(t.End1 == y || t.End2 == y ? 'y' : '?');
+            if (t.End1 == x && t.End2 == x)
+                left.push_back('X');
+            else
+                left.push_back(t.End1 == y || t.End2 == y ? 'y' : '?');
         }
         EXPECT_EQ(left, c.left);
 

@@ -275,15 +275,16 @@ TEST_F(SelectionListTest, QueriesCountTheKindsTheMenusAskFor) {
     EXPECT_EQ(CountSelectedItemsOfKind(ItemKind::Text), 0);
 }
 
-TEST_F(SelectionListTest, RebuildSelectsAGroupWhoseFirstMemberIsSelectedInEntryOrder) {
+TEST_F(SelectionListTest, RebuildSelectsAGroupWhoseFirstMemberIsSelectedWithItsTreeInEntryOrder) {
     const Component c = AddTestComponent(1000);
     const int32_t text = AddTestText(0, 0, "T");
-    // Flags as a replay might leave them, the list knowing nothing of them.
+    // Flags as a replay might leave them, the list knowing nothing of them. The group comes back
+    // selected with every member, not only the first.
     MutableLayoutEntry(text).Selected = kTrue;
     MutableLayoutEntry(c.pad1).Selected = kTrue;
     RebuildSelectionList();
-    EXPECT_EQ(Slots(), (std::vector<int32_t>{c.pad1, c.group, text}));
-    EXPECT_EQ(Selection().LiveCount, 3);
+    EXPECT_EQ(Slots(), (std::vector<int32_t>{c.pad1, c.pad2, c.text, c.group, text}));
+    EXPECT_EQ(Selection().LiveCount, 5);
     // A group whose first member is not selected stays unselected.
     ClearSelection();
     MutableLayoutEntry(c.pad2).Selected = kTrue;
