@@ -161,7 +161,8 @@ int32_t AddTestGroup(const std::vector<int32_t>& members, int16_t groupKind, con
     g.FirstMember = members.empty() ? 0 : members.front();
     g.Label1 = {label1, 1, 60, 0, 0, 0, 0, label1.empty() ? kFalse : kTrue};
     g.Label2 = {label2, 1, 60, 0, 0, 0, 0, label2.empty() ? kFalse : kTrue};
-    if (!members.empty()) {
+    // A group has no position of its own: a group whose first member is one keeps its labels at 0.
+    if (!members.empty() && EntryAt(members.front()).Kind != SchematicItemKind::Group) {
         const gdi::Point p = GetItemAPos(members.front());
         g.Label1.X = p.x + 100;
         g.Label1.Y = p.y - 200;
