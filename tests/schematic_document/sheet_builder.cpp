@@ -176,6 +176,18 @@ int32_t AddTestGroup(const std::vector<int32_t>& members, int16_t groupKind, con
     return group;
 }
 
+CornerRow AddTestCornerRow() {
+    CornerRow row;
+    row.Left = AddTestCorner(1000, 1000);
+    row.Middle = AddTestCorner(2000, 1000);
+    row.Right = AddTestCorner(3000, 1000);
+    AddTestWire(row.Left, row.Middle);
+    AddTestWire(row.Middle, row.Right);
+    row.Text1 = AddTestText(1000, 2000, "AAAA");
+    row.Text2 = AddTestText(3000, 2000, "BBBB");
+    return row;
+}
+
 void AddTestBlock(int32_t x, int32_t y) {
     const int32_t pin1 = AddTestPin(x, y, 1, "A", 1);
     const int32_t pin2 = AddTestPin(x + 300, y, 3, "B", 2);

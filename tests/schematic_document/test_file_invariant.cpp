@@ -85,13 +85,10 @@ TEST_F(FileInvariant, DeletionsLeaveNoLinkToAFreedEntry) {
 // member then selects the group, and the save reads back.
 TEST_F(FileInvariant, GroupAfterADragMergedASelectedCornerReadsBack) {
     schematic_fixture::StartSchematic();
-    const int32_t left = AddTestCorner(1000, 1000);
-    const int32_t middle = AddTestCorner(2000, 1000);
-    const int32_t right = AddTestCorner(3000, 1000);
-    AddTestWire(left, middle);
-    AddTestWire(middle, right);
-    const int32_t text1 = AddTestText(1000, 2000, "A");
-    const int32_t text2 = AddTestText(3000, 2000, "B");
+    const CornerRow row = AddTestCornerRow();
+    const int32_t right = row.Right;
+    const int32_t text1 = row.Text1;
+    const int32_t text2 = row.Text2;
     ClearSelection();
     for (int32_t s : {text1, text2, right}) SelectEntryWithGroup(s);
     ClearUndoList();

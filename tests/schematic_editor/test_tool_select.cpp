@@ -440,13 +440,10 @@ TEST_F(SelectToolWindow, ADoubleClickOpensTheDialogOfTheItemUnderIt) {
 TEST_F(SelectToolWindow, GroupAfterADragThatMergedASelectedCornerSavesAFileThatOpens) {
     EmptySheet();
     Editor().CurrentTool = SchematicTool::Select;
-    const int32_t left = AddTestCorner(1000, 1000);
-    const int32_t middle = AddTestCorner(2000, 1000);
-    const int32_t right = AddTestCorner(3000, 1000);
-    AddTestWire(left, middle);
-    AddTestWire(middle, right);
-    const int32_t text1 = AddTestText(1000, 2000, "AAAA");
-    const int32_t text2 = AddTestText(3000, 2000, "BBBB");
+    const CornerRow row = AddTestCornerRow();
+    const int32_t right = row.Right;
+    const int32_t text1 = row.Text1;
+    const int32_t text2 = row.Text2;
     CallZoomToPoint(0.3f, {2000, 1500}, kTrue);
     QWidget* view = frame_->ViewArea()->viewWnd();
     const auto mouse = [view](QEvent::Type type, Point p, Qt::MouseButtons held, Qt::KeyboardModifiers keys) {
