@@ -1,8 +1,10 @@
 // libFuzzer target for the schematic file's promise that every schematic the program can hold reads
 // back from its saved file as the same sheets: each input's bytes choose a sequence of editing commands
-// (random_editing in the schematic document's tests), run on a new schematic with a save and a reopen
-// after every 6 commands. A reopen that refuses the file or gives other sheets, and any internal-error
-// box, aborts with the commands that led there.
+// (random_editing in the schematic document's tests, drags that merge selected nodes and grouping after
+// them among them), run on a new schematic with the group links and the selection list checked after
+// every command and a save and a reopen after every 6 commands. Broken links, a reopen that refuses
+// the file or gives other sheets, and any internal-error box (a walk that met broken group links
+// among them) abort with the commands that led there.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>

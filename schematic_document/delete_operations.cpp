@@ -11,6 +11,7 @@
 #include "schematic_document/link_lookup.h"
 #include "schematic_document/schematic_table.h"
 #include "schematic_document/schematic_undo.h"
+#include "schematic_document/selection_list.h"
 #include "schematic_document/sheet_index.h"
 
 namespace wiremill {
@@ -27,17 +28,17 @@ bool IsLiveMemberOf(int32_t slot, int32_t group) {
 // Takes an entry that is about to be freed out of its group's member chain: the group's first member,
 // or the member before it, is linked past it. No link of the sheet then names the freed slot, which
 // the file reader would rightly refuse. The entry keeps its own links, so the undo record of its
-// deletion puts it back into the chain.
-void UnlinkFromGroup(int32_t slot) {
+// deletion puts it back into the chain. The result is the group when it is left without members, else 0.
+int32_t UnlinkFromGroup(int32_t slot) {
     const int32_t group = EntryAt(slot).Parent;
-    if (group == 0 || EntryAt(group).Kind != SchematicItemKind::Group) return;
+    if (group == 0 || group == slot || EntryAt(group).Kind != SchematicItemKind::Group) return 0;
     const int32_t next = EntryAt(slot).NextMember;
     const SchematicGroupRecord& record = GroupRecordAt(EntryAt(group).RecordIndex);
     if (record.FirstMember == slot) {
         SchematicGroupRecord shortened = record;
-        shortened.FirstMember = next;
+        shortened.FirstMember = next == slot ? 0 : next;
         ReplaceGroup(group, shortened);
-        return;
+        return shortened.FirstMember == 0 ? group : 0;
     }
     // The member before it: in a sound chain the one member of the group that names it. The chain is
     // walked from its start only when several do (the member reached first is the one relinked), and
@@ -52,29 +53,44 @@ void UnlinkFromGroup(int32_t slot) {
             previous = m;
             ++found;
         }
-        if (found == 0) return;
+        if (found == 0) return 0;
         if (found == 1) {
             SetItemGroupLinks(previous, group, next);
-            return;
+            return 0;
         }
     }
     int32_t steps = 0;
     for (int32_t m = record.FirstMember; IsLiveMemberOf(m, group) && steps <= LayoutHighestUsed(); ++steps) {
         if (EntryAt(m).NextMember == slot) {
             SetItemGroupLinks(m, group, next);
-            return;
+            return 0;
         }
         m = EntryAt(m).NextMember;
     }
+    return 0;
 }
 
-void DeleteEntry(int32_t slot) {
-    UnlinkFromGroup(slot);
+void FreeEntry(int32_t slot) {
     const SchematicEntry& row = EntryAt(slot);
     AddDirtyRect(row.Bounds);
     RecordUndoOperation(slot, UndoOp::Deleted);
+    // After the undo record, which keeps the flag; a freed slot left in the list would be taken over by
+    // the next entry stored there (a new group would then count itself among the selection).
+    RemoveEntryFromSelection(slot);
     DeleteItem(EntryAt(slot).Kind, EntryAt(slot).RecordIndex);
     FreeLayoutEntry(slot);
+}
+
+// The entry leaves its group's chain and is freed. A group it leaves without members goes too, and so
+// on outward, as ungrouping would leave nothing to select it by: a component of labels only.
+void DeleteEntry(int32_t slot) {
+    int32_t emptied = UnlinkFromGroup(slot);
+    FreeEntry(slot);
+    for (int32_t steps = 0; emptied != 0 && IsEntryInUse(emptied) && steps <= LayoutHighestUsed(); ++steps) {
+        const int32_t group = emptied;
+        emptied = UnlinkFromGroup(group);
+        FreeEntry(group);
+    }
 }
 
 bool IsWire(int32_t slot) {

@@ -37,7 +37,9 @@ int32_t GroupSelectedItems(int16_t groupKind) {
     int32_t previous = 0;
     for (int32_t i = 1; i < rows; ++i) {
         const int32_t slot = Selection().Slots[i];
-        if (slot == kRemovedSelectionSlot || !IsGroupable(EntryAt(slot))) continue;
+        // The new group sits in the lowest free slot; should a row still name that slot, the group
+        // must not become its own member.
+        if (slot == kRemovedSelectionSlot || slot == group || !IsGroupable(EntryAt(slot))) continue;
         if (group == 0) {
             gdi::Rect bounds;
             const gdi::Point c = GetSelectionCenter(&bounds);

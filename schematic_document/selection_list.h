@@ -16,12 +16,16 @@ void InitSelection();
 // Appends one entry: nothing when it is selected already or is the page border's fixed vertex.
 // Sets its flag and adds its bounds to the dirty rectangle.
 void AddEntryToSelection(int32_t slot);
-// Removes one entry: its flag clears, the first row holding it becomes -1 (rows are not compacted).
+// Removes one entry: its flag clears, the row holding it becomes -1 (rows are not compacted). The
+// deletion of an entry calls it too, so no row names a freed slot that a later entry may take.
 void RemoveEntryFromSelection(int32_t slot);
 // The entry and, for a group, its members recursively in chain order (members enter before the group).
+// A member chain that meets an entry twice or names a free slot ends the walk with the internal-error
+// box "Invalid group link in SelectEntryTree()" (DeselectEntryTree likewise).
 void SelectEntryTree(int32_t slot);
 void DeselectEntryTree(int32_t slot);
 // The entry's whole top-level group tree; nothing when the climb meets an entry already selected.
+// Parents that run in a ring end the climb with the internal-error box.
 void SelectEntryWithGroup(int32_t slot);
 // The reverse; nothing when the climb meets an unselected entry.
 void DeselectEntryWithGroup(int32_t slot);
@@ -34,7 +38,7 @@ void ZeroSelectionLiveCount();
 // Deselects every listed entry and empties the list; the capacity stays.
 void ClearSelection();
 // The list from the entries' flags in slot order, after a group whose first member is selected was
-// raised too (undo, a parked sheet made live).
+// raised too, with every member of its tree (undo, a parked sheet made live).
 void RebuildSelectionList();
 
 }  // namespace wiremill

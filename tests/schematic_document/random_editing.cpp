@@ -44,6 +44,7 @@ uint32_t random_editing::ByteChoices::Next(uint32_t bound) {
 namespace wiremill {
 
 std::string DescribeSchematicSheets();
+std::string DescribeBrokenLinks();
 
 namespace {
 
@@ -130,14 +131,15 @@ public:
         // Selecting, grouping and deleting come more often than the rest: their mixtures are where
         // links go wrong.
         static constexpr void (Session::*kCommands[])() = {
-            &Session::PlacePin,    &Session::PlaceCorner, &Session::PlaceShape,  &Session::DrawWires,
-            &Session::DrawWires,   &Session::DrawWires,   &Session::Click,       &Session::Click,
-            &Session::Click,       &Session::AddClick,    &Session::AddClick,    &Session::Band,
-            &Session::Group,       &Session::Group,       &Session::Ungroup,     &Session::Delete,
-            &Session::Delete,      &Session::Delete,      &Session::Cut,         &Session::Copy,
-            &Session::Paste,       &Session::TurnOrFlip,  &Session::TurnOrFlip,  &Session::Move,
-            &Session::AddSheet,    &Session::DeleteSheet, &Session::RenameSheet, &Session::MoveSheet,
-            &Session::SwitchSheet, &Session::UndoLast,    &Session::UndoLast};
+            &Session::PlacePin,     &Session::PlaceCorner, &Session::PlaceShape,  &Session::DrawWires,
+            &Session::DrawWires,    &Session::DrawWires,   &Session::Click,       &Session::Click,
+            &Session::Click,        &Session::AddClick,    &Session::AddClick,    &Session::Band,
+            &Session::Group,        &Session::Group,       &Session::Ungroup,     &Session::Delete,
+            &Session::Delete,       &Session::Delete,      &Session::Cut,         &Session::Copy,
+            &Session::Paste,        &Session::TurnOrFlip,  &Session::TurnOrFlip,  &Session::Move,
+            &Session::AddSheet,     &Session::DeleteSheet, &Session::RenameSheet, &Session::MoveSheet,
+            &Session::SwitchSheet,  &Session::UndoLast,    &Session::UndoLast,    &Session::DragOntoNode,
+            &Session::DragOntoNode, &Session::DragAndGroup};
         (this->*kCommands[Pick(std::size(kCommands))])();
     }
 
@@ -385,6 +387,46 @@ private:
         MergeSelectionWithTouchingItems(&noQuestion);
     }
 
+    // A pin or corner of the live sheet, 0 when it has none, searched from a random slot on.
+    int32_t AnyNode(bool selected) {
+        const int32_t highest = LayoutHighestUsed();
+        if (highest == 0) return 0;
+        const int32_t start = 1 + static_cast<int32_t>(Pick(static_cast<size_t>(highest)));
+        for (int32_t i = 0; i < highest; ++i) {
+            const int32_t slot = (start - 1 + i) % highest + 1;
+            const SchematicEntry& e = EntryAt(slot);
+            if ((e.Kind == SchematicItemKind::Pin || e.Kind == SchematicItemKind::WireCorner) &&
+                (e.Selected != 0) == selected) {
+                return slot;
+            }
+        }
+        return 0;
+    }
+
+    // A node clicked (or shift-clicked into the selection) and dragged with the selection until it
+    // lies on another node, which the end of the drag merges it into when it is a free corner or pin.
+    void DragOntoNode() {
+        Note("drag onto a node");
+        ClearUndoList();
+        if (Pick(2) == 0) ClearSelection();
+        const int32_t dragged = AnyNode(false);
+        if (dragged == 0) return;
+        SelectEntryWithGroup(dragged);
+        const int32_t target = AnyNode(false);
+        if (target == 0) return;
+        const gdi::Point from = GetItemAPos(dragged);
+        const gdi::Point to = GetItemAPos(target);
+        MoveSelectedItems(to.x - from.x, to.y - from.y, kFalse);
+        int16_t noQuestion = kTrue;
+        MergeSelectionWithTouchingItems(&noQuestion);
+    }
+
+    // Grouping what is left selected after a drag that merged selected nodes away.
+    void DragAndGroup() {
+        DragOntoNode();
+        Group();
+    }
+
     void AddSheet() {
         Note("add sheet");
         AddNewSheetWithPage(GetNextFreeSheetName(), static_cast<int16_t>(Pick(8)));
@@ -481,6 +523,69 @@ std::string DescribeSchematicSheets() {
     return s.str();
 }
 
+// The first fault of the live sheet's group links and selection list, "" when there is none.
+std::string DescribeBrokenLinks() {
+    const int32_t highest = LayoutHighestUsed();
+    const auto fault = [](int32_t slot, const std::string& what) {
+        return "broken links: entry " + std::to_string(slot) + " " + what + "\n";
+    };
+    std::vector<int32_t> naming(static_cast<size_t>(highest) + 1, 0);  // entries naming each slot as parent
+    for (int32_t slot = 1; slot <= highest; ++slot) {
+        const SchematicEntry& e = EntryAt(slot);
+        if (e.Kind == SchematicItemKind::Free) continue;
+        if (e.Parent != 0) {
+            if (e.Parent == slot || EntryAt(e.Parent).Kind != SchematicItemKind::Group) {
+                return fault(slot, "names " + std::to_string(e.Parent) + " as its group");
+            }
+            ++naming[static_cast<size_t>(e.Parent)];
+        }
+        if (e.NextMember != 0 && (e.Parent == 0 || EntryAt(e.NextMember).Parent != e.Parent ||
+                                  EntryAt(e.NextMember).Kind == SchematicItemKind::Free)) {
+            return fault(slot, "chains on to " + std::to_string(e.NextMember) + " outside its group");
+        }
+        int32_t steps = 0;
+        for (int32_t p = e.Parent; p != 0; p = EntryAt(p).Parent) {
+            if (++steps > highest) return fault(slot, "has parents that run in a ring");
+        }
+    }
+    for (int32_t slot = 1; slot <= highest; ++slot) {
+        const SchematicEntry& e = EntryAt(slot);
+        if (e.Kind != SchematicItemKind::Group) continue;
+        int32_t length = 0;
+        for (int32_t m = GroupRecordAt(e.RecordIndex).FirstMember; m != 0; m = EntryAt(m).NextMember) {
+            if (EntryAt(m).Kind == SchematicItemKind::Free || EntryAt(m).Parent != slot ||
+                ++length > highest) {
+                return fault(slot,
+                             "has a member chain through " + std::to_string(m) + " that leaves the group");
+            }
+            if (e.Selected != 0 && EntryAt(m).Selected == 0)
+                return fault(slot, "is selected without member " + std::to_string(m));
+        }
+        if (length == 0) return fault(slot, "is a group without members");
+        if (length != naming[static_cast<size_t>(slot)]) return fault(slot, "has members outside its chain");
+    }
+    const SelectionList& list = Selection();
+    std::vector<char> listed(static_cast<size_t>(highest) + 1, 0);
+    for (int32_t i = 1; i < list.NextSlot; ++i) {
+        const int32_t slot = list.Slots[i];
+        if (slot == kRemovedSelectionSlot) continue;
+        if (slot < 1 || slot > highest || EntryAt(slot).Kind == SchematicItemKind::Free) {
+            return fault(slot, "is free but listed in selection row " + std::to_string(i));
+        }
+        if (EntryAt(slot).Selected == 0 || listed[static_cast<size_t>(slot)] != 0) {
+            return fault(slot, "is listed unselected or twice, in selection row " + std::to_string(i));
+        }
+        listed[static_cast<size_t>(slot)] = 1;
+    }
+    for (int32_t slot = 1; slot <= highest; ++slot) {
+        const SchematicEntry& e = EntryAt(slot);
+        if (e.Kind != SchematicItemKind::Free && e.Selected != 0 && listed[static_cast<size_t>(slot)] == 0) {
+            return fault(slot, "is selected but not listed");
+        }
+    }
+    return "";
+}
+
 std::string RunEditingSessionOn(Choices& choices, int32_t commands, int32_t saveEvery, const std::string& path) {
     ClearUndoList();
     NewSchematic();
@@ -490,7 +595,8 @@ std::string RunEditingSessionOn(Choices& choices, int32_t commands, int32_t save
     while (run < commands && !choices.UsedUp() && fault.empty()) {
         session.RunCommand();
         ++run;
-        if (run % saveEvery == 0) fault = SaveAndReopen(path);
+        fault = DescribeBrokenLinks();
+        if (fault.empty() && run % saveEvery == 0) fault = SaveAndReopen(path);
     }
     if (fault.empty() && run % saveEvery != 0) fault = SaveAndReopen(path);
     if (fault.empty()) return "";
@@ -503,6 +609,10 @@ std::string RunEditingSessionOn(Choices& choices, int32_t commands, int32_t save
 
 std::string random_editing::DescribeSchematic() {
     return wiremill::DescribeSchematicSheets();
+}
+
+std::string random_editing::DescribeBrokenLinks() {
+    return wiremill::DescribeBrokenLinks();
 }
 
 std::string random_editing::RunEditingSession(Choices& choices, int32_t commands, int32_t saveEvery,

@@ -161,7 +161,8 @@ int32_t AddTestGroup(const std::vector<int32_t>& members, int16_t groupKind, con
     g.FirstMember = members.empty() ? 0 : members.front();
     g.Label1 = {label1, 1, 60, 0, 0, 0, 0, label1.empty() ? kFalse : kTrue};
     g.Label2 = {label2, 1, 60, 0, 0, 0, 0, label2.empty() ? kFalse : kTrue};
-    if (!members.empty()) {
+    // A group has no position of its own: a group whose first member is one keeps its labels at 0.
+    if (!members.empty() && EntryAt(members.front()).Kind != SchematicItemKind::Group) {
         const gdi::Point p = GetItemAPos(members.front());
         g.Label1.X = p.x + 100;
         g.Label1.Y = p.y - 200;
@@ -173,6 +174,18 @@ int32_t AddTestGroup(const std::vector<int32_t>& members, int16_t groupKind, con
         SetItemGroupLinks(members[i], group, i + 1 < members.size() ? members[i + 1] : 0);
     }
     return group;
+}
+
+CornerRow AddTestCornerRow() {
+    CornerRow row;
+    row.Left = AddTestCorner(1000, 1000);
+    row.Middle = AddTestCorner(2000, 1000);
+    row.Right = AddTestCorner(3000, 1000);
+    AddTestWire(row.Left, row.Middle);
+    AddTestWire(row.Middle, row.Right);
+    row.Text1 = AddTestText(1000, 2000, "AAAA");
+    row.Text2 = AddTestText(3000, 2000, "BBBB");
+    return row;
 }
 
 void AddTestBlock(int32_t x, int32_t y) {

@@ -32,6 +32,17 @@ std::vector<int32_t> AddTestBorder(const std::vector<gdi::Point>& points);
 int32_t AddTestGroup(const std::vector<int32_t>& members, int16_t groupKind = wiremill::SchematicGroupKind::Plain,
                      const std::string& label1 = "", const std::string& label2 = "");
 
+// Two wires over three wire corners in a row, at (1000, 1000), (2000, 1000) and (3000, 1000), and two
+// texts 1000 mils below the outer corners: where a selected corner is dragged onto the middle one.
+struct CornerRow {
+    int32_t Left = 0;
+    int32_t Middle = 0;
+    int32_t Right = 0;
+    int32_t Text1 = 0;
+    int32_t Text2 = 0;
+};
+CornerRow AddTestCornerRow();
+
 // Twenty entries around (x, y) that hold every kind but the page border: two components (pins, a
 // rectangle, a line, an arc), three wire corners of which one is a junction, the wires between them, a
 // free pin wired to a component pin and a free text. Blocks 1000 mils apart do not touch.

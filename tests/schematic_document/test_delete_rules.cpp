@@ -213,5 +213,29 @@ TEST_F(DeleteRules, DeletesLeaveNoLinkToAFreedEntry) {
     EXPECT_EQ(DumpSheet(), before);
 }
 
+// A group whose last member a deletion takes goes with it, and so does a group that held only that
+// group: deleting a wire takes its loose end corner, the only member of a group nested alone in
+// another one beside a text. The text is left top-level in no group; one Undo brings all back.
+TEST_F(DeleteRules, GroupsLeftWithoutMembersGoWithTheirLastMember) {
+    const int32_t kept = AddTestCorner(0, 0);
+    const int32_t loose = AddTestCorner(1000, 0);
+    const int32_t wire = AddTestWire(kept, loose);
+    const int32_t inner = AddTestGroup({loose}, SchematicGroupKind::Symbol, "GND");
+    const int32_t middle = AddTestGroup({inner});
+    const int32_t text = AddTestText(0, 500, "note");
+    const int32_t outer = AddTestGroup({middle, text});  // the middle group first: the chain's start moves on
+    const std::string before = DumpSheet();
+
+    BeginCommand();
+    DeleteTraceAndLooseCorners(wire);
+    for (int32_t s : {wire, loose, inner, middle}) EXPECT_FALSE(IsEntryInUse(s)) << s;
+    ASSERT_TRUE(IsEntryInUse(outer));
+    EXPECT_EQ(GroupRecordAt(EntryAt(outer).RecordIndex).FirstMember, text);
+    EXPECT_EQ(EntryAt(text).Parent, outer);
+    EXPECT_EQ(EntryAt(text).NextMember, 0);
+    ASSERT_EQ(Undo(), kTrue);
+    EXPECT_EQ(DumpSheet(), before);
+}
+
 }  // namespace
 }  // namespace wiremill

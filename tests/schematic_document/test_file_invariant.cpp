@@ -11,6 +11,8 @@
 #include "schematic_document/entry_operations.h"
 #include "schematic_document/grouping.h"
 #include "schematic_document/item_group.h"
+#include "schematic_document/move_selection.h"
+#include "schematic_document/node_merging.h"
 #include "schematic_document/schematic_file.h"
 #include "schematic_document/schematic_table.h"
 #include "schematic_document/selection_commands.h"
@@ -74,6 +76,43 @@ TEST_F(FileInvariant, DeletionsLeaveNoLinkToAFreedEntry) {
         }
         ExpectSameSheetsAfterReopen();
     }
+}
+
+// Two wires over three corners and two texts; a text, the other text and the right corner selected;
+// the selection dragged until that corner lies on the middle one, which the drag's end merges it into
+// (and drops the wire between them); then Group. The merged corner leaves the selection at once, so
+// the group, stored in the slot the corner freed, does not take itself as a member; a click on a
+// member then selects the group, and the save reads back.
+TEST_F(FileInvariant, GroupAfterADragMergedASelectedCornerReadsBack) {
+    schematic_fixture::StartSchematic();
+    const CornerRow row = AddTestCornerRow();
+    const int32_t right = row.Right;
+    const int32_t text1 = row.Text1;
+    const int32_t text2 = row.Text2;
+    ClearSelection();
+    for (int32_t s : {text1, text2, right}) SelectEntryWithGroup(s);
+    ClearUndoList();
+    MoveSelectedItems(-1000, 0, kFalse);
+    int16_t noQuestion = kFalse;
+    MergeSelectionWithTouchingItems(&noQuestion);  // answered Yes
+    ASSERT_FALSE(IsEntryInUse(right));
+    EXPECT_EQ(random_editing::DescribeBrokenLinks(), "");
+    EXPECT_EQ(Selection().LiveCount, 2);
+
+    ClearUndoList();
+    const int32_t group = GroupSelectedItems(SchematicGroupKind::Plain);
+    ASSERT_EQ(group, right);  // the lowest free slot
+    EXPECT_EQ(EntryAt(group).Parent, 0);
+    EXPECT_EQ(GroupRecordAt(EntryAt(group).RecordIndex).FirstMember, text1);
+    EXPECT_EQ(EntryAt(text1).NextMember, text2);
+    EXPECT_EQ(EntryAt(text2).NextMember, 0);
+    EXPECT_EQ(random_editing::DescribeBrokenLinks(), "");
+
+    ClearSelection();
+    SelectEntryWithGroup(text2);
+    for (int32_t s : {text1, text2, group}) EXPECT_NE(EntryAt(s).Selected, 0) << s;
+    EXPECT_TRUE(boxes_.Calls().size() == 1 && boxes_.Calls()[0].text.rfind("Merge", 0) == 0);
+    ExpectSameSheetsAfterReopen();
 }
 
 // Slot numbers are saved as they are and nothing compacts the table: the last 3 of 4,800 texts keep

@@ -2,7 +2,10 @@
 // ties, the wire and outline distances, the rubber band, the nearest pin and the wire-span tests.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "platform/message_box.h"
 #include "schematic_document/hit_testing.h"
@@ -10,6 +13,7 @@
 #include "schematic_document/selection_commands.h"
 #include "schematic_document/selection_list.h"
 #include "sheet_builder.h"
+#include "tests/support/message_box_recorder.h"
 
 namespace wiremill {
 using namespace sheet_builder;
@@ -229,6 +233,80 @@ TEST_F(HitTesting, SelectionTreesAndCounts) {
     ClearSelection();
     SelectEntryWithGroup(w);
     EXPECT_EQ(GetSelectionCenter(&bounds), (gdi::Point{0, 0}));
+}
+
+// Group links broken in memory (a group among its own members, parents in a ring, a member chain that
+// runs back on itself, a chain naming a freed slot): every walk up or along them ends, selects no
+// entry twice and reports the fault once, instead of climbing or recursing without end.
+TEST_F(HitTesting, WalksOverBrokenGroupLinksEndAndReportTheFault) {
+    struct Sheet {
+        int32_t text, pin, inner, outer;
+    };
+    const struct {
+        const char* name;
+        void (*breakLinks)(const Sheet&);
+    } faults[] = {
+        {"group is its own last member",
+         [](const Sheet& s) {
+             MutableEntry(s.text).NextMember = s.inner;
+             MutableEntry(s.inner).Parent = s.inner;
+         }},
+        {"two groups within each other",
+         [](const Sheet& s) {
+             MutableEntry(s.text).NextMember = s.outer;
+             MutableEntry(s.outer).Parent = s.inner;
+         }},
+        {"member chain back on itself", [](const Sheet& s) { MutableEntry(s.text).NextMember = s.pin; }},
+        {"chain through a freed slot",
+         [](const Sheet& s) {
+             MutableEntry(s.text).NextMember = s.outer + 1;
+             FreeLayoutEntry(s.outer + 1);
+         }},
+    };
+    const struct {
+        const char* name;
+        void (*walk)(const Sheet&);
+    } walks[] = {
+        {"click a member", [](const Sheet& s) { SelectEntryWithGroup(s.text); }},
+        {"select the tree", [](const Sheet& s) { SelectEntryTree(s.inner); }},
+        {"rebuild after undo",
+         [](const Sheet& s) {
+             MutableEntry(s.pin).Selected = kTrue;
+             RebuildSelectionList();
+         }},
+    };
+    for (const auto& fault : faults) {
+        for (const auto& walk : walks) {
+            SCOPED_TRACE(std::string(fault.name) + ", " + walk.name);
+            ResetTestSheet(1.0f);
+            MessageBoxRecorder boxes;
+            Sheet s{};
+            s.text = AddTestText(0, 0, "A");
+            s.pin = AddTestPin(100, 0);
+            s.inner = AddTestGroup({s.pin, s.text});
+            s.outer = AddTestGroup({s.inner});
+            AddTestText(500, 0, "spare");  // the slot the freed-slot case frees
+            fault.breakLinks(s);
+            walk.walk(s);
+            ASSERT_EQ(boxes.Calls().size(), 1u) << boxes.Calls().back().text;
+            EXPECT_EQ(boxes.Calls()[0].text.rfind("Invalid group link in ", 0), 0u) << boxes.Calls()[0].text;
+            std::vector<int32_t> listed;
+            for (int32_t i = 1; i < Selection().NextSlot; ++i) listed.push_back(Selection().Slots[i]);
+            std::sort(listed.begin(), listed.end());
+            EXPECT_EQ(std::adjacent_find(listed.begin(), listed.end()), listed.end())
+                << "an entry listed twice";
+        }
+    }
+    // Deselecting climbs and walks the same way.
+    ResetTestSheet(1.0f);
+    MessageBoxRecorder boxes;
+    const int32_t pin = AddTestPin(0, 0);
+    const int32_t group = AddTestGroup({pin});
+    SelectEntryWithGroup(pin);
+    MutableEntry(group).Parent = pin;
+    ToggleEntrySelection(pin);
+    ASSERT_EQ(boxes.Calls().size(), 1u);
+    EXPECT_EQ(boxes.Calls()[0].text, "Invalid group link in DeselectEntryWithGroup()");
 }
 
 }  // namespace

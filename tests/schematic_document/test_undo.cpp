@@ -2,6 +2,8 @@
 // after Undo equal to those before the command.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "layout_document/dirty_rect.h"
 #include "layout_document/undo.h"
 #include "schematic_document/delete_operations.h"
@@ -138,20 +140,27 @@ TEST_F(SchematicUndo, PutBackEntriesComeBackUnselected) {
     EXPECT_EQ(Selection().LiveCount, 0);
 }
 
+// A group comes back selected when its first member is, and with every member of its tree, so that a
+// later Delete or drag takes the whole group: the wire's undo raises the group of p1, and then the
+// outer group whose first member that group is.
 TEST_F(SchematicUndo, SelectionIsRebuiltWithGroupsWhoseFirstMemberIsSelected) {
     const int32_t p1 = AddTestPin(0, 0);
     const int32_t p2 = AddTestPin(100, 0);
     const int32_t group = AddTestGroup({p1, p2}, SchematicGroupKind::Plain);
+    const int32_t text = AddTestText(500, 500, "NOTE");
+    const int32_t outer = AddTestGroup({group, text});
     BeginCommand();
     const int32_t wire = AddTestWire(p1, p2);
     MutableEntry(p1).Selected = kTrue;
     ASSERT_EQ(Undo(), kTrue);
     EXPECT_FALSE(IsEntryInUse(wire));
-    EXPECT_EQ(EntryAt(group).Selected, kTrue);
-    ASSERT_EQ(Selection().NextSlot, 3);
-    EXPECT_EQ(Selection().Slots[1], p1);
-    EXPECT_EQ(Selection().Slots[2], group);
-    EXPECT_EQ(Selection().LiveCount, 2);
+    const std::vector<int32_t> expected = {p1, p2, group, text, outer};
+    ASSERT_EQ(Selection().NextSlot, 6);
+    for (int32_t i = 1; i <= 5; ++i) {
+        EXPECT_EQ(Selection().Slots[i], expected[static_cast<size_t>(i - 1)]);
+        EXPECT_EQ(EntryAt(expected[static_cast<size_t>(i - 1)]).Selected, kTrue);
+    }
+    EXPECT_EQ(Selection().LiveCount, 5);
 }
 
 TEST_F(SchematicUndo, BadStepsStopTheReplayWithTheirBox) {

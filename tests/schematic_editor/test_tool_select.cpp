@@ -8,6 +8,8 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
+#include <QMenu>
+#include <QMouseEvent>
 #include <QTest>
 #include <QTimer>
 #include <functional>
@@ -23,14 +25,18 @@
 #include "layout_document/dirty_rect.h"
 #include "layout_document/editor_settings.h"
 #include "layout_document/undo.h"
+#include "layout_document/file_errors.h"
 #include "layout_document/view_transform.h"
+#include "platform/file_dialogs.h"
 #include "schematic_document/hit_testing.h"
 #include "schematic_document/item_group.h"
 #include "schematic_document/item_line.h"
 #include "schematic_document/item_pin.h"
 #include "schematic_document/item_rect.h"
 #include "schematic_document/schematic_table.h"
+#include "schematic_document/schematic_file.h"
 #include "schematic_document/schematic_undo.h"
+#include "schematic_document/selection_commands.h"
 #include "schematic_document/selection_list.h"
 #include "schematic_editor/side_toolbar.h"
 #include "schematic_editor/tool_select.h"
@@ -425,6 +431,74 @@ TEST_F(SelectToolWindow, ADoubleClickOpensTheDialogOfTheItemUnderIt) {
         EXPECT_EQ(DialogOpenedBy([&c] { ViewWndDblClickHandler(c.window); }), c.dialog);
         EXPECT_EQ(Gesture().GestureState, GestureValue::Idle);
     }
+}
+
+// In the program's window: two wires over three corners and two texts; a click on a text, Shift
+// clicks on the other text and the right corner, the corner dragged onto the middle one (merging:
+// Yes), Edit > Group. The group holds the two texts and not itself, a click on a member selects the
+// group (no endless climb), and the file saved with Save As opens again with the group.
+TEST_F(SelectToolWindow, GroupAfterADragThatMergedASelectedCornerSavesAFileThatOpens) {
+    EmptySheet();
+    Editor().CurrentTool = SchematicTool::Select;
+    const CornerRow row = AddTestCornerRow();
+    const int32_t right = row.Right;
+    const int32_t text1 = row.Text1;
+    const int32_t text2 = row.Text2;
+    CallZoomToPoint(0.3f, {2000, 1500}, kTrue);
+    QWidget* view = frame_->ViewArea()->viewWnd();
+    const auto mouse = [view](QEvent::Type type, Point p, Qt::MouseButtons held, Qt::KeyboardModifiers keys) {
+        QMouseEvent e(type, QPointF(p.x, p.y), view->mapToGlobal(QPointF(p.x, p.y)), Qt::LeftButton, held,
+                      keys);
+        QApplication::sendEvent(view, &e);
+    };
+    const auto click = [&](Point p, Qt::KeyboardModifiers keys) {
+        mouse(QEvent::MouseButtonPress, p, Qt::LeftButton, keys);
+        mouse(QEvent::MouseButtonRelease, p, Qt::NoButton, keys);
+    };
+    const auto textPoint = [](int32_t slot) {
+        const gdi::Rect b = EntryAt(slot).Bounds;
+        return Point{(b.left + b.right) / 2 - View().ScrollX, (b.top + b.bottom) / 2 - View().ScrollY};
+    };
+    click(textPoint(text1), Qt::NoModifier);
+    click(textPoint(text2), Qt::ShiftModifier);
+    const Point from = MilsToWindow({3000, 1000});
+    const Point to = MilsToWindow({2000, 1000});
+    click(from, Qt::ShiftModifier);
+    for (int32_t s : {text1, text2, right}) ASSERT_NE(EntryAt(s).Selected, 0) << s;
+    mouse(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::NoModifier);
+    for (int step = 1; step <= 4; ++step) {
+        mouse(QEvent::MouseMove, {from.x + (to.x - from.x) * step / 4, from.y}, Qt::LeftButton,
+              Qt::NoModifier);
+    }
+    mouse(QEvent::MouseButtonRelease, to, Qt::NoButton, Qt::NoModifier);
+    ASSERT_FALSE(IsEntryInUse(right)) << "the corner was not merged";
+    ASSERT_EQ(boxes_.Calls().size(), 1u);  // the merge question, answered Yes
+
+    Q_EMIT frame_->Menu("EditMnu")->aboutToShow();
+    frame_->MenuItem("EditGroupMnu")->trigger();
+    int16_t kind = 0;
+    int32_t group = 0;
+    ASSERT_NE(IsSingleGroupSelected(&kind, &group), 0);
+    EXPECT_EQ(EntryAt(group).Parent, 0);
+    EXPECT_EQ(GroupRecordAt(EntryAt(group).RecordIndex).FirstMember, text1);
+    EXPECT_EQ(EntryAt(text1).NextMember, text2);
+    EXPECT_EQ(EntryAt(text2).NextMember, 0);
+
+    click(MilsToWindow({6000, 4000}), Qt::NoModifier);  // empty paper
+    EXPECT_EQ(EntryAt(group).Selected, 0);
+    click(textPoint(text2), Qt::NoModifier);
+    for (int32_t s : {text1, text2, group}) EXPECT_NE(EntryAt(s).Selected, 0) << s;
+
+    const std::string path = folder_.File("grouped.sch");
+    platform::SetFileDialogSink([path](const platform::FileDialogCall&) { return path; });
+    frame_->MenuItem("FileSaveAsMnu")->trigger();
+    frame_->MenuItem("FileOpenMnu")->trigger();
+    platform::SetFileDialogSink({});
+    ASSERT_EQ(boxes_.Calls().size(), 1u) << boxes_.Calls().back().text;
+    EXPECT_EQ(SchematicDocument().FilePath, path);
+    ASSERT_EQ(EntryAt(group).Kind, SchematicItemKind::Group);
+    EXPECT_EQ(EntryAt(text1).Parent, group);
+    EXPECT_EQ(EntryAt(text2).Parent, group);
 }
 
 }  // namespace
