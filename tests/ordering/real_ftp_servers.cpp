@@ -215,6 +215,35 @@ bool RealFtpServer::WritePureFtpdUsers(const std::string& binary, const std::str
         failure_ = "pure-pw could not make the test user: " + pw.readAll().toStdString();
         return false;
     }
+    // pure-pw hashes with a deliberately slow method that costs the server seconds at every login on a
+    // busy machine; the test user's hash is made again as SHA-512 crypt, which the server checks at once.
+    QProcess hash;
+    hash.start("openssl", {"passwd", "-6", "-salt", "tracemilltest", kPureFtpdPassword});
+    std::string users;
+    {
+        std::ifstream in(work_ + "/users.txt");
+        std::getline(in, users);
+    }
+    const size_t first = users.find(':');
+    const size_t second = first == std::string::npos ? first : users.find(':', first + 1);
+    if (!hash.waitForFinished(30000) || hash.exitCode() != 0 || second == std::string::npos) {
+        failure_ = "Cannot make the pure-ftpd test user's password hash.";
+        return false;
+    }
+    const std::string crypted = hash.readAllStandardOutput().trimmed().toStdString();
+    users = users.substr(0, first + 1) + crypted + users.substr(second) + "\n";
+    {
+        std::ofstream out(work_ + "/users.txt", std::ios::trunc);
+        out << users;
+    }
+    QProcess mkdb;
+    mkdb.start(QString::fromStdString(tool.string()),
+               {"mkdb", QString::fromStdString(work_ + "/users.pdb"), "-f",
+                QString::fromStdString(work_ + "/users.txt")});
+    if (!mkdb.waitForFinished(30000) || mkdb.exitCode() != 0) {
+        failure_ = "pure-pw could not rebuild the test user's database: " + mkdb.readAll().toStdString();
+        return false;
+    }
     return true;
 }
 
