@@ -34,12 +34,6 @@
 #include "schematic_document/sheet_operations.h"
 #include "schematic_document/transform_selection.h"
 
-uint32_t random_editing::ByteChoices::Next(uint32_t bound) {
-    uint32_t value = 0;
-    for (int i = 0; i < (bound > 256 ? 2 : 1); ++i) value = value * 256 + (at_ < size_ ? data_[at_++] : 0);
-    return value % bound;
-}
-
 // Inside the program's namespace, so that its procedures hide the layout program's of the same names.
 namespace wiremill {
 

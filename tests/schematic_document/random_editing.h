@@ -9,44 +9,16 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <random>
 #include <string>
+
+#include "tests/support/editing_choices.h"
 
 namespace random_editing {
 
-// Where the choices of a session come from.
-class Choices {
-public:
-    virtual ~Choices() = default;
-    // A number from 0 to bound - 1 (bound at least 1).
-    virtual uint32_t Next(uint32_t bound) = 0;
-    // True once the source has nothing more to give; the session then ends.
-    virtual bool UsedUp() const = 0;
-};
-
-// A fixed seed's sequence, never used up.
-class SeededChoices : public Choices {
-public:
-    explicit SeededChoices(uint32_t seed) : generator_(seed) {}
-    uint32_t Next(uint32_t bound) override { return static_cast<uint32_t>(generator_() % bound); }
-    bool UsedUp() const override { return false; }
-
-private:
-    std::mt19937 generator_;
-};
-
-// The bytes of a fuzzer's input, one or two for each choice.
-class ByteChoices : public Choices {
-public:
-    ByteChoices(const uint8_t* data, size_t size) : data_(data), size_(size) {}
-    uint32_t Next(uint32_t bound) override;
-    bool UsedUp() const override { return at_ >= size_; }
-
-private:
-    const uint8_t* data_;
-    size_t size_;
-    size_t at_ = 0;
-};
+// Where the choices of a session come from: a fixed seed's sequence or a fuzzer's bytes.
+using Choices = editing_choices::Choices;
+using SeededChoices = editing_choices::SeededChoices;
+using ByteChoices = editing_choices::ByteChoices;
 
 // Every sheet in tab order with its name and, for every used entry, its slot, kind, links and the
 // fields of its record that the file holds. The live sheet stays live.
