@@ -167,6 +167,23 @@ void CloseTraceEndIndex() {
     g_traceEnds = TraceEndIndex{};
 }
 
+bool IsTraceEndIndexOpen() {
+    return g_traceEnds.Open;
+}
+
+void TracesEndingAt(int32_t node, std::vector<int32_t>* traces) {
+    CandidateTracesAt(node, LayoutHighestUsed(), traces);
+    std::erase_if(*traces, [node](int32_t i) {
+        if (!IsTraceEntry(i)) return true;
+        const TraceRecord& trace = TraceOf(i);
+        return trace.End1 != node && trace.End2 != node;
+    });
+}
+
+void NoteTraceEndAt(int32_t trace, int32_t node) {
+    NoteMovedTraceEnd(trace, node);
+}
+
 void DeleteGroup(int32_t entry) {
     DeleteEntry(entry, ItemKind::Group, &DeleteGroupRecord);
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "layout_document/item_pad.h"
 
@@ -43,9 +44,15 @@ void DeleteTraceIfZeroLength(int32_t entry);
 // Deletes a trace and each end corner that is not selected and that no other trace uses.
 void DeleteTraceAndLooseCorners(int32_t entry);
 
-// Deleting many items at once: while the index is open, the repairs above find the traces at a node
-// from an index of every trace's ends made when it opened (one pass over the table) instead of walking
-// the table for every node. They do the same work in the same order either way. Only the repairs may
-// change trace ends while it is open, and no trace may be added.
+// Deleting or merging many items at once: while the index is open, the repairs above and node merging
+// find the traces at a node from an index of every trace's ends made when it opened (one pass over the
+// table) instead of walking the table for every node. They do the same work in the same order either
+// way. Only the repairs and node merging may change trace ends or add traces while it is open, and
+// node merging notes each end it moves or adds (NoteTraceEndAt).
 void OpenTraceEndIndex();
 void CloseTraceEndIndex();
+bool IsTraceEndIndexOpen();
+// The traces with an end at the node, ascending and each once.
+void TracesEndingAt(int32_t node, std::vector<int32_t>* traces);
+// An end of the trace now lies on the node (moved there, or the trace was added).
+void NoteTraceEndAt(int32_t trace, int32_t node);

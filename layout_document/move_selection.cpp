@@ -4,6 +4,7 @@
 #include <queue>
 #include <vector>
 
+#include "layout_document/delete_operations.h"
 #include "layout_document/dirty_rect.h"
 #include "layout_document/edit_operations.h"
 #include "layout_document/entry_index.h"
@@ -271,7 +272,33 @@ void MoveSelectedItems(int32_t dx, int32_t dy, int16_t snapEach) {
     }
 }
 
+namespace {
+
+// A drop of this many items or more finds the traces at each merged node through the trace-end index
+// (one pass over the table) rather than a walk over the table for every merge.
+constexpr int32_t kIndexedMergeItems = 64;
+
+// Opens the trace-end index for a large drop, unless a command already has it open.
+class MergeTraceEndIndex {
+   public:
+    explicit MergeTraceEndIndex(int32_t items)
+        : opened_(items >= kIndexedMergeItems && !IsTraceEndIndexOpen()) {
+        if (opened_) OpenTraceEndIndex();
+    }
+    ~MergeTraceEndIndex() {
+        if (opened_) CloseTraceEndIndex();
+    }
+    MergeTraceEndIndex(const MergeTraceEndIndex&) = delete;
+    MergeTraceEndIndex& operator=(const MergeTraceEndIndex&) = delete;
+
+   private:
+    bool opened_;
+};
+
+}  // namespace
+
 void MergeSelectionWithTouchingItems(int16_t silent) {
+    const MergeTraceEndIndex traceEnds(Selection().LiveCount);
     const int16_t split = silent != 0 ? kTrue : kFalse;
     int16_t ask = silent != 0 ? kFalse : kTrue;  // one question for the whole move
     for (int32_t slot = 1; slot < Selection().NextSlot; ++slot) {

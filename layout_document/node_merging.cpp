@@ -152,6 +152,7 @@ bool MoveTraceEnd(int32_t trace, TraceRecord* record, int32_t* end, int32_t targ
     if (!IsLayoutEntryInUse(target)) return false;
     *end = target;
     ReplaceTrace(trace, *record);
+    NoteTraceEndAt(trace, target);
     DeleteTraceIfZeroLength(trace);
     return true;
 }
@@ -247,7 +248,9 @@ int16_t MergeItems(int32_t source, int32_t target, int16_t* ask) {
         *ask = kFalse;
     }
 
-    for (int32_t i = 1; i <= LayoutHighestUsed(); ++i) {
+    std::vector<int32_t> traces;
+    TracesEndingAt(source, &traces);
+    for (const int32_t i : traces) {
         if (KindOf(i) != ItemKind::Trace) continue;
         const TraceRecord before = TraceOf(i);
         TraceRecord record = before;
@@ -279,13 +282,18 @@ void SplitTraceAtNode(int32_t trace, int32_t node) {
     added.End2 = node;
     shortened.End2 = node;
     ReplaceTrace(trace, shortened);
-    AddTraceToLayout(added);
+    NoteTraceEndAt(trace, node);
+    const int32_t entry = AddTraceToLayout(added);
+    if (entry != 0) {
+        NoteTraceEndAt(entry, added.End1);
+        NoteTraceEndAt(entry, node);
+    }
 }
 
 namespace {
 
-constexpr uint8_t kTopTrace = 1;     // a trace on top copper ends at the node
-constexpr uint8_t kOtherTrace = 2;   // a trace on another layer does
+constexpr uint8_t kTopTrace = 1;    // a trace on top copper ends at the node
+constexpr uint8_t kOtherTrace = 2;  // a trace on another layer does
 
 // The layers of the traces at every node up to highest, in one walk over the table.
 std::vector<uint8_t> TraceLayersAtNodes(int32_t highest) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "tests/support/board_builder.h"
+#include "layout_document/delete_operations.h"
 #include "layout_document/dirty_rect.h"
 #include "layout_document/edit_operations.h"
 #include "layout_document/editor_settings.h"
@@ -368,10 +369,13 @@ TEST_F(MoveSelectionTest, MergesAfterAMoveAgreeWithAWalkOverTheWholeTable) {
     for (uint32_t seed = 1; seed <= 150; ++seed) {
         const int mode = static_cast<int>(seed % 3);
         SCOPED_TRACE("seed " + std::to_string(seed));
-        const auto run = [&](bool wholeTable) {
+        // A drop of many items finds the traces at each merged node through the trace-end index; the
+        // boards here are smaller, so that run opens the index itself.
+        const auto run = [&](bool wholeTable, bool traceEndIndex = false) {
             BuildCrowdedBoardAndMove(seed);
             boxes.QueueAnswer(platform::Answer::Yes);
             const std::string before = DumpLayout();
+            if (traceEndIndex) OpenTraceEndIndex();
             if (wholeTable) {
                 MergeByWholeTableWalk(mode == 2, mode == 0 ? kTrue : kFalse);
             } else if (mode == 2) {
@@ -379,12 +383,15 @@ TEST_F(MoveSelectionTest, MergesAfterAMoveAgreeWithAWalkOverTheWholeTable) {
             } else {
                 MergeSelectionWithTouchingItems(mode == 0 ? kTrue : kFalse);
             }
+            if (traceEndIndex) CloseTraceEndIndex();
             boxes.Clear();
             return std::make_pair(before, DumpLayout() + SelectionDump());
         };
         const auto [before, searched] = run(false);
         const auto [unused, walked] = run(true);
+        const auto [unusedToo, indexed] = run(false, true);
         EXPECT_EQ(searched, walked);
+        EXPECT_EQ(indexed, walked);
         changedBoards += searched.substr(0, searched.find("selection")) != before ? 1 : 0;
     }
     // Most boards had merges or splits to agree on.
