@@ -24,8 +24,8 @@ FtpReplyReader g_reader;
 OrderingSettings g_settings;
 bool g_tls = false;
 bool g_dataSeen = false;  // the data connection of the current transfer came up
-bool g_loginAccepted =
-    false;  // the server took the login (230): a silence now is a time-out, not a dead server
+// The server took the login (230): a silence now is a time-out, not a dead server.
+bool g_loginAccepted = false;
 // With TLS the data connection's handshake starts once its TCP connection is up and the server has
 // answered the transfer command (125 or 150), as servers expect: some drop a data connection that
 // speaks before the command that uses it.
@@ -606,8 +606,7 @@ std::string GetFTPErrorText(int32_t code) {
         case FtpCode::TrustFileUnusable:
             return "The trusted certificate file \"" + g_settings.OrderServerTrustedCertificateFile +
                    "\" cannot be read or holds no certificate, so the server could not be verified and "
-                   "nothing "
-                   "was sent to it.";
+                   "nothing was sent to it.";
         default:
             return "Unable to communicate with the remote server.";
     }
