@@ -604,8 +604,8 @@ std::string GetFTPErrorText(int32_t code) {
         case FtpCode::UploadIncomplete:
             return "The order did not arrive whole at the remote server, so it was not placed.";
         case FtpCode::UploadUnconfirmed:
-            return "The remote server took the order, but the connection ended before the order could be "
-                   "checked, so it may have been placed.";
+            return "The remote server took the order, but it could not be checked there afterwards, so it may "
+                   "have been placed.";
         case FtpCode::TrustFileUnusable:
             return "The trusted certificate file \"" + g_settings.OrderServerTrustedCertificateFile +
                    "\" cannot be read or holds no certificate, so the server could not be verified and "
