@@ -47,10 +47,10 @@ bool g_checkRepliesBeforeTls = true;
 // Bytes that came after the 234 in its own arrival: nothing may precede the server's part of the
 // handshake.
 bool g_clearAfterAuth = false;
-// The reply to SIZE after an upload: the stored size, or one of these.
-constexpr int64_t kSizeRefused = -1;           // refused, or no size in the reply
-constexpr int64_t kSizeNotKnownToServer = -2;  // 500 or 502: the server has no SIZE
-int64_t g_storedSize = kSizeRefused;
+// The reply to SIZE after an upload: the stored size, or kSizeNotGiven for a refusal or a reply that
+// gives no size.
+constexpr int64_t kSizeNotGiven = -1;
+int64_t g_storedSize = kSizeNotGiven;
 std::FILE* g_download = nullptr;
 int64_t g_downloadLimit = 0;
 
@@ -196,12 +196,7 @@ bool ActOnReplyBeforeTls(int32_t code) {
 
 // The replies to SIZE and DELE after an upload: each only ends its wait (a refused DELE is no fault).
 bool ActOnCheckReply(int32_t code, const std::string& text) {
-    if (g.CommandWord == "SIZE") {
-        if (code == 213)
-            g_storedSize = ParseSizeReply(text);
-        else
-            g_storedSize = code == 500 || code == 502 ? kSizeNotKnownToServer : kSizeRefused;
-    }
+    if (g.CommandWord == "SIZE") g_storedSize = code == 213 ? ParseSizeReply(text) : kSizeNotGiven;
     g.CommandDone = -1;
     return true;
 }
@@ -528,15 +523,20 @@ int16_t SendCheckCommand(const char* word, const std::string& argument, int32_t 
 
 // A 226 says only that the data connection ended: a stream cut on the way (a relay dropping the last
 // record and the TLS close) ends it too, and some servers keep what came. So the server is asked the
-// stored size (TYPE I is in force, so it counts bytes), and a cut copy is asked to go. A server
-// without SIZE leaves the 226 as the verdict.
+// stored size (TYPE I is in force, so it counts bytes), and only a size it gives that differs from the
+// file's means a cut copy, which is asked to go. A refusal, or a reply without a size, leaves the 226
+// as the verdict (a server may lack SIZE, or move an incoming file away at once). A check without any
+// reply, Cancel included, cannot take the order back: 215, and nothing is deleted.
 int16_t CheckStoredSize(const std::string& remoteName, int64_t size, int32_t timeout) {
     SetTransferStatusText("Checking the file on the server...");
-    g_storedSize = kSizeRefused;
-    if (int16_t code = SendCheckCommand("SIZE", remoteName, timeout)) return code;
-    if (g_storedSize == size || g_storedSize == kSizeNotKnownToServer) return 0;
+    g_storedSize = kSizeNotGiven;
+    if (int16_t code = SendCheckCommand("SIZE", remoteName, timeout)) {
+        EndConnection(code);  // Cancel ends it at once, as anywhere
+        return FtpCode::UploadUnconfirmed;
+    }
+    if (g_storedSize == kSizeNotGiven || g_storedSize == size) return 0;
     SendCheckCommand("DELE", remoteName, timeout);  // refused or not, the order was not placed
-    return FtpCode::UploadIncomplete;
+    return EndConnection(FtpCode::UploadIncomplete);
 }
 
 void Done() {
@@ -603,6 +603,9 @@ std::string GetFTPErrorText(int32_t code) {
             return "The remote server would not encrypt file transfers, so no file was sent to it.";
         case FtpCode::UploadIncomplete:
             return "The order did not arrive whole at the remote server, so it was not placed.";
+        case FtpCode::UploadUnconfirmed:
+            return "The remote server took the order, but it could not be checked there afterwards, so it may "
+                   "have been placed.";
         case FtpCode::TrustFileUnusable:
             return "The trusted certificate file \"" + g_settings.OrderServerTrustedCertificateFile +
                    "\" cannot be read or holds no certificate, so the server could not be verified and "
@@ -694,7 +697,7 @@ int16_t FTPUploadFile(const std::string& caption, const std::string& localPath, 
     platform::CloseAsyncSocket(g_data);
     Touch();
     if (int16_t code = WaitUntil([] { return g.CommandDone != 0; }, timeout)) return EndConnection(code);
-    if (int16_t code = CheckStoredSize(remoteName, g.ByteCount, timeout)) return EndConnection(code);
+    if (int16_t code = CheckStoredSize(remoteName, g.ByteCount, timeout)) return code;
     Done();
     return 0;
 }

@@ -36,6 +36,9 @@ constexpr int16_t TrustFileUnusable = 213;
 // The server took the upload (226) but holds a different size under its name: the file was cut on the
 // way, so the order was not placed (and the server was asked to delete what it kept).
 constexpr int16_t UploadIncomplete = 214;
+// The server took the upload (226), but the check that followed got no reply: the connection was cut
+// or fell silent, or the user pressed Cancel. The order may well have been placed; nothing was deleted.
+constexpr int16_t UploadUnconfirmed = 215;
 }  // namespace FtpCode
 
 struct FTPSessionState {

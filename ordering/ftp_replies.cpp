@@ -98,11 +98,13 @@ bool ParsePassiveReply(const std::string& text, std::string* address, int32_t* p
 }
 
 int64_t ParseSizeReply(const std::string& text) {
-    if (text.empty() || text.size() > 18) return -1;
+    // RFC 3659: the size is the digits that open the reply's text; words after them (some servers add
+    // "bytes") say nothing of it.
+    size_t digits = 0;
+    while (digits < text.size() && IsDigit(text[digits])) ++digits;
+    if (digits == 0 || digits > 18) return -1;
+    if (digits < text.size() && text[digits] != ' ' && text[digits] != '\t') return -1;
     int64_t value = 0;
-    for (char c : text) {
-        if (!IsDigit(c)) return -1;
-        value = value * 10 + (c - '0');
-    }
+    for (size_t i = 0; i < digits; ++i) value = value * 10 + (text[i] - '0');
     return value;
 }

@@ -36,8 +36,9 @@ FtpReplyLine ParseReplyLine(FtpReplyReader* reader, const std::string& line);
 // a digit; a run too long for a number gives 100000).
 int32_t ParseReplyNumber(std::string* text);
 void SkipReplyComma(std::string* text);
-// The size of a 213 reply to SIZE from its text, nothing but decimal digits; -1 for any other text (a
-// size beyond 18 digits included).
+// The size of a 213 reply to SIZE from its text: the decimal digits it opens with, alone or followed by
+// a blank and other words; -1 for a text that gives no size so (none, a sign, digits run into letters, a
+// size beyond 18 digits).
 int64_t ParseSizeReply(const std::string& text);
 // The passive-mode reply's six numbers from its text: true with the address h1.h2.h3.h4 and the port
 // p1 x 256 + p2 when the text holds "(" followed by six numbers of 0 to 255.

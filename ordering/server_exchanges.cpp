@@ -216,6 +216,10 @@ int16_t SubmitOrderToServer(const std::string& orderFilePath, const std::string&
                                        UpperCase("incoming/" + orderID + "." + "PLT"), TransferTimeout());
     RemovePlotFile(orderFilePath);
     if (code == FtpCode::Cancelled) return code;
+    if (code == FtpCode::UploadUnconfirmed) {
+        ShowOrderUnconfirmed(orderID);
+        return code;
+    }
     if (code != 0) {
         ShowTransferFailure(code, orderFilePath);
         return code;
@@ -266,6 +270,18 @@ void ShowServerCommunicationFailure(int16_t code) {
     platform::DoEvents();
     Box("Failed to communicate with the Tracemill server.\n\n" + GetFTPErrorText(code) +
             "\n\nTry again later, or see the online help for more information and suggestions.",
+        platform::Buttons::Ok, platform::Icon::Warning);
+}
+
+void ShowOrderUnconfirmed(const std::string& orderID) {
+    platform::DoEvents();
+    Box("Your order may have reached Tracemill.\n\nThe whole order was sent and the Tracemill server took it, "
+        "but the order could not be checked on the server afterwards.\n\nThis order has the identification "
+        "number:\n         " +
+            FormatOrderID(orderID) +
+            "\nPlease write this number down.\n\nDo not order these boards again yet: first wait for the email "
+            "from Tracemill that confirms this order, or write to " +
+            GetOrderingSettings().MakerSupportEmail + " with the order number.",
         platform::Buttons::Ok, platform::Icon::Warning);
 }
 

@@ -28,6 +28,9 @@ std::string UnescapeServerMessage(const std::string& text);
 
 void ShowServerConnectFailure(int16_t code, const std::string& hint);
 void ShowServerCommunicationFailure(int16_t code);
+// After 215: the order may have been placed; the box names it and says to wait for the maker's word
+// before ordering again.
+void ShowOrderUnconfirmed(const std::string& orderID);
 std::string UploadHint();
 std::string PricingHint();
 void ShowPlatingHelp();

@@ -13,7 +13,9 @@
 # fall anywhere. It can also attack the rest of the road: replies before its greeting (--before-greeting),
 # clear bytes right after its 234 (--clear-after-auth), an upload kept cut short yet answered 226
 # (--hostile stor-short), and a data connection closed before its handshake followed by a chosen reply
-# or none (--hostile close-data with --after-close). SIZE and DELE work on the served folder.
+# or none (--hostile close-data with --after-close), and the control connection cut bare at a chosen
+# command (--close-at). SIZE and DELE work on the served folder; a 213 may carry words after the size
+# (--size-words).
 # Listens on 127.0.0.1 at a port the system picks and prints it on the first line of standard
 # output; logs "<- COMMAND" for every command and "COUNTED name size" for every upload it accepted
 # (after its 226) to standard error, and "CLEAR <bytes>" for whatever reaches the control connection
@@ -290,7 +292,7 @@ class Session:
     def size(self, name):
         path = self.local(name)
         if os.path.isfile(path):
-            self.send("213 %d\r\n" % os.path.getsize(path))
+            self.send("213 %d%s\r\n" % (os.path.getsize(path), self.args.size_words))
         else:
             self.send("550 Could not get file size.\r\n")
 
@@ -334,6 +336,10 @@ class Session:
             word = word.upper()
             if word == self.args.silent:
                 continue
+            if word == self.args.close_at:
+                log("HOSTILE close-at " + word)
+                self.control.shutdown(socket.SHUT_RDWR)
+                break
             if word in self.replies:
                 self.send(self.replies[word] + "\r\n")
                 continue
@@ -381,6 +387,8 @@ def main():
     parser.add_argument("--hold-lf", type=float, default=0.0, help="seconds each LF waits after its CR")
     parser.add_argument("--odd-multiline", action="store_true", help="multi-line replies with 22000-style lines")
     parser.add_argument("--silent", default="", help="a command never answered, or GREETING")
+    parser.add_argument("--close-at", default="", help="a command at which the control connection is cut, unanswered")
+    parser.add_argument("--size-words", default="", help="text after the size in a 213 reply to SIZE")
     parser.add_argument("--reply", action="append", default=[], help="WORD=reply sent in place of the usual one")
     parser.add_argument("--oversize", action="store_true", help="every download streams without end")
     parser.add_argument("--tickets", action="store_true", help="send TLS 1.3 session tickets (none by default)")

@@ -1,12 +1,29 @@
 #include "tests/ordering/ftp_test_peers.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QHostAddress>
+#include <QPushButton>
 #include <QStringList>
+#include <QTest>
 #include <fstream>
 #include <iterator>
+
+#include "ordering/dialogs/transfer_window.h"
+
+void PressTransferCancel() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == "FTPFrm")
+            if (auto* button = w->findChild<QPushButton*>("CancelBtn")) QTest::mouseClick(button, Qt::LeftButton);
+}
+
+CancelAtStatus::CancelAtStatus(std::string status) : status_(std::move(status)) {
+    QObject::connect(&timer_, &QTimer::timeout, [this] {
+        if (IsTransferWindowLoaded() && TransferStatusText() == status_) PressTransferCancel();
+    });
+}
 
 std::string ReadAll(const std::string& path) {
     std::ifstream in(path, std::ios::binary);

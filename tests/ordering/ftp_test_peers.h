@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTimer>
 #include <functional>
 #include <map>
 #include <string>
@@ -19,6 +20,21 @@ std::string ReadAll(const std::string& path);
 void WriteAll(const std::string& path, const std::string& bytes);
 // n bytes of a pattern that repeats only far apart, every byte value among them.
 std::string Pattern(size_t n);
+
+// Presses the transfer window's Cancel button as the user does (nothing while no window is open).
+void PressTransferCancel();
+
+// While started, presses Cancel once the transfer window's status reads the given text.
+class CancelAtStatus {
+   public:
+    explicit CancelAtStatus(std::string status);
+    void Start() { timer_.start(10); }
+    void Stop() { timer_.stop(); }
+
+   private:
+    std::string status_;
+    QTimer timer_;
+};
 
 // A certificate and key in one PEM file for the given subjectAltName ("DNS:localhost,IP:127.0.0.1").
 // False when the openssl tool is missing or fails.

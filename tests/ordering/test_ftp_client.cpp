@@ -1,7 +1,5 @@
 #include <QApplication>
 #include <QLabel>
-#include <QPushButton>
-#include <QTest>
 #include <QTimer>
 #include <filesystem>
 #include <fstream>
@@ -231,11 +229,7 @@ TEST_F(FtpClientTest, CancelDuringAnUploadAbortsTheConnection) {
     ScriptedPeer peer;
     peer.handlers["STOR"] = [](const std::string&) {
         // The server never gets ready; the user presses Cancel in the transfer window.
-        QTimer::singleShot(100, [] {
-            for (QWidget* w : QApplication::topLevelWidgets())
-                if (w->objectName() == "FTPFrm")
-                    if (auto* button = w->findChild<QPushButton*>("CancelBtn")) QTest::mouseClick(button, Qt::LeftButton);
-        });
+        QTimer::singleShot(100, PressTransferCancel);
         return std::string();
     };
     ASSERT_EQ(Connect(peer.port()), 0);

@@ -1,8 +1,9 @@
 // The order's road against hostile TLS peers before the control connection's TLS and after an upload:
 // replies ahead of the greeting, clear bytes after the 234, an upload the server keeps cut short yet
-// answers 226, and a data connection the server closes before its handshake and then explains. The
-// server logs every byte it received in the clear, so the tests see that nothing but AUTH TLS (or
-// nothing) went out before TLS, and above all never the password.
+// answers 226, the check after a 226 refused, cut or left unanswered, and a data connection the server
+// closes before its handshake and then explains. The server logs every byte it received in the clear,
+// so the tests see that nothing but AUTH TLS (or nothing) went out before TLS, and above all never the
+// password.
 #include <QElapsedTimer>
 #include <filesystem>
 
@@ -82,34 +83,53 @@ TEST_F(HostileRoadTest, NothingButAuthGoesOutBeforeTls) {
     }
 }
 
-// The server answers 226 but keeps half of the order, as proftpd and pure-ftpd do when a relay drops the
-// last record and the TLS close: the order is not reported placed, the server is asked to delete its
-// copy (a refusal changes nothing), and the local order file is gone all the same. A server without
-// SIZE leaves the 226 as the verdict.
-TEST_F(HostileRoadTest, UploadStoredShortIsNoPlacedOrder) {
+// Once the server has said 226, only a size it gives that differs from the order's means the order did
+// not arrive whole (as proftpd and pure-ftpd keep half of it when a relay drops the last record and the
+// TLS close): 214, and the server is asked to delete its copy (a refusal changes nothing). A refusal or
+// a reply without a size leaves the 226 standing; a check without any reply (a cut, a silence, Cancel)
+// is 215, the order may have been placed, and nothing is deleted. The local order file is gone in
+// every case.
+TEST_F(HostileRoadTest, TheCheckAfterThe226) {
+    enum class Held { Whole, Half, Nothing };
     struct Case {
         const char* name;
         std::vector<std::string> options;
         int16_t code;
-        bool storedWhole;  // what stays on the server: the whole order, or nothing
+        Held held;  // what the server holds afterwards
+        bool cancel = false;  // Cancel pressed while the status reads that the file is being checked
     };
     const Case cases[] = {
-        {"stored short, deleted on request", {"--hostile", "stor-short"}, FtpCode::UploadIncomplete, false},
+        {"stored short, deleted on request", {"--hostile", "stor-short"}, FtpCode::UploadIncomplete, Held::Nothing},
         {"stored short, delete refused",
          {"--hostile", "stor-short", "--reply", "DELE=550 Permission denied."},
          FtpCode::UploadIncomplete,
-         false},
-        {"stored whole, SIZE not implemented (502)",
-         {"--reply", "SIZE=502 Command not implemented."},
-         0,
-         true},
-        {"stored whole, SIZE unknown (500)", {"--reply", "SIZE=500 Unknown command."}, 0, true},
-        {"stored whole, SIZE answered", {}, 0, true},
+         Held::Half},
+        {"stored short, words after the size",
+         {"--hostile", "stor-short", "--size-words", " bytes"},
+         FtpCode::UploadIncomplete,
+         Held::Nothing},
+        {"SIZE answered", {}, 0, Held::Whole},
+        {"SIZE answered with words after the size", {"--size-words", " bytes"}, 0, Held::Whole},
+        {"SIZE not implemented (502)", {"--reply", "SIZE=502 Command not implemented."}, 0, Held::Whole},
+        {"SIZE unknown (500)", {"--reply", "SIZE=500 Unknown command."}, 0, Held::Whole},
+        {"SIZE refused (550)", {"--reply", "SIZE=550 Could not get file size."}, 0, Held::Whole},
+        {"SIZE answered without a size", {"--reply", "SIZE=213 about 35 KB"}, 0, Held::Whole},
+        {"control connection cut at SIZE", {"--close-at", "SIZE"}, FtpCode::UploadUnconfirmed, Held::Whole},
+        {"stored short, control connection cut at SIZE",
+         {"--hostile", "stor-short", "--close-at", "SIZE"},
+         FtpCode::UploadUnconfirmed,
+         Held::Half},
+        {"SIZE never answered", {"--silent", "SIZE"}, FtpCode::UploadUnconfirmed, Held::Whole},
+        {"Cancel while checking", {"--silent", "SIZE"}, FtpCode::UploadUnconfirmed, Held::Whole, true},
     };
+    const std::string incomplete =
+        "Failed to communicate with the Tracemill server.\n\nThe order did not arrive whole at the remote server, "
+        "so it was not placed.\n\nTry again later, or see the online help for more information and suggestions.";
     PricingFileContents contents;
     contents.records = StandardPricingRecords();
     WritePricingFile(root_.File("INFO/Pricing.dat"), contents);
     WriteAll(root_.File("INFO/MessagesFromServer.txt"), "");
+    CancelAtStatus cancelWhileChecking("Checking the file on the server...");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         boxes_.Clear();
@@ -122,31 +142,40 @@ TEST_F(HostileRoadTest, UploadStoredShortIsNoPlacedOrder) {
         std::string orderPath;
         ASSERT_EQ(WritePlotFileForUpload(Order(), &orderPath), 0);
         const std::string order = ReadAll(orderPath);
+        if (c.cancel) cancelWhileChecking.Start();
+        QElapsedTimer clock;
+        clock.start();
         const int16_t code = SubmitOrderToServer(orderPath, "ABCD9999E");
+        const qint64 took = clock.elapsed();
+        cancelWhileChecking.Stop();
         EXPECT_EQ(code, c.code) << server.Log();
+        // Only a silence waits for the time-out.
+        const bool silence = c.options == std::vector<std::string>{"--silent", "SIZE"} && !c.cancel;
+        EXPECT_EQ(took < kPromptMs, !silence) << took;
         EXPECT_FALSE(fs::exists(orderPath));
         EXPECT_FALSE(IsTransferWindowLoaded());
-        const std::string stored = root_.File("INCOMING/ABCD9999E.PLT");
         EXPECT_EQ(Logged(server, "<- SIZE INCOMING/ABCD9999E.PLT"), 1) << server.Log();
-        if (c.storedWhole) {
-            EXPECT_TRUE(ReadAll(stored) == order);
+        const std::string stored = root_.File("INCOMING/ABCD9999E.PLT");
+        switch (c.held) {
+            case Held::Whole:
+                EXPECT_TRUE(ReadAll(stored) == order);
+                break;
+            case Held::Half:
+                EXPECT_EQ(ReadAll(stored).size(), order.size() / 2);
+                break;
+            case Held::Nothing:
+                EXPECT_FALSE(fs::exists(stored));
+                break;
+        }
+        EXPECT_EQ(Logged(server, "<- DELE INCOMING/ABCD9999E.PLT"), c.code == FtpCode::UploadIncomplete ? 1 : 0)
+            << server.Log();
+        if (c.code == 0) {
             EXPECT_TRUE(boxes_.Calls().empty());
-            EXPECT_EQ(server.Log().find("<- DELE"), std::string::npos);
             continue;
         }
-        EXPECT_EQ(Logged(server, "<- DELE INCOMING/ABCD9999E.PLT"), 1) << server.Log();
-        const bool deleteRefused = c.options.size() > 2;
-        EXPECT_EQ(fs::exists(stored), deleteRefused);
-        if (deleteRefused) {
-            EXPECT_EQ(ReadAll(stored).size(), order.size() / 2);
-        }
         ASSERT_EQ(boxes_.Calls().size(), 1u);
-        EXPECT_EQ(boxes_.Calls()[0].text,
-                  "Failed to communicate with the Tracemill server.\n\nThe order did not arrive whole at the "
-                  "remote "
-                  "server, so it was not placed.\n\nTry again later, or see the online help for more "
-                  "information and "
-                  "suggestions.");
+        EXPECT_EQ(boxes_.Calls()[0].text, c.code == FtpCode::UploadIncomplete ? incomplete : OrderUnconfirmedBox("ABCD-9999-E"));
+        EXPECT_EQ(boxes_.Calls()[0].icon, platform::Icon::Warning);
     }
 }
 

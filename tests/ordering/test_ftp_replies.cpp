@@ -131,8 +131,8 @@ TEST(FtpReplyReaderTest, PassiveReply) {
     }
 }
 
-// The size in a 213 reply to SIZE: digits alone; anything else (a size no file has included) is no size,
-// which the upload check takes as not matching.
+// The size in a 213 reply to SIZE, as RFC 3659 writes it: the digits the text opens with, alone or
+// before other words. A text that gives no size so is no size, which leaves an upload's 226 standing.
 TEST(FtpReplyReaderTest, SizeReply) {
     struct Case {
         const char* text;
@@ -142,10 +142,13 @@ TEST(FtpReplyReaderTest, SizeReply) {
         {"35642", 35642},
         {"0", 0},
         {"999999999999999999", 999999999999999999},
+        {"35642 bytes", 35642},
+        {"35642\tbytes", 35642},
         {"", -1},
-        {"35642 bytes", -1},
+        {"bytes: 35642", -1},
         {"-1", -1},
         {"1e5", -1},
+        {"35642bytes", -1},
         {"9999999999999999999", -1},
     };
     for (const Case& c : cases) {

@@ -199,6 +199,27 @@ int FreePassivePorts() {
     return 0;
 }
 
+// Starts the relay (tests/ordering/ftp_cutting_relay.py) in the mode, in front of the server that
+// listens on 127.0.0.2; the port the client is to connect to, 0 when the relay did not start.
+int StartRelay(QProcess* relay, int serverPort, int passiveFirst, const char* mode) {
+    relay->start("/usr/bin/python3", {QString(TEST_SOURCE_DIR) + "/tests/ordering/ftp_cutting_relay.py", "127.0.0.2",
+                                      QString::number(serverPort), QString::number(passiveFirst), mode});
+    if (!relay->waitForReadyRead(20000)) return 0;
+    return QString::fromUtf8(relay->readLine()).trimmed().toInt();
+}
+
+// What the relay logged once it has logged the text or 2 s have passed.
+QByteArray RelayLog(QProcess* relay, const char* text) {
+    QByteArray log;
+    QElapsedTimer clock;
+    clock.start();
+    while (!log.contains(text) && clock.elapsed() < 2000) {
+        relay->waitForReadyRead(100);
+        log += relay->readAllStandardError();
+    }
+    return log;
+}
+
 // A relay without any key drops an upload's last record and the client's close_notify and ends the
 // server's side with a bare FIN. proftpd and pure-ftpd answer 226 all the same, keeping 32,768 of the
 // 35,642 bytes: the size they report fails the upload (214), and they are asked to delete what they
@@ -224,11 +245,9 @@ TEST_F(RealServerTest, UploadCutOnTheWayIsNeverReportedSent) {
         if (!Start(c.kind, options)) continue;
         ++ran;
         QProcess relay;
-        relay.start("/usr/bin/python3",
-                    {QString(TEST_SOURCE_DIR) + "/tests/ordering/ftp_cutting_relay.py", "127.0.0.2",
-                     QString::number(server_->Port()), QString::number(options.passiveFirst)});
-        ASSERT_TRUE(relay.waitForReadyRead(20000));
-        Setting("OrderServerPort", QString::fromUtf8(relay.readLine()).trimmed().toStdString());
+        const int relayPort = StartRelay(&relay, server_->Port(), options.passiveFirst, "cut-upload");
+        ASSERT_NE(relayPort, 0);
+        Setting("OrderServerPort", std::to_string(relayPort));
         ASSERT_EQ(FTPConnect("127.0.0.1", c.kind == RealFtpKind::PureFtpd ? kPureFtpdUser : "anonymous",
                              c.kind == RealFtpKind::PureFtpd ? kPureFtpdPassword : "customer@example.com", 10,
                              "Connecting."),
@@ -237,8 +256,7 @@ TEST_F(RealServerTest, UploadCutOnTheWayIsNeverReportedSent) {
         EXPECT_EQ(FTPUploadFile("Uploading.", CustomFile("cut.PLT"), "INCOMING/CUT.PLT", 10), c.code)
             << server_->Logs();
         EXPECT_FALSE(IsTransferWindowLoaded());
-        relay.waitForReadyRead(2000);
-        EXPECT_NE(relay.readAllStandardError().indexOf("CUT "), -1);
+        EXPECT_TRUE(RelayLog(&relay, "CUT ").contains("CUT "));
         // What the server kept: vsftpd keeps the start (no SIZE is asked after its 426); the others
         // reported 32,768 bytes and deleted them when asked.
         EXPECT_LT(ReadAll(root_.File("INCOMING/CUT.PLT")).size(), upload.size());
@@ -251,6 +269,60 @@ TEST_F(RealServerTest, UploadCutOnTheWayIsNeverReportedSent) {
         fs::remove(root_.File("INCOMING/CUT.PLT"));
         relay.kill();
         relay.waitForFinished(5000);
+    }
+    if (ran == 0) GTEST_SKIP() << "none of the servers runs here";
+}
+
+// The relay lets the whole order through and then drops what the client sends after the server's 226
+// (the check of the stored size): it cuts the control connection, or holds it open in silence until the
+// time-out or Cancel. The server holds the whole order, so the exchange never calls it failed or
+// cancelled: 215 and its box, nothing deleted on the server, and the local order file gone.
+TEST_F(RealServerTest, OrderWhoseCheckGetsNoReplyMayHaveBeenPlaced) {
+    struct Case {
+        const char* name;
+        const char* mode;
+        bool cancel;
+    };
+    const Case cases[] = {{"control connection cut after the 226", "drop-check", false},
+                          {"check never answered", "hold-check", false},
+                          {"Cancel while checking", "hold-check", true}};
+    Setting("OrderServerPauseSeconds", "0");
+    Setting("OrderServerTransferTimeout", "3");
+    WriteAll(root_.File("INFO/MessagesFromServer.txt"), "");
+    // A board of some size, so that the order is an upload the relay knows (tens of kilobytes).
+    for (int i = 0; i < 800; ++i) PlacePad(100 + (i % 40) * 100, 100 + (i / 40) * 100, Layer::AllCopper, 60, 35);
+    CancelAtStatus cancelWhileChecking("Checking the file on the server...");
+    int ran = 0;
+    for (RealFtpKind kind : {RealFtpKind::Vsftpd, RealFtpKind::Proftpd, RealFtpKind::PureFtpd}) {
+        RealFtpOptions options;
+        options.address = "127.0.0.2";
+        options.passiveFirst = FreePassivePorts();
+        ASSERT_NE(options.passiveFirst, 0);
+        if (!Start(kind, options)) continue;
+        ++ran;
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + ", server " + std::to_string(static_cast<int>(kind)));
+            boxes_.Clear();
+            fs::remove(root_.File("INCOMING/ABCD9999E.PLT"));
+            QProcess relay;
+            const int relayPort = StartRelay(&relay, server_->Port(), options.passiveFirst, c.mode);
+            ASSERT_NE(relayPort, 0);
+            Setting("OrderServerPort", std::to_string(relayPort));
+            const std::string path = OrderFile("ABCD9999E");
+            const std::string order = ReadAll(path);
+            if (c.cancel) cancelWhileChecking.Start();
+            const int16_t code = SubmitOrderToServer(path, "ABCD9999E");
+            cancelWhileChecking.Stop();
+            EXPECT_EQ(code, FtpCode::UploadUnconfirmed) << order.size() << " bytes\n" << server_->Logs();
+            ASSERT_EQ(boxes_.Calls().size(), 1u);
+            EXPECT_EQ(boxes_.Calls()[0].text, OrderUnconfirmedBox("ABCD-9999-E"));
+            EXPECT_TRUE(ReadAll(root_.File("INCOMING/ABCD9999E.PLT")) == order);
+            EXPECT_FALSE(fs::exists(path));
+            EXPECT_FALSE(IsTransferWindowLoaded());
+            EXPECT_TRUE(RelayLog(&relay, "DROPPED ").contains("DROPPED ")) << server_->Logs();
+            relay.kill();
+            relay.waitForFinished(5000);
+        }
     }
     if (ran == 0) GTEST_SKIP() << "none of the servers runs here";
 }

@@ -2,8 +2,6 @@
 
 #include <QApplication>
 #include <QMessageBox>
-#include <QPushButton>
-#include <QTest>
 #include <QTcpServer>
 #include <QTimer>
 #include <csignal>
@@ -333,17 +331,12 @@ class ScriptedExchangeTest : public OrderingTest {
         peer_.files["/INFO/Pricing.dat"] = std::string(pricing.begin(), pricing.end());
         peer_.files["/INFO/MessagesFromServer.txt"] = "";
     }
-    static void PressCancel() {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (w->objectName() == "FTPFrm")
-                if (auto* button = w->findChild<QPushButton*>("CancelBtn")) QTest::mouseClick(button, Qt::LeftButton);
-    }
     ScriptedPeer peer_;
 };
 
 TEST_F(ScriptedExchangeTest, CancelWhileLoggingOffAfterTheUploadStillCountsTheOrder) {
     peer_.handlers["QUIT"] = [](const std::string&) {
-        QTimer::singleShot(50, PressCancel);
+        QTimer::singleShot(50, PressTransferCancel);
         return std::string();  // no goodbye: only Cancel ends the wait
     };
     Order().OrderID = "ABCD9999E";
@@ -357,7 +350,7 @@ TEST_F(ScriptedExchangeTest, CancelWhileLoggingOffAfterTheUploadStillCountsTheOr
 
 TEST_F(ScriptedExchangeTest, CancelDuringTheUploadReturns200AndRemovesTheOrder) {
     peer_.handlers["STOR"] = [](const std::string&) {
-        QTimer::singleShot(50, PressCancel);
+        QTimer::singleShot(50, PressTransferCancel);
         return std::string();
     };
     Order().OrderID = "ABCD9999E";
