@@ -49,12 +49,12 @@ inline int32_t GetLayoutFileIndexBound(int32_t fileLength) {
 }
 
 // Checks the links of every row once a whole file is read: parents, member chains, first members,
-// trace ends and board-outline rings name rows in use of the right kind, chains end and rings close.
-// 0, or 102 at the first fault.
+// trace ends and board-outline rings name rows in use of the right kind, chains end, every row naming
+// a group stands on its chain and rings close. 0, or 102 at the first fault.
 int16_t CheckLayoutFileLinks();
 // The same after mending what the group links allow (layout_file_group_repair.h): the rows the
-// reader dropped are linked past, and groups whose links do not hold together are undone
-// (*groupsUndone). 0, or 102 for any fault the mending leaves.
+// reader dropped are linked past, groups whose links do not hold together are undone and rows on no
+// chain of the group they name go top-level (*groupsUndone). 0, or 102 for any fault the mending leaves.
 int16_t CheckLayoutFileLinksMendingGroups(const std::vector<DroppedFileRow>& dropped, bool* groupsUndone);
 
 // One entry: the frame with the given index and the row's kind and links, then its record. A free
