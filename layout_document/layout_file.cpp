@@ -274,31 +274,17 @@ int16_t ReadLayoutEntries(BinaryFile& file) {
 
 namespace {
 
-// Every link a row and its record hold, through `number`.
-template <class Number>
-void RenumberLinks(LayoutEntry& entry, const Number& number) {
-    entry.Parent = number(entry.Parent);
-    entry.NextMember = number(entry.NextMember);
-    switch (entry.Kind) {
-        case ItemKind::Group: {
-            GroupRecord& g = GroupRecordAt(entry.RecordIndex);
-            g.FirstMember = number(g.FirstMember);
-            break;
-        }
-        case ItemKind::Trace: {
-            TraceRecord& t = TraceRecordAt(entry.RecordIndex);
-            t.End1 = number(t.End1);
-            t.End2 = number(t.End2);
-            break;
-        }
-        case ItemKind::BoardEdge: {
-            BoardEdgeRecord& b = BoardEdgeRecordAt(entry.RecordIndex);
-            b.Previous = number(b.Previous);
-            b.Next = number(b.Next);
-            break;
-        }
-        default:
-            break;
+// Every link a row and its record hold, through the numbers.
+void RenumberLinks(LayoutEntry& entry, const DenseEntryNumbers& number) {
+    number.Renumber(entry.Parent, entry.NextMember);
+    if (entry.Kind == ItemKind::Group) number.Renumber(GroupRecordAt(entry.RecordIndex).FirstMember);
+    if (entry.Kind == ItemKind::Trace) {
+        TraceRecord& t = TraceRecordAt(entry.RecordIndex);
+        number.Renumber(t.End1, t.End2);
+    }
+    if (entry.Kind == ItemKind::BoardEdge) {
+        BoardEdgeRecord& b = BoardEdgeRecordAt(entry.RecordIndex);
+        number.Renumber(b.Previous, b.Next);
     }
 }
 
@@ -313,34 +299,29 @@ struct EntriesPastTheBound {
         for (const auto& [index, entry] : Held) DeleteItem(entry.Kind, entry.RecordIndex);
     }
 
-    // The table's rows and the entries held, numbered densely (DenseEntryNumbers) into the table; an
-    // entry whose number comes again later gives its row to the later one. The rows dropped on reading
-    // keep a number of their own, so the links to them are passed over as before.
+    // The table's rows and the entries held, numbered densely into the table; an entry whose number
+    // comes again later gives its row to the later one.
     void NumberDensely(std::vector<DroppedFileRow>* dropped) {
         std::vector<std::pair<int32_t, LayoutEntry>> entries;
-        const int32_t highest = LayoutHighestUsed();
-        for (int32_t i = 1; i <= highest; ++i) {
+        for (int32_t i = 1; i <= LayoutHighestUsed(); ++i) {
             if (IsLayoutEntryInUse(i)) entries.emplace_back(i, LayoutEntryAt(i));
         }
         entries.insert(entries.end(), Held.begin(), Held.end());
         Held = {};
-        std::vector<int32_t> numbers;
-        numbers.reserve(entries.size() + dropped->size());
-        for (const auto& held : entries) numbers.push_back(held.first);
-        for (const DroppedFileRow& d : *dropped) numbers.push_back(d.Index);
-        const DenseEntryNumbers number(std::move(numbers));
-        FreeAllLayoutEntries();
-        ReserveLayoutRows(number.Count());
-        for (auto& [index, entry] : entries) {
-            const int32_t row = number(index);
-            if (IsLayoutEntryInUse(row)) {
-                const LayoutEntry& earlier = LayoutEntryAt(row);
-                DeleteItem(earlier.Kind, earlier.RecordIndex);
-            }
-            RenumberLinks(entry, number);
-            SetLayoutEntryAt(entry, row);
-        }
-        for (DroppedFileRow& d : *dropped) d = {number(d.Index), number(d.Parent), number(d.NextMember)};
+        NumberEntriesDensely(
+            entries, dropped,
+            [](int32_t rows) {
+                FreeAllLayoutEntries();
+                ReserveLayoutRows(rows);
+            },
+            [](int32_t row, LayoutEntry& entry, const DenseEntryNumbers& number) {
+                if (IsLayoutEntryInUse(row)) {
+                    const LayoutEntry& earlier = LayoutEntryAt(row);
+                    DeleteItem(earlier.Kind, earlier.RecordIndex);
+                }
+                RenumberLinks(entry, number);
+                SetLayoutEntryAt(entry, row);
+            });
     }
 };
 

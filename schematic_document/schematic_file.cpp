@@ -737,29 +737,17 @@ int16_t ReadLayoutEntryFromFile(BinaryFile& file, ReadEntry* out) {
 
 namespace {
 
-// Every link an entry and its record hold, through `number`.
+// Every link an entry and its record hold, through the numbers.
 void RenumberLinks(SchematicEntry& entry, const DenseEntryNumbers& number) {
-    entry.Parent = number(entry.Parent);
-    entry.NextMember = number(entry.NextMember);
-    switch (entry.Kind) {
-        case SchematicItemKind::Group: {
-            SchematicGroupRecord& g = GroupRecordAt(entry.RecordIndex);
-            g.FirstMember = number(g.FirstMember);
-            break;
-        }
-        case SchematicItemKind::Wire: {
-            WireRecord& w = TraceRecordAt(entry.RecordIndex);
-            w.EndA = number(w.EndA);
-            w.EndB = number(w.EndB);
-            break;
-        }
-        case SchematicItemKind::PageEdge: {
-            BoardEdgeRecord& b = BoardEdgeRecordAt(entry.RecordIndex);
-            b.Previous = number(b.Previous);
-            b.Next = number(b.Next);
-            break;
-        }
-        default: break;
+    number.Renumber(entry.Parent, entry.NextMember);
+    if (entry.Kind == SchematicItemKind::Group) number.Renumber(GroupRecordAt(entry.RecordIndex).FirstMember);
+    if (entry.Kind == SchematicItemKind::Wire) {
+        WireRecord& w = TraceRecordAt(entry.RecordIndex);
+        number.Renumber(w.EndA, w.EndB);
+    }
+    if (entry.Kind == SchematicItemKind::PageEdge) {
+        BoardEdgeRecord& b = BoardEdgeRecordAt(entry.RecordIndex);
+        number.Renumber(b.Previous, b.Next);
     }
 }
 
@@ -774,37 +762,32 @@ struct EntriesPastTheBound {
         for (const auto& [slot, entry] : Held) DeleteItem(entry.Kind, entry.RecordIndex);
     }
 
-    // The live sheet's rows and the entries held, numbered densely (DenseEntryNumbers) into the live
-    // sheet. False for a slot given twice, which no save makes. The wires dropped on reading keep a
-    // number of their own, so the links to them are passed over as before.
+    // The live sheet's rows and the entries held, numbered densely into the live sheet. False for a
+    // slot given twice, which no save makes.
     bool NumberDensely(std::vector<DroppedFileRow>* dropped) {
         Reached = false;
-        SchematicTableState table = TakeLayoutTable();
         std::vector<std::pair<int32_t, SchematicEntry>> entries;
-        for (int32_t slot = 1; slot <= table.HighestUsed; ++slot) {
-            const SchematicEntry& e = table.Rows[static_cast<size_t>(slot)];
-            if (e.Kind != SchematicItemKind::Free) entries.emplace_back(slot, e);
+        {
+            const SchematicTableState table = TakeLayoutTable();
+            for (int32_t slot = 1; slot <= table.HighestUsed; ++slot) {
+                const SchematicEntry& e = table.Rows[static_cast<size_t>(slot)];
+                if (e.Kind != SchematicItemKind::Free) entries.emplace_back(slot, e);
+            }
         }
-        table = {};
         entries.insert(entries.end(), Held.begin(), Held.end());
         Held = {};
-        std::vector<int32_t> numbers;
-        numbers.reserve(entries.size() + dropped->size());
-        for (const auto& held : entries) numbers.push_back(held.first);
-        for (const DroppedFileRow& d : *dropped) numbers.push_back(d.Index);
-        const DenseEntryNumbers number(std::move(numbers));
         bool repeated = false;
-        for (auto& [slot, entry] : entries) {
-            const int32_t row = number(slot);
-            if (IsEntryInUse(row)) {
-                repeated = true;
-                DeleteItem(entry.Kind, entry.RecordIndex);
-                continue;
-            }
-            RenumberLinks(entry, number);
-            SetLayoutEntryAt(entry, row);
-        }
-        for (DroppedFileRow& d : *dropped) d = {number(d.Index), number(d.Parent), number(d.NextMember)};
+        NumberEntriesDensely(
+            entries, dropped, [](int32_t) {},
+            [&](int32_t row, SchematicEntry& entry, const DenseEntryNumbers& number) {
+                if (IsEntryInUse(row)) {
+                    repeated = true;
+                    DeleteItem(entry.Kind, entry.RecordIndex);
+                    return;
+                }
+                RenumberLinks(entry, number);
+                SetLayoutEntryAt(entry, row);
+            });
         return !repeated;
     }
 };

@@ -655,6 +655,7 @@ TEST_F(LayoutFileTest, OldFilesNumberedPastTheBoundOpenNumberedDensely) {
         }
         WriteWithTheRowsOwnNumbers(path);
         ASSERT_GT(LayoutHighestUsed(), GetLayoutFileIndexBound(static_cast<int32_t>(fs::file_size(path))));
+        ResetTestLayout();  // so the table's size afterwards is what the read grew it to
         ASSERT_EQ(ReadLayoutFile(path), FileError::Ok);
         EXPECT_FALSE(LastLayoutReadUndidGroups());
         EXPECT_LE(LayoutCapacity(), 100);
@@ -752,7 +753,9 @@ TEST_F(LayoutFileTest, DamagedEntryFramesAreRefused) {
     const int32_t far = 16000000;  // beyond the bound of any small file
     const std::vector<Frame> frames = {
         {"index 0", 0, ItemKind::Corner, true, FileError::NotValid, 0},
-        {"index beyond the file", far, ItemKind::Corner, true, FileError::NotValid, 0},
+        // An index past the bound (as the earlier writer left after a large delete): the rows are
+        // numbered densely, the far one last.
+        {"index beyond the bound", far, ItemKind::Corner, true, FileError::Ok, 0},
         // The later entry takes the row; the links check then judges the board as it stands, and a
         // group whose chain lost its first member to the later entry is undone.
         {"index repeated: a free-standing rectangle replaced", 10, ItemKind::Corner, true, FileError::Ok, 0},
@@ -785,7 +788,7 @@ TEST_F(LayoutFileTest, DamagedEntryFramesAreRefused) {
         EXPECT_EQ(ReadLayoutFile(path), f.expected);
         EXPECT_EQ(boxes_.Calls().size(), f.boxes);
         if (f.expected == FileError::Ok) {
-            EXPECT_EQ(LayoutEntryAt(f.index).Kind, ItemKind::Corner);
+            EXPECT_EQ(LayoutEntryAt(std::min(f.index, LayoutHighestUsed())).Kind, ItemKind::Corner);
             int32_t rows = 0;
             for (int32_t i = 1; i <= LayoutHighestUsed(); ++i) rows += IsLayoutEntryInUse(i) ? 1 : 0;
             EXPECT_EQ(CountRecordsInUse(), rows);  // a replaced entry's record is freed
