@@ -216,9 +216,10 @@ TEST_F(SchematicFile, DamagedFilesAreRefusedAndLeaveANewSchematic) {
              entry(f, 3, EntryAt(text));
              EndMark(f);
          }},
-        {"slot far beyond the file",
+        {"slot far beyond the file, given twice",
          [&](BinaryFile& f) {
              header(f);
+             entry(f, 16777215, EntryAt(text));
              entry(f, 16777215, EntryAt(text));
              EndMark(f);
          }},
