@@ -13,6 +13,7 @@
 // passed by two walks.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -29,13 +30,15 @@ struct GroupRepair {
 };
 
 // `Rows` gives access to the table read:
-//   bool InUse(i), bool IsGroup(i), bool IsMember(i) (a row a chain may hold) for 1 <= i <= highest;
+//   bool InUse(i), bool IsGroup(i), bool IsMember(i) (a row a chain may hold) for any i >= 1;
 //   int32_t& Parent(i), int32_t& Next(i) of a row in use, int32_t& First(g) of a group;
 //   void FreeGroup(g): frees a group's row and its record;
 //   static constexpr bool kTopLevelChains: whether top-level rows may be chained.
 template <class Rows>
 GroupRepair RepairGroupLinks(Rows& rows, int32_t highest, const std::vector<DroppedFileRow>& dropped) {
     GroupRepair result;
+    // A row dropped may stand above the highest row in use: its chain is linked past it all the same.
+    for (const DroppedFileRow& d : dropped) highest = std::max(highest, d.Index);
     if (highest < 1) return result;
     const auto n = static_cast<size_t>(highest) + 1;
     const auto at = [](int32_t i) { return static_cast<size_t>(i); };

@@ -1,7 +1,6 @@
 #include "schematic_document/component_files.h"
 
 #include <unordered_map>
-#include <vector>
 
 #include "components/component_files.h"
 #include "layout_document/disk_helpers.h"
@@ -55,31 +54,6 @@ void DropLinksOutsideTheList() {
             int32_t& first = GroupRecordAt(row.RecordIndex).FirstMember;
             first = inList(first);
         }
-    }
-}
-
-// Of links found sound: an entry left naming a group on no chain of it (its place in the chain was
-// among the links dropped) is placed top-level, as the file reader mends it. Each group's chain is
-// walked once.
-void PlaceEntriesOnNoChainTopLevel() {
-    std::unordered_map<int32_t, int32_t> rows;
-    for (int32_t r = 1; r <= TempComponentCount(); ++r) rows[TempComponentRow(r).OldEntry] = r;
-    std::vector<char> onChain(static_cast<size_t>(TempComponentCount()) + 1, 0);
-    for (int32_t r = 1; r <= TempComponentCount(); ++r) {
-        const TempComponentEntry& group = TempComponentRow(r);
-        if (group.Kind != SchematicItemKind::Group) continue;
-        for (int32_t slot = GroupRecordAt(group.RecordIndex).FirstMember; slot != 0;) {
-            const auto found = rows.find(slot);
-            if (found == rows.end() || onChain[static_cast<size_t>(found->second)] != 0) break;
-            onChain[static_cast<size_t>(found->second)] = 1;
-            slot = TempComponentRow(found->second).OldNextMember;
-        }
-    }
-    for (int32_t r = 1; r <= TempComponentCount(); ++r) {
-        TempComponentEntry& row = TempComponentRow(r);
-        if (row.OldParent == 0 || onChain[static_cast<size_t>(r)] != 0) continue;
-        row.OldParent = 0;
-        row.OldNextMember = 0;
     }
 }
 
@@ -142,7 +116,7 @@ int16_t ReadComponentEntriesFromFile(BinaryFile& file) {
     DropLinksOutsideTheList();
     const auto firstMember = [](int32_t record) { return GroupRecordAt(record).FirstMember; };
     if (!AreTempComponentLinksSound(kinds, SchematicItemKind::Group, firstMember)) return FileError::NotValid;
-    PlaceEntriesOnNoChainTopLevel();
+    PlaceTempEntriesOnNoChainTopLevel(SchematicItemKind::Group, firstMember);
     return FileError::Ok;
 }
 

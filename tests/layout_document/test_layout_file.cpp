@@ -542,17 +542,25 @@ TEST_F(LayoutFileTest, DroppedTracesLeaveTheirGroupChains) {
     const int32_t outerOfAlone = AddTestGroup({b.rect, holdsAlone});
     TraceOf(first).End2 = b.corner;
     TraceOf(alone).End1 = end;
+    // The last row of the table, dropped, at the end of a chain.
+    const int32_t loose = AddTestCorner(1300, 300);
+    const int32_t holdsLast = AddTestGroup({loose});
+    const int32_t last = AddTestTrace(loose, end);
+    TraceOf(last).End2 = loose;
+    MutableLayoutEntry(loose).NextMember = last;
+    MutableLayoutEntry(last).Parent = holdsLast;
     const std::string path = folder_.File("dropped.pct");
     ASSERT_EQ(WriteLayoutFileToPath(path), FileError::Ok);
     ASSERT_EQ(ReadLayoutFile(path), FileError::Ok);
     EXPECT_FALSE(LastLayoutReadUndidGroups());
     EXPECT_EQ(CheckLayoutFileLinks(), FileError::Ok);
     std::vector<int32_t> items = b.outline;
-    items.insert(items.end(), {b.pad, b.via, b.corner, end, b.trace, b.text, b.rect, b.line, b.arc, b.plane});
+    items.insert(items.end(), {b.pad, b.via, b.corner, end, loose, b.trace, b.text, b.rect, b.line, b.arc, b.plane});
     ExpectOnlyTheseGroups({{b.component, {b.pad, b.via}},
                            {b.outer, {b.component, b.text}},
                            {around, {b.line, b.arc}},
-                           {outerOfAlone, {b.rect}}},
+                           {outerOfAlone, {b.rect}},
+                           {holdsLast, {loose}}},
                           items);
 }
 
