@@ -313,7 +313,7 @@ BENCHMARK(BM_CheckLayoutFileLinks)
     ->ArgsProduct({{kSmallBoardEntries, kLargeBoardEntries, kHugeBoardEntries}, {0, 1}})
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_OpenPeakMemory)->Apply(BoardSizes)->Iterations(1);
-BENCHMARK(BM_OpenCraftedGroups)->ArgsProduct({{0, 1, 2, 3}, {20000, 200000}})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenCraftedGroups)->ArgsProduct({{0, 1, 2, 3}, {20000, 50000, 100000, 200000}})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenOldNumberedDeletedBoard)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {

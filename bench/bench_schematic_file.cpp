@@ -282,6 +282,6 @@ void BM_OpenCraftedGroups(benchmark::State& state) {
     state.counters["rows"] = LayoutHighestUsed();
     std::remove(path.c_str());
 }
-BENCHMARK(BM_OpenCraftedGroups)->ArgsProduct({{0, 1, 2, 3}, {20000, 200000}})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenCraftedGroups)->ArgsProduct({{0, 1, 2, 3}, {20000, 50000, 100000, 200000}})->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -520,6 +520,17 @@ TEST_F(SchematicFile, BrokenGroupLinksOpenWithThoseGroupsUndone) {
              return GroupsAfterRead{{group, {corner, corner2}}, {held, {text, text2}}};
          },
          false},
+        {"groups left empty by dropped wires, inside another group",
+         [&] {
+             const int32_t wire2 = AddTestWire(corner, corner2);
+             const int32_t first = AddTestGroup({wire});
+             const int32_t second = AddTestGroup({wire2});
+             const int32_t outer = AddTestGroup({first, text, second});
+             TraceRecordAt(EntryAt(wire).RecordIndex).EndB = corner;
+             TraceRecordAt(EntryAt(wire2).RecordIndex).EndA = corner2;
+             return GroupsAfterRead{{group, {corner, corner2}}, {outer, {text}}};
+         },
+         false},
     };
     MessageBoxRecorder boxes;
     for (const Case& c : cases) {
