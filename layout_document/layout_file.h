@@ -41,7 +41,9 @@ int16_t ReadCurrentLayoutEntries(BinaryFile& file);
 // The highest entry index a layout file may use once this many of its bytes are read. Entries are
 // written in index order and each takes at least kSmallestEntryBytes, so the entries read so far
 // prove how many rows precede; a saved table may also hold free rows left by deletions, for which
-// kSpareRows more are allowed. This keeps the table a read grows proportional to the bytes read.
+// kSpareRows more are allowed. This keeps the table a read grows proportional to the bytes read. A
+// file whose numbers run past it (saved before the writer numbered densely after a large delete) is
+// read with its entries numbered densely, as the writer numbers them now.
 constexpr int32_t kSmallestEntryBytes = 17;  // a corner: 10 bytes of frame, 7 of record
 constexpr int32_t kSpareRows = 65536;
 inline int32_t GetLayoutFileIndexBound(int32_t fileLength) {
