@@ -16,6 +16,8 @@
 #include <vector>
 
 #include "bench/large_board.h"
+#include "layout_document/item_dispatch.h"
+#include "tests/support/board_builder.h"
 #include "layout_document/document_tables.h"
 #include "layout_document/file_primitives.h"
 #include "layout_document/item_board_edge.h"
@@ -198,6 +200,101 @@ void BM_CheckLayoutFileLinks(benchmark::State& state) {
     }
 }
 
+// Files crafted to find a reader that is not linear in its rows, `n` groups or rows each. Shape 0: n
+// nested groups, each holding a trace from a node to itself (dropped on reading) and the next group.
+// Shape 1: one group holding n groups that each hold only such a trace, so every one is left empty.
+// Shape 2: a group of two corners and n corners naming it on no chain. Shape 3: a group of n / 2
+// corners and n / 2 more naming it on chains of their own that run into its chain at its first member.
+void BuildCraftedGroups(int32_t shape, int32_t n) {
+    ResetTestLayout();
+    PlaceOutline({{0, 0}, {3000, 0}, {3000, 2000}, {0, 2000}});
+    const int32_t node = PlaceCorner(100, 100, Layer::TopCopper);
+    const int32_t other = PlaceCorner(200, 100, Layer::TopCopper);
+    const auto selfTrace = [&] {
+        const int32_t t = PlaceTrace(node, other, Layer::TopCopper, 10);
+        TraceRecordAt(LayoutEntryAt(t).RecordIndex).End2 = node;
+        return t;
+    };
+    GroupRecord plain;
+    plain.Kind = GroupKind::Plain;
+    const auto corners = [](int32_t count) {
+        std::vector<int32_t> rows;
+        for (int32_t k = 0; k < count; ++k) rows.push_back(PlaceCorner(k % 1000 * 10, k / 1000 * 10, Layer::TopCopper));
+        return rows;
+    };
+    switch (shape) {
+        case 0: {
+            int32_t inner = PlaceGroup(plain, {selfTrace(), other});
+            for (int32_t k = 1; k < n; ++k) inner = PlaceGroup(plain, {selfTrace(), inner});
+            break;
+        }
+        case 1: {
+            std::vector<int32_t> members;
+            for (int32_t k = 0; k < n; ++k) members.push_back(PlaceGroup(plain, {selfTrace()}));
+            members.push_back(other);
+            PlaceGroup(plain, members);
+            break;
+        }
+        case 2: {
+            const int32_t group = PlaceGroup(plain, {node, other});
+            for (int32_t row : corners(n)) MutableLayoutEntry(row).Parent = group;
+            break;
+        }
+        default: {
+            const std::vector<int32_t> chain = corners(n / 2);
+            const int32_t group = PlaceGroup(plain, chain);
+            for (int32_t row : corners(n / 2)) {
+                MutableLayoutEntry(row).Parent = group;
+                MutableLayoutEntry(row).NextMember = chain.front();
+            }
+            break;
+        }
+    }
+}
+
+// Opening each crafted file; `undone` says whether the note was due (shapes 2 and 3).
+void BM_OpenCraftedGroups(benchmark::State& state) {
+    const auto shape = static_cast<int32_t>(state.range(0));
+    const auto n = static_cast<int32_t>(state.range(1));
+    const std::string path = BenchPath();
+    BuildCraftedGroups(shape, n);
+    if (WriteLayoutFileToPath(path) != 0) state.SkipWithError("save failed");
+    for (auto _ : state) {
+        if (ReadLayoutFile(path) != 0) state.SkipWithError("read failed");
+    }
+    state.counters["undone"] = LastLayoutReadUndidGroups() ? 1 : 0;
+    state.counters["rows"] = LayoutHighestUsed();
+    std::remove(path.c_str());
+}
+
+// The 100k board with everything but its outline deleted, saved as the writer did before it numbered
+// densely (every row under its own number, up to 100,000, in a file of a few hundred bytes): it opens
+// with the outline's four markers.
+void BM_OpenOldNumberedDeletedBoard(benchmark::State& state) {
+    const std::string path = BenchPath();
+    BuildLargeBoard(kLargeBoardEntries);
+    for (int32_t i = 1; i <= LayoutHighestUsed(); ++i) {
+        const LayoutEntry& e = LayoutEntryAt(i);
+        if (e.Kind == ItemKind::Free || e.Kind == ItemKind::BoardEdge) continue;
+        DeleteItem(e.Kind, e.RecordIndex);
+        FreeLayoutEntry(i);
+    }
+    BinaryFile file;
+    bool written = OpenBinaryFileForWriting(path, &file) == 0 && WriteLayoutFileHeader(file, path) == 0;
+    for (int32_t i = 1; i <= LayoutHighestUsed() && written; ++i) written = WriteLayoutToFile(file, i, LayoutEntryAt(i)) == 0;
+    if (CloseBinaryFile(&file) != 0 || !written) state.SkipWithError("save failed");
+    state.counters["highest_number"] = LayoutHighestUsed();
+    state.counters["file_bytes"] = static_cast<double>(FileBytes(path).size());
+    for (auto _ : state) {
+        if (ReadLayoutFile(path) != 0) state.SkipWithError("read failed");
+    }
+    int32_t markers = 0;
+    for (int32_t i = 1; i <= LayoutHighestUsed(); ++i) markers += LayoutEntryAt(i).Kind == ItemKind::BoardEdge ? 1 : 0;
+    state.counters["markers"] = markers;
+    state.counters["rows"] = LayoutHighestUsed();
+    std::remove(path.c_str());
+}
+
 void BoardSizes(benchmark::internal::Benchmark* b) {
     for (int32_t entries : {kSmallBoardEntries, kLargeBoardEntries, kHugeBoardEntries}) b->Arg(entries);
     b->Unit(benchmark::kMillisecond);
@@ -216,6 +313,8 @@ BENCHMARK(BM_CheckLayoutFileLinks)
     ->ArgsProduct({{kSmallBoardEntries, kLargeBoardEntries, kHugeBoardEntries}, {0, 1}})
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_OpenPeakMemory)->Apply(BoardSizes)->Iterations(1);
+BENCHMARK(BM_OpenCraftedGroups)->ArgsProduct({{0, 1, 2, 3}, {20000, 50000, 100000, 200000}})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenOldNumberedDeletedBoard)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     platform::SetMessageBoxSink([](const platform::MessageBoxCall&) { return platform::Answer::Ok; });

@@ -20,6 +20,7 @@
 
 #include "layout_document/undo.h"
 #include "schematic_document/item_pin.h"
+#include "schematic_document/item_wire.h"
 #include "schematic_document/net_extraction.h"
 #include "schematic_document/netlist_tables.h"
 #include "schematic_document/schematic_file.h"
@@ -203,5 +204,84 @@ void BM_CheckNetlist(benchmark::State& state) {
 BENCHMARK(BM_CheckNetlist)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+// Files crafted to find a reader that is not linear in its rows, `n` groups or entries each, on one
+// sheet. Shape 0: n nested groups, each holding a wire from a corner to itself (dropped on reading)
+// and the next group. Shape 1: one group holding n groups that each hold only such a wire, so every
+// one is left empty. Shape 2: a group of two corners and n corners naming it on no chain. Shape 3: a
+// group of n / 2 corners and n / 2 more naming it on chains of their own that run into its chain at
+// its first member.
+void BuildCraftedGroups(int32_t shape, int32_t n) {
+    sheet_builder::ResetTestSheet(0.1f);
+    InitSheetBank();
+    AddNewSheet("Sheet1");
+    const int32_t node = sheet_builder::AddTestCorner(100, 100);
+    const int32_t other = sheet_builder::AddTestCorner(200, 100);
+    const auto selfWire = [&] {
+        const int32_t w = sheet_builder::AddTestWire(node, other);
+        TraceRecordAt(EntryAt(w).RecordIndex).EndB = node;
+        return w;
+    };
+    const auto corners = [](int32_t count) {
+        std::vector<int32_t> slots;
+        for (int32_t k = 0; k < count; ++k) slots.push_back(sheet_builder::AddTestCorner(k % 1000 * 10, k / 1000 * 10));
+        return slots;
+    };
+    switch (shape) {
+        case 0: {
+            int32_t inner = sheet_builder::AddTestGroup({selfWire(), other});
+            for (int32_t k = 1; k < n; ++k) inner = sheet_builder::AddTestGroup({selfWire(), inner});
+            break;
+        }
+        case 1: {
+            std::vector<int32_t> members;
+            for (int32_t k = 0; k < n; ++k) members.push_back(sheet_builder::AddTestGroup({selfWire()}));
+            members.push_back(other);
+            sheet_builder::AddTestGroup(members);
+            break;
+        }
+        case 2: {
+            const int32_t group = sheet_builder::AddTestGroup({node, other});
+            for (int32_t slot : corners(n)) MutableEntry(slot).Parent = group;
+            break;
+        }
+        default: {
+            const std::vector<int32_t> chain = corners(n / 2);
+            const int32_t group = sheet_builder::AddTestGroup(chain);
+            for (int32_t slot : corners(n / 2)) {
+                MutableEntry(slot).Parent = group;
+                MutableEntry(slot).NextMember = chain.front();
+            }
+            break;
+        }
+    }
+    ClearUndoList();
+}
+
+// The live sheet written as a save writes its body, without the netlist block (which the reader does
+// not read): a save's net extraction would judge the crafted links first.
+bool WriteSheetBody(const std::string& path) {
+    BinaryFile file;
+    if (OpenBinaryFileForWriting(path, &file) != 0) return false;
+    bool written = WriteSchematicFileHeader(file) == 0 && WriteSheetHeaderToFile(file, "Sheet1") == 0;
+    for (int32_t slot = 1; slot <= LayoutHighestUsed() && written; ++slot)
+        written = WriteLayoutToFile(file, slot, EntryAt(slot)) == 0;
+    written = written && WriteUInt24ToFile(file, 0, -1) == 0 && WriteByteToFile(file, kEndOfBodyKind, -1) == 0;
+    return CloseBinaryFile(&file) == 0 && written;
+}
+
+// Opening each crafted file; `undone` says whether the note was due (shapes 2 and 3).
+void BM_OpenCraftedGroups(benchmark::State& state) {
+    BuildCraftedGroups(static_cast<int32_t>(state.range(0)), static_cast<int32_t>(state.range(1)));
+    const std::string path = TempPath();
+    if (!WriteSheetBody(path)) state.SkipWithError("write failed");
+    for (auto _ : state) {
+        if (ReadSchematicFile(path) != 0) state.SkipWithError("open failed");
+    }
+    state.counters["undone"] = LastSchematicReadUndidGroups() ? 1 : 0;
+    state.counters["rows"] = LayoutHighestUsed();
+    std::remove(path.c_str());
+}
+BENCHMARK(BM_OpenCraftedGroups)->ArgsProduct({{0, 1, 2, 3}, {20000, 50000, 100000, 200000}})->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -60,7 +60,9 @@ int16_t ReadComponentEntriesFromFile(BinaryFile& file, const std::string& path) 
         if (repeated || number == 0) return FileError::NotValid;
     }
     const auto firstMember = [](int32_t record) { return GroupRecordAt(record).FirstMember; };
-    return AreTempComponentLinksSound(kinds, ItemKind::Group, firstMember) ? FileError::Ok : FileError::NotValid;
+    if (!AreTempComponentLinksSound(kinds, ItemKind::Group, firstMember)) return FileError::NotValid;
+    PlaceTempEntriesOnNoChainTopLevel(ItemKind::Group, firstMember);
+    return FileError::Ok;
 }
 
 int16_t WriteSelectedItemsToFile(BinaryFile& file) {
@@ -140,6 +142,27 @@ bool AreTempComponentLinksSound(const std::unordered_map<int32_t, int16_t>& kind
     };
     return AllWalksEnd(n, [&](int32_t i) { return step(g_temp[i + 1].OldNextMember); }) &&
            AllWalksEnd(n, [&](int32_t i) { return step(g_temp[i + 1].OldParent); });
+}
+
+void PlaceTempEntriesOnNoChainTopLevel(int16_t groupKind, const std::function<int32_t(int32_t)>& firstMemberOfRecord) {
+    const int32_t n = TempComponentCount();
+    std::unordered_map<int32_t, int32_t> rowOf;  // entry number -> row 1..n
+    for (int32_t r = 1; r <= n; ++r) rowOf[g_temp[r].OldEntry] = r;
+    std::vector<char> onChain(static_cast<size_t>(n) + 1, 0);
+    for (int32_t r = 1; r <= n; ++r) {
+        if (g_temp[r].Kind != groupKind) continue;
+        for (int32_t entry = firstMemberOfRecord(g_temp[r].RecordIndex); entry != 0;) {
+            const auto found = rowOf.find(entry);
+            if (found == rowOf.end() || onChain[static_cast<size_t>(found->second)] != 0) break;
+            onChain[static_cast<size_t>(found->second)] = 1;
+            entry = g_temp[found->second].OldNextMember;
+        }
+    }
+    for (int32_t r = 1; r <= n; ++r) {
+        if (g_temp[r].OldParent == 0 || onChain[static_cast<size_t>(r)] != 0) continue;
+        g_temp[r].OldParent = 0;
+        g_temp[r].OldNextMember = 0;
+    }
 }
 
 std::vector<std::string> ReadSortedComponentFileNames(const std::string& folder, const std::string& extension) {

@@ -45,6 +45,10 @@ int16_t ReadComponentFileIntoTempList(const std::string& path);
 // walk through the list's rows loops. kinds maps every entry number of the file to its entry kind.
 bool AreTempComponentLinksSound(const std::unordered_map<int32_t, int16_t>& kinds, int16_t groupKind,
                                 const std::function<int32_t(int32_t)>& firstMemberOfRecord);
+// Of links found sound: an entry that names a group but that no chain of the group holds in the list
+// (its place in the chain was an entry the file does not hold) is placed top-level, as the layout and
+// schematic readers mend such an entry. Each group's chain is walked once.
+void PlaceTempEntriesOnNoChainTopLevel(int16_t groupKind, const std::function<int32_t(int32_t)>& firstMemberOfRecord);
 // Writes the selected entries of the component kinds (a component group and its members) into a new
 // component file that replaces any old one atomically: 0, 101, 104, 105 or -1.
 int16_t WriteSelectionToComponentFile(const std::string& path);

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "layout_document/board_settings.h"
+#include "layout_document/dense_entry_numbers.h"
 #include "layout_document/disk_helpers.h"
 #include "layout_document/file_errors.h"
 #include "layout_document/geometry.h"
@@ -271,6 +272,61 @@ int16_t ReadLayoutEntries(BinaryFile& file) {
     return ReadLegacyLayoutEntries(file);
 }
 
+namespace {
+
+// Every link a row and its record hold, through the numbers.
+void RenumberLinks(LayoutEntry& entry, const DenseEntryNumbers& number) {
+    number.Renumber(entry.Parent, entry.NextMember);
+    if (entry.Kind == ItemKind::Group) number.Renumber(GroupRecordAt(entry.RecordIndex).FirstMember);
+    if (entry.Kind == ItemKind::Trace) {
+        TraceRecord& t = TraceRecordAt(entry.RecordIndex);
+        number.Renumber(t.End1, t.End2);
+    }
+    if (entry.Kind == ItemKind::BoardEdge) {
+        BoardEdgeRecord& b = BoardEdgeRecordAt(entry.RecordIndex);
+        number.Renumber(b.Previous, b.Next);
+    }
+}
+
+// The entries of a file whose numbers run past the bound its size sets: from the first such entry on,
+// the entries read are held here with their numbers instead of in the table.
+struct EntriesPastTheBound {
+    std::vector<std::pair<int32_t, LayoutEntry>> Held;
+    bool Reached = false;
+
+    // On a refusal: the records of the entries held belong to no row.
+    ~EntriesPastTheBound() {
+        for (const auto& [index, entry] : Held) DeleteItem(entry.Kind, entry.RecordIndex);
+    }
+
+    // The table's rows and the entries held, numbered densely into the table; an entry whose number
+    // comes again later gives its row to the later one.
+    void NumberDensely(std::vector<DroppedFileRow>* dropped) {
+        std::vector<std::pair<int32_t, LayoutEntry>> entries;
+        for (int32_t i = 1; i <= LayoutHighestUsed(); ++i) {
+            if (IsLayoutEntryInUse(i)) entries.emplace_back(i, LayoutEntryAt(i));
+        }
+        entries.insert(entries.end(), Held.begin(), Held.end());
+        Held = {};
+        NumberEntriesDensely(
+            entries, dropped,
+            [](int32_t rows) {
+                FreeAllLayoutEntries();
+                ReserveLayoutRows(rows);
+            },
+            [](int32_t row, LayoutEntry& entry, const DenseEntryNumbers& number) {
+                if (IsLayoutEntryInUse(row)) {
+                    const LayoutEntry& earlier = LayoutEntryAt(row);
+                    DeleteItem(earlier.Kind, earlier.RecordIndex);
+                }
+                RenumberLinks(entry, number);
+                SetLayoutEntryAt(entry, row);
+            });
+    }
+};
+
+}  // namespace
+
 int16_t ReadCurrentLayoutEntries(BinaryFile& file) {
     const int32_t length = std::max<int32_t>(GetBinaryFileLength(file), 0);
     // Room for as many rows as the file could hold, so the table is not moved again and again while
@@ -282,22 +338,30 @@ int16_t ReadCurrentLayoutEntries(BinaryFile& file) {
     FreeLayoutItems();  // nothing left to do when the pieces' reader freed them
     ReserveLayoutRows(rows);
     g_droppedRows.clear();
+    EntriesPastTheBound pastTheBound;
     for (;;) {
         int32_t index = 0;
         LayoutEntry entry;
         int16_t endOfData = kFalse;
         if (ReadLayoutEntryFromFile(file, &index, &entry, &endOfData) != FileError::Ok)
             return FileError::NotValid;
-        if (endOfData != kFalse) return FileError::Ok;
-        // The bound follows the bytes read so far, not the file's length: a file that claims to be
-        // large (a sparse one) grows the table only as far as its entries prove.
-        const int32_t bytesRead = length - std::max<int32_t>(FileIO().BytesLeft, 0);
-        if (index < 1 || index > GetLayoutFileIndexBound(bytesRead)) {
+        if (endOfData != kFalse) break;
+        if (index < 1) {
             DeleteItem(entry.Kind, entry.RecordIndex);
             return FileError::NotValid;
         }
+        // The bound follows the bytes read so far, not the file's length: a file that claims to be
+        // large (a sparse one) grows the table only as far as its entries prove. An entry numbered
+        // past it (a file saved before the writer numbered densely) is held aside, and so is every
+        // entry after it, to be numbered densely at the end.
+        const int32_t bytesRead = length - std::max<int32_t>(FileIO().BytesLeft, 0);
+        pastTheBound.Reached = pastTheBound.Reached || index > GetLayoutFileIndexBound(bytesRead);
         if (entry.Kind == ItemKind::Free) {  // a dropped trace: its group's chain is linked past it
             g_droppedRows.push_back({index, entry.Parent, entry.NextMember});
+            continue;
+        }
+        if (pastTheBound.Reached) {
+            pastTheBound.Held.emplace_back(index, entry);
             continue;
         }
         // An index that occurs twice: the later entry takes the row, and the earlier entry's record
@@ -308,4 +372,6 @@ int16_t ReadCurrentLayoutEntries(BinaryFile& file) {
         }
         SetLayoutEntryAt(entry, index);
     }
+    if (pastTheBound.Reached) pastTheBound.NumberDensely(&g_droppedRows);
+    return FileError::Ok;
 }

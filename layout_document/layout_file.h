@@ -41,7 +41,9 @@ int16_t ReadCurrentLayoutEntries(BinaryFile& file);
 // The highest entry index a layout file may use once this many of its bytes are read. Entries are
 // written in index order and each takes at least kSmallestEntryBytes, so the entries read so far
 // prove how many rows precede; a saved table may also hold free rows left by deletions, for which
-// kSpareRows more are allowed. This keeps the table a read grows proportional to the bytes read.
+// kSpareRows more are allowed. This keeps the table a read grows proportional to the bytes read. A
+// file whose numbers run past it (saved before the writer numbered densely after a large delete) is
+// read with its entries numbered densely, as the writer numbers them now.
 constexpr int32_t kSmallestEntryBytes = 17;  // a corner: 10 bytes of frame, 7 of record
 constexpr int32_t kSpareRows = 65536;
 inline int32_t GetLayoutFileIndexBound(int32_t fileLength) {
@@ -49,12 +51,12 @@ inline int32_t GetLayoutFileIndexBound(int32_t fileLength) {
 }
 
 // Checks the links of every row once a whole file is read: parents, member chains, first members,
-// trace ends and board-outline rings name rows in use of the right kind, chains end and rings close.
-// 0, or 102 at the first fault.
+// trace ends and board-outline rings name rows in use of the right kind, chains end, every row naming
+// a group stands on its chain and rings close. 0, or 102 at the first fault.
 int16_t CheckLayoutFileLinks();
 // The same after mending what the group links allow (layout_file_group_repair.h): the rows the
-// reader dropped are linked past, and groups whose links do not hold together are undone
-// (*groupsUndone). 0, or 102 for any fault the mending leaves.
+// reader dropped are linked past, groups whose links do not hold together are undone and rows on no
+// chain of the group they name go top-level (*groupsUndone). 0, or 102 for any fault the mending leaves.
 int16_t CheckLayoutFileLinksMendingGroups(const std::vector<DroppedFileRow>& dropped, bool* groupsUndone);
 
 // One entry: the frame with the given index and the row's kind and links, then its record. A free

@@ -38,11 +38,13 @@ private:
     int32_t capacity_;
 };
 
-// The two links of a row that a walk follows, to the parent and to the next member, gathered while the
-// rows are checked so that the loop walks work on a small array instead of the table's rows.
+// The two links of a row that a walk follows, to the parent and to the next member, and a group's
+// first member, gathered while the rows are checked so that the walks work on a small array instead of
+// the table's rows.
 struct ChainLinks {
     int32_t Parent;
     int32_t NextMember;
+    int32_t FirstMember;  // 0 but for a group
 };
 using Link = int32_t ChainLinks::*;
 constexpr std::array<Link, 2> kChainLinks = {&ChainLinks::Parent, &ChainLinks::NextMember};
@@ -81,6 +83,23 @@ bool DoAllChainsEnd(const ChainLinks* links, size_t kind, const std::vector<Link
             }
             if (i != 0 && stamps[i] == start) return false;
         }
+    }
+    return true;
+}
+
+// True when every row that names a group stands on that group's chain. The links are the checked ones
+// and the chains end, so the chain from a group's first member holds only rows naming the group, none
+// twice: it must hold exactly as many as name the group. Each walk stops one row past that count.
+bool AreAllMembersOnTheirChains(const ChainLinks* links, int32_t highest) {
+    std::vector<int32_t> named(static_cast<size_t>(highest) + 1, 0);
+    for (int32_t i = 1; i <= highest; ++i) {
+        if (links[i].Parent != 0) ++named[static_cast<size_t>(links[i].Parent)];
+    }
+    for (int32_t g = 1; g <= highest; ++g) {
+        const int32_t count = named[static_cast<size_t>(g)];
+        int32_t onChain = 0;
+        for (int32_t i = links[g].FirstMember; i != 0 && onChain <= count; i = links[i].NextMember) ++onChain;
+        if (onChain != count) return false;
     }
     return true;
 }
@@ -150,14 +169,16 @@ int16_t CheckLayoutFileLinks() {
         LinksBack leadBack{};  // kept here until the stretch ends: the stretches' entries share cache lines
         for (int32_t i = StretchStart(k, stretches, highest); i < end; ++i) {
             if (!rows.InUse(i)) {
-                links[i] = {0, 0};
+                links[i] = {0, 0, 0};
                 continue;
             }
             if (!AreRowLinksValid(rows, i)) {
                 valid[static_cast<size_t>(k)] = 0;
                 return;
             }
-            links[i] = {rows[i].Parent, rows[i].NextMember};
+            const int32_t first =
+                rows[i].Kind == ItemKind::Group ? GroupRecordAt(rows[i].RecordIndex).FirstMember : 0;
+            links[i] = {rows[i].Parent, rows[i].NextMember, first};
             for (size_t kind = 0; kind < kChainLinks.size(); ++kind) {
                 const int32_t to = links[i].*kChainLinks[kind];
                 leadBack[kind] |= static_cast<char>(to != 0 && to <= i);
@@ -169,5 +190,5 @@ int16_t CheckLayoutFileLinks() {
     for (size_t kind = 0; kind < kChainLinks.size(); ++kind) {
         if (!DoAllChainsEnd(links.get(), kind, back, highest)) return FileError::NotValid;
     }
-    return FileError::Ok;
+    return AreAllMembersOnTheirChains(links.get(), highest) ? FileError::Ok : FileError::NotValid;
 }

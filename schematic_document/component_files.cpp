@@ -115,8 +115,9 @@ int16_t ReadComponentEntriesFromFile(BinaryFile& file) {
     }
     DropLinksOutsideTheList();
     const auto firstMember = [](int32_t record) { return GroupRecordAt(record).FirstMember; };
-    return AreTempComponentLinksSound(kinds, SchematicItemKind::Group, firstMember) ? FileError::Ok
-                                                                                  : FileError::NotValid;
+    if (!AreTempComponentLinksSound(kinds, SchematicItemKind::Group, firstMember)) return FileError::NotValid;
+    PlaceTempEntriesOnNoChainTopLevel(SchematicItemKind::Group, firstMember);
+    return FileError::Ok;
 }
 
 int16_t ReadComponentFileIntoTempList(const std::string& path) {

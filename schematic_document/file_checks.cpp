@@ -33,16 +33,17 @@ private:
     int32_t highest_;
 };
 
-// A group's members: each names the group as parent, and the chain ends within the sheet's rows.
-bool IsMemberChainSound(const Rows& rows, int32_t group, int32_t first) {
+// A group's members: each names the group as parent, the chain ends, and it holds every row that names
+// the group (`named` of them), none twice. The walk stops one row past that count.
+bool IsMemberChainSound(const Rows& rows, int32_t group, int32_t first, int32_t named) {
     const int32_t limit = rows.Highest();
     int32_t steps = 0;
     for (int32_t slot = first; slot != 0; slot = rows.At(slot).NextMember) {
         if (slot < 1 || slot > limit || rows.At(slot).Kind == SchematicItemKind::Free) return false;
         if (rows.At(slot).Parent != group) return false;
-        if (++steps > limit) return false;
+        if (++steps > named) return false;
     }
-    return true;
+    return steps == named;
 }
 
 }  // namespace
@@ -52,6 +53,14 @@ bool AreLiveSheetLinksSound() {
     const int32_t highest = rows.Highest();
     std::vector<uint8_t> ownersSound(static_cast<size_t>(highest) + 1, 0);
     std::vector<int32_t> walked;
+    // The rows naming each slot as their parent, which its chain must hold.
+    std::vector<int32_t> named(static_cast<size_t>(highest) + 1, 0);
+    for (int32_t slot = 1; slot <= highest; ++slot) {
+        const SchematicEntry& e = rows.At(slot);
+        if (e.Kind == SchematicItemKind::Free || e.Parent == 0) continue;
+        if (!rows.IsKind(e.Parent, SchematicItemKind::Group)) return false;
+        ++named[static_cast<size_t>(e.Parent)];
+    }
     for (int32_t slot = 1; slot <= highest; ++slot) {
         const SchematicEntry& e = rows.At(slot);
         if (e.Kind == SchematicItemKind::Free) continue;
@@ -81,7 +90,7 @@ bool AreLiveSheetLinksSound() {
             }
             case SchematicItemKind::Group: {
                 const SchematicGroupRecord& g = GroupRecordAt(e.RecordIndex);
-                if (g.FirstMember != 0 && !IsMemberChainSound(rows, slot, g.FirstMember)) return false;
+                if (!IsMemberChainSound(rows, slot, g.FirstMember, named[static_cast<size_t>(slot)])) return false;
                 break;
             }
             case SchematicItemKind::PageEdge: {

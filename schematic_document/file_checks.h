@@ -5,7 +5,8 @@
 
 namespace wiremill {
 
-// True when every link of the live sheet names an entry of the right kind and every chain ends.
+// True when every link of the live sheet names an entry of the right kind, every chain ends and every
+// entry naming a group stands on its chain.
 bool AreLiveSheetLinksSound();
 
 }  // namespace wiremill

@@ -7,6 +7,7 @@
 #include <optional>
 #include <vector>
 
+#include "layout_document/dense_entry_numbers.h"
 #include "layout_document/disk_helpers.h"
 #include "layout_document/file_errors.h"
 #include "layout_document/item_board_edge.h"
@@ -734,8 +735,69 @@ int16_t ReadLayoutEntryFromFile(BinaryFile& file, ReadEntry* out) {
     return ReadEntryFrom(r, out);
 }
 
+namespace {
+
+// Every link an entry and its record hold, through the numbers.
+void RenumberLinks(SchematicEntry& entry, const DenseEntryNumbers& number) {
+    number.Renumber(entry.Parent, entry.NextMember);
+    if (entry.Kind == SchematicItemKind::Group) number.Renumber(GroupRecordAt(entry.RecordIndex).FirstMember);
+    if (entry.Kind == SchematicItemKind::Wire) {
+        WireRecord& w = TraceRecordAt(entry.RecordIndex);
+        number.Renumber(w.EndA, w.EndB);
+    }
+    if (entry.Kind == SchematicItemKind::PageEdge) {
+        BoardEdgeRecord& b = BoardEdgeRecordAt(entry.RecordIndex);
+        number.Renumber(b.Previous, b.Next);
+    }
+}
+
+// The entries of the live sheet from the first whose slot runs past the rows the file may claim (a
+// sheet saved before the writer numbered densely): held here with their slots instead of in the table.
+struct EntriesPastTheBound {
+    std::vector<std::pair<int32_t, SchematicEntry>> Held;
+    bool Reached = false;
+
+    // On a refusal: the records of the entries held belong to no row.
+    ~EntriesPastTheBound() {
+        for (const auto& [slot, entry] : Held) DeleteItem(entry.Kind, entry.RecordIndex);
+    }
+
+    // The live sheet's rows and the entries held, numbered densely into the live sheet. False for a
+    // slot given twice, which no save makes.
+    bool NumberDensely(std::vector<DroppedFileRow>* dropped) {
+        Reached = false;
+        std::vector<std::pair<int32_t, SchematicEntry>> entries;
+        {
+            const SchematicTableState table = TakeLayoutTable();
+            for (int32_t slot = 1; slot <= table.HighestUsed; ++slot) {
+                const SchematicEntry& e = table.Rows[static_cast<size_t>(slot)];
+                if (e.Kind != SchematicItemKind::Free) entries.emplace_back(slot, e);
+            }
+        }
+        entries.insert(entries.end(), Held.begin(), Held.end());
+        Held = {};
+        bool repeated = false;
+        NumberEntriesDensely(
+            entries, dropped, [](int32_t) {},
+            [&](int32_t row, SchematicEntry& entry, const DenseEntryNumbers& number) {
+                if (IsEntryInUse(row)) {
+                    repeated = true;
+                    DeleteItem(entry.Kind, entry.RecordIndex);
+                    return;
+                }
+                RenumberLinks(entry, number);
+                SetLayoutEntryAt(entry, row);
+            });
+        return !repeated;
+    }
+};
+
+}  // namespace
+
 // Reads every sheet back to the rows the writer wrote, and refuses a body whose links or slots no save
-// can have made (the promise at the head of schematic_file.h).
+// can have made (the promise at the head of schematic_file.h). A sheet an earlier version saved with
+// slots past what the file may claim is read with its rows numbered densely, as the writer numbers
+// them now.
 int16_t ReadSheetsFromFile(BinaryFile& file) {
     // The rows the file's sheets claim (each sheet's highest slot, summed) may pass the item entries
     // actually read by no more than kSpareSheetRows; the writer numbers rows anew where sheets hold more
@@ -744,6 +806,15 @@ int16_t ReadSheetsFromFile(BinaryFile& file) {
     int64_t itemEntriesRead = 0;
     std::string first;
     std::vector<DroppedFileRow> dropped;  // of the live sheet
+    EntriesPastTheBound pastTheBound;     // of the live sheet
+    const auto finishLiveSheet = [&]() {
+        if (SheetCount() == 0) return true;
+        if (pastTheBound.Reached && !pastTheBound.NumberDensely(&dropped)) return false;
+        const bool sound = MendAndCheckLiveSheet(dropped);
+        dropped.clear();
+        rowsOfEarlierSheets += LayoutHighestUsed();
+        return sound;
+    };
     // One reader for the whole body: nothing else reads the file until it is done.
     Reader r(file);
     ReadEntry e;
@@ -755,9 +826,7 @@ int16_t ReadSheetsFromFile(BinaryFile& file) {
             break;
         }
         if (e.Entry.Kind == kSheetHeaderKind) {
-            if (SheetCount() > 0 && !MendAndCheckLiveSheet(dropped)) return FileError::NotValid;
-            dropped.clear();
-            if (SheetCount() > 0) rowsOfEarlierSheets += LayoutHighestUsed();
+            if (!finishLiveSheet()) return FileError::NotValid;
             std::string name = e.SheetName;
             if (name.empty() || IsSheetNameUsed(name)) name = GetNextFreeSheetName();
             if (!AddNewSheet(name)) return FileError::NotValid;
@@ -766,8 +835,8 @@ int16_t ReadSheetsFromFile(BinaryFile& file) {
         }
         ++itemEntriesRead;
         const int64_t rows = rowsOfEarlierSheets + std::max(LayoutHighestUsed(), e.Slot);
-        if (SheetCount() == 0 || e.Slot < 1 || rows > itemEntriesRead + kSpareSheetRows ||
-            IsEntryInUse(e.Slot)) {
+        pastTheBound.Reached = pastTheBound.Reached || rows > itemEntriesRead + kSpareSheetRows;
+        if (SheetCount() == 0 || e.Slot < 1 || (!pastTheBound.Reached && IsEntryInUse(e.Slot))) {
             // The record read for the entry belongs to no row: it goes with the refusal.
             if (e.Entry.Kind != SchematicItemKind::Free) DeleteItem(e.Entry.Kind, e.Entry.RecordIndex);
             return FileError::NotValid;
@@ -777,9 +846,13 @@ int16_t ReadSheetsFromFile(BinaryFile& file) {
             dropped.push_back({e.Slot, e.Entry.Parent, e.Entry.NextMember});
             continue;
         }
+        if (pastTheBound.Reached) {
+            pastTheBound.Held.emplace_back(e.Slot, e.Entry);
+            continue;
+        }
         SetLayoutEntryAt(e.Entry, e.Slot);
     }
-    if (SheetCount() > 0 && !MendAndCheckLiveSheet(dropped)) return FileError::NotValid;
+    if (!finishLiveSheet()) return FileError::NotValid;
     if (!first.empty()) SwitchToSheet(first);
     return FileError::Ok;
 }

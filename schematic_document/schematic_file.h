@@ -16,7 +16,8 @@
 // The reader's checks of links and slots therefore refuse only damaged or forged files, with one
 // mending: a file whose only faults are in its group links (saved by an older version whose editing
 // left them) opens with those groups undone and the open commands say so. Its one bound on what a
-// sheet may claim, the free rows beyond the entries read, is kept by the writer's renumbering.
+// sheet may claim, the free rows beyond the entries read, is kept by the writer's renumbering; a sheet
+// an older version saved past it is read with its rows numbered densely the same way.
 // tests/schematic_document/random_editing.h checks the promise on random editing.
 #pragma once
 

@@ -222,6 +222,19 @@ TEST_F(ComponentFileTest, MemberWhoseNextIsNotInTheFileEndsTheChain) {
     EXPECT_EQ(GroupRecordAt(LayoutEntryAt(group).RecordIndex).ComponentName, "raw");
 }
 
+// A member naming its group whose place in the chain is an entry the file does not hold: no chain of
+// the placed group holds it, so it is placed top-level and the board's links stay sound.
+TEST_F(ComponentFileTest, MemberOnNoChainInTheFileIsPlacedTopLevel) {
+    const int32_t p1 = PadRecord1();
+    const std::string path = WriteRaw("raw", {{10, 1, GroupRecord1(7)}, {1, 3, p1, 10, 9}});
+    ASSERT_EQ(ReadComponentFileIntoTempList(path), 0);
+    CopyComponentListToLayout();
+    const int32_t pad = TempComponentRow(2).NewEntry;
+    EXPECT_EQ(LayoutEntryAt(pad).Parent, 0);
+    EXPECT_EQ(LayoutEntryAt(pad).NextMember, 0);
+    EXPECT_EQ(CheckLayoutFileLinks(), FileError::Ok);
+}
+
 TEST_F(ComponentFileTest, FailedSaveKeepsTheOldFileWhole) {
     BuildComponent();
     const std::string path = CustomComponentsFolder() + "keep.p";

@@ -24,6 +24,7 @@
 #include "layout_document/layout_file.h"
 #include "layout_document/layout_table.h"
 #include "layout_document/program_roles.h"
+#include "layout_document/selection_list.h"
 #include "layout_document/undo.h"
 #include "platform/random.h"
 #include "tests/support/message_box_recorder.h"
@@ -449,6 +450,31 @@ TEST_F(LayoutFileTest, BrokenGroupLinksOpenWithThoseGroupsUndone) {
          [](const TestBoard& b) {
              return GroupsAfterRead{{b.outer, {b.text}}};
          }},
+        // Rows that name a group but stand on no chain of it go top-level; the group keeps its chain.
+        {"a row naming a group on no chain of it", [&](const TestBoard& b) { entry(b.line).Parent = b.component; },
+         bothGroups},
+        {"a second chain running into a group's chain",
+         [&](const TestBoard& b) {
+             entry(b.line).Parent = b.component;
+             entry(b.arc).Parent = b.component;
+             entry(b.line).NextMember = b.arc;
+             entry(b.arc).NextMember = b.via;
+         },
+         bothGroups},
+        {"a row naming a group with no member",
+         [&](const TestBoard& b) {
+             const int32_t g = AddTestGroup({b.line});
+             GroupOf(g).FirstMember = 0;
+         },
+         bothGroups},
+        {"rows naming a group on a loop of their own",
+         [&](const TestBoard& b) {
+             entry(b.line).Parent = b.component;
+             entry(b.arc).Parent = b.component;
+             entry(b.line).NextMember = b.arc;
+             entry(b.arc).NextMember = b.line;
+         },
+         [](const TestBoard& b) { return GroupsAfterRead{{b.outer, {b.text}}}; }},
     };
     const std::string path = folder_.File("groups.pct");
     for (const Case& c : cases) {
@@ -479,6 +505,31 @@ TEST_F(LayoutFileTest, BrokenGroupLinksOpenWithThoseGroupsUndone) {
     EXPECT_TRUE(boxes_.Calls().empty());
 }
 
+// The file the Delete fault was found with: a group {a, b} and a corner c naming it on no chain. It
+// opens with c top-level and the note, and deleting a with its group then leaves every link sound.
+TEST_F(LayoutFileTest, ARowOnNoChainOpensTopLevelAndDeleteKeepsTheLinksSound) {
+    ResetTestLayout();
+    AddTestOutline({{0, 0}, {3000, 0}, {3000, 2000}, {0, 2000}});
+    const int32_t a = AddTestCorner(100, 100);
+    const int32_t b = AddTestCorner(200, 100);
+    const int32_t c = AddTestCorner(300, 100);
+    const int32_t group = AddTestGroup({a, b});
+    MutableLayoutEntry(c).Parent = group;
+    const std::string path = folder_.File("orphan.pct");
+    ASSERT_EQ(WriteLayoutFileToPath(path), FileError::Ok);
+    ASSERT_EQ(ReadLayoutFile(path), FileError::Ok);
+    EXPECT_TRUE(LastLayoutReadUndidGroups());
+    EXPECT_EQ(LayoutEntryAt(c).Parent, 0);
+    SelectEntryWithGroup(a);
+    DeleteSelectedItems();
+    EXPECT_FALSE(IsLayoutEntryInUse(group));
+    EXPECT_TRUE(IsLayoutEntryInUse(c));
+    EXPECT_EQ(CheckLayoutFileLinks(), FileError::Ok);
+    ASSERT_EQ(SaveLayoutFile(path), FileError::Ok);
+    ASSERT_EQ(ReadLayoutFile(path), FileError::Ok);
+    EXPECT_FALSE(LastLayoutReadUndidGroups());
+}
+
 // A trace from a node to itself is dropped on reading; the group chains that held it are linked past
 // it without undoing anything, and a group it was the only member of goes with it.
 TEST_F(LayoutFileTest, DroppedTracesLeaveTheirGroupChains) {
@@ -491,17 +542,25 @@ TEST_F(LayoutFileTest, DroppedTracesLeaveTheirGroupChains) {
     const int32_t outerOfAlone = AddTestGroup({b.rect, holdsAlone});
     TraceOf(first).End2 = b.corner;
     TraceOf(alone).End1 = end;
+    // The last row of the table, dropped, at the end of a chain.
+    const int32_t loose = AddTestCorner(1300, 300);
+    const int32_t holdsLast = AddTestGroup({loose});
+    const int32_t last = AddTestTrace(loose, end);
+    TraceOf(last).End2 = loose;
+    MutableLayoutEntry(loose).NextMember = last;
+    MutableLayoutEntry(last).Parent = holdsLast;
     const std::string path = folder_.File("dropped.pct");
     ASSERT_EQ(WriteLayoutFileToPath(path), FileError::Ok);
     ASSERT_EQ(ReadLayoutFile(path), FileError::Ok);
     EXPECT_FALSE(LastLayoutReadUndidGroups());
     EXPECT_EQ(CheckLayoutFileLinks(), FileError::Ok);
     std::vector<int32_t> items = b.outline;
-    items.insert(items.end(), {b.pad, b.via, b.corner, end, b.trace, b.text, b.rect, b.line, b.arc, b.plane});
+    items.insert(items.end(), {b.pad, b.via, b.corner, end, loose, b.trace, b.text, b.rect, b.line, b.arc, b.plane});
     ExpectOnlyTheseGroups({{b.component, {b.pad, b.via}},
                            {b.outer, {b.component, b.text}},
                            {around, {b.line, b.arc}},
-                           {outerOfAlone, {b.rect}}},
+                           {outerOfAlone, {b.rect}},
+                           {holdsLast, {loose}}},
                           items);
 }
 
@@ -554,6 +613,141 @@ TEST_F(LayoutFileTest, ABoardWithMostOfItDeletedSavesAndReopens) {
     }
 }
 
+// Saves the layout as the writer did before it numbered densely: every row under its own number.
+void WriteWithTheRowsOwnNumbers(const std::string& path) {
+    BinaryFile file;
+    ASSERT_EQ(OpenBinaryFileForWriting(path, &file), FileError::Ok);
+    ASSERT_EQ(WriteLayoutFileHeader(file, path), FileError::Ok);
+    for (int32_t i = 1; i <= LayoutHighestUsed(); ++i) ASSERT_EQ(WriteLayoutToFile(file, i, LayoutEntryAt(i)), FileError::Ok);
+    ASSERT_EQ(CloseBinaryFile(&file), FileError::Ok);
+}
+
+// Files the earlier writer saved after most of a large board was deleted: their entry numbers run far
+// past what the file's size allows, while the entries they hold are few. They open with the rows
+// numbered densely, every link carried over, the rows dropped on reading passed over as before.
+TEST_F(LayoutFileTest, OldFilesNumberedPastTheBoundOpenNumberedDensely) {
+    struct Case {
+        const char* name;
+        std::function<void()> buildKept;
+    };
+    const std::vector<Case> cases = {
+        {"the outline alone", [] { AddTestOutline({{0, 0}, {3000, 0}, {3000, 2000}, {0, 2000}}); }},
+        {"linked items and a dropped trace",
+         [] {
+             AddTestOutline({{0, 0}, {3000, 0}, {3000, 2000}, {0, 2000}});
+             const int32_t pad = AddTestPad(500, 500);
+             const int32_t corner = AddTestCorner(700, 800);
+             const int32_t trace = AddTestTrace(pad, corner);
+             const int32_t selfTrace = AddTestTrace(pad, corner);
+             const int32_t text = AddTestText(100, 1500, "kept");
+             AddTestGroup({pad, selfTrace, text, trace}, GroupKind::Component, "U1");
+             TraceOf(selfTrace).End2 = pad;
+         }},
+    };
+    const std::string path = folder_.File("old.pct");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ResetTestLayout();
+        c.buildKept();
+        WriteWithTheRowsOwnNumbers(path);
+        ASSERT_EQ(ReadLayoutFile(path), FileError::Ok);
+        ScaleItemsInLayout();
+        const std::string keptAlone = DumpLayout();
+
+        ResetTestLayout();
+        for (int32_t i = 0; i < kLargeBoardFiller; ++i) PlaceCorner(i % 2000, i / 2000, Layer::TopCopper);
+        c.buildKept();
+        for (int32_t i = 1; i <= kLargeBoardFiller; ++i) {
+            DeleteItem(ItemKind::Corner, LayoutEntryAt(i).RecordIndex);
+            FreeLayoutEntry(i);
+        }
+        WriteWithTheRowsOwnNumbers(path);
+        ASSERT_GT(LayoutHighestUsed(), GetLayoutFileIndexBound(static_cast<int32_t>(fs::file_size(path))));
+        ResetTestLayout();  // so the table's size afterwards is what the read grew it to
+        ASSERT_EQ(ReadLayoutFile(path), FileError::Ok);
+        EXPECT_FALSE(LastLayoutReadUndidGroups());
+        EXPECT_LE(LayoutCapacity(), 100);
+        ScaleItemsInLayout();
+        EXPECT_EQ(DumpLayout(), keptAlone);
+    }
+    // The outline's four markers, in a ring.
+    ASSERT_EQ(ReadLayoutFile(path), FileError::Ok);
+    for (int32_t i = 1; i <= 4; ++i) {
+        EXPECT_EQ(LayoutEntryAt(i).Kind, ItemKind::BoardEdge);
+        EXPECT_EQ(EdgeOf(EdgeOf(i).Next).Previous, i);
+    }
+}
+
+// An entry numbered past the bound, and a later entry with the same number: the later one takes the
+// row, the earlier one's record goes, as for any number given twice.
+TEST_F(LayoutFileTest, ANumberGivenTwicePastTheBoundKeepsTheLaterEntry) {
+    ResetTestLayout();
+    AddTestOutline({{0, 0}, {3000, 0}, {3000, 2000}, {0, 2000}});
+    const std::string path = folder_.File("twice.pct");
+    WriteWithTheRowsOwnNumbers(path);
+    BinaryFile file;
+    file.handle = std::fopen(path.c_str(), "ab");
+    for (int32_t x : {5, 9}) {
+        WriteUInt24ToFile(file, 5000000, kTrue);
+        WriteByteToFile(file, ItemKind::Corner, kTrue);
+        WriteUInt24ToFile(file, 0, kTrue);
+        WriteUInt24ToFile(file, 0, kTrue);
+        WritePointToFile(file, {x, x}, kTrue);
+        WriteByteToFile(file, Layer::TopCopper, kTrue);
+    }
+    CloseBinaryFile(&file);
+    ASSERT_EQ(ReadLayoutFile(path), FileError::Ok);
+    EXPECT_EQ(LayoutHighestUsed(), 5);
+    EXPECT_EQ(CornerRecordAt(LayoutEntryAt(5).RecordIndex).X, 9);
+    EXPECT_EQ(CountRecordsInUse(), 5);
+}
+
+// Shapes that made the mending walk one group's chain again for every group it freed. Read right, the
+// groups emptied by the dropped traces go, the rest keep their chains, and no note is due.
+TEST_F(LayoutFileTest, DroppedTracesInManyGroupsLeaveEveryChainWhole) {
+    constexpr int32_t kGroups = 300;
+    const auto selfTrace = [](int32_t node, int32_t other) {
+        const int32_t t = AddTestTrace(node, other);
+        TraceOf(t).End2 = node;
+        return t;
+    };
+    const std::string path = folder_.File("shapes.pct");
+    // Nested groups, each holding a dropped trace and the next group; the innermost also a corner.
+    {
+        ResetTestLayout();
+        AddTestOutline({{0, 0}, {3000, 0}, {3000, 2000}, {0, 2000}});
+        const int32_t node = AddTestCorner(100, 100);
+        const int32_t other = AddTestCorner(200, 100);
+        int32_t inner = AddTestGroup({selfTrace(node, other), other});
+        for (int32_t k = 1; k < kGroups; ++k) inner = AddTestGroup({selfTrace(node, other), inner});
+        ASSERT_EQ(WriteLayoutFileToPath(path), FileError::Ok);
+        ASSERT_EQ(ReadLayoutFile(path), FileError::Ok);
+        EXPECT_FALSE(LastLayoutReadUndidGroups());
+        int32_t groups = 0;
+        for (int32_t g = inner; g != 0; g = GroupOf(g).FirstMember) {
+            if (LayoutEntryAt(g).Kind != ItemKind::Group) break;
+            ++groups;
+            EXPECT_EQ(LayoutEntryAt(GroupOf(g).FirstMember).NextMember, 0);
+        }
+        EXPECT_EQ(groups, kGroups);
+    }
+    // One group holding the corner and many groups, each holding only a dropped trace.
+    {
+        ResetTestLayout();
+        AddTestOutline({{0, 0}, {3000, 0}, {3000, 2000}, {0, 2000}});
+        const int32_t node = AddTestCorner(100, 100);
+        const int32_t other = AddTestCorner(200, 100);
+        std::vector<int32_t> members;
+        for (int32_t k = 0; k < kGroups; ++k) members.push_back(AddTestGroup({selfTrace(node, other)}));
+        members.push_back(other);
+        const int32_t outer = AddTestGroup(members);
+        ASSERT_EQ(WriteLayoutFileToPath(path), FileError::Ok);
+        ASSERT_EQ(ReadLayoutFile(path), FileError::Ok);
+        EXPECT_FALSE(LastLayoutReadUndidGroups());
+        ExpectOnlyTheseGroups({{outer, {other}}}, {1, 2, 3, 4, node, other});
+    }
+}
+
 // Entry frames no writer makes, appended to a valid file with the scrambling continued.
 TEST_F(LayoutFileTest, DamagedEntryFramesAreRefused) {
     struct Frame {
@@ -567,7 +761,9 @@ TEST_F(LayoutFileTest, DamagedEntryFramesAreRefused) {
     const int32_t far = 16000000;  // beyond the bound of any small file
     const std::vector<Frame> frames = {
         {"index 0", 0, ItemKind::Corner, true, FileError::NotValid, 0},
-        {"index beyond the file", far, ItemKind::Corner, true, FileError::NotValid, 0},
+        // An index past the bound (as the earlier writer left after a large delete): the rows are
+        // numbered densely, the far one last.
+        {"index beyond the bound", far, ItemKind::Corner, true, FileError::Ok, 0},
         // The later entry takes the row; the links check then judges the board as it stands, and a
         // group whose chain lost its first member to the later entry is undone.
         {"index repeated: a free-standing rectangle replaced", 10, ItemKind::Corner, true, FileError::Ok, 0},
@@ -600,7 +796,7 @@ TEST_F(LayoutFileTest, DamagedEntryFramesAreRefused) {
         EXPECT_EQ(ReadLayoutFile(path), f.expected);
         EXPECT_EQ(boxes_.Calls().size(), f.boxes);
         if (f.expected == FileError::Ok) {
-            EXPECT_EQ(LayoutEntryAt(f.index).Kind, ItemKind::Corner);
+            EXPECT_EQ(LayoutEntryAt(std::min(f.index, LayoutHighestUsed())).Kind, ItemKind::Corner);
             int32_t rows = 0;
             for (int32_t i = 1; i <= LayoutHighestUsed(); ++i) rows += IsLayoutEntryInUse(i) ? 1 : 0;
             EXPECT_EQ(CountRecordsInUse(), rows);  // a replaced entry's record is freed

@@ -319,6 +319,13 @@ TEST_F(LayoutFilePiecesTest, LoopsAndChainsLeadingBackInALargeTable) {
         return PlaceGroup(g, members);
     };
     const auto entry = [](int32_t row) -> LayoutEntry& { return MutableLayoutEntry(row); };
+    // A top-level group made the first member of another.
+    const auto adopt = [&](int32_t parent, int32_t child) {
+        int32_t& first = GroupRecordAt(LayoutEntryAt(parent).RecordIndex).FirstMember;
+        entry(child).Parent = parent;
+        entry(child).NextMember = first;
+        first = child;
+    };
     struct Case {
         const char* name;
         std::function<void()> change;
@@ -348,15 +355,15 @@ TEST_F(LayoutFilePiecesTest, LoopsAndChainsLeadingBackInALargeTable) {
              entry(members.back()).NextMember = members.back();
          },
          FileError::NotValid},
-        {"a parent leading back", [&] { entry(highGroup).Parent = lowGroup; }, FileError::Ok},
-        {"a parent leading down", [&] { entry(lowGroup).Parent = highGroup; }, FileError::Ok},
+        {"a parent leading back", [&] { adopt(lowGroup, highGroup); }, FileError::Ok},
+        {"a parent leading down", [&] { adopt(highGroup, lowGroup); }, FileError::Ok},
         {"two groups each the other's parent",
          [&] {
-             entry(lowGroup).Parent = highGroup;
-             entry(highGroup).Parent = lowGroup;
+             adopt(highGroup, lowGroup);
+             adopt(lowGroup, highGroup);
          },
          FileError::NotValid},
-        {"a group its own parent", [&] { entry(highGroup).Parent = highGroup; }, FileError::NotValid},
+        {"a group its own parent", [&] { adopt(highGroup, highGroup); }, FileError::NotValid},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -253,6 +253,12 @@ TEST_F(ProgramRunTest, TracemillStartsOnAFreshAccountWithEachFileAndClosesCleanl
     // Saved by an older version whose editing left a group chain naming a freed corner.
     const std::string older = folder_.File("older.pcb");
     fs::copy_file(std::string(TEST_SOURCE_DIR) + "/fuzz/corpus/layout_file/broken_group_link.pct", older);
+    // A corner naming a group on no chain of it; and a board saved by the earlier writer after most of
+    // it was deleted, its entries numbered up to 100,000 in a few hundred bytes.
+    const std::string onNoChain = folder_.File("on no chain.pcb");
+    fs::copy_file(std::string(TEST_SOURCE_DIR) + "/fuzz/corpus/layout_file/row_on_no_chain.pct", onNoChain);
+    const std::string pastTheBound = folder_.File("past the bound.pcb");
+    fs::copy_file(std::string(TEST_SOURCE_DIR) + "/fuzz/corpus/layout_file/numbered_past_the_bound.pct", pastTheBound);
     // The first start shows the welcome note; a file that cannot be read leaves a new layout and says
     // why; nothing is said about folders.
     const std::vector<Case> cases = {
@@ -265,6 +271,8 @@ TEST_F(ProgramRunTest, TracemillStartsOnAFreshAccountWithEachFileAndClosesCleanl
          {older},
          "Tracemill - " + older,
          {GroupsUndone("Tracemill", older), "WelcomeFrm"}},
+        {"a row on no chain", {onNoChain}, "Tracemill - " + onNoChain, {GroupsUndone("Tracemill", onNoChain), "WelcomeFrm"}},
+        {"numbered past the bound", {pastTheBound}, "Tracemill - " + pastTheBound, {"WelcomeFrm"}},
     };
     RunCases(TRACEMILL_EXE, "tracemill", cases);
     // The custom folder was made with the documents folder the fresh account lacked.
@@ -280,6 +288,12 @@ TEST_F(ProgramRunTest, WiremillStartsOnAFreshAccountWithEachFileAndClosesCleanly
     // Saved by an older version whose Group took the new group as its own member after a merge.
     const std::string older = folder_.File("older.sch");
     fs::copy_file(corpus + "broken_group_link.sch", older);
+    // A text naming a group on no chain of it; and a schematic saved by the earlier writer after most
+    // of a sheet was deleted, its slots numbered up to 100,000 in a few hundred bytes.
+    const std::string onNoChain = folder_.File("on no chain.sch");
+    fs::copy_file(corpus + "row_on_no_chain.sch", onNoChain);
+    const std::string pastTheBound = folder_.File("past the bound.sch");
+    fs::copy_file(corpus + "slots_past_the_bound.sch", pastTheBound);
     const std::string garbage = WriteDamaged("garbage.sch", "this is not a schematic file\n");
     const std::string cut =
         WriteDamaged("cut.sch", ReadFileBytes(component).substr(0, ReadFileBytes(component).size() / 2));
@@ -296,6 +310,8 @@ TEST_F(ProgramRunTest, WiremillStartsOnAFreshAccountWithEachFileAndClosesCleanly
          {older},
          "Wiremill - " + older,
          {GroupsUndone("Wiremill", older), "WelcomeFrm"}},
+        {"a row on no chain", {onNoChain}, "Wiremill - " + onNoChain, {GroupsUndone("Wiremill", onNoChain), "WelcomeFrm"}},
+        {"numbered past the bound", {pastTheBound}, "Wiremill - " + pastTheBound, {"WelcomeFrm"}},
     };
     RunCases(WIREMILL_EXE, "wiremill", cases);
     EXPECT_TRUE(fs::is_directory(Home() + "/Documents/Tracemill/SchComponents_Custom"));

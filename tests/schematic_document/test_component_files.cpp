@@ -273,7 +273,8 @@ TEST_F(ComponentFiles, LinksToSlotsOutsideTheFileBecomeZero) {
     ASSERT_EQ(ReadComponentFileIntoTempList(WriteRows({g, p2, t})), 0);
     ASSERT_EQ(TempComponentCount(), 3);
     EXPECT_EQ(GroupRecordAt(TempComponentRow(1).RecordIndex).FirstMember, 0);
-    EXPECT_EQ(TempComponentRow(2).OldParent, group_);
+    // Pin 2 still names the group, but no chain of it holds pin 2 any more: it is placed top-level.
+    EXPECT_EQ(TempComponentRow(2).OldParent, 0);
     EXPECT_EQ(TempComponentRow(2).OldNextMember, 0);
     EXPECT_EQ(TempComponentRow(3).OldParent, 0);
     ResetTestSheet();

@@ -148,6 +148,13 @@ std::string Compose(const std::string& path, const std::function<void(BinaryFile
     return path;
 }
 
+int32_t CountRowsInUse(const SchematicTableState& table) {
+    int32_t used = 0;
+    for (int32_t slot = 1; slot <= table.HighestUsed; ++slot)
+        used += table.Rows[static_cast<size_t>(slot)].Kind != SchematicItemKind::Free ? 1 : 0;
+    return used;
+}
+
 void EndMark(BinaryFile& f) {
     WriteUInt24ToFile(f, 0, -1);
     WriteByteToFile(f, kEndOfBodyKind, -1);
@@ -209,9 +216,10 @@ TEST_F(SchematicFile, DamagedFilesAreRefusedAndLeaveANewSchematic) {
              entry(f, 3, EntryAt(text));
              EndMark(f);
          }},
-        {"slot far beyond the file",
+        {"slot far beyond the file, given twice",
          [&](BinaryFile& f) {
              header(f);
+             entry(f, 16777215, EntryAt(text));
              entry(f, 16777215, EntryAt(text));
              EndMark(f);
          }},
@@ -318,14 +326,13 @@ TEST_F(SchematicFile, DamagedFilesAreRefusedAndLeaveANewSchematic) {
 // 17 MB whose one entry sits at the highest slot a file can name is refused without a large table, as
 // is one that spreads its claims over sheets; a slot within the free rows that deletions may leave is
 // read.
-TEST_F(SchematicFile, SlotsAreBoundedByTheEntriesReadNotByTheFileLength) {
+// A sheet whose slots run past the rows the file may claim (summed over the sheets) is read with its
+// rows numbered densely: the table grows with the entries held, never with the slots or the length.
+TEST_F(SchematicFile, SlotsPastTheBoundAreNumberedDenselyNotGrowingTheTable) {
     const struct {
         const char* name;
         std::vector<int32_t> slots;  // one sheet for each
-        int16_t code;
-    } cases[] = {{"highest slot", {16777215}, FileError::NotValid},
-                 {"within the free rows", {60000}, FileError::Ok},
-                 {"spread over sheets", {40000, 40000}, FileError::NotValid}};
+    } cases[] = {{"highest slot", {16777215}}, {"within the free rows", {60000}}, {"spread over sheets", {40000, 40000}}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         StartSchematic();
@@ -338,9 +345,62 @@ TEST_F(SchematicFile, SlotsAreBoundedByTheEntriesReadNotByTheFileLength) {
             EndMark(f);
         });
         std::filesystem::resize_file(path, 17 * 1024 * 1024);
-        EXPECT_EQ(ReadSchematicFile(path), c.code);
-        EXPECT_LE(LayoutCapacity(), 60100);
+        ASSERT_EQ(ReadSchematicFile(path), FileError::Ok);
+        EXPECT_EQ(SheetCount(), static_cast<int32_t>(c.slots.size()));
+        for (int32_t n = 1; n <= SheetCount(); ++n) {
+            const SchematicTableState& table = SheetRowsAt(n);
+            EXPECT_LE(table.Capacity, 60100);
+            EXPECT_EQ(CountRowsInUse(table), 1);
+        }
     }
+}
+
+// Sheets an earlier version saved after most of a large sheet was deleted, every row under its own
+// slot: they open with the rows numbered densely, every link carried over, a dropped wire passed over.
+TEST_F(SchematicFile, OldFilesWithSlotsPastTheBoundOpenNumberedDensely) {
+    const auto buildKept = [] {
+        const int32_t a = AddTestCorner(0, 0);
+        const int32_t b = AddTestCorner(100, 0);
+        AddTestWire(a, b);
+        const int32_t dropped = AddTestWire(a, b);
+        const int32_t text = AddTestText(0, 100, "kept");
+        AddTestGroup({a, dropped, text});
+        TraceRecordAt(EntryAt(dropped).RecordIndex).EndB = a;
+    };
+    const auto writeOwnSlots = [&](const std::string& name) {
+        return Compose(folder_.File(name), [](BinaryFile& f) {
+            for (int32_t n = 1; n <= SheetCount(); ++n) {
+                WriteSheetHeaderToFile(f, GetSheetNameAt(n));
+                const SchematicTableState& table = SheetRowsAt(n);
+                for (int32_t slot = 1; slot <= table.HighestUsed; ++slot)
+                    WriteLayoutToFile(f, slot, table.Rows[static_cast<size_t>(slot)]);
+            }
+            EndMark(f);
+        });
+    };
+    StartSchematic();
+    buildKept();
+    ASSERT_EQ(ReadSchematicFile(writeOwnSlots("alone.sch")), FileError::Ok);
+    const std::string keptAlone = DumpSheet();
+
+    StartSchematic();
+    constexpr int32_t kDeleted = 100000;
+    for (int32_t i = 0; i < kDeleted; ++i) AddTestCorner(i % 1000 * 10, i / 1000 * 10);
+    buildKept();
+    for (int32_t slot = 1; slot <= kDeleted; ++slot) {
+        DeleteItem(SchematicItemKind::WireCorner, EntryAt(slot).RecordIndex);
+        FreeLayoutEntry(slot);
+    }
+    AddNewSheet("Second");  // the sheet after it is read at its own slots
+    AddTestText(0, 0, "second");
+    const std::string path = writeOwnSlots("old.sch");
+    ASSERT_EQ(ReadSchematicFile(path), FileError::Ok);
+    EXPECT_FALSE(LastSchematicReadUndidGroups());
+    ASSERT_EQ(LiveSheetName(), "Sheet1");
+    EXPECT_TRUE(AreLiveSheetLinksSound());
+    EXPECT_EQ(DumpSheet(), keptAlone);
+    SwitchToSheet("Second");
+    EXPECT_EQ(LayoutHighestUsed(), 1);
 }
 
 // Groups expected after a read: each group slot with its members in chain order.
@@ -430,11 +490,45 @@ TEST_F(SchematicFile, BrokenGroupLinksOpenWithThoseGroupsUndone) {
              return GroupsAfterRead{{outer, {text, text2}}};
          },
          true},
+        // Entries that name a group but stand on no chain of it go top-level.
+        {"an entry naming a group on no chain of it",
+         [&] {
+             MutableEntry(text).Parent = group;
+             return GroupsAfterRead{{group, {corner, corner2}}};
+         },
+         true},
+        {"a second chain running into a group's chain",
+         [&] {
+             MutableEntry(text).Parent = group;
+             MutableEntry(text2).Parent = group;
+             MutableEntry(text).NextMember = text2;
+             MutableEntry(text2).NextMember = corner2;
+             return GroupsAfterRead{{group, {corner, corner2}}};
+         },
+         true},
+        {"an entry naming a group with no member",
+         [&] {
+             const int32_t empty = AddTestGroup({text});
+             GroupRecordAt(EntryAt(empty).RecordIndex).FirstMember = 0;
+             return GroupsAfterRead{{group, {corner, corner2}}};
+         },
+         true},
         {"a dropped wire in a chain",
          [&] {
              const int32_t held = AddTestGroup({text, wire, text2});
              TraceRecordAt(EntryAt(wire).RecordIndex).EndB = corner;
              return GroupsAfterRead{{group, {corner, corner2}}, {held, {text, text2}}};
+         },
+         false},
+        {"groups left empty by dropped wires, inside another group",
+         [&] {
+             const int32_t wire2 = AddTestWire(corner, corner2);
+             const int32_t first = AddTestGroup({wire});
+             const int32_t second = AddTestGroup({wire2});
+             const int32_t outer = AddTestGroup({first, text, second});
+             TraceRecordAt(EntryAt(wire).RecordIndex).EndB = corner;
+             TraceRecordAt(EntryAt(wire2).RecordIndex).EndA = corner2;
+             return GroupsAfterRead{{group, {corner, corner2}}, {outer, {text}}};
          },
          false},
     };
