@@ -235,6 +235,34 @@ class ProgramRunTest : public ::testing::Test {
         EXPECT_EQ(Lines(run, "glossreader", "close")[0].fields.at(0), "accepted");
     }
 
+    // The frames of a note's buttons as the viewer is given them ("-B"), from a viewer's start line.
+    static std::vector<QRect> ButtonFrames(const std::vector<std::string>& start) {
+        std::vector<QRect> frames;
+        for (size_t i = 0; i + 1 < start.size(); ++i) {
+            if (start[i] != "-B") continue;
+            for (const QString& f : QString::fromStdString(start[i + 1]).split(';')) {
+                const QStringList n = f.split(',');
+                if (n.size() == 4)
+                    frames.emplace_back(n[0].toInt(), n[1].toInt(), n[2].toInt(), n[3].toInt());
+            }
+        }
+        return frames;
+    }
+
+    // The viewer's window (its probe line) inside the screen's available area, at a usable width, beside
+    // the note where there is room for that width, else over part of it, but never over one of the
+    // note's buttons (named on the viewer's start line).
+    static void ExpectClearOfTheButtons(const ProgramRun& run, const ProbeLine& window, const QRect& note,
+                                        const ProbeLine& start) {
+        const QRect frame = Frame(window.fields.at(1));
+        EXPECT_TRUE(Frame(window.fields.at(2)).contains(frame)) << run.reportText;
+        EXPECT_GE(frame.width(), 400) << run.reportText;
+        for (const QRect& b : ButtonFrames(start.fields)) {
+            EXPECT_TRUE(note.contains(b));
+            EXPECT_FALSE(frame.intersects(b)) << run.reportText;
+        }
+    }
+
     std::string WriteDamaged(const std::string& name, const std::string& bytes) const {
         const std::string path = folder_.File(name);
         WriteFileBytes(path, bytes);
@@ -326,19 +354,6 @@ TEST_F(ProgramRunTest, HelpFromEachProgramOpensTheViewerOnItsOwnHelpFile) {
     ExpectHelpOpensTheViewer(WIREMILL_EXE, "wiremill", "Wiremill.hlp");
 }
 
-// The frames of a note's buttons as the viewer is given them ("-B"), from a viewer's start line.
-std::vector<QRect> ButtonFrames(const std::vector<std::string>& start) {
-    std::vector<QRect> frames;
-    for (size_t i = 0; i + 1 < start.size(); ++i) {
-        if (start[i] != "-B") continue;
-        for (const QString& f : QString::fromStdString(start[i + 1]).split(';')) {
-            const QStringList n = f.split(',');
-            if (n.size() == 4) frames.emplace_back(n[0].toInt(), n[1].toInt(), n[2].toInt(), n[3].toInt());
-        }
-    }
-    return frames;
-}
-
 // The welcome note's guide button, clicked in the shipped program on a fresh account, starts the viewer
 // with the note's frame and its buttons', and the viewer, kept at a usable width, leaves the buttons in
 // view.
@@ -367,19 +382,8 @@ TEST_F(ProgramRunTest, HelpFromTheWelcomeNoteNeverCoversItsButtons) {
         EXPECT_EQ(starts[0].fields[4], Folder(c.executable) + c.helpFile);
         const std::vector<ProbeLine> viewer = Lines(run, "glossreader", "window");
         ASSERT_EQ(viewer.size(), 1u) << run.reportText;
-        const QRect frame = Frame(viewer[0].fields.at(1));
-        const QRect area = Frame(viewer[0].fields.at(2));
-        const QRect note = Frame(noteFrame);
-        EXPECT_TRUE(area.contains(frame)) << run.reportText;
-        // Beside the note where there is room for the viewer's minimum width, else over part of it,
-        // but never over one of its buttons.
-        const std::vector<QRect> buttons = ButtonFrames(starts[0].fields);
-        EXPECT_EQ(buttons.size(), c.buttons);
-        for (const QRect& b : buttons) {
-            EXPECT_TRUE(note.contains(b));
-            EXPECT_FALSE(frame.intersects(b)) << run.reportText;
-        }
-        EXPECT_GE(frame.width(), 400) << run.reportText;
+        EXPECT_EQ(ButtonFrames(starts[0].fields).size(), c.buttons);
+        ExpectClearOfTheButtons(run, viewer[0], Frame(noteFrame), starts[0]);
     }
 }
 
@@ -418,19 +422,11 @@ TEST_F(ProgramRunTest, HelpFromThePlaneNoteMovesTheOpenManualOffTheNotesButtons)
     ASSERT_EQ(starts.size(), 1u) << run.reportText;
     ASSERT_GE(starts[0].fields.size(), 4u);
     EXPECT_EQ(starts[0].fields[2], "-D");
-    const std::vector<QRect> buttons = ButtonFrames(starts[0].fields);
-    EXPECT_EQ(buttons.size(), 3u) << "the guide button, the box and OK";
+    EXPECT_EQ(ButtonFrames(starts[0].fields).size(), 3u) << "the guide button, the box and OK";
     const std::vector<ProbeLine> windows = Lines(run, "glossreader", "window");
     ASSERT_EQ(windows.size(), 1u) << run.reportText;
     EXPECT_EQ(windows[0].fields.at(0), "Tracemill Users Manual - Glossreader");
-    const QRect frame = Frame(windows[0].fields.at(1));
-    const QRect area = Frame(windows[0].fields.at(2));
-    EXPECT_TRUE(area.contains(frame)) << run.reportText;
-    for (const QRect& b : buttons) {
-        EXPECT_TRUE(note.contains(b));
-        EXPECT_FALSE(frame.intersects(b)) << run.reportText;
-    }
-    EXPECT_GE(frame.width(), 400) << run.reportText;
+    ExpectClearOfTheButtons(run, windows[0], note, starts[0]);
 }
 
 // Viewers started one after another by the same user: a second topic of the file shown goes into the
