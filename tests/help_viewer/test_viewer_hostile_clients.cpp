@@ -227,6 +227,14 @@ class ViewerHostileClientsTest : public ::testing::Test {
 
     void StartViewer(const QProcessEnvironment& env) {
         viewer_.setProcessEnvironment(env);
+        // A desktop session's usual bound on open files, which idle connections would otherwise use up.
+        viewer_.setChildProcessModifier([] {
+            rlimit files{};
+            if (::getrlimit(RLIMIT_NOFILE, &files) == 0 && files.rlim_cur > 1024) {
+                files.rlim_cur = 1024;
+                ::setrlimit(RLIMIT_NOFILE, &files);
+            }
+        });
         viewer_.start(GLOSSREADER_PATH, {QString::fromStdString(manual_)});
         ASSERT_TRUE(viewer_.waitForStarted());
     }
