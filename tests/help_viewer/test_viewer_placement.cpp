@@ -10,6 +10,7 @@
 #include <QMainWindow>
 #include <QScreen>
 #include <QTextBrowser>
+#include <QTest>
 
 #include <optional>
 #include <string>
@@ -272,6 +273,35 @@ TEST(HelpViewerPlacement, TheViewerWindowOpensBesideTheOpenerNamedOnItsCommandLi
     }
 }
 
+// Placed over a note at its minimum width, beside the note's buttons, the viewer still shows its
+// whole tool bar: the find box is not folded away behind the bar's extension button.
+TEST(HelpViewerPlacement, AtItsMinimumWidthTheViewerShowsItsWholeToolBar) {
+    // A note leaving 200 pixels on either side, and 50 above and below.
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    const QRect note = area.adjusted(200, 50, -200, -50);
+    const std::string frame =
+        QString("%1,%2,%3,%4").arg(note.x()).arg(note.y()).arg(note.width()).arg(note.height()).toStdString();
+    // The note's OK at its bottom right, its box at its left.
+    const std::string buttons = QString("%1,%2,80,24;%3,%4,150,20")
+                                    .arg(note.right() - 90)
+                                    .arg(note.bottom() - 34)
+                                    .arg(note.left() + 40)
+                                    .arg(note.bottom() - 60)
+                                    .toStdString();
+    const auto window =
+        MakeGlossWindow(ParseGlossArguments({"-D", frame, "-B", buttons, "/no/such/help.hlp"}));
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    EXPECT_LE(window->frameGeometry().width(), 420);
+    QWidget* find = window->findChild<QWidget*>("FindBox");
+    ASSERT_NE(find, nullptr);
+    EXPECT_TRUE(find->isVisible());
+    const QRect inWindow(find->mapTo(window.get(), QPoint(0, 0)), find->size());
+    EXPECT_TRUE(window->rect().contains(inWindow));
+    for (QWidget* extension : window->findChildren<QWidget*>("qt_toolbar_ext_button"))
+        EXPECT_FALSE(extension->isVisible());
+}
+
 TEST(GlossArguments, TheOpenersFrameIsReadOrIgnoredWhenItIsNotOne) {
     const struct {
         const char* name;
@@ -346,21 +376,19 @@ TEST(HelpViewerHost, ASecondRequestGoesIntoTheViewerOfItsFileOrIsCascaded) {
     // Asked again from a note it would cover, the window moves beside the note; asked from a main
     // window whose title and menu bars it leaves in view, it stays where it stands.
     const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
-    first->move(area.center() - QPoint(first->frameGeometry().width() / 2, first->frameGeometry().height() / 2));
+    first->move(area.center() -
+                QPoint(first->frameGeometry().width() / 2, first->frameGeometry().height() / 2));
     const QRect note(area.center() - QPoint(100, 60), QSize(200, 120));
-    const std::string noteFrame = QString("%1,%2,%3,%4")
-                                      .arg(note.x())
-                                      .arg(note.y())
-                                      .arg(note.width())
-                                      .arg(note.height())
-                                      .toStdString();
+    const std::string noteFrame =
+        QString("%1,%2,%3,%4").arg(note.x()).arg(note.y()).arg(note.width()).arg(note.height()).toStdString();
     ASSERT_TRUE(first->frameGeometry().intersects(note));
     EXPECT_EQ(ShowGlossRequest(ParseGlossArguments({"-I", "FilledPlanes", "-D", noteFrame, manual})), first);
     EXPECT_FALSE(first->frameGeometry().intersects(note));
     EXPECT_TRUE(area.contains(first->frameGeometry()));
     const QRect stands = first->frameGeometry();
     const QRect mainWindow(stands.left() - 40, stands.top() - 200, 900, 400);
-    const std::string mainFrame = QString("%1,%2,900,400").arg(mainWindow.x()).arg(mainWindow.y()).toStdString();
+    const std::string mainFrame =
+        QString("%1,%2,900,400").arg(mainWindow.x()).arg(mainWindow.y()).toStdString();
     EXPECT_EQ(ShowGlossRequest(ParseGlossArguments({"-G", mainFrame, manual})), first);
     EXPECT_EQ(first->frameGeometry(), stands);
     // A window closed is not gone into again.
@@ -382,7 +410,8 @@ TEST(HelpViewerHost, TheNumberOfWindowsIsBounded) {
     };
     std::vector<QMainWindow*> windows;
     for (size_t i = 0; i < kMostViewerWindows + 6; ++i)
-        windows.push_back(ShowGlossRequest(ParseGlossArguments({"/no/such/help" + std::to_string(i) + ".hlp"})));
+        windows.push_back(
+            ShowGlossRequest(ParseGlossArguments({"/no/such/help" + std::to_string(i) + ".hlp"})));
     QApplication::processEvents();
     EXPECT_EQ(shown(), kMostViewerWindows);
     EXPECT_TRUE(windows.back()->isVisible());
