@@ -424,9 +424,10 @@ TEST_F(ViewerHostileClientsTest, APeerOfAnotherUserIsDroppedAtEitherEnd) {
         const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
         if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) _exit(5);
         if (::write(result[1], "C", 1) != 1) _exit(6);
-        if (::send(fd, request.data(), request.size(), MSG_NOSIGNAL) < 0) _exit(7);
+        // Dropped at once, the request may not even be sent.
         char answer = 'X';
-        if (::recv(fd, &answer, 1, 0) != 1) answer = 'X';
+        if (::send(fd, request.data(), request.size(), MSG_NOSIGNAL) < 0 || ::recv(fd, &answer, 1, 0) != 1)
+            answer = 'X';
         if (::write(result[1], &answer, 1) != 1) _exit(8);
         _exit(0);
     }
