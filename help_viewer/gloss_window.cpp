@@ -1,8 +1,8 @@
 #include "help_viewer/gloss_window.h"
 
 #include <QAction>
-#include <QFileInfo>
 #include <QColor>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
 #include <QLabel>
