@@ -1,17 +1,25 @@
 #include "help_viewer/gloss_window.h"
 
 #include <QAction>
+#include <QColor>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QScreen>
 #include <QScrollBar>
+#include <QStatusBar>
 #include <QTextBrowser>
 #include <QTextDocument>
 #include <QToolBar>
 #include <QUrl>
+#include <QVariant>
+
+#include <algorithm>
+
+#include "help_viewer/help_file_reader.h"
 
 namespace {
 
@@ -39,6 +47,25 @@ std::optional<ViewerRect> ParseFrame(const std::string& text) {
     return ViewerRect{i(0), i(1), i(0) + i(2), i(1) + i(3)};
 }
 
+// Frames separated by ";": none unless every one is a frame and there are not too many.
+std::vector<ViewerRect> ParseFrames(const std::string& text) {
+    std::vector<ViewerRect> frames;
+    size_t at = 0;
+    while (at <= text.size()) {
+        const size_t end = std::min(text.find(';', at), text.size());
+        const std::optional<ViewerRect> frame = ParseFrame(text.substr(at, end - at));
+        if (!frame || frames.size() == kMostOpenerButtons) return {};
+        frames.push_back(*frame);
+        at = end + 1;
+    }
+    return frames;
+}
+
+std::string FrameText(const ViewerRect& r) {
+    return std::to_string(r.Left) + "," + std::to_string(r.Top) + "," + std::to_string(r.Right - r.Left) +
+           "," + std::to_string(r.Bottom - r.Top);
+}
+
 }  // namespace
 
 GlossRequest ParseGlossArguments(const std::vector<std::string>& args) {
@@ -50,6 +77,8 @@ GlossRequest ParseGlossArguments(const std::vector<std::string>& args) {
         } else if (args[i] == "-G" || args[i] == "-D") {
             r.opener = ParseFrame(args[i + 1]);
             r.openerIsNote = r.opener.has_value() && args[i] == "-D";
+        } else if (args[i] == "-B") {
+            r.openerButtons = ParseFrames(args[i + 1]);
         } else {
             break;
         }
@@ -68,8 +97,13 @@ std::vector<std::string> GlossArguments(const GlossRequest& request) {
     if (!request.topic.empty()) args.insert(args.end(), {"-I", request.topic});
     if (const auto& o = request.opener) {
         args.push_back(request.openerIsNote ? "-D" : "-G");
-        args.push_back(std::to_string(o->Left) + "," + std::to_string(o->Top) + "," +
-                       std::to_string(o->Right - o->Left) + "," + std::to_string(o->Bottom - o->Top));
+        args.push_back(FrameText(*o));
+    }
+    if (!request.openerButtons.empty()) {
+        std::string frames;
+        for (const ViewerRect& b : request.openerButtons)
+            frames += (frames.empty() ? "" : ";") + FrameText(b);
+        args.insert(args.end(), {"-B", frames});
     }
     args.push_back(request.file);
     return args;
@@ -87,6 +121,63 @@ constexpr QSize kDefaultSize(760, 600);
 constexpr QSize kSmallestSize(400, 300);
 constexpr QSize kUsualFrame(8, 40);
 
+// The page shown in place of a help file that cannot be shown.
+QString NotShownPage(HelpFileRead result, const QString& path) {
+    if (result == HelpFileRead::Missing)
+        return QStringLiteral(
+                   "<h2>Help file not found</h2><p>The help file <b>%1</b> could not be opened.</p>")
+            .arg(path.toHtmlEscaped());
+    return QStringLiteral("<h2>Help file not shown</h2><p>%1</p>")
+        .arg(QString::fromStdString(HelpFileReadMessage(result, path.toStdString())).toHtmlEscaped());
+}
+
+// What stands in for a picture that cannot be shown.
+QImage MissingPicture() {
+    QImage picture(16, 16, QImage::Format_RGB32);
+    picture.fill(QColor(0xc0, 0xc0, 0xc0));
+    return picture;
+}
+
+// The browser reads pages and pictures of local files through ReadHelpFile only: nothing it is shown
+// blocks the viewers' process or takes more than the bound. What it refuses is answered with an empty
+// value, never a null one, on which the document would read the file itself.
+class GlossTextBrowser : public QTextBrowser {
+   public:
+    using QTextBrowser::QTextBrowser;
+
+    QVariant loadResource(int type, const QUrl& name) override {
+        QUrl url = name;
+        if (url.isRelative() && source().isValid()) url = source().resolved(url);
+        if (!url.isRelative() && !url.isLocalFile()) return QTextBrowser::loadResource(type, name);
+        const QString path = url.toLocalFile();
+        std::string bytes;
+        const HelpFileRead result =
+            url.isRelative() ? HelpFileRead::Missing : ReadHelpFile(path.toStdString(), &bytes);
+        const QByteArray data(bytes.data(), static_cast<qsizetype>(bytes.size()));
+        if (type == QTextDocument::HtmlResource)
+            return result == HelpFileRead::Read ? QVariant(data) : QVariant(NotShownPage(result, path));
+        if (type != QTextDocument::ImageResource) return data;
+        // A picture that is not one is left out too: given no picture, the document would load the
+        // path itself.
+        QImage picture;
+        if (result == HelpFileRead::Read && picture.loadFromData(data)) return picture;
+        if (result != HelpFileRead::Read) {
+            if (auto* window = qobject_cast<QMainWindow*>(this->window()))
+                window->statusBar()->showMessage(
+                    QStringLiteral("A picture cannot be shown: ") +
+                    QString::fromStdString(HelpFileReadMessage(result, path.toStdString())));
+        }
+        return MissingPicture();
+    }
+};
+
+}  // namespace
+
+ViewerRect GlossFrame(const QMainWindow* window) {
+    const QRect f = window->frameGeometry();
+    return {f.left(), f.top(), f.left() + f.width(), f.top() + f.height()};
+}
+
 void PlaceGlossWindow(QMainWindow* window, const GlossRequest& request,
                       const std::vector<ViewerRect>& others) {
     const std::optional<ViewerRect>& opener = request.opener;
@@ -103,13 +194,15 @@ void PlaceGlossWindow(QMainWindow* window, const GlossRequest& request,
     const ViewerSize minimum{kSmallestSize.width() + kUsualFrame.width(),
                              kSmallestSize.height() + kUsualFrame.height()};
     ViewerRect place = opener && request.openerIsNote
-                           ? PlaceHelpViewerBesideNote(area, *opener, frame, minimum)
+                           ? PlaceHelpViewerBesideNote(area, *opener, frame, minimum, request.openerButtons)
                            : PlaceHelpViewer(area, opener, frame, minimum);
     place = CascadeFromOtherViewers(place, others, area, minimum);
     window->resize(place.Right - place.Left - kUsualFrame.width(),
                    place.Bottom - place.Top - kUsualFrame.height());
     window->move(place.Left, place.Top);
 }
+
+namespace {
 
 void FindNext(QTextBrowser* browser, const QString& text, QLineEdit* box) {
     if (text.isEmpty()) return;
@@ -130,7 +223,7 @@ void FindNext(QTextBrowser* browser, const QString& text, QLineEdit* box) {
 std::unique_ptr<QMainWindow> MakeGlossWindow(const GlossRequest& request,
                                              const std::vector<ViewerRect>& otherViewers) {
     auto window = std::make_unique<QMainWindow>();
-    auto* browser = new QTextBrowser(window.get());
+    auto* browser = new GlossTextBrowser(window.get());
     browser->setObjectName(kBrowserName);
     browser->setOpenExternalLinks(true);
     window->setCentralWidget(browser);
@@ -176,15 +269,15 @@ std::unique_ptr<QMainWindow> MakeGlossWindow(const GlossRequest& request,
 
     raw->setProperty(kFileProperty, QString::fromStdString(AbsoluteGlossFile(request.file)));
     PlaceGlossWindow(raw, request, otherViewers);
-    if (QFileInfo(path).isReadable()) {
+    std::string bytes;
+    const HelpFileRead read = ReadHelpFile(path.toStdString(), &bytes);
+    if (read == HelpFileRead::Read) {
         QUrl start = fileUrl;
         if (!request.topic.empty()) start.setFragment(QString::fromStdString(request.topic));
         browser->setSource(start, QTextDocument::HtmlResource);
     } else {
         raw->setWindowTitle(QStringLiteral("Glossreader"));
-        browser->setHtml(QStringLiteral("<h2>Help file not found</h2><p>The help file <b>%1</b> "
-                                        "could not be opened.</p>")
-                             .arg(path.toHtmlEscaped()));
+        browser->setHtml(NotShownPage(read, path));
     }
     return window;
 }

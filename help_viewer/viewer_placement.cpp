@@ -3,12 +3,59 @@
 #include <algorithm>
 #include <cstdlib>
 #include <tuple>
+#include <utility>
 
 namespace {
 
 // A start that keeps a span of the length inside the area's span where it can, else at its start.
 int32_t Within(int32_t start, int32_t length, int32_t areaStart, int32_t areaEnd) {
     return std::max(areaStart, std::min(start, areaEnd - length));
+}
+
+bool Overlaps(const ViewerRect& a, const ViewerRect& b) {
+    return a.Left < b.Right && b.Left < a.Right && a.Top < b.Bottom && b.Top < a.Bottom;
+}
+
+int64_t OverlapArea(const ViewerRect& a, const ViewerRect& b) {
+    if (!Overlaps(a, b)) return 0;
+    return int64_t{std::min(a.Right, b.Right) - std::max(a.Left, b.Left)} *
+           (std::min(a.Bottom, b.Bottom) - std::max(a.Top, b.Top));
+}
+
+// The viewer at its minimum width against the area's right or left edge, over part of the note, in
+// the tallest span of the area that none of the buttons meets; nothing where no side leaves the
+// minimum height.
+std::optional<ViewerRect> ClearOfButtons(const ViewerRect& area, const ViewerRect& note, ViewerSize frame,
+                                         ViewerSize lowest, const std::vector<ViewerRect>& buttons) {
+    const int32_t width = std::min(lowest.Width, area.Right - area.Left);
+    std::optional<ViewerRect> best;
+    int64_t bestCover = 0;
+    for (const int32_t left : {area.Right - width, area.Left}) {
+        std::vector<std::pair<int32_t, int32_t>> taken;
+        for (const ViewerRect& b : buttons)
+            if (b.Left < left + width && left < b.Right) taken.emplace_back(b.Top, b.Bottom);
+        std::sort(taken.begin(), taken.end());
+        // The tallest free span from the area's top down.
+        int32_t spanTop = area.Top, freeTop = area.Top, freeBottom = area.Top;
+        for (size_t i = 0; i <= taken.size(); ++i) {
+            const int32_t spanBottom = i < taken.size() ? std::min(taken[i].first, area.Bottom) : area.Bottom;
+            if (spanBottom - spanTop > freeBottom - freeTop) {
+                freeTop = spanTop;
+                freeBottom = spanBottom;
+            }
+            if (i < taken.size()) spanTop = std::max(spanTop, taken[i].second);
+        }
+        const int32_t height = std::min(frame.Height, freeBottom - freeTop);
+        if (height < lowest.Height) continue;
+        const int32_t top = Within(note.Top, height, freeTop, freeBottom);
+        const ViewerRect place{left, top, left + width, top + height};
+        const int64_t cover = OverlapArea(place, note);
+        if (!best || cover < bestCover || (cover == bestCover && height > best->Bottom - best->Top)) {
+            best = place;
+            bestCover = cover;
+        }
+    }
+    return best;
 }
 
 }  // namespace
@@ -49,7 +96,7 @@ ViewerRect PlaceHelpViewer(const ViewerRect& area, const std::optional<ViewerRec
 }
 
 ViewerRect PlaceHelpViewerBesideNote(const ViewerRect& area, const ViewerRect& note, ViewerSize frame,
-                                     ViewerSize minimum) {
+                                     ViewerSize minimum, const std::vector<ViewerRect>& buttons) {
     enum Side { Right, Left, Below, Above };
     const ViewerRect rooms[] = {
         {std::max(note.Right, area.Left), area.Top, area.Right, area.Bottom},
@@ -75,7 +122,15 @@ ViewerRect PlaceHelpViewerBesideNote(const ViewerRect& area, const ViewerRect& n
             size = fits;
         }
     }
-    if (best < 0) return PlaceHelpViewer(area, note, frame, minimum);
+    if (best < 0 || !std::get<1>(bestScore)) {
+        // Squeezed below the minimum the viewer is of little use: over the note beside its buttons
+        // where they leave room.
+        if (!buttons.empty()) {
+            if (const std::optional<ViewerRect> clear = ClearOfButtons(area, note, frame, lowest, buttons))
+                return *clear;
+        }
+        if (best < 0) return PlaceHelpViewer(area, note, frame, minimum);
+    }
     const int32_t width = size.Width;
     const int32_t height = size.Height;
     const ViewerRect& room = rooms[best];
@@ -113,4 +168,11 @@ ViewerRect CascadeFromOtherViewers(ViewerRect place, const std::vector<ViewerRec
         place = next;
     }
     return place;
+}
+
+bool CoversOpener(const ViewerRect& viewer, const ViewerRect& opener, bool openerIsNote) {
+    if (openerIsNote) return Overlaps(viewer, opener);
+    const ViewerRect bars{opener.Left, opener.Top, opener.Right,
+                          std::min(opener.Bottom, opener.Top + kCascadeStep.Height)};
+    return Overlaps(viewer, bars);
 }

@@ -36,15 +36,22 @@ ViewerRect PlaceHelpViewer(const ViewerRect& area, const std::optional<ViewerRec
 // The narrowest room beside a note that a viewer is put in.
 inline constexpr int32_t kNarrowestRoom = 100;
 
-// The viewer's frame when a dialog or note asked for it: the viewer never covers the note, whose
-// buttons the reader still needs. It goes in the widest room of the area beside the note (right, left,
-// below or above it): the first where the default size fits, else the first where the minimum fits,
-// else the largest; made smaller to fit the room, below the minimum where the room is smaller. Beside
-// the note it stands at the note's top, below or above it at the note's left, moved into the area.
-// A note that leaves no room of kNarrowestRoom in each direction is treated as a window
-// (PlaceHelpViewer).
+// The viewer's frame when a dialog or note asked for it: the viewer never covers the note's buttons,
+// which the reader still needs, nor the note where it can help it. It goes in the widest room of the
+// area beside the note (right, left, below or above it): the first where the default size fits, else
+// the first where the minimum fits. Where no room holds the minimum and the note's buttons are known
+// (their frames), the viewer keeps its minimum width and stands at the area's right or left edge over
+// part of the note, beside or between its buttons but never over one, where that leaves it the
+// minimum height (the side covering less of the note, then the taller). Else it goes in the largest
+// room, made smaller than the minimum to fit. Beside the note it stands at the note's top, below or
+// above it at the note's left, moved into the area. A note that leaves no room of kNarrowestRoom in
+// each direction, nor a place clear of its buttons, is treated as a window (PlaceHelpViewer).
 ViewerRect PlaceHelpViewerBesideNote(const ViewerRect& area, const ViewerRect& note, ViewerSize frame,
-                                     ViewerSize minimum);
+                                     ViewerSize minimum, const std::vector<ViewerRect>& buttons = {});
+
+// Whether a viewer's frame covers the window that asked: any of a note (or dialog), the title and menu
+// bars (the top kCascadeStep.Height) of a main window. A viewer that does is placed again.
+bool CoversOpener(const ViewerRect& viewer, const ViewerRect& opener, bool openerIsNote);
 
 // A new viewer among viewers already shown (their frames): where it would stand with its top left
 // corner less than half a cascade step from one's, it is cascaded from that one instead (right and

@@ -1,12 +1,17 @@
 #include "shell_common/help.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
+#include <QRadioButton>
 #include <QMainWindow>
 #include <QDesktopServices>
 #include <QProcess>
 #include <QStringList>
 #include <QUrl>
 #include <QWidget>
+
+#include <algorithm>
 
 #include "shell_common/folders.h"
 #include "shell_common/main_form.h"
@@ -44,7 +49,25 @@ std::optional<HelpOpener> Opener() {
     if (window == nullptr || !window->isVisible()) return std::nullopt;
     const QRect frame = window->frameGeometry();
     const bool note = qobject_cast<QMainWindow*>(window) == nullptr;
-    return HelpOpener{frame.x(), frame.y(), frame.width(), frame.height(), note};
+    HelpOpener opener{frame.x(), frame.y(), frame.width(), frame.height(), note};
+    if (note) {
+        for (const QAbstractButton* button : window->findChildren<QAbstractButton*>()) {
+            if (!button->isVisibleTo(window) || button->window() != window) continue;
+            QRect shown = button->rect();
+            // A check box's row is wider than the box and its caption.
+            if (qobject_cast<const QCheckBox*>(button) != nullptr ||
+                qobject_cast<const QRadioButton*>(button) != nullptr)
+                shown.setWidth(std::min(shown.width(), button->sizeHint().width()));
+            const QPoint at = button->mapToGlobal(shown.topLeft());
+            opener.Buttons.push_back({at.x(), at.y(), shown.width(), shown.height()});
+        }
+    }
+    return opener;
+}
+
+std::string FrameText(int32_t left, int32_t top, int32_t width, int32_t height) {
+    return std::to_string(left) + "," + std::to_string(top) + "," + std::to_string(width) + "," +
+           std::to_string(height);
 }
 
 }  // namespace
@@ -62,8 +85,11 @@ std::vector<std::string> GetHelpViewerArguments(const std::string& file, const s
     }
     if (opener) {
         args.push_back(opener->IsNote ? "-D" : "-G");
-        args.push_back(std::to_string(opener->Left) + "," + std::to_string(opener->Top) + "," +
-                       std::to_string(opener->Width) + "," + std::to_string(opener->Height));
+        args.push_back(FrameText(opener->Left, opener->Top, opener->Width, opener->Height));
+        std::string buttons;
+        for (const auto& [left, top, width, height] : opener->Buttons)
+            buttons += (buttons.empty() ? "" : ";") + FrameText(left, top, width, height);
+        if (!buttons.empty()) args.insert(args.end(), {"-B", buttons});
     }
     args.push_back(GetProgramDirectory() + file);
     return args;

@@ -3,6 +3,7 @@
 // component information dialog call ShowHelpFile.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -17,20 +18,24 @@ inline constexpr const char* kHelpDesignTips = "Layoutadvice.hlp";
 
 // The frame of the window that opens the viewer, in desktop pixels: the viewer opens beside it. A
 // dialog or note (any window but a main window) is never covered by the viewer, which may cascade
-// over a main window that leaves it no room.
+// over a main window that leaves it no room; where the screen leaves no useful room beside a note the
+// viewer may stand over part of it, but never over its buttons (the visible part of each: a check
+// box's box and caption, not the blank rest of its row).
 struct HelpOpener {
     int32_t Left = 0;
     int32_t Top = 0;
     int32_t Width = 0;
     int32_t Height = 0;
     bool IsNote = false;
+    std::vector<std::array<int32_t, 4>> Buttons = {};  // each left, top, width, height
 };
 
 // The viewer's file in the program folder.
 std::string GetHelpViewerPath();
 // What the viewer is given, one argument each: "-I" and the topic when there is one, "-G" (a main
 // window) or "-D" (a dialog or note) and the opener's frame as "left,top,width,height" when there is
-// one, then the help file's full path.
+// one, "-B" and a note's buttons' frames separated by ";" when it has buttons, then the help file's
+// full path.
 std::vector<std::string> GetHelpViewerArguments(const std::string& file, const std::string& topic,
                                                 const std::optional<HelpOpener>& opener = std::nullopt);
 

@@ -14,7 +14,8 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
     const GlossRequest request = ParseGlossArguments(args);
     if (!request.valid) {
-        fprintf(stderr, "usage: glossreader [-I topic] [-G|-D left,top,width,height] helpfile\n");
+        fprintf(stderr,
+                "usage: glossreader [-I topic] [-G|-D left,top,width,height] [-B frame;frame...] helpfile\n");
         return 2;
     }
     return RunGlossViewer(request);

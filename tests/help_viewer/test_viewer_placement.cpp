@@ -10,6 +10,7 @@
 #include <QMainWindow>
 #include <QScreen>
 #include <QTextBrowser>
+#include <QTest>
 
 #include <optional>
 #include <string>
@@ -157,6 +158,54 @@ TEST(HelpViewerPlacement, ANoteThatAskedIsNeverCovered) {
     }
 }
 
+// Where no room beside a note holds the viewer's minimum, the viewer keeps its minimum width over part
+// of the note, at the area's edge, where none of the note's buttons is under it; where the buttons
+// leave no such place it is squeezed beside the note as before.
+TEST(HelpViewerPlacement, ASqueezedViewerKeepsItsWidthOverTheNoteButNeverOverItsButtons) {
+    const ViewerSize frame{768, 640};
+    const ViewerSize minimum{408, 340};
+    const ViewerRect small{0, 0, 1024, 600};
+    // A note centred on 1024 x 600 with its guide button and box at the left of its text, OK at its
+    // bottom right.
+    const ViewerRect note{262, 80, 762, 520};
+    const std::vector<ViewerRect> buttons{{330, 300, 530, 330}, {330, 340, 480, 364}, {680, 480, 755, 510}};
+    const struct {
+        const char* name;
+        ViewerRect note;
+        std::vector<ViewerRect> buttons;
+        ViewerRect expected;
+    } cases[] = {
+        {"over the note's right part, above OK", note, buttons, {616, 0, 1024, 480}},
+        {"buttons unknown: squeezed beside the note", note, {}, {762, 0, 1024, 600}},
+        {"a row of buttons across the note: squeezed beside it",
+         note,
+         {{270, 300, 750, 330}},
+         {762, 0, 1024, 600}},
+        {"the buttons low on the left: over the note's left part",
+         {300, 80, 800, 520},
+         {{310, 480, 500, 510}, {700, 200, 790, 230}},
+         {0, 0, 408, 480}},
+        {"no room of 100 pixels: beside the buttons rather than over them",
+         {50, 0, 1000, 600},
+         {{900, 550, 980, 580}, {100, 300, 300, 330}},
+         {616, 0, 1024, 550}},
+        {"room beside that holds the minimum: beside the note",
+         {0, 0, 500, 600},
+         {{50, 500, 150, 530}, {400, 550, 480, 580}},
+         {500, 0, 1024, 600}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ViewerRect place = PlaceHelpViewerBesideNote(small, c.note, frame, minimum, c.buttons);
+        EXPECT_EQ(Text(place), Text(c.expected));
+        EXPECT_GE(place.Left, small.Left);
+        EXPECT_GE(place.Top, small.Top);
+        EXPECT_LE(place.Right, small.Right);
+        EXPECT_LE(place.Bottom, small.Bottom);
+        for (const ViewerRect& b : c.buttons) EXPECT_FALSE(Overlaps(place, b)) << Text(b);
+    }
+}
+
 // A second viewer never lands on another's corner: it is cascaded from the one it would cover, and on
 // from the next, inside the area.
 TEST(HelpViewerPlacement, ASecondViewerIsCascadedOffTheOthersCorners) {
@@ -222,6 +271,35 @@ TEST(HelpViewerPlacement, TheViewerWindowOpensBesideTheOpenerNamedOnItsCommandLi
         EXPECT_FALSE(frame.intersects(c.opener));
         EXPECT_GE(window->width(), 200);
     }
+}
+
+// Placed over a note at its minimum width, beside the note's buttons, the viewer still shows its
+// whole tool bar: the find box is not folded away behind the bar's extension button.
+TEST(HelpViewerPlacement, AtItsMinimumWidthTheViewerShowsItsWholeToolBar) {
+    // A note leaving 200 pixels on either side, and 50 above and below.
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    const QRect note = area.adjusted(200, 50, -200, -50);
+    const std::string frame =
+        QString("%1,%2,%3,%4").arg(note.x()).arg(note.y()).arg(note.width()).arg(note.height()).toStdString();
+    // The note's OK at its bottom right, its box at its left.
+    const std::string buttons = QString("%1,%2,80,24;%3,%4,150,20")
+                                    .arg(note.right() - 90)
+                                    .arg(note.bottom() - 34)
+                                    .arg(note.left() + 40)
+                                    .arg(note.bottom() - 60)
+                                    .toStdString();
+    const auto window =
+        MakeGlossWindow(ParseGlossArguments({"-D", frame, "-B", buttons, "/no/such/help.hlp"}));
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    EXPECT_LE(window->frameGeometry().width(), 420);
+    QWidget* find = window->findChild<QWidget*>("FindBox");
+    ASSERT_NE(find, nullptr);
+    EXPECT_TRUE(find->isVisible());
+    const QRect inWindow(find->mapTo(window.get(), QPoint(0, 0)), find->size());
+    EXPECT_TRUE(window->rect().contains(inWindow));
+    for (QWidget* extension : window->findChildren<QWidget*>("qt_toolbar_ext_button"))
+        EXPECT_FALSE(extension->isVisible());
 }
 
 TEST(GlossArguments, TheOpenersFrameIsReadOrIgnoredWhenItIsNotOne) {
@@ -295,6 +373,24 @@ TEST(HelpViewerHost, ASecondRequestGoesIntoTheViewerOfItsFileOrIsCascaded) {
     EXPECT_NE(other->frameGeometry().topLeft(), first->frameGeometry().topLeft());
     EXPECT_GE((other->frameGeometry().topLeft() - first->frameGeometry().topLeft()).manhattanLength(),
               kCascadeStep.Width / 2);
+    // Asked again from a note it would cover, the window moves beside the note; asked from a main
+    // window whose title and menu bars it leaves in view, it stays where it stands.
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    first->move(area.center() -
+                QPoint(first->frameGeometry().width() / 2, first->frameGeometry().height() / 2));
+    const QRect note(area.center() - QPoint(100, 60), QSize(200, 120));
+    const std::string noteFrame =
+        QString("%1,%2,%3,%4").arg(note.x()).arg(note.y()).arg(note.width()).arg(note.height()).toStdString();
+    ASSERT_TRUE(first->frameGeometry().intersects(note));
+    EXPECT_EQ(ShowGlossRequest(ParseGlossArguments({"-I", "FilledPlanes", "-D", noteFrame, manual})), first);
+    EXPECT_FALSE(first->frameGeometry().intersects(note));
+    EXPECT_TRUE(area.contains(first->frameGeometry()));
+    const QRect stands = first->frameGeometry();
+    const QRect mainWindow(stands.left() - 40, stands.top() - 200, 900, 400);
+    const std::string mainFrame =
+        QString("%1,%2,900,400").arg(mainWindow.x()).arg(mainWindow.y()).toStdString();
+    EXPECT_EQ(ShowGlossRequest(ParseGlossArguments({"-G", mainFrame, manual})), first);
+    EXPECT_EQ(first->frameGeometry(), stands);
     // A window closed is not gone into again.
     first->close();
     QApplication::processEvents();
@@ -302,6 +398,25 @@ TEST(HelpViewerHost, ASecondRequestGoesIntoTheViewerOfItsFileOrIsCascaded) {
     EXPECT_TRUE(reopened->isVisible());
     reopened->close();
     other->close();
+}
+
+// Requests for ever more files never open more than the bound of windows: the oldest closes.
+TEST(HelpViewerHost, TheNumberOfWindowsIsBounded) {
+    const auto shown = [] {
+        size_t n = 0;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (qobject_cast<QMainWindow*>(w) != nullptr && w->isVisible()) ++n;
+        return n;
+    };
+    std::vector<QMainWindow*> windows;
+    for (size_t i = 0; i < kMostViewerWindows + 6; ++i)
+        windows.push_back(
+            ShowGlossRequest(ParseGlossArguments({"/no/such/help" + std::to_string(i) + ".hlp"})));
+    QApplication::processEvents();
+    EXPECT_EQ(shown(), kMostViewerWindows);
+    EXPECT_TRUE(windows.back()->isVisible());
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (qobject_cast<QMainWindow*>(w) != nullptr) w->close();
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QStringList>
 #include <QTextBrowser>
 #include <QTemporaryDir>
 #include <QTest>
@@ -203,6 +204,24 @@ class NotesTest : public HelpViewerTest {
         return std::to_string(f.x()) + "," + std::to_string(f.y()) + "," + std::to_string(f.width()) + "," +
                std::to_string(f.height());
     }
+    // The viewer was asked beside the note: its frame, then one frame inside it for each of its
+    // buttons, then the file.
+    static void ExpectAskedBesideTheNote(const std::vector<std::string>& args, const std::string& noteFrame,
+                                         const QRect& note, int buttons, const std::string& file) {
+        ASSERT_EQ(args.size(), 5u);
+        EXPECT_EQ(args[0], "-D");
+        EXPECT_EQ(args[1], noteFrame);
+        EXPECT_EQ(args[2], "-B");
+        EXPECT_EQ(args[4], file);
+        const QStringList frames = QString::fromStdString(args[3]).split(';');
+        EXPECT_EQ(frames.size(), buttons) << args[3];
+        for (const QString& frame : frames) {
+            const QStringList n = frame.split(',');
+            ASSERT_EQ(n.size(), 4);
+            EXPECT_TRUE(note.contains(QRect(n[0].toInt(), n[1].toInt(), n[2].toInt(), n[3].toInt())))
+                << frame.toStdString();
+        }
+    }
 };
 
 TEST_F(NotesTest, AboutShowsTheVersion) {
@@ -226,18 +245,19 @@ TEST_F(NotesTest, TheWelcomeNotesHelpButtonsKeepItOpenAndItsBoxIsSavedOnlyWhenTi
     }
     // The viewer is told the note's frame, to leave the note in view.
     std::string noteFrame;
-    RunModal<WelcomeFrm>([&noteFrame](QDialog* form) {
+    QRect note;
+    RunModal<WelcomeFrm>([&noteFrame, &note](QDialog* form) {
         noteFrame = FrameText(form);
+        note = form->frameGeometry();
         Click(form, "QuickStartGuideBtn");
         Click(form, "LayoutadviceBtn");
         EXPECT_TRUE(form->isVisible());
         Click(form, "OKBtn");
     });
     ASSERT_EQ(g_starts.size(), 2u);
-    EXPECT_EQ(g_starts[0].args,
-              (std::vector<std::string>{"-D", noteFrame, GetProgramDirectory() + kHelpQuickStart}));
-    EXPECT_EQ(g_starts[1].args,
-              (std::vector<std::string>{"-D", noteFrame, GetProgramDirectory() + kHelpDesignTips}));
+    // Its two guide buttons, the box and OK.
+    ExpectAskedBesideTheNote(g_starts[0].args, noteFrame, note, 4, GetProgramDirectory() + kHelpQuickStart);
+    ExpectAskedBesideTheNote(g_starts[1].args, noteFrame, note, 4, GetProgramDirectory() + kHelpDesignTips);
     EXPECT_EQ(Stored("DontShowAgainWelcomeDlg"), "True");  // left as the fixture stored it
 
     Store("DontShowAgainWelcomeDlg", "False");
@@ -258,15 +278,21 @@ TEST_F(NotesTest, TheFilledPlaneNoteOpensItsTopicAndRemembersTheBox) {
         ExpectNoClippedText(&note);
     }
     std::string noteFrame;
-    RunModal<FilledPlaneWarningFrm>([&noteFrame](QDialog* form) {
+    QRect note;
+    RunModal<FilledPlaneWarningFrm>([&noteFrame, &note](QDialog* form) {
         noteFrame = FrameText(form);
+        note = form->frameGeometry();
         Click(form, "QuickStartGuideBtn");
         EXPECT_TRUE(form->isVisible());
         Click(form, "OKBtn");
     });
     ASSERT_EQ(g_starts.size(), 1u);
-    EXPECT_EQ(g_starts[0].args, (std::vector<std::string>{"-I", "FilledPlanes", "-D", noteFrame,
-                                                          GetProgramDirectory() + kHelpManual}));
+    ASSERT_GE(g_starts[0].args.size(), 2u);
+    EXPECT_EQ(std::vector<std::string>(g_starts[0].args.begin(), g_starts[0].args.begin() + 2),
+              (std::vector<std::string>{"-I", "FilledPlanes"}));
+    // Its guide button, the box and OK.
+    ExpectAskedBesideTheNote(std::vector<std::string>(g_starts[0].args.begin() + 2, g_starts[0].args.end()),
+                             noteFrame, note, 3, GetProgramDirectory() + kHelpManual);
     EXPECT_EQ(Stored("DontShowAgainFilledPlaneInfo"), "False");
     RunModal<FilledPlaneWarningFrm>([](QDialog* form) {
         Tick(form);

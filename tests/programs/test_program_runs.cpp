@@ -235,6 +235,34 @@ class ProgramRunTest : public ::testing::Test {
         EXPECT_EQ(Lines(run, "glossreader", "close")[0].fields.at(0), "accepted");
     }
 
+    // The frames of a note's buttons as the viewer is given them ("-B"), from a viewer's start line.
+    static std::vector<QRect> ButtonFrames(const std::vector<std::string>& start) {
+        std::vector<QRect> frames;
+        for (size_t i = 0; i + 1 < start.size(); ++i) {
+            if (start[i] != "-B") continue;
+            for (const QString& f : QString::fromStdString(start[i + 1]).split(';')) {
+                const QStringList n = f.split(',');
+                if (n.size() == 4)
+                    frames.emplace_back(n[0].toInt(), n[1].toInt(), n[2].toInt(), n[3].toInt());
+            }
+        }
+        return frames;
+    }
+
+    // The viewer's window (its probe line) inside the screen's available area, at a usable width, beside
+    // the note where there is room for that width, else over part of it, but never over one of the
+    // note's buttons (named on the viewer's start line).
+    static void ExpectClearOfTheButtons(const ProgramRun& run, const ProbeLine& window, const QRect& note,
+                                        const ProbeLine& start) {
+        const QRect frame = Frame(window.fields.at(1));
+        EXPECT_TRUE(Frame(window.fields.at(2)).contains(frame)) << run.reportText;
+        EXPECT_GE(frame.width(), 400) << run.reportText;
+        for (const QRect& b : ButtonFrames(start.fields)) {
+            EXPECT_TRUE(note.contains(b));
+            EXPECT_FALSE(frame.intersects(b)) << run.reportText;
+        }
+    }
+
     std::string WriteDamaged(const std::string& name, const std::string& bytes) const {
         const std::string path = folder_.File(name);
         WriteFileBytes(path, bytes);
@@ -343,13 +371,15 @@ TEST_F(ProgramRunTest, HelpFromEachProgramOpensTheViewerOnItsOwnHelpFile) {
 }
 
 // The welcome note's guide button, clicked in the shipped program on a fresh account, starts the viewer
-// with the note's frame, and the viewer leaves the whole note, its buttons with it, in view.
-TEST_F(ProgramRunTest, HelpFromTheWelcomeNoteNeverCoversTheNote) {
+// with the note's frame and its buttons', and the viewer, kept at a usable width, leaves the buttons in
+// view.
+TEST_F(ProgramRunTest, HelpFromTheWelcomeNoteNeverCoversItsButtons) {
     const struct {
         const char* program;
         std::string executable, helpFile;
-    } cases[] = {{"tracemill", TRACEMILL_EXE, "TracemillPrimer.hlp"},
-                 {"wiremill", WIREMILL_EXE, "WiremillPrimer.hlp"}};
+        size_t buttons;  // the guide buttons, the box and OK
+    } cases[] = {{"tracemill", TRACEMILL_EXE, "TracemillPrimer.hlp", 4},
+                 {"wiremill", WIREMILL_EXE, "WiremillPrimer.hlp", 3}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.program);
         ProgramRun run = RunProgram(c.executable, {}, "", {{"PROGRAM_PROBE_CLICK", "QuickStartGuideBtn"}});
@@ -361,16 +391,58 @@ TEST_F(ProgramRunTest, HelpFromTheWelcomeNoteNeverCoversTheNote) {
         ASSERT_TRUE(WaitForReport(&run, "glossreader", "close")) << run.reportText;
         const std::vector<ProbeLine> starts = Lines(run, "glossreader", "start");
         ASSERT_EQ(starts.size(), 1u) << run.reportText;
-        EXPECT_EQ(starts[0].fields,
-                  (std::vector<std::string>{"-D", noteFrame, Folder(c.executable) + c.helpFile}));
+        ASSERT_EQ(starts[0].fields.size(), 5u) << run.reportText;
+        EXPECT_EQ(starts[0].fields[0], "-D");
+        EXPECT_EQ(starts[0].fields[1], noteFrame);
+        EXPECT_EQ(starts[0].fields[2], "-B");
+        EXPECT_EQ(starts[0].fields[4], Folder(c.executable) + c.helpFile);
         const std::vector<ProbeLine> viewer = Lines(run, "glossreader", "window");
         ASSERT_EQ(viewer.size(), 1u) << run.reportText;
-        const QRect frame = Frame(viewer[0].fields.at(1));
-        const QRect area = Frame(viewer[0].fields.at(2));
-        const QRect note = Frame(noteFrame);
-        EXPECT_TRUE(area.contains(frame)) << run.reportText;
-        EXPECT_FALSE(frame.intersects(note)) << run.reportText;
+        EXPECT_EQ(ButtonFrames(starts[0].fields).size(), c.buttons);
+        ExpectClearOfTheButtons(run, viewer[0], Frame(noteFrame), starts[0]);
     }
+}
+
+// With the manual already open in the middle of the screen, the filled-plane note's guide button sends
+// its topic into the manual's window, which moves off the note: none of the note's buttons is hidden,
+// and the window keeps a usable width on the small screen.
+TEST_F(ProgramRunTest, HelpFromThePlaneNoteMovesTheOpenManualOffTheNotesButtons) {
+    const std::string folder = Folder(TRACEMILL_EXE);
+    // Not the first start: no welcome note, whose guide button has the same name.
+    fs::create_directories(folder_.File("config/Tracemill"));
+    WriteFileBytes(folder_.File("config/Tracemill/Tracemill.ini"), "[Startup]\nDontShowAgainWelcomeDlg=True\n");
+    fs::remove(Report());
+    QProcessEnvironment env = FreshAccount();
+    env.insert("PROGRAM_PROBE_QUIET_MS", "20000");
+    QProcess manual;
+    manual.setProcessEnvironment(env);
+    manual.start(GLOSSREADER_EXE, {QString::fromStdString(folder + "Tracemill.hlp")});
+    ASSERT_TRUE(manual.waitForStarted());
+    const std::string socket = folder_.File("runtime") + "/glossreader-viewers";
+    for (int wait = 0; wait < 100 && !fs::exists(socket); ++wait) QThread::msleep(100);
+    ASSERT_TRUE(fs::exists(socket));
+    const std::string manualStart = ReadFileBytes(Report());
+
+    ProgramRun run = RunProgram(TRACEMILL_EXE, {}, "SideToolbarRB9", {{"PROGRAM_PROBE_CLICK", "QuickStartGuideBtn"}});
+    ExpectClosedCleanly(run, "tracemill");
+    const std::vector<ProbeLine> clicks = Lines(run, "tracemill", "click");
+    ASSERT_EQ(clicks.size(), 1u) << run.reportText;
+    EXPECT_EQ(clicks[0].fields.at(0), "FilledPlaneWarningFrm");
+    const QRect note = Frame(clicks[0].fields.at(2));
+    EXPECT_TRUE(manual.waitForFinished(kRunTimeoutMs)) << "the probe closes the manual";
+    EXPECT_EQ(manual.exitCode(), 0);
+    ReadReport(&run);
+    EXPECT_NE(manualStart.find("glossreader\tstart"), std::string::npos);
+    // The second viewer handed the topic and the note's frame over and ended.
+    const std::vector<ProbeLine> starts = Lines(run, "glossreader", "start");
+    ASSERT_EQ(starts.size(), 1u) << run.reportText;
+    ASSERT_GE(starts[0].fields.size(), 4u);
+    EXPECT_EQ(starts[0].fields[2], "-D");
+    EXPECT_EQ(ButtonFrames(starts[0].fields).size(), 3u) << "the guide button, the box and OK";
+    const std::vector<ProbeLine> windows = Lines(run, "glossreader", "window");
+    ASSERT_EQ(windows.size(), 1u) << run.reportText;
+    EXPECT_EQ(windows[0].fields.at(0), "Tracemill Users Manual - Glossreader");
+    ExpectClearOfTheButtons(run, windows[0], note, starts[0]);
 }
 
 // Viewers started one after another by the same user: a second topic of the file shown goes into the

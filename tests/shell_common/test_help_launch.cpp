@@ -4,7 +4,9 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QCheckBox>
 #include <QMainWindow>
+#include <QPushButton>
 #include <QTest>
 
 #include <optional>
@@ -31,6 +33,10 @@ TEST(HelpLaunch, ArgumentsNameTheTopicAndTheOpenersFrameBeforeTheFile) {
          "FilledPlanes",
          HelpOpener{500, 300, 420, 260, true},
          {"-I", "FilledPlanes", "-D", "500,300,420,260", folder + "Tracemill.hlp"}},
+        {"a note and its buttons",
+         "",
+         HelpOpener{500, 300, 420, 260, true, {{520, 400, 120, 30}, {820, 520, 80, 30}}},
+         {"-D", "500,300,420,260", "-B", "520,400,120,30;820,520,80,30", folder + "Tracemill.hlp"}},
         {"topic and an opener on a screen left of the first",
          "FilledPlanes",
          HelpOpener{-1280, -8, 1024, 600},
@@ -63,9 +69,17 @@ TEST(HelpLaunch, TheActiveWindowIsTheOpener) {
     EXPECT_EQ(g_args[1], std::to_string(frame.x()) + "," + std::to_string(frame.y()) + "," +
                              std::to_string(frame.width()) + "," + std::to_string(frame.height()));
 
-    // A dialog over the window asks as a note: the viewer is told to leave it in view.
+    // A dialog over the window asks as a note: the viewer is told to leave it in view, and where its
+    // buttons are: a check box by its box and caption, not its whole row.
     QDialog note(&window);
     note.setGeometry(300, 260, 300, 200);
+    QPushButton ok("OK", &note);
+    ok.setGeometry(200, 160, 80, 30);
+    QCheckBox box("Don't show", &note);
+    box.setGeometry(10, 120, 280, 24);
+    QPushButton hidden("Hidden", &note);
+    hidden.setGeometry(10, 10, 80, 30);
+    hidden.hide();
     note.show();
     note.activateWindow();
     // A dialog counts as active while its parent is; the help asks which window has the focus.
@@ -73,10 +87,17 @@ TEST(HelpLaunch, TheActiveWindowIsTheOpener) {
     ASSERT_EQ(QApplication::activeWindow(), &note);
     const QRect noteFrame = note.frameGeometry();
     ShowHelpFile("Tracemill.hlp", "");
-    ASSERT_EQ(g_args.size(), 3u);
+    ASSERT_EQ(g_args.size(), 5u);
     EXPECT_EQ(g_args[0], "-D");
     EXPECT_EQ(g_args[1], std::to_string(noteFrame.x()) + "," + std::to_string(noteFrame.y()) + "," +
                              std::to_string(noteFrame.width()) + "," + std::to_string(noteFrame.height()));
+    EXPECT_EQ(g_args[2], "-B");
+    const QPoint client = note.mapToGlobal(QPoint(0, 0));
+    const auto at = [&client](int x, int y, int w, int h) {
+        return std::to_string(client.x() + x) + "," + std::to_string(client.y() + y) + "," + std::to_string(w) +
+               "," + std::to_string(h);
+    };
+    EXPECT_EQ(g_args[3], at(200, 160, 80, 30) + ";" + at(10, 120, box.sizeHint().width(), 24));
     SetHelpLaunchHooksForTests({});
 }
 

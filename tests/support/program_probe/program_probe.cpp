@@ -8,7 +8,8 @@
 //   - answers the modal box on top, if any, by rejecting it (Escape), and reports it as
 //     "box<TAB>objectName<TAB>title<TAB>text";
 //   - once the main window has been shown and nothing happened for a second, triggers the menu item
-//     named by PROGRAM_PROBE_TRIGGER (once, reported as "trigger<TAB>name<TAB>found|missing");
+//     named by PROGRAM_PROBE_TRIGGER, or clicks the button of that name (a tool bar's) when no menu
+//     item has it (once, reported as "trigger<TAB>name<TAB>found|missing");
 //   - after a further quiet second reports "window<TAB>title<TAB>frame<TAB>area" (the window's frame
 //     and its screen's available area, each "left,top,width,height") and closes the main window as the
 //     window's close button does, reporting "close<TAB>accepted" or "close<TAB>refused" (a refused
@@ -122,9 +123,14 @@ void Tick() {
     s.quiet = 0;
     if (!s.trigger.empty() && !s.triggered) {
         s.triggered = true;
-        QAction* item = main->findChild<QAction*>(QString::fromStdString(s.trigger));
-        Report({"trigger", QString::fromStdString(s.trigger), item != nullptr ? "found" : "missing"});
+        const QString name = QString::fromStdString(s.trigger);
+        QAction* item = main->findChild<QAction*>(name);
+        auto* button = item == nullptr ? main->findChild<QAbstractButton*>(name) : nullptr;
+        Report({"trigger", name, item != nullptr || button != nullptr ? "found" : "missing"});
         if (item != nullptr) item->trigger();
+        // Clicked from the event loop, not from this tick: a button that opens a modal box would
+        // otherwise hold this timer, which would then never answer the box.
+        if (button != nullptr) QTimer::singleShot(0, button, &QAbstractButton::click);
         return;
     }
     const QScreen* screen = main->screen();
