@@ -56,12 +56,28 @@ void Finish(benchmark::State& state) {
     state.counters["entries"] = static_cast<double>(LayoutHighestUsed());
 }
 
+// The first command on a board also grows the record arrays and the undo list to the command's size
+// and builds the spatial index, which every later round reuses. One round runs untimed first, so that
+// the figure is always the rounds after it: otherwise it was that first round alone whenever it outlasted
+// the minimum time (the large board) and the later rounds otherwise (the small one).
+template <class Round>
+void WarmUp(Round round, void (*select)()) {
+    round();
+    ClearUndoList();
+    ClearDirtyRect();
+    select();
+}
+
 // Runs command timed and restore untimed, each iteration starting with everything selected.
 template <class Command, class Restore>
 void TimeCommand(benchmark::State& state, Command command, Restore restore,
                  void (*select)() = SelectEverything) {
     Prepare(state);
     select();
+    WarmUp([&] {
+        command();
+        restore();
+    }, select);
     for (auto _ : state) {
         ClearUndoList();
         command();
@@ -79,6 +95,10 @@ template <class Command>
 void TimeUndo(benchmark::State& state, Command command, void (*select)() = SelectEverything) {
     Prepare(state);
     select();
+    WarmUp([&] {
+        command();
+        Undo();
+    }, select);
     for (auto _ : state) {
         state.PauseTiming();
         ClearUndoList();

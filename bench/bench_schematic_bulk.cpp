@@ -1,5 +1,6 @@
-// Wiremill's commands on a selection of every item of a sheet of 10,000 or 100,000 entries: delete,
-// move, the two rotations, the two flips, copy, cut, paste, group and ungroup, and the undo of each.
+// Wiremill's commands on a selection of every item of a sheet of 10,000 or 100,000 entries: delete
+// (and delete of every pin alone), move, the two rotations, the two flips, copy, cut, paste, group and
+// ungroup, and the undo of each.
 // The sheet is a page border round the tests' blocks of twenty entries (two components, wire corners
 // with a junction, the wires between them, a free pin wired to a component pin and a free text). Each
 // iteration builds the sheet and selects everything untimed; the timed part is what the command runs
@@ -111,6 +112,14 @@ void NoSetUp() {}
 void CopyEverything() {
     wiremill::CopySelectionToClipboard();
 }
+// Every pin alone, without its component: the components lose their pins one by one, each group
+// shortened or, with its last member, emptied and deleted while the undo copies pile up.
+void SelectEveryPin() {
+    wiremill::ClearSelection();
+    for (int32_t slot = 1; slot <= LayoutHighestUsed(); ++slot) {
+        if (IsEntryInUse(slot) && EntryAt(slot).Kind == SchematicItemKind::Pin) wiremill::AddEntryToSelection(slot);
+    }
+}
 // One plain group of everything, selected alone (the page border's vertices stay out of it).
 void GroupEverything() {
     const int32_t group = wiremill::GroupSelectedItems(SchematicGroupKind::Plain);
@@ -162,6 +171,14 @@ void BM_UndoDeleteAllSchematicItems(benchmark::State& state) {
     UndoCommand<NoSetUp, DeleteCommand>(state);
 }
 BENCHMARK(BM_UndoDeleteAllSchematicItems)->Apply(Sizes);
+void BM_DeleteAllSchematicPins(benchmark::State& state) {
+    RunCommand<SelectEveryPin, DeleteCommand>(state);
+}
+BENCHMARK(BM_DeleteAllSchematicPins)->Apply(Sizes);
+void BM_UndoDeleteAllSchematicPins(benchmark::State& state) {
+    UndoCommand<SelectEveryPin, DeleteCommand>(state);
+}
+BENCHMARK(BM_UndoDeleteAllSchematicPins)->Apply(Sizes);
 // Everything made one plain group first: the members leave one long chain as they go.
 void BM_DeleteAllGroupedSchematicItems(benchmark::State& state) {
     RunCommand<GroupEverything, DeleteCommand>(state);

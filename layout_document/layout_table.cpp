@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "layout_document/entry_index.h"
+#include "layout_document/free_slot_bits.h"
 #include "layout_document/layout_table_rows.h"
 
 namespace {
@@ -12,7 +13,9 @@ constexpr int32_t kGrowth = 100;
 
 // Row 0 is never used, so a row's index is its position in the vector.
 std::vector<LayoutEntry> g_entries;
-int32_t g_firstFree = 1;
+// The free rows as bits. A row filled in place (a reader's pieces) may still be marked free; the search
+// drops such a mark when it meets it. Every way a row becomes free marks it.
+FreeSlotBits g_freeRows;
 int32_t g_capacity = 0;
 int32_t g_highestUsed = 0;
 // The highest row written since the rows were last all freed: every writer of a row raises it, so
@@ -30,18 +33,32 @@ bool IsInRange(int32_t index) {
 }
 
 void GrowTo(int32_t capacity) {
+    const int32_t old = g_capacity;
     g_entries.resize(static_cast<size_t>(capacity) + 1);  // new rows are value-initialised: Kind 0
     g_capacity = capacity;
+    g_freeRows.Reserve(capacity + 1);
+    g_freeRows.MarkRangeFree(old + 1, capacity);
 }
 
-// The first free row from `start` on, or Capacity + 1 when every row is in use. g_firstFree is where
-// the search starts: every row below it is in use, but it need not be free itself. Moving it on to the
-// next free row as soon as a row is taken would walk every row in use above it each time a command
-// frees a row and then adds one (a pad deleted among many, its traces' corner taking the freed row).
-int32_t FirstFreeFrom(int32_t start) {
-    int32_t i = start;
-    while (i <= g_capacity && g_entries[i].Kind != ItemKind::Free) ++i;
-    return i;
+// The lowest free row, or Capacity + 1 when every row is in use. A walk from a lower bound would pass
+// every row in use above it whenever a command frees a row and then adds two (a pad deleted among many
+// with traces on two layers, whose first corner takes the freed row).
+int32_t FirstFreeRow() {
+    for (;;) {
+        const int32_t i = g_freeRows.Lowest();
+        if (i < 1 || i > g_capacity) return g_capacity + 1;
+        if (g_entries[i].Kind == ItemKind::Free) return i;
+        g_freeRows.MarkInUse(i);
+    }
+}
+
+// Keeps the row's mark in step with what was just written into it.
+void MarkRow(int32_t index) {
+    if (g_entries[index].Kind == ItemKind::Free) {
+        g_freeRows.MarkFree(index);
+    } else {
+        g_freeRows.MarkInUse(index);
+    }
 }
 
 // Copies a row field by field. A row just put together field by field (the file reader's) would make
@@ -69,7 +86,7 @@ LayoutDocumentState& Document() {
 }
 
 int32_t LayoutFirstFree() {
-    return FirstFreeFrom(g_firstFree);
+    return FirstFreeRow();
 }
 int32_t LayoutCapacity() {
     return g_capacity;
@@ -105,7 +122,7 @@ bool IsLayoutEntryInUse(int32_t index) {
 void InitLayoutTable() {
     g_entries.clear();
     g_entries.shrink_to_fit();
-    g_firstFree = 1;
+    g_freeRows.Reset(1);  // row 0 is never used
     g_capacity = 0;
     g_highestUsed = 0;
     g_highestWritten = 0;
@@ -113,14 +130,13 @@ void InitLayoutTable() {
 }
 
 int32_t AddLayoutEntry(const LayoutEntry& entry) {
-    const int32_t result = FirstFreeFrom(g_firstFree);
+    const int32_t result = FirstFreeRow();
     if (result > g_capacity) GrowTo(g_capacity + kGrowth);
     g_entries[result] = entry;
+    MarkRow(result);
     MarkLayoutEntryChanged(result);
     if (result > g_highestUsed) g_highestUsed = result;
     if (result > g_highestWritten) g_highestWritten = result;
-    // Every row up to the one just used is in use, so the next search starts above it.
-    g_firstFree = result + 1;
     g_document.Modified = kTrue;
     return result;
 }
@@ -130,6 +146,7 @@ void SetLayoutEntryAt(const LayoutEntry& entry, int32_t index) {
     // The smallest multiple of 100 above the index: one growth step always suffices.
     if (index > g_capacity) GrowTo(LayoutCapacityAfterSetting(g_capacity, index));
     CopyRowFields(entry, &g_entries[index]);
+    MarkRow(index);
     MarkLayoutEntryChanged(index);
     if (index > g_highestUsed) g_highestUsed = index;
     if (index > g_highestWritten) g_highestWritten = index;
@@ -153,15 +170,17 @@ void FinishLayoutRowsFill(int32_t highest, int32_t firstFree) {
     MarkAllLayoutEntriesChanged();
     g_highestUsed = std::max(g_highestUsed, highest);
     g_highestWritten = std::max(g_highestWritten, highest);
-    g_firstFree = firstFree;
+    // Every row below the first free one is in use; marks left on filled rows above it go when a search
+    // meets them.
+    g_freeRows.MarkRangeInUse(1, firstFree - 1);
     g_document.Modified = kTrue;
 }
 
 void FreeLayoutEntry(int32_t index) {
     if (!IsInRange(index)) return;
     g_entries[index].Kind = ItemKind::Free;
+    g_freeRows.MarkFree(index);
     MarkLayoutEntryChanged(index);
-    if (index < g_firstFree) g_firstFree = index;
     while (g_highestUsed > 0 && g_entries[g_highestUsed].Kind == ItemKind::Free) --g_highestUsed;
     g_document.Modified = kTrue;
 }
@@ -177,13 +196,13 @@ int32_t FreeLayoutRowsWith(int32_t first, int32_t last, bool (*freeRecord)(int16
         if (row.Kind == ItemKind::Free) continue;
         if (!freeRecord(row.Kind, row.RecordIndex)) return i;
         row.Kind = ItemKind::Free;
+        g_freeRows.MarkFree(i);  // stretches may run side by side: the marks allow that
     }
     return 0;
 }
 
 void FinishFreeingLayoutRows() {
     MarkAllLayoutEntriesChanged();
-    g_firstFree = 1;
     g_highestUsed = 0;
     g_highestWritten = 0;
 }
@@ -191,5 +210,6 @@ void FinishFreeingLayoutRows() {
 void FreeAllLayoutEntries() {
     const int32_t last = LayoutRowsToFree();
     for (int32_t i = 1; i <= last; ++i) g_entries[i].Kind = ItemKind::Free;
+    g_freeRows.MarkRangeFree(1, last);
     FinishFreeingLayoutRows();
 }

@@ -1,14 +1,15 @@
 // The storage every item kind keeps its records in: a 1-based array that grows by 100 slots, a
-// reserved value in one field marking a free slot, and a first-free hint naming the lowest slot that
-// may be free (every slot below it is in use). Each kind supplies its record type and a traits struct
-// saying how a slot is marked.
+// reserved value in one field marking a free slot, and the set of free slots (FreeSlotBits), from which
+// a store takes the lowest. Each kind supplies its record type and a traits struct saying how a slot is
+// marked.
 #pragma once
 
-#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <utility>
 #include <vector>
+
+#include "layout_document/free_slot_bits.h"
 
 // Traits: static bool IsFree(const R&); static void MarkFree(R&) (which also drops owned data).
 template <class R, class Traits>
@@ -20,7 +21,7 @@ class RecordArray {
     void Init() {
         slots_.assign(1, R{});
         Traits::MarkFree(slots_[0]);
-        SetFirstFree(1);
+        free_.Reset(1);  // slot 0 is never handed out
     }
 
     // Stores a copy of the record in the lowest free slot, growing by 100 when none is free.
@@ -29,23 +30,16 @@ class RecordArray {
         const int32_t i = FirstFree();
         if (i > Capacity()) Grow(Capacity() + kGrowth);
         slots_[i] = record;
-        // Every slot up to the new record is in use. The search for the next free slot is left to the
-        // next store: an undo step that copies a record and then frees its own (deleting a selection)
-        // fills the slot just freed, and a search made here would walk every slot still in use above it
-        // once per record.
-        SetFirstFree(i + 1);
+        free_.MarkInUse(i);
         return i;
     }
 
     // Marks the slot free; out-of-range or already free slots are left alone. Several threads may free
-    // different slots at once (freeing a layout's rows in stretches side by side): the hint only ever
-    // moves down here, to the lowest slot any of them freed.
+    // different slots at once (freeing a layout's rows in stretches side by side).
     void Free(int32_t index) {
         if (!IsInUse(index)) return;
         Traits::MarkFree(slots_[index]);
-        int32_t hint = Hint();
-        while (index < hint && !firstFree_.compare_exchange_weak(hint, index, std::memory_order_relaxed)) {
-        }
+        free_.MarkFree(index);
     }
 
     // Filling the array in place from a reader that works in pieces side by side: records 1 to `count`
@@ -53,7 +47,7 @@ class RecordArray {
     // array as those stores would and is false when the stores could choose other slots (the
     // first-free hint above slot 1); PutFree stores into a slot only when it is free (a slot in use
     // belongs to someone else, and storing one by one would have passed it by), and may run on several
-    // threads for different slots; FinishFill leaves the hint where the stores would have left it.
+    // threads for different slots; FinishFill marks slots 1 to `count` in use, as the stores would have.
     bool PrepareFill(int32_t count) {
         if (count <= 0) return true;
         if (slots_.empty()) Init();
@@ -68,7 +62,7 @@ class RecordArray {
     }
     void FinishFill(int32_t count) {
         if (count <= 0) return;
-        SetFirstFreeFrom(count + 1);
+        free_.MarkRangeInUse(1, count);
     }
 
     bool IsInUse(int32_t index) const {
@@ -77,12 +71,15 @@ class RecordArray {
     R& operator[](int32_t index) { return slots_[index]; }
     const R& operator[](int32_t index) const { return slots_[index]; }
     int32_t Capacity() const { return slots_.empty() ? 0 : static_cast<int32_t>(slots_.size()) - 1; }
-    // The lowest free slot, or one past the end: the search from the hint, which every slot below is
-    // in use.
+    // The lowest free slot, or one past the end. A slot filled in place since it was marked free is
+    // marked in use on the way.
     int32_t FirstFree() const {
-        int32_t i = Hint();
-        while (i <= Capacity() && !Traits::IsFree(slots_[i])) ++i;
-        return i;
+        for (;;) {
+            const int32_t i = free_.Lowest();
+            if (i < 1 || i > Capacity()) return Capacity() + 1;
+            if (Traits::IsFree(slots_[i])) return i;
+            free_.MarkInUse(i);
+        }
     }
     int32_t CountInUse() const {
         int32_t n = 0;
@@ -91,25 +88,18 @@ class RecordArray {
     }
 
    private:
-    int32_t Hint() const { return firstFree_.load(std::memory_order_relaxed); }
-    void SetFirstFree(int32_t index) { firstFree_.store(index, std::memory_order_relaxed); }
-    // The hint on the first free slot from `start` on, or one past the end.
-    void SetFirstFreeFrom(int32_t start) {
-        int32_t i = start;
-        while (i <= Capacity() && !Traits::IsFree(slots_[i])) ++i;
-        SetFirstFree(i);
-    }
-
     void Grow(int32_t capacity) {
         size_t old = slots_.size();
         slots_.resize(static_cast<size_t>(capacity) + 1);
+        free_.Reserve(capacity + 1);
         for (size_t k = old; k < slots_.size(); ++k) Traits::MarkFree(slots_[k]);
+        free_.MarkRangeFree(static_cast<int32_t>(old), capacity);
     }
 
     std::vector<R> slots_;
-    // Relaxed: threads freeing side by side need only that each lowering lands; the run that holds
-    // them hands the result on to whoever stores next.
-    std::atomic<int32_t> firstFree_{1};
+    // Relaxed marks: threads freeing side by side need only that each mark lands; the run that holds
+    // them hands the result on to whoever stores next. Mutable: a lookup drops marks gone stale.
+    mutable FreeSlotBits free_;
 };
 
 // The fill procedures of one kind's array (RecordArray's PrepareFill, PutFree and FinishFill), handed

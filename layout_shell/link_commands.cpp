@@ -1,6 +1,8 @@
 #include "layout_shell/link_commands.h"
 
 #include <QAction>
+#include <filesystem>
+#include <system_error>
 
 #include "drawing_window/editor_state.h"
 #include "drawing_window/status_bar.h"
@@ -46,6 +48,36 @@ std::string ProposedLinkName(const std::string& extension) {
     if (!Board().LinkPath.empty()) return Board().LinkPath;
     const std::string& document = Document().FilePath;
     return document.empty() ? "" : RemoveFileExtension(document) + "." + extension;
+}
+
+// The file in the name's folder whose name is the given one without regard to case: the name itself
+// when it exists, else the first such file in name order; "" when none does (or the folder cannot be
+// read).
+std::string ExistingFileIgnoringCase(const std::string& path) {
+    if (DoesFileExist(path) != 0) return path;
+    const std::filesystem::path wanted(path);
+    const std::filesystem::path folder = wanted.parent_path().empty() ? "." : wanted.parent_path();
+    const std::string name = wanted.filename().string();
+    std::string best;
+    std::error_code error;
+    std::filesystem::directory_iterator files(folder, error);
+    for (; !error && files != std::filesystem::directory_iterator(); files.increment(error)) {
+        const std::string candidate = files->path().filename().string();
+        if (!best.empty() && candidate >= best) continue;
+        if (candidate.size() != name.size() || !IsSameTextIgnoringCase(candidate, name)) continue;
+        std::error_code kind;
+        if (files->is_regular_file(kind)) best = candidate;
+    }
+    return best.empty() ? "" : (wanted.parent_path() / best).string();
+}
+
+// The link dialog's proposal for an unlinked board: the schematic beside the board that has its name
+// in any case, else its name with the extension Wiremill writes.
+std::string ProposedSchematicName() {
+    const std::string proposed = ProposedLinkName("sch");
+    if (proposed.empty() || !Board().LinkPath.empty()) return proposed;
+    const std::string existing = ExistingFileIgnoringCase(proposed);
+    return existing.empty() ? proposed : existing;
 }
 
 // A path the layout file cannot store is refused before anything is read.
@@ -106,7 +138,7 @@ void LinkSchematicToLayout() {
     dialog.title = "Select schematic to link to this PCB";
     dialog.defaultExt = "*.sch";
     dialog.filter = "*.sch|*.sch";
-    dialog.fileName = ProposedLinkName("SCH");
+    dialog.fileName = ProposedSchematicName();
     int32_t errors = 0;
     int32_t warnings = 0;
     const std::string path = ChooseFileThatReads(dialog, [&](const std::string& chosen) {

@@ -34,11 +34,14 @@ void GrowTo(int32_t capacity) {
     g_table.Capacity = capacity;
 }
 
-// From where it stands, the hint passes every used slot; it ends on a free one or on capacity + 1.
-void AdvanceHint() {
-    while (g_table.FirstFree <= g_table.Capacity && g_table.Rows[g_table.FirstFree].Kind != 0) {
-        ++g_table.FirstFree;
-    }
+// The first free slot: the search from the hint, below which every slot is in use; capacity + 1 when
+// none is free. The search is made when a slot is wanted, not when one is filled: a delete that adds a
+// corner where a pin was and then frees the next pin fills the slot just freed, and a search made then
+// would walk every slot still in use above it, once per pin.
+int32_t FirstFreeSlot() {
+    int32_t slot = g_table.FirstFree;
+    while (slot <= g_table.Capacity && g_table.Rows[slot].Kind != SchematicItemKind::Free) ++slot;
+    return slot;
 }
 
 }  // namespace
@@ -54,7 +57,7 @@ int32_t LayoutCapacity() {
     return g_table.Capacity;
 }
 int32_t LayoutFirstFree() {
-    return g_table.FirstFree;
+    return FirstFreeSlot();
 }
 int32_t LayoutHighestUsed() {
     return g_table.HighestUsed;
@@ -114,13 +117,13 @@ void PutLayoutTable(SchematicTableState table) {
 }
 
 int32_t AddLayoutEntry(const SchematicEntry& entry) {
-    if (g_table.FirstFree > g_table.Capacity) GrowTo(g_table.Capacity + kGrowth);
-    const int32_t slot = g_table.FirstFree;
+    const int32_t slot = FirstFreeSlot();
+    if (slot > g_table.Capacity) GrowTo(g_table.Capacity + kGrowth);
     g_table.Rows[slot] = entry;
     MarkChanged(slot);
     if (g_table.HighestUsed < slot) g_table.HighestUsed = slot;
+    // Every slot up to the one just used is in use, so the next search starts above it.
     g_table.FirstFree = slot + 1;
-    AdvanceHint();
     g_document.Modified = kTrue;
     return slot;
 }
@@ -131,7 +134,6 @@ void SetLayoutEntryAt(const SchematicEntry& entry, int32_t slot) {
     g_table.Rows[slot] = entry;
     MarkChanged(slot);
     if (g_table.HighestUsed < slot) g_table.HighestUsed = slot;
-    AdvanceHint();
     g_document.Modified = kTrue;
 }
 

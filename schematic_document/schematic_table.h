@@ -33,7 +33,7 @@ struct SchematicDocumentState {
 struct SchematicTableState {
     std::vector<SchematicEntry> Rows;  // 1-based: Rows[1..Capacity]
     int32_t Capacity = 0;
-    int32_t FirstFree = 1;
+    int32_t FirstFree = 1;  // the lowest slot that may be free: every slot below it is in use
     int32_t HighestUsed = 0;
 };
 

@@ -54,11 +54,13 @@ platform::FileDialogCall SchematicFileDialog(const std::string& title, const std
     return call;
 }
 
-// The tab strip follows the bank, and the live sheet is fitted into the view and drawn again.
+// The tab strip follows the bank, the live sheet is fitted into the view and drawn again, and so is
+// the strip: its width may not change with the sheets, and then placing it draws nothing.
 void RefreshMainWindow() {
     SyncSheetTabsWithBank();
     ArrangeSheetTabsAndHScrollbar();
     CallZoomToFitLayout(-1);
+    DrawSheetTabs();
 }
 
 }  // namespace

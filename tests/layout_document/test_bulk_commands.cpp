@@ -11,6 +11,7 @@
 #include <regex>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "layout_document/delete_operations.h"
@@ -340,6 +341,40 @@ TEST_F(BulkCommandsTest, RecordsGoToTheLowestFreeSlot) {
         while (IsCornerRecordInUse(lowest)) ++lowest;
         ASSERT_EQ(AddCorner(corner), lowest);
         DeleteCornerRecord(i);
+    }
+}
+
+// The same over several levels of the free-slot summary (past 64 x 64 x 64 slots), with slots freed on
+// several threads at once as a reader frees an old layout, and in the order of deleting every pad: a
+// group's slot freed low in the array while the undo copies pile up above everything in use.
+TEST_F(BulkCommandsTest, RecordsGoToTheLowestFreeSlotInALargeArray) {
+    CornerRecord corner;
+    corner.Layer = Layer::TopCopper;
+    constexpr int32_t kSlots = 300000;
+    for (int32_t i = 1; i <= kSlots; ++i) ASSERT_EQ(AddCorner(corner), i);
+    std::vector<int32_t> freed;
+    for (int32_t i = 7; i <= kSlots; i += 4093) freed.push_back(i);
+    freed.push_back(64 * 64 * 64);
+    freed.push_back(kSlots);
+    std::sort(freed.begin(), freed.end());
+    std::vector<std::thread> threads;
+    for (size_t t = 0; t < 4; ++t) {
+        threads.emplace_back([&freed, t] {
+            for (size_t k = t; k < freed.size(); k += 4) DeleteCornerRecord(freed[k]);
+        });
+    }
+    for (std::thread& thread : threads) thread.join();
+    for (int32_t i : freed) ASSERT_EQ(AddCorner(corner), i);
+    ASSERT_EQ(AddCorner(corner), kSlots + 1);
+
+    // Each round: a copy stored (above everything), a low slot freed, and the next two copies take the
+    // slot freed and the first above everything.
+    int32_t top = kSlots + 2;
+    for (int32_t low = 5; low < kSlots; low += 997) {
+        ASSERT_EQ(AddCorner(corner), top++);
+        DeleteCornerRecord(low);
+        ASSERT_EQ(AddCorner(corner), low);
+        ASSERT_EQ(AddCorner(corner), top++);
     }
 }
 

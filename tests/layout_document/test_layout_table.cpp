@@ -2,6 +2,9 @@
 // HighestUsed follow, and which operations set the modified flag.
 #include <gtest/gtest.h>
 
+#include <thread>
+#include <vector>
+
 #include "layout_document/layout_table.h"
 
 namespace {
@@ -77,6 +80,33 @@ TEST_F(LayoutTableTest, AddReusesFreedRowsLowestFirst) {
     EXPECT_EQ(LayoutFirstFree(), 6);
     EXPECT_EQ(AddLayoutEntry(Row(ItemKind::Trace, 3)), 6);
     EXPECT_EQ(LayoutHighestUsed(), 6);
+}
+
+// In the order of deleting every pad whose traces run on two layers: two corners added, then the pad
+// freed. The first corner takes the row the last pad left, the second the first row above every row in
+// use; and rows freed side by side (a reader freeing an old layout in stretches) are all reused.
+TEST_F(LayoutTableTest, TwoAddsForEachFreeTakeTheLowestFreeRows) {
+    constexpr int32_t kPads = 5000;
+    AddPads(kPads);
+    int32_t top = kPads + 1;
+    for (int32_t pad = 1; pad <= kPads; ++pad) {
+        SCOPED_TRACE(pad);
+        ASSERT_EQ(AddLayoutEntry(Row(ItemKind::Corner, pad)), pad == 1 ? top++ : pad - 1);
+        ASSERT_EQ(AddLayoutEntry(Row(ItemKind::Corner, pad)), top++);
+        FreeLayoutEntry(pad);
+    }
+    EXPECT_EQ(LayoutFirstFree(), kPads);
+
+    const int32_t highest = LayoutHighestUsed();
+    std::vector<std::thread> threads;
+    for (int32_t t = 0; t < 4; ++t) {
+        threads.emplace_back([t, highest] {
+            FreeLayoutRowsWith(t * highest / 4 + 1, (t + 1) * highest / 4, [](int16_t, int32_t) { return true; });
+        });
+    }
+    for (std::thread& thread : threads) thread.join();
+    FinishFreeingLayoutRows();
+    for (int32_t row = 1; row <= highest; ++row) ASSERT_EQ(AddLayoutEntry(Row(ItemKind::Pad, row)), row);
 }
 
 TEST_F(LayoutTableTest, SetAtGrowsToTheNextMultipleOfOneHundredAboveTheIndex) {

@@ -7,6 +7,7 @@
 #include <QRadioButton>
 #include <QTimer>
 #include <deque>
+#include <filesystem>
 
 #include "drawing_window/view_events.h"
 #include "layout_document/board_settings.h"
@@ -243,6 +244,46 @@ TEST_F(LinkCommandsTest, FileMenuCaptionsFollowTheLink) {
     EnableFileMenuLinkItems();
     EXPECT_TRUE(frame.MenuItem("FileRefreshLinkToSchematicMnu")->isEnabled());
     EXPECT_EQ(frame.MenuItem("FileUnlinkPCBToSchematicMnu")->text().toStdString(), "Unlink netlist file from PCB...");
+}
+
+// The link dialog proposes the schematic beside the board whose name matches in any case (Linux tells
+// the cases apart), else the board's name with the extension Wiremill writes; a linked board its link.
+TEST_F(LinkCommandsTest, TheLinkDialogProposesTheSchematicThatExistsInAnyCase) {
+    WriteBoardFile(folder_.File("board.pcb"));
+    Start(folder_.File("board.pcb"));
+    const struct {
+        const char* name;
+        std::vector<std::string> files;  // beside the board
+        const char* proposed;
+    } cases[] = {
+        {"none", {}, "board.sch"},
+        {"upper case", {"board.SCH"}, "board.SCH"},
+        {"mixed case, another name beside it", {"Board.Sch", "boards.sch", "board.sch.bak"}, "Board.Sch"},
+        {"the written case wins", {"board.SCH", "board.sch"}, "board.sch"},
+        {"a folder of the name is no file", {"BOARD.SCH/"}, "board.sch"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string folder = folder_.File(std::string("case") + std::to_string(&c - cases));
+        ASSERT_TRUE(std::filesystem::create_directory(folder));
+        for (const std::string& file : c.files) {
+            if (file.back() == '/') {
+                std::filesystem::create_directory(folder + "/" + file);
+            } else {
+                WriteFileBytes(folder + "/" + file, "x");
+            }
+        }
+        Document().FilePath = folder + "/board.pcb";
+        dialogs_.clear();
+        LinkSchematicToLayout();  // the sink cancels
+        ASSERT_EQ(dialogs_.size(), 1u);
+        EXPECT_EQ(dialogs_[0].fileName, folder + "/" + c.proposed);
+    }
+    Board().LinkPath = folder_.File("other.SCH");
+    dialogs_.clear();
+    LinkSchematicToLayout();
+    ASSERT_EQ(dialogs_.size(), 1u);
+    EXPECT_EQ(dialogs_[0].fileName, folder_.File("other.SCH"));
 }
 
 TEST_F(LinkCommandsTest, ExportsAskOptionsThenAFileAndWrite) {

@@ -7,6 +7,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QImage>
 #include <QMenu>
 #include <QTest>
 #include <QTimer>
@@ -24,10 +25,13 @@
 #include "schematic_document/item_dispatch.h"
 #include "schematic_document/item_group.h"
 #include "schematic_document/item_wire.h"
+#include "schematic_document/schematic_file.h"
 #include "schematic_document/schematic_roles.h"
 #include "schematic_document/schematic_table.h"
 #include "schematic_document/sheet_bank.h"
+#include "schematic_document/sheet_operations.h"
 #include "schematic_editor/main_frm.h"
+#include "schematic_editor/sheet_tabs.h"
 #include "schematic_editor/side_toolbar.h"
 #include "schematic_editor/startup.h"
 #include "tests/programs/program_fixture.h"
@@ -93,6 +97,25 @@ class WiremillProgramTest : public ProgramStartTest<MainFrm> {
     void TearDown() override {
         platform::SetFileDialogSink(nullptr);
         ProgramStartTest::TearDown();
+    }
+    // Writes a schematic of the named sheets (empty pages) before the start-up, as another session
+    // of the program would have, and returns its path.
+    std::string WriteSheets(const std::string& name, const std::vector<std::string>& sheets) {
+        InstallSchematicProgramRoles();
+        ResetSheetTables();
+        InitSheetBank();
+        NewSchematic();
+        RenameCurrentSheet(sheets.front());
+        for (size_t i = 1; i < sheets.size(); ++i) AddNewSheetWithPage(sheets[i], 1);
+        const std::string path = account_.File(name);
+        EXPECT_EQ(SaveSchematicFile(path), 0);
+        SetProgramRoles(ProgramRoles{});
+        return path;
+    }
+    // The tab strip as the window shows it.
+    QImage ShownSheetTabs() const {
+        QApplication::processEvents();
+        return frame_->findChild<QWidget*>("SheetTabsWnd")->grab().toImage().convertToFormat(QImage::Format_RGB32);
     }
 };
 
@@ -171,6 +194,26 @@ TEST_F(WiremillProgramTest, TwoPartsWiredWithTheMouseAndARightClickMenuSurviveAS
     EXPECT_EQ(CountComponents(), 2);
     EXPECT_EQ(PlacesOfKind(SchematicItemKind::Pin), pins);
     EXPECT_EQ(WireEnds(), ends);
+    EXPECT_TRUE(boxes_.Calls().empty());
+}
+
+// A two-sheet schematic from the command line, then File > Open of a one-sheet one: the strip shows
+// the one sheet's tab, as a fresh drawing of it does (it used to keep the first file's two tabs until
+// the window was resized).
+TEST_F(WiremillProgramTest, FileOpenShowsTheTabsOfTheSchematicOpened) {
+    const std::string two = WriteSheets("two sheets.sch", {"Sheet1", "Sheet2"});
+    const std::string one = WriteSheets("one sheet.sch", {"Sheet1"});
+    Start(two);
+    ASSERT_EQ(SheetTabCount(), 2);
+    const QImage twoTabs = ShownSheetTabs();
+    platform::SetFileDialogSink([one](const platform::FileDialogCall&) { return one; });
+    frame_->MenuItem("FileOpenMnu")->trigger();
+    ASSERT_EQ(SheetCount(), 1);
+    ASSERT_EQ(SheetTabCount(), 1);
+    const QImage shown = ShownSheetTabs();
+    EXPECT_NE(shown, twoTabs);
+    PaintSheetTabs();
+    EXPECT_EQ(shown, ShownSheetTabs());
     EXPECT_TRUE(boxes_.Calls().empty());
 }
 

@@ -19,6 +19,7 @@
 #include "drawing_window/widgets/view_widget.h"
 #include "layout_document/layout_types.h"
 #include "layout_document/view_transform.h"
+#include "platform/file_dialogs.h"
 #include "schematic_document/item_dispatch.h"
 #include "schematic_document/sheet_bank.h"
 #include "schematic_document/sheet_operations.h"
@@ -307,6 +308,51 @@ TEST_F(SheetTabClicks, ANewSheetShowsItsPageBorderFittedAndTheSheetLeftKeepsItsV
     EXPECT_EQ(View().Zoom, mainZoom);
     EXPECT_EQ(View().ScrollX, mainX);
     EXPECT_EQ(View().ScrollY, mainY);
+}
+
+// The strip as the window shows it is the strip drawn anew for the sheets now open, after every way a
+// schematic comes in: the command line, File > Open, a recent file and File > New. The strip keeps its
+// width here (two short tabs fit the least width), so placing it draws nothing of itself.
+TEST_F(SheetTabClicks, EveryOpenAndNewDrawsTheStripForTheSheetsNowOpen) {
+    const std::string two = WriteSchematic("two.SCH", {"Sheet1", "Sheet2"});
+    const std::string one = WriteSchematic("one.SCH", {"Sheet1"});
+    std::string chosen;
+    platform::SetFileDialogSink([&chosen](const platform::FileDialogCall&) { return chosen; });
+    auto shown = [] {
+        QApplication::processEvents();
+        return SheetTabsWindow()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    };
+    struct Step {
+        const char* name;
+        std::function<void()> act;
+        int16_t tabs;
+    };
+    const Step steps[] = {
+        {"command line", [&] { Open(two); }, 2},
+        {"File > Open", [&] { chosen = one; frame_->MenuItem("FileOpenMnu")->trigger(); }, 1},
+        {"recent file", [&] { frame_->MenuItem("FileHistoryMnu1")->trigger(); }, 2},
+        {"File > New",
+         [&] {
+             AnswerModal<PageSizeFrm>([](PageSizeFrm* dialog) { dialog->CancelBtn()->click(); });
+             frame_->MenuItem("FileNewMnu")->trigger();
+         },
+         1},
+    };
+    int32_t width = 0;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.act();
+        ASSERT_EQ(SheetCount(), step.tabs);
+        ASSERT_EQ(SheetTabCount(), step.tabs);
+        const QImage seen = shown();
+        if (width != 0) {
+            EXPECT_EQ(SheetTabsStripWidth(), width);
+        }
+        width = SheetTabsStripWidth();
+        PaintSheetTabs();
+        EXPECT_EQ(seen, shown()) << "the strip shows the tabs of the schematic before";
+    }
+    platform::SetFileDialogSink({});
 }
 
 TEST_F(SheetTabClicks, AClickWhileTheProgramIsBusyDoesNothing) {
