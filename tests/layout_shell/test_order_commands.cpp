@@ -1,6 +1,7 @@
 // The Layout menu's ordering commands end to end: a saved board, the pricing file in the custom
 // folder, and the maker's server (pyftpdlib with TLS on 127.0.0.1, trusted through the certificate
-// setting) serving a message script and the pricing file.
+// setting, or the awkward server where a test bends the exchange) serving a message script and the
+// pricing file.
 #include <QAction>
 #include <QPushButton>
 #include <QScrollBar>
@@ -14,6 +15,7 @@
 #include "ordering/order_file.h"
 #include "tests/layout_shell/order_wizard_fixture.h"
 #include "tests/ordering/ftp_test_peers.h"
+#include "tests/ordering/ordering_fixture.h"
 #include "tests/support/file_bytes.h"
 #include "tests/support/order_file_reader.h"
 #include "tests/support/temp_folder.h"
@@ -84,6 +86,69 @@ class OrderCommandsTest : public OrderWizardTest {
                 WalkStep{last}};
     }
 
+    // The awkward server, bent by the options, in place of pyftpdlib.
+    void ServeAwkwardly(const std::vector<std::string>& options) {
+        server_ = std::make_unique<FtpServerProcess>(root_.Path(), pem_, FtpServerProcess::Awkward{options});
+        ASSERT_NE(server_->port(), 0);
+        Store("OrderServerPort", std::to_string(server_->port()));
+    }
+
+    // Places the Internet order on the open board, typing everything; its ID.
+    std::string PlaceInternetOrder() {
+        PageScript script;
+        const std::vector<WalkStep> steps = OrderSteps("WizOrderFirstFrm", "WizOrderLastFrm");
+        Load(&script, steps);
+        Run("LayoutOrderBoardsMnu");
+        EXPECT_EQ(script.Shown(), Pages(steps));
+        EXPECT_TRUE(script.Problems().empty()) << script.Problems().front();
+        return Order().OrderID;
+    }
+
+    // The server holds the order whole, with everything typed and the board's entries.
+    void ExpectUploadedOrder(const std::string& id, int32_t entries) {
+        OrderCostRecord costs;
+        ComputeOrderCosts(2, &costs);
+        const std::string upload = root_.File("INCOMING/" + id + ".PLT");
+        ASSERT_TRUE(fs::exists(upload));
+        ResetTestLayout();
+        OrderFileContents file;
+        ASSERT_EQ(ReadOrderFileForTests(upload, &file), 0);
+        ASSERT_GE(file.customerTexts.size(), 9u);
+        EXPECT_EQ(file.customerTexts[0], "Ann");
+        EXPECT_EQ(file.customerTexts[1], "Smith");
+        EXPECT_EQ(file.customerTexts[2], "Smith Circuits");
+        EXPECT_EQ(file.customerTexts[3], "1 Main St");
+        EXPECT_EQ(file.customerTexts[6], "NY");
+        EXPECT_EQ(file.email, "ann@example.org");
+        EXPECT_EQ(file.nameOnCard, "Ann Smith");
+        EXPECT_EQ(file.cardNumber, kCardNumber);
+        EXPECT_EQ(file.cardExpiration, "0729");
+        EXPECT_EQ(file.cardType, 2);
+        EXPECT_EQ(file.billingTexts.front(), "1 Main St");
+        EXPECT_EQ(file.serviceType, 1);
+        EXPECT_EQ(file.quantity, 6);
+        EXPECT_EQ(file.taxStatus, 2);
+        EXPECT_EQ(file.orderId, id);
+        EXPECT_EQ(file.totalCost, costs.TotalCost);
+        EXPECT_EQ(file.costs1.front(), costs.ManSetupCost);
+        EXPECT_EQ(file.businessDays, costs.BusinessDays);
+        EXPECT_EQ(file.layoutFileName, "order.test.pcb");
+        EXPECT_EQ(file.entryCount, entries);
+    }
+
+    // No order file is left: not beside the layout, not in a private folder of the temporary folder,
+    // and the card number is in no file of the documents and settings folder.
+    void ExpectNoOrderFileLeft(const std::string& id) {
+        EXPECT_FALSE(fs::exists(GetPlotFilePath(boardPath_)));
+        EXPECT_FALSE(fs::exists(folder_.File("Boards/" + id + ".PLT")));
+        for (const auto& entry : fs::directory_iterator(fs::temp_directory_path())) {
+            std::error_code ec;
+            EXPECT_FALSE(fs::exists(entry.path() / (id + ".PLT"), ec)) << entry.path();
+        }
+        EXPECT_TRUE(FilesHolding(folder_.Path(), kCardNumber).empty());
+        EXPECT_TRUE(FilesHolding(folder_.Path(), "4111111111111111").empty());
+    }
+
     TempFolder root_;
     TempFolder certs_;
     std::string pem_;
@@ -93,66 +158,72 @@ class OrderCommandsTest : public OrderWizardTest {
 TEST_F(OrderCommandsTest, InternetOrderIsUploadedWithEverythingTyped) {
     StartOn(2);
     const int32_t entries = EntriesInUse();
-    PageScript script;
-    const std::vector<WalkStep> steps = OrderSteps("WizOrderFirstFrm", "WizOrderLastFrm");
-    Load(&script, steps);
-    Run("LayoutOrderBoardsMnu");
-    EXPECT_EQ(script.Shown(), Pages(steps));
-    EXPECT_TRUE(script.Problems().empty()) << script.Problems().front();
-
-    const std::string id = Order().OrderID;
+    const std::string id = PlaceInternetOrder();
     ASSERT_FALSE(id.empty());
     ASSERT_FALSE(boxes_.Calls().empty());
     EXPECT_EQ(boxes_.Calls().front().text, "Welcome to the order desk");
     EXPECT_EQ(boxes_.Calls().back().text, OrderSubmittedMessage(id));
     EXPECT_NE(boxes_.Calls().back().text.find("         " + FormatOrderID(id) + "\n"), std::string::npos);
 
-    OrderCostRecord costs;
-    ComputeOrderCosts(2, &costs);
-    const std::string upload = root_.File("INCOMING/" + id + ".PLT");
-    ASSERT_TRUE(fs::exists(upload));
-    ResetTestLayout();
-    OrderFileContents file;
-    ASSERT_EQ(ReadOrderFileForTests(upload, &file), 0);
-    ASSERT_GE(file.customerTexts.size(), 9u);
-    EXPECT_EQ(file.customerTexts[0], "Ann");
-    EXPECT_EQ(file.customerTexts[1], "Smith");
-    EXPECT_EQ(file.customerTexts[2], "Smith Circuits");
-    EXPECT_EQ(file.customerTexts[3], "1 Main St");
-    EXPECT_EQ(file.customerTexts[6], "NY");
-    EXPECT_EQ(file.email, "ann@example.org");
-    EXPECT_EQ(file.nameOnCard, "Ann Smith");
-    EXPECT_EQ(file.cardNumber, kCardNumber);
-    EXPECT_EQ(file.cardExpiration, "0729");
-    EXPECT_EQ(file.cardType, 2);
-    EXPECT_EQ(file.billingTexts.front(), "1 Main St");
-    EXPECT_EQ(file.serviceType, 1);
-    EXPECT_EQ(file.quantity, 6);
-    EXPECT_EQ(file.taxStatus, 2);
-    EXPECT_EQ(file.orderId, id);
-    EXPECT_EQ(file.totalCost, costs.TotalCost);
-    EXPECT_EQ(file.costs1.front(), costs.ManSetupCost);
-    EXPECT_EQ(file.businessDays, costs.BusinessDays);
-    EXPECT_EQ(file.layoutFileName, "order.test.pcb");
-    EXPECT_EQ(file.entryCount, entries);
-
-    // No order file is left: not beside the layout, not in a private folder of the temporary folder.
-    EXPECT_FALSE(fs::exists(GetPlotFilePath(boardPath_)));
-    EXPECT_FALSE(fs::exists(folder_.File("Boards/" + id + ".PLT")));
-    for (const auto& entry : fs::directory_iterator(fs::temp_directory_path())) {
-        std::error_code ec;
-        EXPECT_FALSE(fs::exists(entry.path() / (id + ".PLT"), ec)) << entry.path();
-    }
+    ExpectUploadedOrder(id, entries);
+    ExpectNoOrderFileLeft(id);
     // The settings keep the customer's details and never the card number or its expiry.
     EXPECT_EQ(Stored("CIFirstName"), "Ann");
     EXPECT_EQ(Stored("CIEMailAddress"), "ann@example.org");
     EXPECT_EQ(Stored("CINameAsOnCreditCard"), "Ann Smith");
     EXPECT_EQ(Stored("CICreditCardType"), "2");
-    EXPECT_TRUE(FilesHolding(folder_.Path(), kCardNumber).empty());
-    EXPECT_TRUE(FilesHolding(folder_.Path(), "4111111111111111").empty());
     const std::vector<std::string> withName = FilesHolding(folder_.Path(), "CIFirstName");
     ASSERT_FALSE(withName.empty());
     for (const std::string& settings : withName) EXPECT_EQ(ReadFileBytes(settings).find("0729"), std::string::npos);
+}
+
+// After the server has taken the upload (226) the order is checked there by its size. A check that
+// gets no reply cannot take the order back: the person learns the order may have reached the maker,
+// under its ID, and is not told to try again; a SIZE the server refuses leaves the order placed.
+// Either way the server holds the whole order, nothing asks it to delete it, and the order file with
+// the card is gone.
+TEST_F(OrderCommandsTest, InternetOrderWhoseCheckOnTheServerGetsNoSize) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> options;
+        bool confirmed;  // the usual "submitted" box, else the "may have reached" one
+    };
+    const Case cases[] = {
+        {"control connection cut at SIZE", {"--close-at", "SIZE"}, false},
+        {"SIZE refused", {"--reply", "SIZE=550 Could not get file size."}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(root_.File("INCOMING"));
+        fs::create_directories(root_.File("INCOMING"));
+        ServeAwkwardly(c.options);
+        StartOn(2);
+        const int32_t entries = EntriesInUse();
+        const std::string id = PlaceInternetOrder();
+        ASSERT_FALSE(id.empty());
+
+        ASSERT_EQ(boxes_.Calls().size(), 2u) << boxes_.Calls().back().text;
+        EXPECT_EQ(boxes_.Calls()[0].text, "Welcome to the order desk");
+        const platform::MessageBoxCall& last = boxes_.Calls()[1];
+        if (c.confirmed) {
+            EXPECT_EQ(last.text, OrderSubmittedMessage(id));
+        } else {
+            EXPECT_EQ(last.text, OrderUnconfirmedBox(FormatOrderID(id)));
+            EXPECT_EQ(last.icon, platform::Icon::Warning);
+        }
+        EXPECT_EQ(last.text.find("Try again later"), std::string::npos);
+
+        const std::string log = server_->Log();
+        const std::string name = "INCOMING/" + id + ".PLT";
+        EXPECT_NE(log.find("<- SIZE " + name), std::string::npos) << log;
+        EXPECT_EQ(log.find("<- DELE"), std::string::npos) << log;
+        std::error_code ec;
+        EXPECT_NE(log.find("COUNTED " + name + " " + std::to_string(fs::file_size(root_.File(name), ec))),
+                  std::string::npos)
+            << log;
+        ExpectUploadedOrder(id, entries);
+        ExpectNoOrderFileLeft(id);
+    }
 }
 
 TEST_F(OrderCommandsTest, ManualOrderWritesAnOwnerOnlyFileBesideTheLayout) {
