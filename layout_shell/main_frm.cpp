@@ -242,6 +242,9 @@ void ForwardViewKeyPress(int16_t keyCode) {
 int RunLayoutProgram(int argc, char** argv) {
     QApplication app(argc, argv);
     platform::SetProgramName("Tracemill");
+    // A window without a caption (the welcome note) shows the program's name, written as the program
+    // writes it, not the executable's.
+    QCoreApplication::setApplicationName("Tracemill");
     std::vector<std::string> arguments;
     for (int i = 1; i < argc; ++i) arguments.emplace_back(argv[i]);
     const std::unique_ptr<MainFrm> frame = StartLayoutProgram(GetCommandLinePath(arguments));

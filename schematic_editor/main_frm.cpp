@@ -210,6 +210,9 @@ void ShowPopupMenu(Point windowPoint, int16_t /*innerPlaneItems*/) {
 int RunSchematicProgram(int argc, char** argv) {
     QApplication app(argc, argv);
     platform::SetProgramName("Wiremill");
+    // A window without a caption (the welcome note) shows the program's name, written as the program
+    // writes it, not the executable's.
+    QCoreApplication::setApplicationName("Wiremill");
     std::vector<std::string> arguments;
     for (int i = 1; i < argc; ++i) arguments.emplace_back(argv[i]);
     const std::unique_ptr<MainFrm> frame = StartSchematicProgram(GetCommandLinePath(arguments));

@@ -13,6 +13,7 @@
 #include <QStringList>
 #include <QThread>
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -195,6 +196,11 @@ class ProgramRunTest : public ::testing::Test {
             const ProgramRun run = RunProgram(executable, c.arguments);
             EXPECT_EQ(Boxes(run, program), c.boxes) << run.reportText;
             EXPECT_EQ(Caption(run, program), c.caption) << run.reportText;
+            // Every box names the program in its title bar as the program writes itself, the welcome
+            // note too, which has no caption of its own.
+            std::string name = program;
+            name[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(name[0])));
+            for (const ProbeLine& box : Lines(run, program, "box")) EXPECT_EQ(box.fields.at(1), name) << run.reportText;
             ExpectClosedCleanly(run, program);
         }
     }

@@ -6,7 +6,7 @@
 //   - when the modal box on top holds a button named by PROGRAM_PROBE_CLICK, clicks it once first,
 //     reported as "click<TAB>box objectName<TAB>button<TAB>box frame";
 //   - answers the modal box on top, if any, by rejecting it (Escape), and reports it as
-//     "box<TAB>objectName<TAB>title<TAB>text";
+//     "box<TAB>objectName<TAB>title bar<TAB>text";
 //   - once the main window has been shown and nothing happened for a second, triggers the menu item
 //     named by PROGRAM_PROBE_TRIGGER, or clicks the button of that name (a tool bar's) when no menu
 //     item has it (once, reported as "trigger<TAB>name<TAB>found|missing");
@@ -83,10 +83,17 @@ QMainWindow* ShownMainWindow() {
     return nullptr;
 }
 
+// The text of a window's title bar: its caption, or where it has none the application's name, which
+// is what Qt's window-system plugins put there instead (no display name is set).
+QString TitleBarText(const QWidget* window) {
+    const QString caption = window->windowTitle();
+    return caption.isEmpty() ? QCoreApplication::applicationName() : caption;
+}
+
 void AnswerBox(QWidget* box) {
     QString text;
     if (auto* message = qobject_cast<QMessageBox*>(box)) text = message->text();
-    Report({"box", box->objectName(), OneLine(box->windowTitle()), OneLine(text)});
+    Report({"box", box->objectName(), OneLine(TitleBarText(box)), OneLine(text)});
     if (auto* dialog = qobject_cast<QDialog*>(box)) {
         dialog->reject();
     } else {
