@@ -316,11 +316,8 @@ std::string AbsoluteGlossFile(const std::string& file) {
 void ShowGlossTopic(QMainWindow* window, const std::string& topic) {
     QTextBrowser* browser = GlossBrowser(window);
     if (browser == nullptr || browser->source().isEmpty()) return;
-    QUrl at = browser->source();
-    if (topic.empty()) {
-        at.setFragment(QString());
-    } else {
-        at.setFragment(QString::fromStdString(topic));
-    }
+    // The window's own file, which a link may have left for another.
+    QUrl at = QUrl::fromLocalFile(QString::fromStdString(GlossFile(window)));
+    if (!topic.empty()) at.setFragment(QString::fromStdString(topic));
     browser->setSource(at, QTextDocument::HtmlResource);
 }

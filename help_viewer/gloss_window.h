@@ -49,7 +49,8 @@ ViewerRect GlossFrame(const QMainWindow* window);
 // The help file a window made by MakeGlossWindow shows: the request's file as an absolute path.
 std::string GlossFile(QMainWindow* window);
 std::string AbsoluteGlossFile(const std::string& file);
-// Shows the topic's anchor at the top of a window made by MakeGlossWindow, the file's top for "".
+// Shows the topic's anchor in the window's file at the top of a window made by MakeGlossWindow, the
+// file's top for "" (back in the file when a link led to another).
 void ShowGlossTopic(QMainWindow* window, const std::string& topic);
 // The browser inside a window made by MakeGlossWindow.
 QTextBrowser* GlossBrowser(QMainWindow* window);

@@ -453,8 +453,8 @@ TEST(HelpViewerHost, ASecondRequestGoesIntoTheViewerOfItsFileOrIsCascaded) {
 }
 
 // The text of the line at the top of a viewer's page.
-QString TopLine(QMainWindow* window) {
-    return GlossBrowser(window)->cursorForPosition(QPoint(0, 0)).block().text();
+std::string TopLine(QMainWindow* window) {
+    return GlossBrowser(window)->cursorForPosition(QPoint(0, 0)).block().text().toStdString();
 }
 
 // A request for a file a window shows brings that window to the asked topic as the window finally
@@ -476,7 +476,7 @@ TEST(HelpViewerHost, AReusedWindowShowsTheAskedTopicAtItsTopAsItFinallyStands) {
     const struct {
         const char* name;
         std::vector<std::string> args;
-        QString top;
+        std::string top;
     } cases[] = {
         {"from a note it covers: moved beside it, narrower",
          {"-I", "MakingCustomSchematicComponents", "-D", frameText(note), "-B", frameText(ok), manual},
@@ -502,6 +502,15 @@ TEST(HelpViewerHost, AReusedWindowShowsTheAskedTopicAtItsTopAsItFinallyStands) {
     QApplication::processEvents();
     EXPECT_EQ(TopLine(window), "Making custom components and symbols");
     window->close();
+
+    // A link led to another file: asked again, the window shows its own file's top.
+    const std::string guide = std::string(TEST_SOURCE_DIR) + "/help/Fabguide.hlp";
+    QMainWindow* guideWindow = ShowGlossRequest(ParseGlossArguments({guide}));
+    GlossBrowser(guideWindow)->setSource(GlossBrowser(guideWindow)->source().resolved(QUrl("Fabrules.hlp")));
+    ASSERT_NE(TopLine(guideWindow), "Having Boards Made");
+    EXPECT_EQ(ShowGlossRequest(ParseGlossArguments({guide})), guideWindow);
+    EXPECT_EQ(TopLine(guideWindow), "Having Boards Made");
+    guideWindow->close();
 }
 
 // Requests for ever more files never open more than the bound of windows: the oldest closes.
