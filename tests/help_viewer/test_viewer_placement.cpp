@@ -9,6 +9,7 @@
 #include <QGuiApplication>
 #include <QMainWindow>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTextBrowser>
 #include <QTest>
 #include <QTextBlock>
@@ -500,6 +501,10 @@ TEST(HelpViewerHost, AReusedWindowShowsTheAskedTopicAtItsTopAsItFinallyStands) {
     ShowGlossRequest(ParseGlossArguments({"-I", "MakingCustomSchematicComponents", manual}));
     window->resize(window->width() - 80, window->height());
     QApplication::processEvents();
+    EXPECT_EQ(TopLine(window), "Making custom components and symbols");
+    // The reader scrolled on; asked for the same topic again, the window goes back to it.
+    GlossBrowser(window)->verticalScrollBar()->setValue(GlossBrowser(window)->verticalScrollBar()->maximum());
+    ShowGlossRequest(ParseGlossArguments({"-I", "MakingCustomSchematicComponents", manual}));
     EXPECT_EQ(TopLine(window), "Making custom components and symbols");
     window->close();
 
