@@ -8,10 +8,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QResizeEvent>
 #include <QScreen>
 #include <QScrollBar>
 #include <QStatusBar>
 #include <QTextBrowser>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QToolBar>
 #include <QUrl>
@@ -169,6 +171,20 @@ class GlossTextBrowser : public QTextBrowser {
         }
         return MissingPicture();
     }
+
+   protected:
+    // The line at the top of the page stays there when the page flows anew at another width: the
+    // window system may resize the window after a topic was shown in it.
+    void resizeEvent(QResizeEvent* event) override {
+        QScrollBar* bar = verticalScrollBar();
+        const bool atStart = bar->value() == 0;
+        const int atTop = cursorForPosition(QPoint(0, 0)).position();
+        QTextBrowser::resizeEvent(event);
+        if (atStart) return;
+        QTextCursor line(document());
+        line.setPosition(atTop);
+        bar->setValue(bar->value() + cursorRect(line).top());
+    }
 };
 
 }  // namespace
@@ -193,10 +209,13 @@ void PlaceGlossWindow(QMainWindow* window, const GlossRequest& request,
                            kDefaultSize.height() + kUsualFrame.height()};
     const ViewerSize minimum{kSmallestSize.width() + kUsualFrame.width(),
                              kSmallestSize.height() + kUsualFrame.height()};
-    ViewerRect place = opener && request.openerIsNote
-                           ? PlaceHelpViewerBesideNote(area, *opener, frame, minimum, request.openerButtons)
-                           : PlaceHelpViewer(area, opener, frame, minimum);
-    place = CascadeFromOtherViewers(place, others, area, minimum);
+    ViewerRect place{};
+    if (opener && request.openerIsNote) {
+        place = PlaceHelpViewerBesideNote(area, *opener, frame, minimum, request.openerButtons);
+        place = CascadeBesideNote(place, others, area, minimum, *opener, request.openerButtons);
+    } else {
+        place = CascadeFromOtherViewers(PlaceHelpViewer(area, opener, frame, minimum), others, area, minimum);
+    }
     window->resize(place.Right - place.Left - kUsualFrame.width(),
                    place.Bottom - place.Top - kUsualFrame.height());
     window->move(place.Left, place.Top);
@@ -296,8 +315,9 @@ std::string AbsoluteGlossFile(const std::string& file) {
 
 void ShowGlossTopic(QMainWindow* window, const std::string& topic) {
     QTextBrowser* browser = GlossBrowser(window);
-    if (topic.empty() || browser == nullptr || browser->source().isEmpty()) return;
-    QUrl at = browser->source();
-    at.setFragment(QString::fromStdString(topic));
+    if (browser == nullptr || browser->source().isEmpty()) return;
+    // The window's own file, which a link may have left for another.
+    QUrl at = QUrl::fromLocalFile(QString::fromStdString(GlossFile(window)));
+    if (!topic.empty()) at.setFragment(QString::fromStdString(topic));
     browser->setSource(at, QTextDocument::HtmlResource);
 }

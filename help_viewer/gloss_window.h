@@ -35,9 +35,10 @@ std::vector<std::string> GlossArguments(const GlossRequest& request);
 // Builds the window on the request's file, scrolled to the topic's anchor when there is one, placed
 // in the available area of the opener's screen (of the primary screen without one): by
 // PlaceHelpViewerBesideNote for a note, else by PlaceHelpViewer, then cascaded off the frames of the
-// viewers already shown (CascadeFromOtherViewers). The help file and its pictures are read only when
-// they are regular files of at most kLargestHelpFileBytes (help_file_reader.h); a file that cannot be
-// shown shows a short page that says why, a picture that cannot be shown a line in the status bar.
+// viewers already shown (CascadeBesideNote, clear of the note's buttons, else CascadeFromOtherViewers).
+// The help file and its pictures are read only when they are regular files of at most
+// kLargestHelpFileBytes (help_file_reader.h); a file that cannot be shown shows a short page that says
+// why, a picture that cannot be shown a line in the status bar.
 std::unique_ptr<QMainWindow> MakeGlossWindow(const GlossRequest& request,
                                              const std::vector<ViewerRect>& otherViewers = {});
 // Places a window made by MakeGlossWindow again, as for a new window, for a request it now shows.
@@ -48,7 +49,8 @@ ViewerRect GlossFrame(const QMainWindow* window);
 // The help file a window made by MakeGlossWindow shows: the request's file as an absolute path.
 std::string GlossFile(QMainWindow* window);
 std::string AbsoluteGlossFile(const std::string& file);
-// Shows the topic's anchor in a window made by MakeGlossWindow (nothing for "").
+// Shows the topic's anchor in the window's file at the top of a window made by MakeGlossWindow, the
+// file's top for "" (back in the file when a link led to another).
 void ShowGlossTopic(QMainWindow* window, const std::string& topic);
 // The browser inside a window made by MakeGlossWindow.
 QTextBrowser* GlossBrowser(QMainWindow* window);

@@ -124,11 +124,12 @@ QMainWindow* ShowGlossRequest(const GlossRequest& request) {
     };
     for (const QPointer<QMainWindow>& w : windows) {
         if (GlossFile(w) != file) continue;
-        ShowGlossTopic(w, request.topic);
         w->showNormal();
         // Raised where it stands it would hide the window that asked, a note's buttons with it.
         if (request.opener && CoversOpener(GlossFrame(w), *request.opener, request.openerIsNote))
             PlaceGlossWindow(w, request, othersThan(w));
+        // Once placed: a narrower window flows the page anew, which moves a topic found before.
+        ShowGlossTopic(w, request.topic);
         w->raise();
         w->activateWindow();
         return w;

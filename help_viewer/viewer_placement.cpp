@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <optional>
 #include <tuple>
 #include <utility>
 
@@ -56,6 +57,40 @@ std::optional<ViewerRect> ClearOfButtons(const ViewerRect& area, const ViewerRec
         }
     }
     return best;
+}
+
+// Whether a viewer stands on another's top left corner, less than half a cascade step from it.
+bool OnCorner(const ViewerRect& place, const ViewerRect& other) {
+    return std::abs(place.Left - other.Left) < kCascadeStep.Width / 2 &&
+           std::abs(place.Top - other.Top) < kCascadeStep.Height / 2;
+}
+
+// A cascade step from `from` to `next` kept on from's side of each frame to keep clear that from is
+// clear of: beside one, held back to its left or right; above one, ended at its top. Nothing where
+// that leaves the area or makes the viewer shorter than the minimum height.
+std::optional<ViewerRect> OnItsSide(ViewerRect next, const ViewerRect& from,
+                                    const std::vector<ViewerRect>& keepClear, const ViewerRect& area,
+                                    ViewerSize minimum) {
+    const int32_t width = next.Right - next.Left;
+    for (const ViewerRect& k : keepClear) {
+        if (Overlaps(from, k) || !Overlaps(next, k)) continue;
+        if (from.Right <= k.Left) {
+            next.Left = k.Left - width;
+        } else if (from.Left >= k.Right) {
+            next.Left = k.Right;
+        } else if (from.Bottom <= k.Top) {
+            next.Bottom = k.Top;
+        } else {
+            return std::nullopt;
+        }
+        next.Right = next.Left + width;
+    }
+    const int32_t lowest = std::min(minimum.Height, from.Bottom - from.Top);
+    if (next.Left < area.Left || next.Right > area.Right || next.Bottom - next.Top < lowest)
+        return std::nullopt;
+    for (const ViewerRect& k : keepClear)
+        if (!Overlaps(from, k) && Overlaps(next, k)) return std::nullopt;
+    return next;
 }
 
 }  // namespace
@@ -147,14 +182,13 @@ ViewerRect PlaceHelpViewerBesideNote(const ViewerRect& area, const ViewerRect& n
 }
 
 ViewerRect CascadeFromOtherViewers(ViewerRect place, const std::vector<ViewerRect>& others,
-                                   const ViewerRect& area, ViewerSize minimum) {
-    const auto onCorner = [&place](const ViewerRect& other) {
-        return std::abs(place.Left - other.Left) < kCascadeStep.Width / 2 &&
-               std::abs(place.Top - other.Top) < kCascadeStep.Height / 2;
-    };
+                                   const ViewerRect& area, ViewerSize minimum,
+                                   const std::vector<ViewerRect>& keepClear) {
     // Each step moves the viewer off one viewer's corner; more steps than viewers find no new place.
     for (size_t step = 0; step <= others.size(); ++step) {
-        const auto covered = std::find_if(others.begin(), others.end(), onCorner);
+        const auto covered = std::find_if(others.begin(), others.end(), [&place](const ViewerRect& other) {
+            return OnCorner(place, other);
+        });
         if (covered == others.end()) break;
         const int32_t width = place.Right - place.Left;
         int32_t height = place.Bottom - place.Top;
@@ -163,11 +197,24 @@ ViewerRect CascadeFromOtherViewers(ViewerRect place, const std::vector<ViewerRec
         if (top + height > area.Bottom)
             height = std::max(std::min(minimum.Height, height), area.Bottom - top);
         top = Within(top, height, area.Top, area.Bottom);
-        const ViewerRect next{left, top, left + width, top + height};
-        if (next == place) break;
-        place = next;
+        const std::optional<ViewerRect> next =
+            OnItsSide({left, top, left + width, top + height}, place, keepClear, area, minimum);
+        if (!next || *next == place) break;
+        place = *next;
     }
     return place;
+}
+
+ViewerRect CascadeBesideNote(const ViewerRect& place, const std::vector<ViewerRect>& others,
+                             const ViewerRect& area, ViewerSize minimum, const ViewerRect& note,
+                             const std::vector<ViewerRect>& buttons) {
+    std::vector<ViewerRect> noteAndButtons = buttons;
+    noteAndButtons.push_back(note);
+    const ViewerRect clear = CascadeFromOtherViewers(place, others, area, minimum, noteAndButtons);
+    if (std::none_of(others.begin(), others.end(),
+                     [&clear](const ViewerRect& o) { return OnCorner(clear, o); }))
+        return clear;
+    return CascadeFromOtherViewers(place, others, area, minimum, buttons);
 }
 
 bool CoversOpener(const ViewerRect& viewer, const ViewerRect& opener, bool openerIsNote) {

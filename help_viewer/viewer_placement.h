@@ -56,6 +56,17 @@ bool CoversOpener(const ViewerRect& viewer, const ViewerRect& opener, bool opene
 // A new viewer among viewers already shown (their frames): where it would stand with its top left
 // corner less than half a cascade step from one's, it is cascaded from that one instead (right and
 // down by the step, moved into the area, made shorter down to the minimum to stay in it), until it
-// stands clear of every one's corner or the area leaves no other place.
+// stands clear of every one's corner or the area leaves no other place. Each step keeps the viewer on
+// its side of every frame in keepClear that it is clear of: not moved across one beside it (held back
+// left or right of it) and ended above one below it (made shorter, not below the minimum height); a
+// step that cannot is not taken.
 ViewerRect CascadeFromOtherViewers(ViewerRect place, const std::vector<ViewerRect>& others,
-                                   const ViewerRect& area, ViewerSize minimum);
+                                   const ViewerRect& area, ViewerSize minimum,
+                                   const std::vector<ViewerRect>& keepClear = {});
+
+// The same for a viewer placed for a note (PlaceHelpViewerBesideNote): cascaded clear of the note
+// and its buttons where the area leaves such a place, else clear of the buttons only, over the note's
+// text; where neither is left it stays where it was placed.
+ViewerRect CascadeBesideNote(const ViewerRect& place, const std::vector<ViewerRect>& others,
+                             const ViewerRect& area, ViewerSize minimum, const ViewerRect& note,
+                             const std::vector<ViewerRect>& buttons);

@@ -9,8 +9,11 @@
 #include <QGuiApplication>
 #include <QMainWindow>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTextBrowser>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextCursor>
 
 #include <optional>
 #include <string>
@@ -241,6 +244,56 @@ TEST(HelpViewerPlacement, ASecondViewerIsCascadedOffTheOthersCorners) {
     }
 }
 
+// A viewer placed for a note and cascaded off another viewer keeps clear of the note's buttons, and of
+// the note where it stood clear of it: it is made shorter to end above a button or the note below it,
+// held back beside the note rather than moved across it, and goes over the note's text only where no
+// cascaded place clear of the note is left; where no step keeps clear of the buttons it stays put.
+TEST(HelpViewerPlacement, AViewerCascadedBesideANoteKeepsClearOfItsButtons) {
+    const ViewerSize minimum{408, 340};
+    const ViewerRect small{0, 0, 1024, 600};
+    const ViewerRect wide{0, 0, 1400, 870};
+    // The welcome note centred on 1024 x 600: its guide buttons and box at the left, OK at the bottom
+    // right; the first viewer over the note's right part, above OK.
+    const ViewerRect note{262, 80, 762, 520};
+    const std::vector<ViewerRect> buttons{{330, 300, 530, 330}, {330, 340, 480, 364}, {680, 480, 755, 510}};
+    const ViewerRect first{616, 0, 1024, 480};
+    const struct {
+        const char* name;
+        ViewerRect area, note;
+        std::vector<ViewerRect> buttons;
+        ViewerRect place;
+        std::vector<ViewerRect> others;
+        ViewerRect expected;
+    } cases[] = {
+        {"over the note above OK: cascaded, shorter, still above OK",
+         small, note, buttons, first, {first}, {616, 64, 1024, 480}},
+        {"the third: shorter again", small, note, buttons, first, {first, {616, 64, 1024, 480}},
+         {616, 128, 1024, 480}},
+        {"no step leaves the minimum height above OK: it stays on the last one's corner",
+         small, note, buttons, first, {first, {616, 64, 1024, 480}, {616, 128, 1024, 480}},
+         {616, 128, 1024, 480}},
+        {"on the note's left: cascaded down, not across the note",
+         wide, {900, 100, 1380, 500}, {{1290, 460, 1370, 490}}, {132, 100, 900, 740}, {{132, 100, 900, 740}},
+         {132, 164, 900, 804}},
+        {"above a note low on the screen: no cascaded place clear of it, over its text beside the buttons",
+         small, {100, 350, 900, 600}, {{800, 560, 890, 590}}, {100, 0, 868, 350}, {{100, 0, 868, 350}},
+         {132, 64, 900, 414}},
+        {"a button where the cascade would go: it stays put",
+         small, {100, 350, 900, 600}, {{120, 360, 300, 390}}, {100, 0, 868, 350}, {{100, 0, 868, 350}},
+         {100, 0, 868, 350}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ViewerRect place = CascadeBesideNote(c.place, c.others, c.area, minimum, c.note, c.buttons);
+        EXPECT_EQ(Text(place), Text(c.expected));
+        EXPECT_GE(place.Left, c.area.Left);
+        EXPECT_GE(place.Top, c.area.Top);
+        EXPECT_LE(place.Right, c.area.Right);
+        EXPECT_LE(place.Bottom, c.area.Bottom);
+        for (const ViewerRect& b : c.buttons) EXPECT_FALSE(Overlaps(place, b)) << Text(b);
+    }
+}
+
 // The window the viewer program shows: inside the available area of the tests' screen and clear of
 // the opener named on its command line.
 TEST(HelpViewerPlacement, TheViewerWindowOpensBesideTheOpenerNamedOnItsCommandLine) {
@@ -398,6 +451,71 @@ TEST(HelpViewerHost, ASecondRequestGoesIntoTheViewerOfItsFileOrIsCascaded) {
     EXPECT_TRUE(reopened->isVisible());
     reopened->close();
     other->close();
+}
+
+// The text of the line at the top of a viewer's page.
+std::string TopLine(QMainWindow* window) {
+    return GlossBrowser(window)->cursorForPosition(QPoint(0, 0)).block().text().toStdString();
+}
+
+// A request for a file a window shows brings that window to the asked topic as the window finally
+// stands: moved beside a note it covered and made narrower, the page flows anew, and the topic's
+// heading is still at the top; asked without a topic, the window shows the file's top.
+TEST(HelpViewerHost, AReusedWindowShowsTheAskedTopicAtItsTopAsItFinallyStands) {
+    const std::string manual = std::string(TEST_SOURCE_DIR) + "/help/Wiremill.hlp";
+    QMainWindow* window = ShowGlossRequest(ParseGlossArguments({manual}));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    // A tall note: the room beside it is narrower than the window.
+    const QRect note(area.center() - QPoint(150, area.height() / 2 - 40), QSize(300, area.height() - 80));
+    const QRect ok(note.right() - 90, note.bottom() - 40, 80, 30);
+    const auto frameText = [](const QRect& r) {
+        return QString("%1,%2,%3,%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()).toStdString();
+    };
+    ASSERT_TRUE(window->frameGeometry().intersects(note));
+    const int widthBefore = window->width();
+    const struct {
+        const char* name;
+        std::vector<std::string> args;
+        std::string top;
+    } cases[] = {
+        {"from a note it covers: moved beside it, narrower",
+         {"-I", "MakingCustomSchematicComponents", "-D", frameText(note), "-B", frameText(ok), manual},
+         "Making custom components and symbols"},
+        {"from the same note again: where it stands",
+         {"-I", "Wires", "-D", frameText(note), "-B", frameText(ok), manual},
+         "Drawing wires"},
+        {"without a topic: the file's top", {manual}, "Wiremill Users Manual"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(ShowGlossRequest(ParseGlossArguments(c.args)), window);
+        // The window system's answer to the move and resize comes in as events.
+        QApplication::processEvents();
+        EXPECT_FALSE(window->frameGeometry().intersects(ok));
+        EXPECT_EQ(TopLine(window), c.top);
+    }
+    EXPECT_LT(window->width(), widthBefore);
+    // The window system may make the window narrower still after the topic is shown (a window
+    // manager keeping it on the screen): the topic stays at the top.
+    ShowGlossRequest(ParseGlossArguments({"-I", "MakingCustomSchematicComponents", manual}));
+    window->resize(window->width() - 80, window->height());
+    QApplication::processEvents();
+    EXPECT_EQ(TopLine(window), "Making custom components and symbols");
+    // The reader scrolled on; asked for the same topic again, the window goes back to it.
+    GlossBrowser(window)->verticalScrollBar()->setValue(GlossBrowser(window)->verticalScrollBar()->maximum());
+    ShowGlossRequest(ParseGlossArguments({"-I", "MakingCustomSchematicComponents", manual}));
+    EXPECT_EQ(TopLine(window), "Making custom components and symbols");
+    window->close();
+
+    // A link led to another file: asked again, the window shows its own file's top.
+    const std::string guide = std::string(TEST_SOURCE_DIR) + "/help/Fabguide.hlp";
+    QMainWindow* guideWindow = ShowGlossRequest(ParseGlossArguments({guide}));
+    GlossBrowser(guideWindow)->setSource(GlossBrowser(guideWindow)->source().resolved(QUrl("Fabrules.hlp")));
+    ASSERT_NE(TopLine(guideWindow), "Having Boards Made");
+    EXPECT_EQ(ShowGlossRequest(ParseGlossArguments({guide})), guideWindow);
+    EXPECT_EQ(TopLine(guideWindow), "Having Boards Made");
+    guideWindow->close();
 }
 
 // Requests for ever more files never open more than the bound of windows: the oldest closes.

@@ -29,6 +29,10 @@ namespace fs = std::filesystem;
 
 constexpr int kRunTimeoutMs = 60000;
 
+// The offscreen platform with one screen of 1024 x 600, the smallest the programs are made for.
+const std::pair<QString, QString> kSmallScreen{
+    "QT_QPA_PLATFORM", "offscreen:configfile=" TEST_SOURCE_DIR "/tests/data/screens/1024x600.json"};
+
 // One line of the probe's report: the program without its folder, the kind and the kind's fields.
 struct ProbeLine {
     std::string program;
@@ -142,13 +146,15 @@ class ProgramRunTest : public ::testing::Test {
         }
     }
 
-    // Waits until the program has reported a line of that kind (for a program another one started).
-    bool WaitForReport(ProgramRun* run, const std::string& program, const std::string& kind) const {
+    // Waits until the program has reported that many lines of that kind (for a program another one
+    // started).
+    bool WaitForReport(ProgramRun* run, const std::string& program, const std::string& kind,
+                       size_t count = 1) const {
         QElapsedTimer clock;
         clock.start();
         while (clock.elapsed() < kRunTimeoutMs) {
             ReadReport(run);
-            if (!Lines(*run, program, kind).empty()) return true;
+            if (Lines(*run, program, kind).size() >= count) return true;
             QThread::msleep(100);
         }
         return false;
@@ -267,6 +273,36 @@ class ProgramRunTest : public ::testing::Test {
             EXPECT_TRUE(note.contains(b));
             EXPECT_FALSE(frame.intersects(b)) << run.reportText;
         }
+    }
+
+    // The help viewers' socket in the fresh account's runtime folder: there once a viewer is up.
+    std::string ViewersSocket() const { return folder_.File("runtime") + "/glossreader-viewers"; }
+
+    // Runs the program on the 1024 x 600 screen, the probe triggering the menu items and clicking the
+    // buttons named (each list separated by ","), every one after the first once the help viewers'
+    // socket is there: help asked for later goes to the viewer already up, which stays up a few seconds
+    // for it.
+    ProgramRun RunAskingForHelpTwice(const std::string& executable, const std::string& triggers,
+                                     const QString& clicks) {
+        return RunProgram(executable, {}, triggers,
+                          {kSmallScreen,
+                           {"PROGRAM_PROBE_CLICK", clicks},
+                           {"PROGRAM_PROBE_WAIT_FOR", QString::fromStdString(ViewersSocket())},
+                           {"PROGRAM_PROBE_STARTED_QUIET_MS", "6000"}});
+    }
+
+    // Two viewer windows with these titles (sorted; the windows in any order), neither on the other's
+    // top left corner.
+    static void ExpectTwoWindowsOffEachOthersCorner(const ProgramRun& run,
+                                                    const std::vector<ProbeLine>& windows,
+                                                    const std::vector<std::string>& titles) {
+        ASSERT_EQ(windows.size(), 2u) << run.reportText;
+        std::vector<std::string> shown{windows[0].fields.at(0), windows[1].fields.at(0)};
+        std::sort(shown.begin(), shown.end());
+        EXPECT_EQ(shown, titles);
+        const QRect a = Frame(windows[0].fields.at(1));
+        const QRect b = Frame(windows[1].fields.at(1));
+        EXPECT_GE((b.topLeft() - a.topLeft()).manhattanLength(), 16) << run.reportText;
     }
 
     std::string WriteDamaged(const std::string& name, const std::string& bytes) const {
@@ -424,7 +460,7 @@ TEST_F(ProgramRunTest, HelpFromThePlaneNoteMovesTheOpenManualOffTheNotesButtons)
     manual.setProcessEnvironment(env);
     manual.start(GLOSSREADER_EXE, {QString::fromStdString(folder + "Tracemill.hlp")});
     ASSERT_TRUE(manual.waitForStarted());
-    const std::string socket = folder_.File("runtime") + "/glossreader-viewers";
+    const std::string socket = ViewersSocket();
     for (int wait = 0; wait < 100 && !fs::exists(socket); ++wait) QThread::msleep(100);
     ASSERT_TRUE(fs::exists(socket));
     const std::string manualStart = ReadFileBytes(Report());
@@ -451,6 +487,54 @@ TEST_F(ProgramRunTest, HelpFromThePlaneNoteMovesTheOpenManualOffTheNotesButtons)
     ExpectClearOfTheButtons(run, windows[0], note, starts[0]);
 }
 
+// At 1024 x 600, Tracemill's welcome note asks for the quick start guide, then, once that viewer is up,
+// for the design tips: the second file opens a second window of the same viewer, cascaded off the
+// first one's corner, and neither window covers one of the note's buttons.
+TEST_F(ProgramRunTest, ASecondHelpWindowForTheWelcomeNoteIsCascadedClearOfItsButtons) {
+    ProgramRun run = RunAskingForHelpTwice(TRACEMILL_EXE, "", "QuickStartGuideBtn,LayoutadviceBtn");
+    ExpectClosedCleanly(run, "tracemill");
+    const std::vector<ProbeLine> clicks = Lines(run, "tracemill", "click");
+    ASSERT_EQ(clicks.size(), 2u) << run.reportText;
+    EXPECT_EQ(clicks[0].fields.at(0), "WelcomeFrm");
+    EXPECT_EQ(clicks[1].fields.at(1), "LayoutadviceBtn");
+    const QRect note = Frame(clicks[0].fields.at(2));
+    ASSERT_TRUE(WaitForReport(&run, "glossreader", "close", 2)) << run.reportText;
+    const std::vector<ProbeLine> starts = Lines(run, "glossreader", "start");
+    ASSERT_EQ(starts.size(), 2u) << run.reportText;
+    EXPECT_EQ(ButtonFrames(starts[1].fields).size(), 4u) << "the two guide buttons, the box and OK";
+    const std::vector<ProbeLine> windows = Lines(run, "glossreader", "window");
+    ExpectTwoWindowsOffEachOthersCorner(
+        run, windows, {"Circuit Board Design Tips - Glossreader", "Quick Start Guide - Glossreader"});
+    for (const ProbeLine& window : windows) ExpectClearOfTheButtons(run, window, note, starts[1]);
+}
+
+// At 1024 x 600, Wiremill's manual opened from the Help menu stands over the middle of the screen; the
+// component information dialog's guide button sends its topic into that window, which moves beside
+// the dialog and is made narrower: the topic's heading is at the top of the window as it then stands.
+TEST_F(ProgramRunTest, HelpFromANoteShowsItsTopicAtTheTopOfTheManualMovedBesideIt) {
+    // Not the first start: no welcome note, whose guide button has the same name.
+    fs::create_directories(folder_.File("config/Tracemill"));
+    WriteFileBytes(folder_.File("config/Tracemill/Wiremill.ini"), "[Startup]\nDontShowAgainWelcomeDlg=True\n");
+    ProgramRun run =
+        RunAskingForHelpTwice(WIREMILL_EXE, "HelpHelpMnu,ComponentInfoMnu", "QuickStartGuideBtn");
+    ExpectClosedCleanly(run, "wiremill");
+    const std::vector<ProbeLine> clicks = Lines(run, "wiremill", "click");
+    ASSERT_EQ(clicks.size(), 1u) << run.reportText;
+    EXPECT_EQ(clicks[0].fields.at(0), "ComponentInfoFrm");
+    const QRect dialog = Frame(clicks[0].fields.at(2));
+    ASSERT_TRUE(WaitForReport(&run, "glossreader", "close")) << run.reportText;
+    const std::vector<ProbeLine> starts = Lines(run, "glossreader", "start");
+    ASSERT_EQ(starts.size(), 2u) << run.reportText;
+    ASSERT_GE(starts[1].fields.size(), 4u) << run.reportText;
+    EXPECT_EQ(starts[1].fields[0], "-I");
+    EXPECT_EQ(starts[1].fields[1], "MakingCustomSchematicComponents");
+    const std::vector<ProbeLine> windows = Lines(run, "glossreader", "window");
+    ASSERT_EQ(windows.size(), 1u) << run.reportText;
+    EXPECT_EQ(windows[0].fields.at(0), "Wiremill Users Manual - Glossreader");
+    ExpectClearOfTheButtons(run, windows[0], dialog, starts[1]);
+    EXPECT_EQ(windows[0].fields.at(3), "Making custom components and symbols") << run.reportText;
+}
+
 // Viewers started one after another by the same user: a second topic of the file shown goes into the
 // first viewer's window and its viewer ends at once; another file opens a second window of the first
 // viewer, off the first window's corner.
@@ -471,7 +555,7 @@ TEST_F(ProgramRunTest, ASecondViewerHandsItsRequestToTheFirst) {
     ProgramRun run;
     ASSERT_TRUE(WaitForReport(&run, "glossreader", "start"));
     // The first viewer listens once its socket is in the runtime folder.
-    const std::string socket = folder_.File("runtime") + "/glossreader-viewers";
+    const std::string socket = ViewersSocket();
     for (int wait = 0; wait < 100 && !fs::exists(socket); ++wait) QThread::msleep(100);
     ASSERT_TRUE(fs::exists(socket));
     ASSERT_TRUE(start(&sameFile, {"-I", "FilledPlanes", "-G", "0,0,800,600", folder + "Tracemill.hlp"}));
@@ -485,15 +569,9 @@ TEST_F(ProgramRunTest, ASecondViewerHandsItsRequestToTheFirst) {
     EXPECT_EQ(first.exitCode(), 0);
     ReadReport(&run);
     EXPECT_EQ(Lines(run, "glossreader", "start").size(), 3u) << run.reportText;
-    const std::vector<ProbeLine> windows = Lines(run, "glossreader", "window");
-    ASSERT_EQ(windows.size(), 2u) << run.reportText;
-    std::vector<std::string> titles{windows[0].fields.at(0), windows[1].fields.at(0)};
-    std::sort(titles.begin(), titles.end());
-    EXPECT_EQ(titles, (std::vector<std::string>{"Quick Start Guide - Glossreader",
-                                                "Tracemill Users Manual - Glossreader"}));
-    const QRect a = Frame(windows[0].fields.at(1));
-    const QRect b = Frame(windows[1].fields.at(1));
-    EXPECT_GE((b.topLeft() - a.topLeft()).manhattanLength(), 16) << run.reportText;
+    ExpectTwoWindowsOffEachOthersCorner(
+        run, Lines(run, "glossreader", "window"),
+        {"Quick Start Guide - Glossreader", "Tracemill Users Manual - Glossreader"});
 }
 
 }  // namespace

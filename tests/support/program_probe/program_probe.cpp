@@ -3,21 +3,27 @@
 // PROGRAM_PROBE_REPORT names a report file; the programs themselves know nothing of it.
 //
 // Every 100 ms, inside whichever event loop runs (the program's or a modal box's), the probe
-//   - when the modal box on top holds a button named by PROGRAM_PROBE_CLICK, clicks it once first,
-//     reported as "click<TAB>box objectName<TAB>button<TAB>box frame";
+//   - when the modal box on top holds buttons named by PROGRAM_PROBE_CLICK (names separated by ","),
+//     clicks each once first, in that order, one a tick, each reported as
+//     "click<TAB>box objectName<TAB>button<TAB>box frame";
 //   - answers the modal box on top, if any, by rejecting it (Escape), and reports it as
 //     "box<TAB>objectName<TAB>title bar<TAB>text";
 //   - once the main window has been shown and nothing happened for a second, triggers the menu item
 //     named by PROGRAM_PROBE_TRIGGER, or clicks the button of that name (a tool bar's) when no menu
-//     item has it (once, reported as "trigger<TAB>name<TAB>found|missing");
-//   - after a further quiet second reports "window<TAB>title<TAB>frame<TAB>area" (the window's frame
-//     and its screen's available area, each "left,top,width,height") and closes the main window as the
-//     window's close button does, reporting "close<TAB>accepted" or "close<TAB>refused" (a refused
-//     close ends the program with exit code 3, so that a test never waits for nothing); a program that
-//     shows more main windows (the help viewer) has each reported and closed in turn, a quiet
-//     second apart.
+//     item has it (once, reported as "trigger<TAB>name<TAB>found|missing"); several names separated
+//     by "," are triggered in turn, a quiet second apart;
+//   - after a further quiet second reports "window<TAB>title<TAB>frame<TAB>area<TAB>top line" (the
+//     window's frame and its screen's available area, each "left,top,width,height", and for a window
+//     showing a text browser, the help viewer's, the text of the line at the top of its page) and
+//     closes the main window as the window's close button does, reporting "close<TAB>accepted" or
+//     "close<TAB>refused" (a refused close ends the program with exit code 3, so that a test never
+//     waits for nothing); a program that shows more main windows (the help viewer) has each reported
+//     and closed in turn, a quiet second apart.
 // PROGRAM_PROBE_QUIET_MS sets the quiet time (1000 ms without it), for a test that starts other
-// programs which must find this one still up.
+// programs which must find this one still up; PROGRAM_PROBE_STARTED_QUIET_MS the quiet time of the
+// programs this one starts (the help viewer, kept up for requests still to come).
+// PROGRAM_PROBE_WAIT_FOR names a file: every trigger and click after the first waits until it exists
+// (the help viewers' socket, for a request that must go to a viewer already up).
 // At start it reports "start<TAB>argument...". Every line begins with the program's name without its
 // folder and a tab. Lines are appended whole, so that a program the probed one starts (the help viewer)
 // reports into the same file.
@@ -32,11 +38,15 @@
 #include <QPointer>
 #include <QRect>
 #include <QScreen>
+#include <QTextBlock>
+#include <QTextBrowser>
+#include <QTextCursor>
 #include <QTimer>
 #include <QWidget>
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 namespace {
@@ -47,12 +57,15 @@ constexpr int kQuietTicks = 10;
 struct ProbeState {
     std::string report;
     QString program;
-    std::string trigger;
-    QString click;
-    QPointer<QWidget> clicked;
+    QStringList triggers;
+    qsizetype triggered = 0;
+    QStringList clicks;
+    QPointer<QWidget> clickBox;
+    qsizetype clicked = 0;  // of the clicks, the ones done in clickBox
+    std::string waitFor;
+    bool acted = false;
     int quietTicks = kQuietTicks;
     int quiet = 0;
-    bool triggered = false;
     bool closing = false;
 };
 
@@ -105,16 +118,39 @@ QString FrameText(const QRect& r) {
     return QStringLiteral("%1,%2,%3,%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
 }
 
-// Clicks the named button of the box once; true when it did.
+// Whether a trigger or click may be done now: the first at once, the others once the file waited for
+// is there.
+bool MayAct() {
+    ProbeState& s = State();
+    return !s.acted || s.waitFor.empty() || std::filesystem::exists(s.waitFor);
+}
+
+// Clicks the next named button the box holds; true when it did, or when it waits to.
 bool ClickInBox(QWidget* box) {
     ProbeState& s = State();
-    if (s.click.isEmpty() || s.clicked == box) return false;
-    auto* button = box->findChild<QAbstractButton*>(s.click);
-    if (button == nullptr || !button->isVisible()) return false;
-    s.clicked = box;
-    Report({"click", box->objectName(), s.click, FrameText(box->frameGeometry())});
-    button->click();
-    return true;
+    if (s.clickBox != box) {
+        s.clickBox = box;
+        s.clicked = 0;
+    }
+    for (; s.clicked < s.clicks.size(); ++s.clicked) {
+        auto* button = box->findChild<QAbstractButton*>(s.clicks[s.clicked]);
+        if (button == nullptr || !button->isVisible()) continue;
+        if (!MayAct()) return true;
+        s.acted = true;
+        Report({"click", box->objectName(), s.clicks[s.clicked], FrameText(box->frameGeometry())});
+        ++s.clicked;
+        // From the event loop: a button that opens a modal box would otherwise hold this timer.
+        QTimer::singleShot(0, button, &QAbstractButton::click);
+        return true;
+    }
+    return false;
+}
+
+// The text of the line at the top of the page of a browser in the window, "" without one.
+QString TopLine(QWidget* window) {
+    const auto* browser = window->findChild<QTextBrowser*>();
+    if (browser == nullptr) return QString();
+    return OneLine(browser->cursorForPosition(QPoint(0, 0)).block().text());
 }
 
 void Tick() {
@@ -128,21 +164,22 @@ void Tick() {
     if (main == nullptr || s.closing) return;
     if (++s.quiet < s.quietTicks) return;
     s.quiet = 0;
-    if (!s.trigger.empty() && !s.triggered) {
-        s.triggered = true;
-        const QString name = QString::fromStdString(s.trigger);
+    if (s.triggered < s.triggers.size()) {
+        if (!MayAct()) return;
+        s.acted = true;
+        const QString name = s.triggers[s.triggered++];
         QAction* item = main->findChild<QAction*>(name);
         auto* button = item == nullptr ? main->findChild<QAbstractButton*>(name) : nullptr;
         Report({"trigger", name, item != nullptr || button != nullptr ? "found" : "missing"});
-        if (item != nullptr) item->trigger();
-        // Clicked from the event loop, not from this tick: a button that opens a modal box would
-        // otherwise hold this timer, which would then never answer the box.
+        // From the event loop, not from this tick: a command that opens a modal box would otherwise
+        // hold this timer, which would then never answer the box.
+        if (item != nullptr) QTimer::singleShot(0, item, &QAction::trigger);
         if (button != nullptr) QTimer::singleShot(0, button, &QAbstractButton::click);
         return;
     }
     const QScreen* screen = main->screen();
     Report({"window", OneLine(main->windowTitle()), FrameText(main->frameGeometry()),
-            screen != nullptr ? FrameText(screen->availableGeometry()) : QString()});
+            screen != nullptr ? FrameText(screen->availableGeometry()) : QString(), TopLine(main)});
     const bool closed = main->close();
     Report({"close", closed ? "accepted" : "refused"});
     // The next main window, if the program shows another, a quiet time later.
@@ -155,13 +192,17 @@ void StartProbe() {
     if (report == nullptr || *report == '\0') return;
     ProbeState& s = State();
     s.report = report;
-    const char* trigger = std::getenv("PROGRAM_PROBE_TRIGGER");
-    s.trigger = trigger != nullptr ? trigger : "";
-    s.click = QString::fromLocal8Bit(qgetenv("PROGRAM_PROBE_CLICK"));
+    s.triggers = QString::fromLocal8Bit(qgetenv("PROGRAM_PROBE_TRIGGER")).split(',', Qt::SkipEmptyParts);
+    s.clicks = QString::fromLocal8Bit(qgetenv("PROGRAM_PROBE_CLICK")).split(',', Qt::SkipEmptyParts);
+    s.waitFor = qEnvironmentVariable("PROGRAM_PROBE_WAIT_FOR").toStdString();
     if (const int ms = qEnvironmentVariableIntValue("PROGRAM_PROBE_QUIET_MS"); ms > 0)
         s.quietTicks = ms / kTickMs;
     // A program the probed one starts reports its start, but is not asked to trigger anything.
     unsetenv("PROGRAM_PROBE_TRIGGER");
+    if (const QByteArray started = qgetenv("PROGRAM_PROBE_STARTED_QUIET_MS"); !started.isEmpty()) {
+        qputenv("PROGRAM_PROBE_QUIET_MS", started);
+        unsetenv("PROGRAM_PROBE_STARTED_QUIET_MS");
+    }
     QStringList start{"start"};
     const QStringList arguments = QCoreApplication::arguments();
     s.program = arguments.isEmpty() ? QString() : QFileInfo(arguments[0]).fileName();
