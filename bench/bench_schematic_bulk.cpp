@@ -1,6 +1,7 @@
 // Wiremill's commands on a selection of every item of a sheet of 10,000 or 100,000 entries: delete
 // (and delete of every pin alone), move, the two rotations, the two flips, copy, cut, paste, group and
-// ungroup, and the undo of each.
+// ungroup, and the undo of each; and the net check's merge of a sheet whose blocks were copied on top of
+// each other four deep.
 // The sheet is a page border round the tests' blocks of twenty entries (two components, wire corners
 // with a junction, the wires between them, a free pin wired to a component pin and a free text). Each
 // iteration builds the sheet and selects everything untimed; the timed part is what the command runs
@@ -13,6 +14,7 @@
 #include "schematic_document/grouping.h"
 #include "schematic_document/internal_clipboard.h"
 #include "schematic_document/move_selection.h"
+#include "schematic_document/node_merging.h"
 #include "schematic_document/schematic_table.h"
 #include "schematic_document/schematic_undo.h"
 #include "schematic_document/selection_commands.h"
@@ -257,6 +259,35 @@ void BM_UndoUngroupAllSchematicItems(benchmark::State& state) {
     UndoCommand<GroupEverything, UngroupCommand>(state);
 }
 BENCHMARK(BM_UndoUngroupAllSchematicItems)->Apply(Sizes);
+
+// Blocks of twenty entries laid down `depth` times over, each copy after the last as pastes onto the
+// same place leave them, `rows` entries in all: the merge frees a low row for each corner or loose pin
+// it merges into the copy above and adds wires between the component pins over one another, more rows
+// than it frees.
+void BM_MergeStackedSchematicCopies(benchmark::State& state) {
+    const auto rows = static_cast<int32_t>(state.range(0));
+    const auto depth = static_cast<int32_t>(state.range(1));
+    for (auto _ : state) {
+        state.PauseTiming();
+        sheet_builder::ResetTestSheet(kZoom);
+        for (int32_t copy = 0; copy < depth; ++copy) {
+            sheet_builder::AddTestBlocks(rows / depth / sheet_builder::kTestBlockEntries);
+        }
+        ClearUndoList();
+        state.ResumeTiming();
+        wiremill::MergeOverlaidItemsInLayout();
+    }
+    state.counters["wires"] = sheet_builder::CountEntriesOfKind(SchematicItemKind::Wire);
+    state.counters["highest_used"] = LayoutHighestUsed();
+    ClearUndoList();
+}
+BENCHMARK(BM_MergeStackedSchematicCopies)
+    ->Args({16000, 4})
+    ->Args({64000, 4})
+    ->Args({256000, 4})
+    ->Args({64000, 8})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2);
 
 }  // namespace
 

@@ -1,5 +1,6 @@
 #include "schematic_document/schematic_table.h"
 
+#include <cassert>
 #include <utility>
 
 #include "schematic_document/item_dispatch.h"
@@ -29,19 +30,32 @@ void MarkAllChanged() {
     MarkAllLinksChanged();
 }
 
+// The rows added are free, and so marked.
 void GrowTo(int32_t capacity) {
+    const int32_t old = g_table.Capacity;
     g_table.Rows.resize(static_cast<size_t>(capacity) + 1);
     g_table.Capacity = capacity;
+    g_table.FreeSlots.Reserve(capacity + 1);  // slot 0 is never used, and never marked free
+    g_table.FreeSlots.MarkRangeFree(old + 1, capacity);
 }
 
-// The first free slot: the search from the hint, below which every slot is in use; capacity + 1 when
-// none is free. The search is made when a slot is wanted, not when one is filled: a delete that adds a
-// corner where a pin was and then frees the next pin fills the slot just freed, and a search made then
-// would walk every slot still in use above it, once per pin.
+// The lowest free slot, from the bits rather than a walk over the rows: the net check's merge frees low
+// slots and adds more rows than it frees, and a walk from a freed slot would pass every slot in use
+// above it, once per row added. Capacity + 1 when none is free.
 int32_t FirstFreeSlot() {
-    int32_t slot = g_table.FirstFree;
-    while (slot <= g_table.Capacity && g_table.Rows[slot].Kind != SchematicItemKind::Free) ++slot;
+    const int32_t slot = g_table.FreeSlots.Lowest();
+    if (slot < 1 || slot > g_table.Capacity) return g_table.Capacity + 1;
+    assert(g_table.Rows[static_cast<size_t>(slot)].Kind == SchematicItemKind::Free);
     return slot;
+}
+
+// Keeps the slot's bit in step with the row just written into it.
+void MarkSlot(int32_t slot) {
+    if (g_table.Rows[static_cast<size_t>(slot)].Kind == SchematicItemKind::Free) {
+        g_table.FreeSlots.MarkFree(slot);
+    } else {
+        g_table.FreeSlots.MarkInUse(slot);
+    }
 }
 
 }  // namespace
@@ -101,7 +115,7 @@ void ClearLayoutItems() {
         DeleteItem(row.Kind, row.RecordIndex);
         row.Kind = SchematicItemKind::Free;
     }
-    g_table.FirstFree = 1;
+    g_table.FreeSlots.MarkRangeFree(1, g_table.HighestUsed);
 }
 
 SchematicTableState TakeLayoutTable() {
@@ -120,10 +134,9 @@ int32_t AddLayoutEntry(const SchematicEntry& entry) {
     const int32_t slot = FirstFreeSlot();
     if (slot > g_table.Capacity) GrowTo(g_table.Capacity + kGrowth);
     g_table.Rows[slot] = entry;
+    MarkSlot(slot);
     MarkChanged(slot);
     if (g_table.HighestUsed < slot) g_table.HighestUsed = slot;
-    // Every slot up to the one just used is in use, so the next search starts above it.
-    g_table.FirstFree = slot + 1;
     g_document.Modified = kTrue;
     return slot;
 }
@@ -132,6 +145,7 @@ void SetLayoutEntryAt(const SchematicEntry& entry, int32_t slot) {
     if (slot < 1) return;
     if (slot > g_table.Capacity) GrowTo((slot / kGrowth + 1) * kGrowth);
     g_table.Rows[slot] = entry;
+    MarkSlot(slot);
     MarkChanged(slot);
     if (g_table.HighestUsed < slot) g_table.HighestUsed = slot;
     g_document.Modified = kTrue;
@@ -140,8 +154,8 @@ void SetLayoutEntryAt(const SchematicEntry& entry, int32_t slot) {
 void FreeLayoutEntry(int32_t slot) {
     if (slot < 1 || slot > g_table.Capacity) return;
     g_table.Rows[slot].Kind = SchematicItemKind::Free;
+    g_table.FreeSlots.MarkFree(slot);
     MarkChanged(slot);
-    if (slot < g_table.FirstFree) g_table.FirstFree = slot;
     if (slot == g_table.HighestUsed) {
         int32_t h = slot - 1;
         while (h >= 1 && g_table.Rows[h].Kind == SchematicItemKind::Free) --h;

@@ -1,16 +1,17 @@
 // The live sheet's entry table: one row per item, naming the item's kind and the index of its record
 // in that kind's array. A row's slot is the item's identity (wires name their end slots, groups their
-// members) and is written to the file as it is. Owns the rows, their bookkeeping (capacity, first-free
-// hint, highest used), the open schematic's document state and the user origin. Rows change only
-// through the procedures here and the entry operations built on them; every row handed out for
-// writing, added, set or freed is marked for the sheet index and the link look-up (all rows at a clear
-// or a sheet switch).
+// members) and is written to the file as it is. Owns the rows, their bookkeeping (capacity, the free
+// slots, highest used), the open schematic's document state and the user origin. Rows change only
+// through the procedures here and the entry operations built on them (a row handed out for writing
+// keeps its kind); every row handed out for writing, added, set or freed is marked for the sheet index
+// and the link look-up (all rows at a clear or a sheet switch).
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "layout_document/free_slot_bits.h"
 #include "schematic_document/schematic_types.h"
 
 namespace wiremill {
@@ -33,7 +34,9 @@ struct SchematicDocumentState {
 struct SchematicTableState {
     std::vector<SchematicEntry> Rows;  // 1-based: Rows[1..Capacity]
     int32_t Capacity = 0;
-    int32_t FirstFree = 1;  // the lowest slot that may be free: every slot below it is in use
+    // The free slots 1..Capacity as bits, in step with the rows' kinds: the lowest is found in a few
+    // word reads however many slots below it are in use.
+    FreeSlotBits FreeSlots;
     int32_t HighestUsed = 0;
 };
 
@@ -41,6 +44,7 @@ SchematicDocumentState& SchematicDocument();
 gdi::Point& UserOrigin();
 
 int32_t LayoutCapacity();
+// The lowest free slot; capacity + 1 when every slot is in use.
 int32_t LayoutFirstFree();
 int32_t LayoutHighestUsed();
 const SchematicTableState& TheLayoutTable();

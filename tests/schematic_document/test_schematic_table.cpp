@@ -2,6 +2,9 @@
 // dispatch with its error boxes.
 #include <gtest/gtest.h>
 
+#include <random>
+#include <utility>
+
 #include "layout_document/dirty_rect.h"
 #include "layout_document/undo.h"
 #include "schematic_document/entry_operations.h"
@@ -27,7 +30,7 @@ class SchematicTable : public ::testing::Test {
     void SetUp() override { ResetTestSheet(); }
 };
 
-TEST_F(SchematicTable, GrowsByOneHundredAndKeepsTheHintOnTheFirstFreeSlot) {
+TEST_F(SchematicTable, GrowsByOneHundredAndFindsTheLowestFreeSlot) {
     EXPECT_EQ(LayoutCapacity(), 0);
     EXPECT_EQ(LayoutFirstFree(), 1);
     for (int i = 1; i <= 100; ++i) ASSERT_EQ(AddLayoutEntry(Row()), i);
@@ -61,7 +64,7 @@ TEST_F(SchematicTable, StoringAtASlotGrowsToTheNextHundredAbove) {
     SetLayoutEntryAt(Row(), 100);
     EXPECT_EQ(LayoutCapacity(), 200);
     SetLayoutEntryAt(Row(), 1);
-    EXPECT_EQ(LayoutFirstFree(), 2);  // the hint passes the slot just filled
+    EXPECT_EQ(LayoutFirstFree(), 2);  // the slot just filled is no longer free
 }
 
 TEST_F(SchematicTable, FreeingTheHighestFallsToTheHighestStillUsed) {
@@ -73,6 +76,48 @@ TEST_F(SchematicTable, FreeingTheHighestFallsToTheHighestStillUsed) {
     EXPECT_EQ(LayoutFirstFree(), 4);
     for (int32_t s : {1, 2, 3}) FreeLayoutEntry(s);
     EXPECT_EQ(LayoutHighestUsed(), 0);
+}
+
+// The lowest free slot as a plain walk over the rows finds it; capacity + 1 when every slot is in use.
+int32_t LowestFreeByWalking() {
+    for (int32_t slot = 1; slot <= LayoutCapacity(); ++slot) {
+        if (!IsEntryInUse(slot)) return slot;
+    }
+    return LayoutCapacity() + 1;
+}
+
+// Every way a row is filled or freed, in a seeded random order, and after each the table's answer for
+// the first free slot against a walk over the rows; slots up to 5000 so that the free slots need three
+// levels of bits.
+TEST_F(SchematicTable, FirstFreeIsTheLowestFreeSlotAfterEveryChange) {
+    std::mt19937 random(60);
+    const auto below = [&](int32_t n) { return static_cast<int32_t>(random() % static_cast<uint32_t>(n)); };
+    const auto anySlot = [&] { return 1 + below(below(20) == 0 ? 5000 : LayoutCapacity() + 50); };
+    for (int step = 0; step < 6000; ++step) {
+        SCOPED_TRACE(step);
+        const int32_t what = below(100);
+        if (what < 45) {
+            const int32_t expected = LowestFreeByWalking();
+            ASSERT_EQ(AddLayoutEntry(Row()), expected);
+        } else if (what < 80) {
+            FreeLayoutEntry(anySlot());
+        } else if (what < 94) {
+            // Undo and the reader put rows at their slots; a row put free frees its slot.
+            SetLayoutEntryAt(Row(below(8) == 0 ? SchematicItemKind::Free : SchematicItemKind::Text),
+                             anySlot());
+        } else if (what < 98) {
+            // A sheet switch parks the rows and brings them back.
+            SchematicTableState parked = TakeLayoutTable();
+            AddLayoutEntry(Row());
+            SetLayoutEntryAt(Row(), 3);
+            PutLayoutTable(std::move(parked));
+        } else if (what < 99) {
+            ClearLayoutItems();
+        } else {
+            InitLayoutTable();
+        }
+        ASSERT_EQ(LayoutFirstFree(), LowestFreeByWalking());
+    }
 }
 
 TEST_F(SchematicTable, RecordArraysFillTheFreedSlotAndMoveTheHintPastUsedOnes) {
