@@ -57,6 +57,8 @@ void WiremillWindowTest::TearDown() {
     ResetEditorSettings();
     wiremill::SchematicSettings() = wiremill::SchematicEditorSettings{};
     wiremill::DefaultPageSize() = 1;
+    // Dialogs and opened files move the schematic's origin; the tools' tests snap from 0, 0.
+    wiremill::UserOrigin() = {0, 0};
     // The start-up read the name lists and favourites.
     wiremill::InitComponentLists();
     InstallTestProgramRoles();
