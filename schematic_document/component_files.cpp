@@ -34,8 +34,12 @@ std::string WithTrailingSeparator(std::string path) {
     return path;
 }
 
+// "" when the program knows no custom files folder: the bare name would be made in whatever folder
+// the program was started from.
 std::string CustomSubfolder(const char* name) {
-    const std::string folder = CallGetCustomFilesDirectory() + name;
+    const std::string custom = CallGetCustomFilesDirectory();
+    if (custom.empty()) return "";
+    const std::string folder = custom + name;
     CreateDirectoryIfMissing(folder);
     return folder + "/";
 }
@@ -87,7 +91,8 @@ std::string GetComponentsDirectory(int16_t source) {
 
 std::string GetComponentFilePath(const std::string& name, int16_t source) {
     if (name.empty() || source < 0 || source > 3) return "";
-    return GetComponentsDirectory(source) + name + "." + kExtension;
+    const std::string folder = GetComponentsDirectory(source);
+    return folder.empty() ? "" : folder + name + "." + kExtension;
 }
 
 void InitComponentLists() {

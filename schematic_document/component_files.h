@@ -23,14 +23,15 @@ constexpr int16_t CustomSymbols = 3;
 }  // namespace ComponentSource
 
 // The folders, each ending in "/": the library ones beside the program, the custom ones inside the
-// shared custom folder (made when missing; a folder that cannot be made is still used).
+// shared custom folder (made when missing; a folder that cannot be made is still used; "" and nothing
+// made when the program knows no custom folder).
 std::string GetLibraryComponentsDirectory();
 std::string GetCustomComponentsDirectory();
 std::string GetLibrarySymbolsDirectory();
 std::string GetCustomSymbolsDirectory();
 // The folder of a source 0 to 3; "" for any other.
 std::string GetComponentsDirectory(int16_t source);
-// folder & name & ".s"; "" for source -1 (or outside 0 to 3) or an empty name.
+// folder & name & ".s"; "" for source -1 (or outside 0 to 3), an empty name or an unknown folder.
 std::string GetComponentFilePath(const std::string& name, int16_t source);
 
 // Start-up: the temp list, the four name lists and the favourites table empty.

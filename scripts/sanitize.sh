@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds build-asan/ (scripts/configure-sanitized.sh) and runs every test program there once, whole,
-# in a shuffled order with a fixed seed (SHUFFLE_SEED, printed), the programs side by side. Any test
-# failure or sanitizer report fails the run; the failing program's output is printed. Warnings are
-# judged by the main build (scripts/build.sh).
+# in a shuffled order with a fixed seed (SHUFFLE_SEED, printed), the programs side by side, from the
+# checkout's root (ctest runs them in build/tests/): a file a test leaves in its working folder shows
+# in the checkout, which scripts/test.sh checks. Any test failure or sanitizer report fails the run;
+# the failing program's output is printed. Warnings are judged by the main build (scripts/build.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/configure-sanitized.sh

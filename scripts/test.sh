@@ -5,8 +5,8 @@
 # a shuffled order with a fixed seed (SHUFFLE_SEED, printed), and runs every fuzz target for a bounded
 # time (FUZZ_SECONDS, 20 by default); then builds the tests of the product's own threads under
 # ThreadSanitizer (build-tsan/, scripts/tsan.sh) and runs them. SANITIZE=0 skips the sanitizer builds
-# and the fuzz targets. Fails on any failure or sanitizer report, and when the user's settings folder
-# was touched.
+# and the fuzz targets. Fails on any failure or sanitizer report, when the user's settings folder was
+# touched, and when the run left anything in the checkout but the build folders.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root="$(pwd)"
@@ -14,6 +14,14 @@ root="$(pwd)"
 settings="${XDG_CONFIG_HOME:-$HOME/.config}/Tracemill"
 settings_state() { if [ -e "$settings" ]; then find "$settings" -printf '%p %T@ %s\n' | sort; else echo none; fi; }
 before="$(settings_state)"
+# The checkout as git sees it, the build folders aside: the tests keep their files in temporary
+# folders of their own, so the run must leave it as it found it (outside a git checkout: nothing).
+checkout_state() {
+  if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+    git status --porcelain --ignored | grep -Ev '^!! build(-[^/]*)?/$' || true
+  fi
+}
+checkout_before="$(checkout_state)"
 
 bash scripts/build.sh
 bash scripts/check-qt-includes.sh .
@@ -32,4 +40,10 @@ if [ "$before" != "$after" ]; then
   echo "the test run changed the user's settings folder $settings" >&2
   exit 1
 fi
-echo "== all tests passed; $settings untouched"
+checkout_after="$(checkout_state)"
+if [ "$checkout_before" != "$checkout_after" ]; then
+  echo "the test run left files in the checkout (git status, build folders aside):" >&2
+  diff <(printf '%s\n' "$checkout_before") <(printf '%s\n' "$checkout_after") >&2 || true
+  exit 1
+fi
+echo "== all tests passed; $settings and the checkout untouched"

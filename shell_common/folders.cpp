@@ -1,6 +1,7 @@
 #include "shell_common/folders.h"
 
 #include <cstdlib>
+#include <filesystem>
 
 #include "layout_document/disk_helpers.h"
 #include "layout_document/editor_settings.h"
@@ -15,11 +16,22 @@ std::string WithTrailingSeparator(std::string path) {
     return path;
 }
 
+// A folder named from the root; a relative one would land wherever the program was started from.
+bool IsAbsolutePath(const std::string& path) {
+    return !path.empty() && std::filesystem::path(path).is_absolute();
+}
+
+// The home folder when the environment names one from the root; "" otherwise.
+std::string HomeFolder() {
+    const char* home = std::getenv("HOME");
+    return home != nullptr && IsAbsolutePath(home) ? home : "";
+}
+
 // Where the custom files go for a call whose folder cannot be made: the home folder is the one place
 // a user can always write to (the other system's drive root has no counterpart here).
 std::string FallbackCustomFilesDirectory() {
-    const char* home = std::getenv("HOME");
-    return WithTrailingSeparator(home != nullptr && *home != '\0' ? home : "/");
+    const std::string home = HomeFolder();
+    return WithTrailingSeparator(home.empty() ? "/" : home);
 }
 
 }  // namespace
@@ -34,8 +46,9 @@ std::string GetLibraryComponentsDirectory() {
 
 std::string GetCustomFilesDirectory() {
     const std::string path = Settings().CustomComponentsPath;
-    // A fresh account may lack the documents folder itself: every missing folder above is made too.
-    if (!platform::CreateFolderWithParents(path)) {
+    // A fresh account may lack the documents folder itself: every missing folder above is made too. A
+    // relative path is not made at all: it would name a different folder for every start.
+    if (!IsAbsolutePath(path) || !platform::CreateFolderWithParents(path)) {
         platform::MessageBox("Failed to create the directory: " + path +
                                  "\n\nSet the \"Custom Components Directory\" in the Options dialog box.",
                              platform::ProgramName(), platform::Buttons::Ok, platform::Icon::None);
@@ -51,11 +64,9 @@ std::string GetCustomComponentsDirectory() {
 }
 
 std::string GetDefaultCustomFilesDirectory() {
+    // A documents folder or home folder that is not named from the root counts as none.
     std::string base = platform::GetUserDocumentsFolder();
-    if (base.empty()) {
-        const char* home = std::getenv("HOME");
-        base = home != nullptr ? home : "";
-    }
+    if (!IsAbsolutePath(base)) base = HomeFolder();
     while (!base.empty() && base.back() == '/') base.pop_back();
     return base + "/Tracemill/";
 }

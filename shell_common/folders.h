@@ -10,11 +10,12 @@ std::string GetProgramDirectory();
 // The program folder's "PCBComponents_Library"; only read, never created.
 std::string GetLibraryComponentsDirectory();
 // The custom files folder of the setting, created with every missing folder above it. When it cannot
-// be created the user is told (each time it is asked for) and the home folder stands in for this
-// call; the setting stays.
+// be created, or the setting is not a path from the root, the user is told (each time it is asked for)
+// and the home folder stands in for this call ("/" without one); the setting stays.
 std::string GetCustomFilesDirectory();
 // The custom files folder's "PCBComponents_Custom", created when missing (a failure is ignored).
 std::string GetCustomComponentsDirectory();
 // The default of the setting "CustomComponentsPath": the folder "Tracemill" in the user's documents
-// folder, or in the home folder when the system names no documents folder.
+// folder, or in the home folder when the system names no documents folder from the root, or in "/"
+// when it names no home folder either.
 std::string GetDefaultCustomFilesDirectory();

@@ -13,6 +13,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <cmath>
+#include <filesystem>
 
 #include "drawing_window/editor_state.h"
 #include "drawing_window/gesture_state.h"
@@ -180,7 +181,8 @@ bool CheckOptionsFields(QTabWidget* tabs, const SpacingFields& grid, const Spaci
     // The default folder ("Default") is made on OK, with the documents folder above it where a fresh
     // account has none; any other folder must exist already.
     if (checked->Folder == GetDefaultCustomFilesDirectory()) platform::CreateFolderWithParents(checked->Folder);
-    if (checked->Folder.empty() || DoesDirectoryExist(checked->Folder) == kFalse) {
+    // A relative path names a different folder for every start of the program: it is not taken.
+    if (!std::filesystem::path(checked->Folder).is_absolute() || DoesDirectoryExist(checked->Folder) == kFalse) {
         tabs->setCurrentIndex(2);
         Tell("The path set in the \"Directory where custom components are saved\" does not exist or is invalid."
              "\r\n\r\nSelect a path to the directory where you want custom components to be saved.",

@@ -58,8 +58,8 @@ struct CheckedOptions {
     std::string Folder;
 };
 // OK's checks in this order, each stopping with its message: the grid spacing, the snap spacing
-// (both as typed in the units, 0.001 to 1 inch) and the folder (trimmed, an existing folder; its
-// failure brings tab 2 to the front).
+// (both as typed in the units, 0.001 to 1 inch) and the folder (trimmed, an existing folder named
+// from the root; its failure brings tab 2 to the front).
 bool CheckOptionsFields(QTabWidget* tabs, const SpacingFields& grid, const SpacingFields& snap, const QLineEdit* folder,
                         int16_t units, CheckedOptions* checked);
 // OK's grid and snap: the grid's box and spacing stored when either changed, the snap's through

@@ -22,6 +22,7 @@
 #include "layout_shell/startup.h"
 #include "tests/layout_shell/shell_fixture.h"
 #include "tests/support/no_clipped_text.h"
+#include "tests/support/working_folder.h"
 
 namespace {
 
@@ -252,6 +253,19 @@ TEST_F(MainFrmTest, CustomFoldersAreMadeOnDemandAndAFailureIsToldEachTime) {
               "Failed to create the directory: " + impossible +
                   "\n\nSet the \"Custom Components Directory\" in the Options dialog box.");
     EXPECT_EQ(Settings().CustomComponentsPath, impossible);
+
+    // A relative path would name another folder at every start: it is told and made nowhere.
+    Settings().CustomComponentsPath = "Parts";
+    std::string standIn;
+    {
+        const WorkingFolderChange startedHere(folder_.Path());
+        standIn = GetCustomFilesDirectory();
+    }
+    EXPECT_FALSE(std::filesystem::exists(folder_.File("Parts")));
+    EXPECT_EQ(standIn.front(), '/');
+    ASSERT_EQ(boxes_.Calls().size(), 3u);
+    EXPECT_EQ(boxes_.Calls()[2].text,
+              "Failed to create the directory: Parts\n\nSet the \"Custom Components Directory\" in the Options dialog box.");
     EXPECT_EQ(GetLibraryComponentsDirectory(), GetProgramDirectory() + "PCBComponents_Library/");
 }
 

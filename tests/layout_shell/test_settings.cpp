@@ -2,6 +2,7 @@
 // rule, the notes' "don't show again" flags and the handling of values that cannot be used.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <map>
 #include <set>
@@ -105,8 +106,37 @@ TEST_F(SettingsTest, FirstRunGivesEveryDefault) {
 }
 
 TEST_F(SettingsTest, DefaultCustomFolderIsTracemillInTheDocumentsFolder) {
-    platform::SetUserDocumentsFolderForTests("/home/ann/Documents/");
-    EXPECT_EQ(GetDefaultCustomFilesDirectory(), "/home/ann/Documents/Tracemill/");
+    // A documents or home folder that is not named from the root would put the folder wherever the
+    // program was started from: it counts as none.
+    const struct {
+        const char* name;
+        const char* documents;
+        const char* home;  // nullptr: no HOME at all
+        const char* expected;
+    } rows[] = {
+        {"documents folder", "/home/ann/Documents/", "/home/ann", "/home/ann/Documents/Tracemill/"},
+        {"relative documents folder", "Documents", "/home/ann", "/home/ann/Tracemill/"},
+        {"relative home too", "Documents", "ann", "/Tracemill/"},
+        {"no home", "Documents", nullptr, "/Tracemill/"},
+    };
+    const char* home = std::getenv("HOME");
+    const std::string oldHome = home != nullptr ? home : "";
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        platform::SetUserDocumentsFolderForTests(row.documents);
+        if (row.home != nullptr) {
+            setenv("HOME", row.home, 1);
+        } else {
+            unsetenv("HOME");
+        }
+        const std::string folder = GetDefaultCustomFilesDirectory();
+        if (home != nullptr) {
+            setenv("HOME", oldHome.c_str(), 1);
+        } else {
+            unsetenv("HOME");
+        }
+        EXPECT_EQ(folder, row.expected);
+    }
 }
 
 TEST_F(SettingsTest, EverythingWrittenIsReadBackInTheNextRun) {

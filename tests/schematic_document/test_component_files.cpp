@@ -31,6 +31,7 @@
 #include "tests/support/file_bytes.h"
 #include "tests/support/peak_memory.h"
 #include "tests/support/temp_folder.h"
+#include "tests/support/working_folder.h"
 
 namespace wiremill {
 using namespace sheet_builder;
@@ -298,6 +299,22 @@ TEST_F(ComponentFiles, NameListsMatchTheExtensionInAnyCaseAndSortByCharacterCode
     EXPECT_EQ(GetComponentFilePath("Zener", ComponentSource::CustomSymbols), folder + "/Zener.s");
     EXPECT_EQ(GetComponentFilePath("Zener", ComponentSource::None), "");
     EXPECT_EQ(GetComponentFilePath("", ComponentSource::CustomSymbols), "");
+
+    // A program that knows no custom files folder has no custom folders: nothing is made, and no file
+    // is named, in the folder it was started from.
+    ProgramRoles roles = Roles();
+    roles.GetCustomFilesDirectory = [] { return std::string(); };
+    SetProgramRoles(roles);
+    const TempFolder started;
+    {
+        const WorkingFolderChange startedHere(started.Path());
+        EXPECT_EQ(GetCustomComponentsDirectory(), "");
+        EXPECT_EQ(GetCustomSymbolsDirectory(), "");
+        EXPECT_EQ(GetComponentFilePath("Zener", ComponentSource::CustomSymbols), "");
+        ReadCustomSymbolNames();
+    }
+    EXPECT_TRUE(ComponentNames(ComponentSource::CustomSymbols).empty());
+    EXPECT_TRUE(std::filesystem::is_empty(started.Path()));
 }
 
 TEST_F(ComponentFiles, FavouritesFileLines) {

@@ -47,7 +47,6 @@ class WiremillListsAndOrigin : public WiremillWindowTest {
    protected:
     void TearDown() override {
         Board().UserOrigin = {0, 0};
-        UserOrigin() = {0, 0};  // the schematic's own origin: later tools' tests snap from 0, 0
         WiremillWindowTest::TearDown();
     }
 };

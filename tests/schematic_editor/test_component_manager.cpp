@@ -312,13 +312,16 @@ TEST_F(ComponentManagerTest, PreviewsOfSmallEmptyDamagedAndFlatFiles) {
 }
 
 TEST_F(ComponentManagerTest, FindIgnoresBlanksAndCaseAndFindNextRunsOut) {
-    // Library symbols beside the program, named so that no real library file is touched.
+    // Library symbols beside the program, named so that no real library file is touched; a library
+    // folder made for them goes with them.
     const std::string library = GetLibrarySymbolsDirectory();
+    const bool hadLibrary = std::filesystem::exists(library);
     std::filesystem::create_directories(library);
     const std::vector<std::string> names{"zzMgrTest ABC-1", "zzMgrTest other", "zzMgrTest xAbC"};
     for (const std::string& name : names) WriteFile(library + name + ".s", "");
     ReadNameLists();
     for (const std::string& name : names) std::filesystem::remove(library + name + ".s");
+    if (!hadLibrary) std::filesystem::remove(library);
 
     ComponentManagerFrm m(frame_.get());
     m.show();

@@ -56,6 +56,9 @@ class WiremillOptionsTest : public WiremillWindowTest {
 
 TEST_F(WiremillOptionsTest, SpacingAndFolderChecks) {
     const std::string missing = folder_.File("no such folder");
+    const char* const kFolderMessage =
+        "The path set in the \"Directory where custom components are saved\" does not exist or is invalid.\r\n\r\n"
+        "Select a path to the directory where you want custom components to be saved.";
     const struct {
         const char* name;
         int units;
@@ -75,10 +78,9 @@ TEST_F(WiremillOptionsTest, SpacingAndFolderChecks) {
         {"negative", 0, "-.1", ".05", "", "The value set in the \"Grid spacing\" field is not valid.", 0, 0},
         {"two separators", 0, "1.2.3", ".05", "", "The value set in the \"Grid spacing\" field is not valid.", 0, 0},
         {"letters in the snap", 0, ".1", "5x", "", "The value set in the \"Snap spacing\" field is not valid.", 0, 0},
-        {"a missing folder", 0, ".1", ".05", missing,
-         "The path set in the \"Directory where custom components are saved\" does not exist or is invalid.\r\n\r\n"
-         "Select a path to the directory where you want custom components to be saved.",
-         2, 0},
+        {"a missing folder", 0, ".1", ".05", missing, kFolderMessage, 2, 0},
+        // The folder the program was started from exists, but names another folder at every start.
+        {"a relative folder", 0, ".1", ".05", ".", kFolderMessage, 2, 0},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);

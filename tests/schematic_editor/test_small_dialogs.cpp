@@ -118,6 +118,8 @@ TEST_F(SmallDialogsTest, WelcomeWritesDontShowAgainOnlyWhenTicked) {
     dialog.findChild<QCheckBox*>("DontShowAgainCB")->setChecked(true);
     QTest::mouseClick(dialog.findChild<QPushButton*>("OKBtn"), Qt::LeftButton);
     EXPECT_EQ(platform::GetSetting("Wiremill", "Startup", "DontShowAgainWelcomeDlg", ""), "True");
+    // The window writes its settings when it closes, after this folder is gone.
+    platform::SetSettingsFolder(settings_.Path());
 }
 
 std::vector<std::string> g_helpShown;

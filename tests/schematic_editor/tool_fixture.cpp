@@ -33,6 +33,7 @@ FakeToolBar& TestToolBar() {
 
 void ResetSheetTables() {
     InitLayoutTable();
+    UserOrigin() = {0, 0};
     InitGroups();
     InitBoardEdges();
     InitPads();

@@ -46,7 +46,7 @@ class WiremillToolTest : public ::testing::Test {
 // writer's code. The items stay on the sheet.
 int16_t WriteTestComponentFile(const std::string& path, const std::string& name, const std::string& partID,
                                int32_t pins);
-// Empties every record array, the table, the selection and the undo list.
+// Empties every record array, the table, the selection and the undo list; the user origin back at 0, 0.
 void ResetSheetTables();
 // A hash of the window's pixels.
 size_t WindowPixels();

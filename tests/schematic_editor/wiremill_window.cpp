@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "drawing_window/editor_state.h"
+#include "drawing_window/status_bar.h"
 #include "layout_document/editor_settings.h"
 #include "layout_document/program_roles.h"
 #include "shell_common/program_start.h"
@@ -55,8 +56,12 @@ void WiremillWindowTest::TearDown() {
     platform::SetProgramName("Tracemill");
     ResetEditorState();
     ResetEditorSettings();
+    // The start-up adds the snap entries to the list a test may have grown.
+    ResetStatusBar();
     wiremill::SchematicSettings() = wiremill::SchematicEditorSettings{};
     wiremill::DefaultPageSize() = 1;
+    // Dialogs and opened files move the schematic's origin; the tools' tests snap from 0, 0.
+    wiremill::UserOrigin() = {0, 0};
     // The start-up read the name lists and favourites.
     wiremill::InitComponentLists();
     InstallTestProgramRoles();
