@@ -77,6 +77,7 @@ int16_t FTPDownloadFile(const std::string& caption, const std::string& remoteNam
                         const std::string& localPath, int32_t timeout, int64_t maxBytes);
 int16_t FTPLogOff(const std::string& caption, int32_t timeout);
 void HideTransferWindow(bool hide);
+// 215's text says the server took the order only when the last upload was answered (UploadTaken).
 std::string GetFTPErrorText(int32_t code);
 // The transfer window's Cancel: the next wait step returns 200.
 void RequestTransferCancel();
