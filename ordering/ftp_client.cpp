@@ -51,6 +51,8 @@ bool g_clearAfterAuth = false;
 // gives no size.
 constexpr int64_t kSizeNotGiven = -1;
 int64_t g_storedSize = kSizeNotGiven;
+// The server answered the current upload with a refusal (a reply of 400 or more).
+bool g_uploadRefused = false;
 std::FILE* g_download = nullptr;
 int64_t g_downloadLimit = 0;
 
@@ -225,6 +227,7 @@ bool ActOnReply(const FtpReplyLine& reply) {
         Fail(FtpCode::TransfersNotProtected);
         return false;
     }
+    if (code >= 400) g_uploadRefused = true;
     switch (code) {
         case 125:
         case 150:
@@ -604,6 +607,9 @@ std::string GetFTPErrorText(int32_t code) {
         case FtpCode::UploadIncomplete:
             return "The order did not arrive whole at the remote server, so it was not placed.";
         case FtpCode::UploadUnconfirmed:
+            if (g.UploadTaken == 0)
+                return "The whole order was sent to the remote server, but its answer did not come, so the order "
+                       "may have been placed.";
             return "The remote server took the order, but it could not be checked there afterwards, so it may "
                    "have been placed.";
         case FtpCode::TrustFileUnusable:
@@ -659,14 +665,19 @@ int16_t FTPUploadFile(const std::string& caption, const std::string& localPath, 
     YieldOnce();
     std::FILE* file = std::fopen(localPath.c_str(), "rb");
     if (file == nullptr) return EndConnection(FileError::CannotOpen);
+    // Before the last byte has gone, the data connection is dropped, never closed in order: a server
+    // must not take what went so far (or everything, queued before a Cancel) as the whole order.
     const auto fail = [&](int16_t code) {
         std::fclose(file);
+        platform::AbortAsyncSocket(g_data);
         return EndConnection(code);
     };
     if (int16_t code = FTPSetTransferType(timeout)) return fail(code);
     if (int16_t code = FTPEnterPassiveMode(timeout)) return fail(code);
 
     g.UploadReady = 0;
+    g.UploadTaken = 0;
+    g_uploadRefused = false;
     g.ChunksSent = 0;
     g.ByteCount = 0;
     g.CommandDone = 0;
@@ -691,12 +702,22 @@ int16_t FTPUploadFile(const std::string& caption, const std::string& localPath, 
         g.ByteCount += static_cast<int64_t>(n);
         ShowUploadProgress(g.ByteCount);
     }
-    const bool readFailed = std::ferror(file) != 0;
+    if (std::ferror(file) != 0) return fail(FileError::CannotOpen);
+    // A fault of the data connection (or a refusal) that came with the last chunk's completion: the
+    // order did not go whole. A Cancel pressed by then stays a cancellation.
+    if (g.ErrorCode != 0) return fail(static_cast<int16_t>(g.ErrorCode));
+    if (g.CancelRequested != 0) return fail(FtpCode::Cancelled);
     std::fclose(file);
-    if (readFailed) return EndConnection(FileError::CannotOpen);
     platform::CloseAsyncSocket(g_data);
     Touch();
-    if (int16_t code = WaitUntil([] { return g.CommandDone != 0; }, timeout)) return EndConnection(code);
+    // Every byte has gone and the end of the file is told: the server may hold the whole order now. Only
+    // its refusal fails the upload; when no answer comes (a cut or closed connection, a silence, Cancel)
+    // it cannot be called failed or cancelled: 215.
+    if (int16_t code = WaitUntil([] { return g.CommandDone != 0; }, timeout)) {
+        EndConnection(code);
+        return g_uploadRefused ? code : FtpCode::UploadUnconfirmed;
+    }
+    g.UploadTaken = -1;
     if (int16_t code = CheckStoredSize(remoteName, g.ByteCount, timeout)) return code;
     Done();
     return 0;

@@ -36,8 +36,10 @@ constexpr int16_t TrustFileUnusable = 213;
 // The server took the upload (226) but holds a different size under its name: the file was cut on the
 // way, so the order was not placed (and the server was asked to delete what it kept).
 constexpr int16_t UploadIncomplete = 214;
-// The server took the upload (226), but the check that followed got no reply: the connection was cut
+// Every byte of the upload was sent and its data connection closed, but no answer came after it: the
+// server's reply to the upload itself (226), or to the check that followed it. The connection was cut
 // or fell silent, or the user pressed Cancel. The order may well have been placed; nothing was deleted.
+// UploadTaken tells which of the two answers did not come.
 constexpr int16_t UploadUnconfirmed = 215;
 }  // namespace FtpCode
 
@@ -54,6 +56,7 @@ struct FTPSessionState {
     int16_t DataConnected = 0;
     int16_t TransferType = 3;  // 3 none yet, 1 image
     int16_t UploadReady = 0;
+    int16_t UploadTaken = 0;  // the server answered the last upload's end with 226 or 250
     int32_t ChunksSent = 0;
     int64_t ByteCount = 0;
     double LastActivity = 0;  // monotonic seconds
@@ -74,6 +77,7 @@ int16_t FTPDownloadFile(const std::string& caption, const std::string& remoteNam
                         const std::string& localPath, int32_t timeout, int64_t maxBytes);
 int16_t FTPLogOff(const std::string& caption, int32_t timeout);
 void HideTransferWindow(bool hide);
+// 215's text says the server took the order only when the last upload was answered (UploadTaken).
 std::string GetFTPErrorText(int32_t code);
 // The transfer window's Cancel: the next wait step returns 200.
 void RequestTransferCancel();

@@ -217,7 +217,7 @@ int16_t SubmitOrderToServer(const std::string& orderFilePath, const std::string&
     RemovePlotFile(orderFilePath);
     if (code == FtpCode::Cancelled) return code;
     if (code == FtpCode::UploadUnconfirmed) {
-        ShowOrderUnconfirmed(orderID);
+        ShowOrderUnconfirmed(orderID, FtpSession().UploadTaken != 0);
         return code;
     }
     if (code != 0) {
@@ -273,11 +273,14 @@ void ShowServerCommunicationFailure(int16_t code) {
         platform::Buttons::Ok, platform::Icon::Warning);
 }
 
-void ShowOrderUnconfirmed(const std::string& orderID) {
+void ShowOrderUnconfirmed(const std::string& orderID, bool serverTookIt) {
     platform::DoEvents();
-    Box("Your order may have reached Tracemill.\n\nThe whole order was sent and the Tracemill server took it, "
-        "but the order could not be checked on the server afterwards.\n\nThis order has the identification "
-        "number:\n         " +
+    const std::string known = serverTookIt ? "The whole order was sent and the Tracemill server took it, but the "
+                                             "order could not be checked on the server afterwards."
+                                           : "The whole order was sent to the Tracemill server, but the server's "
+                                             "answer did not come.";
+    Box("Your order may have reached Tracemill.\n\n" + known +
+            "\n\nThis order has the identification number:\n         " +
             FormatOrderID(orderID) +
             "\nPlease write this number down.\n\nDo not order these boards again yet: first wait for the email "
             "from Tracemill that confirms this order, or write to " +

@@ -29,8 +29,8 @@ std::string UnescapeServerMessage(const std::string& text);
 void ShowServerConnectFailure(int16_t code, const std::string& hint);
 void ShowServerCommunicationFailure(int16_t code);
 // After 215: the order may have been placed; the box names it and says to wait for the maker's word
-// before ordering again.
-void ShowOrderUnconfirmed(const std::string& orderID);
+// before ordering again. It says the server took the order only when it answered the upload (226).
+void ShowOrderUnconfirmed(const std::string& orderID, bool serverTookIt);
 std::string UploadHint();
 std::string PricingHint();
 void ShowPlatingHelp();

@@ -179,19 +179,23 @@ TEST_F(OrderCommandsTest, InternetOrderIsUploadedWithEverythingTyped) {
 
 // After the server has taken the upload (226) the order is checked there by its size. A check that
 // gets no reply cannot take the order back: the person learns the order may have reached the maker,
-// under its ID, and is not told to try again; a SIZE the server refuses leaves the order placed.
-// Either way the server holds the whole order, nothing asks it to delete it, and the order file with
-// the card is gone.
+// under its ID, and is not told to try again; a SIZE the server refuses leaves the order placed. When
+// the 226 itself never comes, the box says only that the whole order was sent and no answer came,
+// and nothing is checked. Either way the server holds the whole order, nothing asks it to delete it,
+// and the order file with the card is gone.
 TEST_F(OrderCommandsTest, InternetOrderWhoseCheckOnTheServerGetsNoSize) {
+    enum class Box { Submitted, MayHaveReached, NoAnswer };
     struct Case {
         const char* name;
         std::vector<std::string> options;
-        bool confirmed;  // the usual "submitted" box, else the "may have reached" one
+        Box box;  // the usual "submitted" box, or the "may have reached" one after the 226 or without it
     };
     const Case cases[] = {
-        {"control connection cut at SIZE", {"--close-at", "SIZE"}, false},
-        {"SIZE refused", {"--reply", "SIZE=550 Could not get file size."}, true},
+        {"control connection cut at SIZE", {"--close-at", "SIZE"}, Box::MayHaveReached},
+        {"SIZE refused", {"--reply", "SIZE=550 Could not get file size."}, Box::Submitted},
+        {"the 226 never arrives", {"--after-stor", "silent"}, Box::NoAnswer},
     };
+    Store("OrderServerTransferTimeout", "3");  // the silence ends in the time-out
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         fs::remove_all(root_.File("INCOMING"));
@@ -205,20 +209,20 @@ TEST_F(OrderCommandsTest, InternetOrderWhoseCheckOnTheServerGetsNoSize) {
         ASSERT_EQ(boxes_.Calls().size(), 2u) << boxes_.Calls().back().text;
         EXPECT_EQ(boxes_.Calls()[0].text, "Welcome to the order desk");
         const platform::MessageBoxCall& last = boxes_.Calls()[1];
-        if (c.confirmed) {
+        if (c.box == Box::Submitted) {
             EXPECT_EQ(last.text, OrderSubmittedMessage(id));
         } else {
-            EXPECT_EQ(last.text, OrderUnconfirmedBox(FormatOrderID(id)));
+            EXPECT_EQ(last.text, OrderUnconfirmedBox(FormatOrderID(id), c.box == Box::MayHaveReached));
             EXPECT_EQ(last.icon, platform::Icon::Warning);
         }
         EXPECT_EQ(last.text.find("Try again later"), std::string::npos);
 
         const std::string log = server_->Log();
         const std::string name = "INCOMING/" + id + ".PLT";
-        EXPECT_NE(log.find("<- SIZE " + name), std::string::npos) << log;
+        EXPECT_EQ(log.find("<- SIZE " + name) != std::string::npos, c.box != Box::NoAnswer) << log;
         EXPECT_EQ(log.find("<- DELE"), std::string::npos) << log;
         std::error_code ec;
-        EXPECT_NE(log.find("COUNTED " + name + " " + std::to_string(fs::file_size(root_.File(name), ec))),
+        EXPECT_NE(log.find("STORED " + name + " " + std::to_string(fs::file_size(root_.File(name), ec))),
                   std::string::npos)
             << log;
         ExpectUploadedOrder(id, entries);

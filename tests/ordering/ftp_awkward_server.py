@@ -15,10 +15,12 @@
 # (--hostile stor-short), and a data connection closed before its handshake followed by a chosen reply
 # or none (--hostile close-data with --after-close), and the control connection cut bare at a chosen
 # command (--close-at). SIZE and DELE work on the served folder; a 213 may carry words after the size
-# (--size-words).
+# (--size-words). After an upload has arrived whole it can leave its 226 out: say nothing more, close the
+# control connection in order or cut it bare, or refuse with a chosen reply (--after-stor), or hold the
+# 226 back for a while (--hold-226).
 # Listens on 127.0.0.1 at a port the system picks and prints it on the first line of standard
-# output; logs "<- COMMAND" for every command and "COUNTED name size" for every upload it accepted
-# (after its 226) to standard error, and "CLEAR <bytes>" for whatever reaches the control connection
+# output; logs "<- COMMAND" for every command, "STORED name size" for every upload it kept (before any
+# reply to it) and "COUNTED name size" for every upload it accepted (after its 226) to standard error, and "CLEAR <bytes>" for whatever reaches the control connection
 # before its TLS (so a test sees every byte sent in the clear).
 import argparse
 import os
@@ -119,7 +121,7 @@ class Session:
         line, self.pending = self.pending.split(b"\r\n", 1)
         return line.decode("latin-1")
 
-    def accept_data(self, raw_only=False):
+    def accept_data(self, raw_only=False, ragged_ok=True):
         listener, self.passive = self.passive, None
         if listener is None:
             return None
@@ -132,7 +134,9 @@ class Session:
             listener.close()
         data.settimeout(10)
         if self.protect and not raw_only:
-            data = self.data_context.wrap_socket(data, server_side=True)
+            # An upload ends only with the client's close_notify (as vsftpd wants it): a bare end of the
+            # stream is a transfer given up.
+            data = self.data_context.wrap_socket(data, server_side=True, suppress_ragged_eofs=ragged_ok)
             if self.args.reuse_required and not data.session_reused:
                 log("DATA NOT REUSED")
                 data.close()
@@ -255,10 +259,15 @@ class Session:
         return True
 
     def stor(self, name):
+        """False once the session is over."""
         self.send("150 Go ahead.\r\n")
-        data = self.accept_data()
+        try:
+            data = self.accept_data(ragged_ok=False)
+        except (OSError, ssl.SSLError) as error:
+            log("STOR FAILED " + name + " " + str(error))
+            return True
         if data is None:
-            return
+            return True
         received = b""
         try:
             while True:
@@ -270,16 +279,37 @@ class Session:
             data.close()
             log("STOR FAILED " + name + " " + str(error))
             self.send("426 Connection closed; transfer aborted.\r\n")
-            return
+            return True
         data.close()
+        after = self.args.after_stor
+        if after not in ("", "silent", "close", "cut"):
+            self.send(after + "\r\n")  # a refusal: nothing is kept
+            return True
         if self.args.hostile == "stor-short":
             # What a server keeps of an upload whose end a relay dropped: the start, reported as done.
             log("HOSTILE stor-short " + name + " " + str(len(received)))
             received = received[: len(received) // 2]
         with open(self.local(name), "wb") as f:
             f.write(received)
+        log("STORED " + name + " " + str(len(received)))
+        if after == "silent":
+            return True
+        if after == "close":
+            try:
+                if isinstance(self.control, ssl.SSLSocket):
+                    self.control = self.control.unwrap()
+            except (OSError, ssl.SSLError, ValueError):
+                pass
+            self.control.close()
+            return False
+        if after == "cut":
+            self.control.shutdown(socket.SHUT_RDWR)
+            self.control.close()
+            return False
+        time.sleep(self.args.hold_226)
         self.send("226 Stored.\r\n")
         log("COUNTED " + name + " " + str(len(received)))
+        return True
 
     def passive_mode(self):
         listener = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
@@ -366,7 +396,8 @@ class Session:
                 if not self.retr(argument):
                     return
             elif word == "STOR":
-                self.stor(argument)
+                if not self.stor(argument):
+                    return
             elif word == "SIZE":
                 self.size(argument)
             elif word == "DELE":
@@ -389,6 +420,10 @@ def main():
     parser.add_argument("--silent", default="", help="a command never answered, or GREETING")
     parser.add_argument("--close-at", default="", help="a command at which the control connection is cut, unanswered")
     parser.add_argument("--size-words", default="", help="text after the size in a 213 reply to SIZE")
+    parser.add_argument("--after-stor", default="",
+                        help="after an upload arrived whole, in place of the 226: silent (nothing more), close (the "
+                        "control connection closed in order), cut (cut bare), or a reply line (nothing kept)")
+    parser.add_argument("--hold-226", type=float, default=0.0, help="seconds the 226 to an upload is held back")
     parser.add_argument("--reply", action="append", default=[], help="WORD=reply sent in place of the usual one")
     parser.add_argument("--oversize", action="store_true", help="every download streams without end")
     parser.add_argument("--tickets", action="store_true", help="send TLS 1.3 session tickets (none by default)")
@@ -414,6 +449,8 @@ def main():
     def make_context(cert):
         context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
         context.load_cert_chain(cert)
+        # A stream that ends without close_notify is seen as such, as real servers see it.
+        context.options &= ~getattr(ssl, "OP_IGNORE_UNEXPECTED_EOF", 0)
         if args.max_tls == "1.2":
             context.maximum_version = ssl.TLSVersion.TLSv1_2
         if args.stateful_tickets:

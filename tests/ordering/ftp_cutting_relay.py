@@ -1,28 +1,46 @@
 # An on-path relay without any key, in front of a real file-transfer server, for the ordering tests:
 # it passes the control connection and the data connections through untouched, except for what its
-# mode (the fourth argument) does the way a hostile network can:
-# - cut-upload (the default): on a data connection over which the client sent more than a few kilobytes
-#   of TLS records (an upload), it holds back the last two records, and when the client ends its side
-#   it drops them (the last piece of the file and the client's close_notify) and ends the server's side
-#   with a bare FIN. Logs "CUT n" for every upload cut, with the bytes dropped.
+# mode does the way a hostile network can:
+# - cut-upload: on a data connection over which the client sent more than a few kilobytes of TLS
+#   records (an upload), it holds back the last two records, and when the client ends its side it drops
+#   them (the last piece of the file and the client's close_notify) and ends the server's side with a
+#   bare FIN. Logs "CUT n" for every upload cut, with the bytes dropped.
 # - drop-check: the upload passes whole; what the client sends next on the control connection (the
 #   check after the server's 226) is dropped, and the control connection is cut both ways.
 # - hold-check: the same, but the control connection stays open and everything the client sends on it
 #   from then on is dropped: the server never hears of the check.
-# The last two log "UPLOAD n" when an upload of n bytes has passed and "DROPPED n" for what they drop.
-# The server listens at SERVER_ADDRESS; the relay listens on 127.0.0.1 at a port the system picks for
-# the control connection, which it prints on the first line of standard output, and at the ten passive
-# ports from PASSIVE_FIRST on (the client connects its data connections to the control connection's
-# address, at the port the server named). Logs to standard error.
+# - drop-answer: the upload passes whole; what the server sends next on the control connection (its
+#   answer to the upload, the 226) is dropped, and the control connection is cut both ways.
+# - hold-answer: the same, but the control connection stays open and everything the server sends on it
+#   from then on is dropped: the client never hears the 226.
+# The last four log "UPLOAD" once an upload has begun to pass and "DROPPED n" for what they drop. An
+# upload counts as passing once more than UPLOAD_BYTES of it have gone on, before the rest goes on:
+# nothing is sent on the control connection during an upload, so the mark is always in place before
+# the server's 226 and whatever the client sends after it.
+#
+# Arguments: the address the server listens at, and the first mode. The relay chooses its ports itself
+# and holds them for as long as it runs, so that no other program can take one between a check and its
+# use: the control connection's at a port the system picks, and eleven consecutive ports P to P+10
+# outside the system's range for outgoing connections (which no connection or port-0 listener takes),
+# on 127.0.0.1. P to P+9 are the passive ports it relays (the client connects its data connections to
+# the control connection's address, at the port the server named); P+10 it only holds, for the
+# server's control port. The server listens at its own address on the same port numbers. The first
+# line of standard output is "<control port> <P>", or "ERROR <why>" at once when the ports cannot be
+# had (and the relay ends). A mode name on a line of standard input switches to that mode for the
+# connections that follow and forgets the upload seen; the relay answers "MODE <name>" on standard
+# output and logs the same line. Logs to standard error.
+import os
 import socket
 import sys
 import threading
 
 # Client records beyond this many bytes mark an upload (a download's client sends a few hundred).
 UPLOAD_BYTES = 8192
+MODES = ("cut-upload", "drop-check", "hold-check", "drop-answer", "hold-answer")
+PASSIVE_PORTS = 10
 
-MODE = sys.argv[4] if len(sys.argv) > 4 else "cut-upload"
-# An upload has passed whole (drop-check and hold-check).
+mode = sys.argv[2] if len(sys.argv) > 2 else "cut-upload"
+# An upload has begun to pass whole (all modes but cut-upload).
 upload_passed = threading.Event()
 
 
@@ -49,17 +67,13 @@ def end_side(target):
         pass
 
 
-def pass_through(source, target, before_end=None):
-    """Forwards until the source ends its side; then before_end(bytes forwarded), then the target's end."""
-    sent = 0
+def pass_through(source, target):
+    """Forwards until the source ends its side, then ends the target's."""
     try:
         for data in received(source):
             target.sendall(data)
-            sent += len(data)
     except OSError:
         pass
-    if before_end is not None:
-        before_end(sent)
     end_side(target)
 
 
@@ -91,25 +105,31 @@ def cut_upload(source, target):
     end_side(target)
 
 
-def note_upload(sent):
-    # Before the server hears the end of the upload, so before its 226 and the client's check.
-    if sent > UPLOAD_BYTES:
-        log("UPLOAD %d" % sent)
-        upload_passed.set()
-
-
 def pass_upload(source, target):
-    pass_through(source, target, note_upload)
+    """Forwards a data connection whole, marking an upload before its bytes past UPLOAD_BYTES go on."""
+    sent = 0
+    try:
+        for data in received(source):
+            if sent + len(data) > UPLOAD_BYTES and not upload_passed.is_set():
+                log("UPLOAD")
+                upload_passed.set()
+            target.sendall(data)
+            sent += len(data)
+    except OSError:
+        pass
+    end_side(target)
 
 
-def drop_check(source, target):
+def drop_after_upload(source, target, hold):
+    """Forwards until an upload has passed; then drops what comes, and cuts the control connection both
+    ways at once (hold False) or keeps it open in silence until the source ends (hold True)."""
     try:
         for data in received(source):
             if not upload_passed.is_set():
                 target.sendall(data)
                 continue
             log("DROPPED %d" % len(data))
-            if MODE == "drop-check":
+            if not hold:
                 break
     except OSError:
         pass
@@ -118,6 +138,19 @@ def drop_check(source, target):
             s.shutdown(socket.SHUT_RDWR)
         except OSError:
             pass
+
+
+def forwarders(data):
+    """The client-to-server and the server-to-client forwarders of a new connection in the current mode."""
+    if mode == "cut-upload":
+        return (cut_upload if data else pass_through), pass_through
+    if data:
+        return pass_upload, pass_through
+    hold = mode.startswith("hold-")
+    dropping = lambda source, target: drop_after_upload(source, target, hold)
+    if mode.endswith("-check"):
+        return dropping, pass_through
+    return pass_through, dropping
 
 
 def serve(listener, upstream, data):
@@ -134,31 +167,86 @@ def serve(listener, upstream, data):
         server.settimeout(None)
         for s in (client, server):
             s.setsockopt(socket.IPPROTO_TCP, socket.TCP_NODELAY, 1)
-        if MODE == "cut-upload":
-            forward = cut_upload if data else pass_through
-        else:
-            forward = pass_upload if data else drop_check
-        threading.Thread(target=forward, args=(client, server), daemon=True).start()
-        threading.Thread(target=pass_through, args=(server, client), daemon=True).start()
+        to_server, to_client = forwarders(data)
+        threading.Thread(target=to_server, args=(client, server), daemon=True).start()
+        threading.Thread(target=to_client, args=(server, client), daemon=True).start()
 
 
-def listen(port):
+def listen(port, reuse=True):
     listener = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
-    listener.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+    if reuse:
+        listener.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
     listener.bind(("127.0.0.1", port))
     listener.listen(8)
     return listener
 
 
+def outgoing_range():
+    try:
+        with open("/proc/sys/net/ipv4/ip_local_port_range") as f:
+            low, high = (int(word) for word in f.read().split())
+        return low, high
+    except (OSError, ValueError):
+        return 32768, 60999
+
+
+def hold_ports():
+    """Eleven consecutive ports outside the range for outgoing connections, bound (the first ten
+    listening); the first port and the sockets, or None when no such run of ports is free."""
+    low, high = outgoing_range()
+    count = PASSIVE_PORTS + 1
+    bases = [b for b in range(10000, 65536 - count, count) if b + count <= low or b > high]
+    if not bases:
+        return None
+    start = os.getpid() % len(bases)
+    for i in range(len(bases)):
+        base = bases[(start + i) % len(bases)]
+        sockets = []
+        try:
+            for p in range(base, base + PASSIVE_PORTS):
+                sockets.append(listen(p))
+            # The server's control port: held without listening.
+            held = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
+            sockets.append(held)
+            held.bind(("127.0.0.1", base + PASSIVE_PORTS))
+            return base, sockets
+        except OSError:
+            for s in sockets:
+                s.close()
+    return None
+
+
+def follow_mode_changes():
+    global mode
+    for line in sys.stdin:
+        name = line.strip()
+        if name in MODES:
+            mode = name
+            upload_passed.clear()
+            log("MODE " + name)  # what the log holds after this line is the new mode's
+        print("MODE " + name if name in MODES else "ERROR unknown mode " + name, flush=True)
+
+
 def main():
-    address, port, first = sys.argv[1], int(sys.argv[2]), int(sys.argv[3])
-    control = listen(0)
-    threads = [threading.Thread(target=serve, args=(control, (address, port), False), daemon=True)]
-    for p in range(first, first + 10):
-        threads.append(threading.Thread(target=serve, args=(listen(p), (address, p), True), daemon=True))
+    address = sys.argv[1]
+    try:
+        control = listen(0)
+    except OSError as error:
+        print("ERROR cannot listen for the control connection: " + str(error), flush=True)
+        return
+    ports = hold_ports()
+    if ports is None:
+        print("ERROR no %d consecutive ports free outside the range for outgoing connections %d-%d"
+              % ((PASSIVE_PORTS + 1,) + outgoing_range()), flush=True)
+        return
+    first, sockets = ports
+    threads = [threading.Thread(target=serve, args=(control, (address, first + PASSIVE_PORTS), False), daemon=True)]
+    for i in range(PASSIVE_PORTS):
+        threads.append(threading.Thread(target=serve, args=(sockets[i], (address, first + i), True), daemon=True))
     for t in threads:
         t.start()
-    print(control.getsockname()[1], flush=True)
+    print("%d %d" % (control.getsockname()[1], first), flush=True)
+    threading.Thread(target=follow_mode_changes, daemon=True).start()
     # A test's relay: it ends with its test, or after five minutes.
     threads[0].join(300)
 

@@ -19,11 +19,14 @@ void PressTransferCancel() {
             if (auto* button = w->findChild<QPushButton*>("CancelBtn")) QTest::mouseClick(button, Qt::LeftButton);
 }
 
-CancelAtStatus::CancelAtStatus(std::string status) : status_(std::move(status)) {
+CancelWhen::CancelWhen(std::function<bool()> condition) : condition_(std::move(condition)) {
     QObject::connect(&timer_, &QTimer::timeout, [this] {
-        if (IsTransferWindowLoaded() && TransferStatusText() == status_) PressTransferCancel();
+        if (IsTransferWindowLoaded() && condition_()) PressTransferCancel();
     });
 }
+
+CancelAtStatus::CancelAtStatus(std::string status)
+    : CancelWhen([status = std::move(status)] { return TransferStatusText() == status; }) {}
 
 std::string ReadAll(const std::string& path) {
     std::ifstream in(path, std::ios::binary);

@@ -24,16 +24,23 @@ std::string Pattern(size_t n);
 // Presses the transfer window's Cancel button as the user does (nothing while no window is open).
 void PressTransferCancel();
 
-// While started, presses Cancel once the transfer window's status reads the given text.
-class CancelAtStatus {
+// While started, presses Cancel once the condition holds, asked every 10 ms while events run (or, with
+// 0, at every pass of the event loop: between two chunks of an upload).
+class CancelWhen {
    public:
-    explicit CancelAtStatus(std::string status);
-    void Start() { timer_.start(10); }
+    explicit CancelWhen(std::function<bool()> condition);
+    void Start(int intervalMs = 10) { timer_.start(intervalMs); }
     void Stop() { timer_.stop(); }
 
    private:
-    std::string status_;
+    std::function<bool()> condition_;
     QTimer timer_;
+};
+
+// ... once the transfer window's status reads the given text.
+class CancelAtStatus : public CancelWhen {
+   public:
+    explicit CancelAtStatus(std::string status);
 };
 
 // A certificate and key in one PEM file for the given subjectAltName ("DNS:localhost,IP:127.0.0.1").

@@ -22,11 +22,15 @@
 using RateChanges = std::vector<std::pair<std::string, std::string>>;
 
 // The box of an order that may have been placed (215), for the order ID as shown (with its dashes) and
-// the default support address.
-inline std::string OrderUnconfirmedBox(const std::string& shownId) {
-    return "Your order may have reached Tracemill.\n\nThe whole order was sent and the Tracemill server took "
-           "it, but the order could not be checked on the server afterwards.\n\nThis order has the "
-           "identification number:\n         " +
+// the default support address: after the server took the upload (226) and its check got no reply, or
+// (serverTookIt false) when the answer to the upload itself did not come.
+inline std::string OrderUnconfirmedBox(const std::string& shownId, bool serverTookIt = true) {
+    return std::string("Your order may have reached Tracemill.\n\n") +
+           (serverTookIt ? "The whole order was sent and the Tracemill server took it, but the order could not be "
+                           "checked on the server afterwards."
+                         : "The whole order was sent to the Tracemill server, but the server's answer did not "
+                           "come.") +
+           "\n\nThis order has the identification number:\n         " +
            shownId +
            "\nPlease write this number down.\n\nDo not order these boards again yet: first wait for the email "
            "from Tracemill that confirms this order, or write to support@example.com with the order number.";

@@ -1,17 +1,20 @@
 #include "tests/ordering/real_ftp_servers.h"
 
+#include <arpa/inet.h>
 #include <grp.h>
+#include <netinet/in.h>
 #include <pwd.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <QElapsedTimer>
 #include <QHostAddress>
-#include <QTcpServer>
 #include <QTcpSocket>
 #include <QThread>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <utility>
 
 namespace {
 
@@ -25,10 +28,35 @@ std::string ReadText(const std::string& path) {
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-int FreePort(const std::string& address) {
-    QTcpServer probe;
-    if (!probe.listen(QHostAddress(QString::fromStdString(address)), 0)) return 0;
-    return probe.serverPort();
+// The system's range for outgoing connections and for ports picked for a listener at port 0.
+std::pair<int, int> OutgoingPortRange() {
+    std::ifstream in("/proc/sys/net/ipv4/ip_local_port_range");
+    int low = 0, high = 0;
+    if (!(in >> low >> high)) return {32768, 60999};
+    return {low, high};
+}
+
+// Binds a socket on 127.0.0.1 at a port outside that range (as the relay chooses its ports), and keeps
+// it: the socket, and the port in `port`; -1 when none is free.
+int HoldPort(int* port) {
+    const auto [low, high] = OutgoingPortRange();
+    const int span = 65535 - 10000;
+    for (int i = 0; i < span; ++i) {
+        const int p = 10000 + (static_cast<int>(getpid()) * 7 + i) % span;
+        if (p >= low && p <= high) continue;
+        const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        if (fd < 0) return -1;
+        sockaddr_in where{};
+        where.sin_family = AF_INET;
+        where.sin_port = htons(static_cast<uint16_t>(p));
+        where.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        if (::bind(fd, reinterpret_cast<const sockaddr*>(&where), sizeof where) == 0) {
+            *port = p;
+            return fd;
+        }
+        ::close(fd);
+    }
+    return -1;
 }
 
 // After chroot the server's user must read the tree and write INCOMING; the root itself must not be
@@ -90,17 +118,25 @@ RealFtpServer::RealFtpServer(RealFtpKind kind, const std::string& root, const st
         skip_ = std::string("The user \"") + kFtpUser + "\" that Debian's vsftpd package makes is missing.";
         return;
     }
-    port_ = FreePort(options.address);
+    port_ = options.port;
+    if (port_ == 0) {
+        heldPort_ = HoldPort(&port_);
+        if (heldPort_ < 0) {
+            failure_ = "No port is free outside the range for outgoing connections.";
+            return;
+        }
+    }
+    const std::string address = kRealFtpAddress;
     OpenTreeToServer(root);
     if (kind == RealFtpKind::Vsftpd) {
         if (!WriteVsftpdConfig(root, pem, options)) return;
-        Launch(binary, {QString::fromStdString(work_ + "/vsftpd.conf")}, options.address);
+        Launch(binary, {QString::fromStdString(work_ + "/vsftpd.conf")});
     } else if (kind == RealFtpKind::PureFtpd) {
         if (!WritePureFtpdUsers(binary, root)) return;
         const QString work = QString::fromStdString(work_);
         // -Y 3: TLS required on the control and the data connections; -A: every user shut into home.
         QStringList args{"-S",
-                         QString::fromStdString(options.address) + "," + QString::number(port_),
+                         QString::fromStdString(address) + "," + QString::number(port_),
                          "-l",
                          "puredb:" + work + "/users.pdb",
                          "-E",
@@ -117,20 +153,22 @@ RealFtpServer::RealFtpServer(RealFtpKind kind, const std::string& root, const st
         if (options.passiveFirst != 0)
             args << "-p"
                  << QString::number(options.passiveFirst) + ":" + QString::number(options.passiveFirst + 9);
-        Launch(binary, args, options.address);
+        Launch(binary, args);
     } else {
         if (!WriteProftpdConfig(binary, root, pem, options)) return;
-        Launch(binary, {"-n", "-c", QString::fromStdString(work_ + "/proftpd.conf")}, options.address);
+        Launch(binary, {"-n", "-c", QString::fromStdString(work_ + "/proftpd.conf")});
     }
 }
 
 RealFtpServer::~RealFtpServer() {
-    if (process_.state() == QProcess::NotRunning) return;
-    process_.terminate();
-    if (!process_.waitForFinished(5000)) {
-        process_.kill();
-        process_.waitForFinished(5000);
+    if (process_.state() != QProcess::NotRunning) {
+        process_.terminate();
+        if (!process_.waitForFinished(5000)) {
+            process_.kill();
+            process_.waitForFinished(5000);
+        }
     }
+    if (heldPort_ >= 0) ::close(heldPort_);
 }
 
 bool RealFtpServer::WriteVsftpdConfig(const std::string& root, const std::string& pem,
@@ -141,7 +179,7 @@ bool RealFtpServer::WriteVsftpdConfig(const std::string& root, const std::string
     fs::permissions(empty, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
                                fs::perms::others_read | fs::perms::others_exec);
     std::ofstream conf(work_ + "/vsftpd.conf");
-    conf << "listen=YES\nlisten_ipv6=NO\nlisten_address=" << options.address << "\nlisten_port=" << port_
+    conf << "listen=YES\nlisten_ipv6=NO\nlisten_address=" << kRealFtpAddress << "\nlisten_port=" << port_
          << "\n"
          << "background=NO\nanonymous_enable=YES\nlocal_enable=NO\nwrite_enable=YES\nanon_upload_enable=YES\n"
          << "anon_root=" << root << "\nftp_username=" << kFtpUser << "\nsecure_chroot_dir=" << empty
@@ -176,7 +214,7 @@ bool RealFtpServer::WriteProftpdConfig(const std::string& binary, const std::str
     const std::string group = g != nullptr ? g->gr_name : "nogroup";
     std::ofstream conf(work_ + "/proftpd.conf");
     conf << "ServerName \"board maker\"\nServerType standalone\nDefaultServer on\nPort " << port_ << "\n"
-         << "DefaultAddress " << options.address << "\nSocketBindTight on\nUseIPv6 off\n"
+         << "DefaultAddress " << kRealFtpAddress << "\nSocketBindTight on\nUseIPv6 off\n"
          << "User " << kFtpUser << "\nGroup " << group << "\n"
          << "ScoreboardFile " << work_ << "/proftpd.scoreboard\nPidFile " << work_ << "/proftpd.pid\n"
          << "DelayTable " << work_ << "/proftpd.delay\nWtmpLog off\nUseReverseDNS off\nAuthPAM off\n"
@@ -247,7 +285,7 @@ bool RealFtpServer::WritePureFtpdUsers(const std::string& binary, const std::str
     return true;
 }
 
-void RealFtpServer::Launch(const std::string& binary, const QStringList& args, const std::string& address) {
+void RealFtpServer::Launch(const std::string& binary, const QStringList& args) {
     process_.setProcessChannelMode(QProcess::MergedChannels);
     process_.start(QString::fromStdString(binary), args);
     QElapsedTimer clock;
@@ -255,7 +293,7 @@ void RealFtpServer::Launch(const std::string& binary, const QStringList& args, c
     while (clock.elapsed() < 15000) {
         if (process_.state() == QProcess::NotRunning) break;
         QTcpSocket probe;
-        probe.connectToHost(QHostAddress(QString::fromStdString(address)), static_cast<quint16>(port_));
+        probe.connectToHost(QHostAddress(kRealFtpAddress), static_cast<quint16>(port_));
         if (probe.waitForConnected(500)) {
             probe.abort();
             return;

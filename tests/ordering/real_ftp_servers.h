@@ -1,6 +1,6 @@
 // The file-transfer servers board makers run, as Debian ships them (vsftpd, proftpd with mod_tls,
-// pure-ftpd), started by a test on 127.0.0.1 at a free port with a config file (or, for pure-ftpd, the
-// options) the test writes: anonymous login (pure-ftpd, which serves anonymous users only from the
+// pure-ftpd), started by a test on kRealFtpAddress at a port no other test can take meanwhile, with a
+// config file (or, for pure-ftpd, the options) the test writes: anonymous login (pure-ftpd, which serves anonymous users only from the
 // home of the system's ftp user, has a virtual user of its own instead, kPureFtpdUser), explicit TLS
 // required on login and data with the given certificate, uploads allowed in INCOMING/, and each
 // server's own defaults left alone (session reuse on data connections required).
@@ -11,6 +11,13 @@
 
 enum class RealFtpKind { Vsftpd, Proftpd, PureFtpd };
 
+// Where the servers listen. Their ports lie outside the system's range for outgoing connections (so no
+// connection and no listener at port 0 takes one), and whoever chooses one holds it, bound on
+// 127.0.0.1, for as long as the server runs: the server object for its own port, or a relay in front
+// of it (tests/ordering/ftp_cutting_relay.py) for the ports it relays. So two tests, or two copies of
+// one, never pick the same port.
+constexpr const char* kRealFtpAddress = "127.0.0.2";
+
 // The login pure-ftpd's tests use.
 constexpr const char* kPureFtpdUser = "order";
 constexpr const char* kPureFtpdPassword = "order-road-test";
@@ -18,9 +25,9 @@ constexpr const char* kPureFtpdPassword = "order-road-test";
 struct RealFtpOptions {
     bool reuseRequired = true;  // vsftpd's require_ssl_reuse (proftpd requires reuse always here)
     bool tls12Only = false;     // proftpd: TLS 1.2 alone, so sessions resume by session ID
-    // Where it listens, and (0 for its own choice) the first of ten passive ports: a relay in front of
-    // it listens on 127.0.0.1 at the same ports.
-    std::string address = "127.0.0.1";
+    // Its control port and the first of ten passive ports, both held by the relay in front of it; 0
+    // for a control port the server object holds itself and passive ports of the server's choice.
+    int port = 0;
     int passiveFirst = 0;
 };
 
@@ -50,12 +57,13 @@ class RealFtpServer {
     bool WriteProftpdConfig(const std::string& binary, const std::string& root, const std::string& pem,
                             const RealFtpOptions& options);
     bool WritePureFtpdUsers(const std::string& binary, const std::string& root);
-    void Launch(const std::string& binary, const QStringList& args, const std::string& address);
+    void Launch(const std::string& binary, const QStringList& args);
 
     RealFtpKind kind_;
     std::string work_;
     std::string skip_;
     std::string failure_;
     int port_ = 0;
+    int heldPort_ = -1;  // the socket that holds port_ while the server runs, when no relay holds it
     QProcess process_;
 };

@@ -1,7 +1,8 @@
 // The order's road against hostile TLS peers before the control connection's TLS and after an upload:
-// replies ahead of the greeting, clear bytes after the 234, an upload the server keeps cut short yet
-// answers 226, the check after a 226 refused, cut or left unanswered, and a data connection the server
-// closes before its handshake and then explains. The server logs every byte it received in the clear,
+// replies ahead of the greeting, clear bytes after the 234, an upload whose answer (226) never comes or
+// is held back, an upload the server keeps cut short yet answers 226, the check after a 226 refused,
+// cut or left unanswered, and a data connection the server closes before its handshake and then
+// explains. The server logs every byte it received in the clear,
 // so the tests see that nothing but AUTH TLS (or nothing) went out before TLS, and above all never the
 // password.
 #include <QElapsedTimer>
@@ -42,6 +43,30 @@ class HostileRoadTest : public HostilePeerTest {
             code = FTPDownloadFile("Downloading.", "/big.bin", CustomFile("big.bin"), kTimeout, 1 << 20);
         return code;
     }
+    // What an order exchange fetches before the upload: the pricing file and an empty message script.
+    void ServeOrderExchange() {
+        PricingFileContents contents;
+        contents.records = StandardPricingRecords();
+        WritePricingFile(root_.File("INFO/Pricing.dat"), contents);
+        WriteAll(root_.File("INFO/MessagesFromServer.txt"), "");
+    }
+    // One order exchange's start: the awkward server bent by the options, an empty INCOMING folder, no
+    // box yet, the server's port in the settings, and the order file of ABCD9999E written.
+    struct OrderCase {
+        OrderCase(HostileRoadTest& test, const std::vector<std::string>& options)
+            : server(test.root_.Path(), test.pem_, FtpServerProcess::Awkward{options}) {
+            test.boxes_.Clear();
+            fs::remove_all(test.root_.File("INCOMING"));
+            fs::create_directory(test.root_.File("INCOMING"));
+            Setting("OrderServerPort", std::to_string(server.port()));
+            Order().OrderID = "ABCD9999E";
+            EXPECT_EQ(WritePlotFileForUpload(Order(), &path), 0);
+            order = ReadAll(path);
+        }
+        FtpServerProcess server;
+        std::string path;   // the order file
+        std::string order;  // its bytes
+    };
 };
 
 // A server or relay that answers before its greeting, or speaks in the clear after its 234, is never
@@ -125,23 +150,15 @@ TEST_F(HostileRoadTest, TheCheckAfterThe226) {
     const std::string incomplete =
         "Failed to communicate with the Tracemill server.\n\nThe order did not arrive whole at the remote server, "
         "so it was not placed.\n\nTry again later, or see the online help for more information and suggestions.";
-    PricingFileContents contents;
-    contents.records = StandardPricingRecords();
-    WritePricingFile(root_.File("INFO/Pricing.dat"), contents);
-    WriteAll(root_.File("INFO/MessagesFromServer.txt"), "");
+    ServeOrderExchange();
     CancelAtStatus cancelWhileChecking("Checking the file on the server...");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        boxes_.Clear();
-        fs::remove_all(root_.File("INCOMING"));
-        fs::create_directory(root_.File("INCOMING"));
-        FtpServerProcess server(root_.Path(), pem_, FtpServerProcess::Awkward{c.options});
-        ASSERT_NE(server.port(), 0);
-        Setting("OrderServerPort", std::to_string(server.port()));
-        Order().OrderID = "ABCD9999E";
-        std::string orderPath;
-        ASSERT_EQ(WritePlotFileForUpload(Order(), &orderPath), 0);
-        const std::string order = ReadAll(orderPath);
+        OrderCase run(*this, c.options);
+        ASSERT_NE(run.server.port(), 0);
+        FtpServerProcess& server = run.server;
+        const std::string& order = run.order;
+        const std::string& orderPath = run.path;
         if (c.cancel) cancelWhileChecking.Start();
         QElapsedTimer clock;
         clock.start();
@@ -176,6 +193,93 @@ TEST_F(HostileRoadTest, TheCheckAfterThe226) {
         ASSERT_EQ(boxes_.Calls().size(), 1u);
         EXPECT_EQ(boxes_.Calls()[0].text, c.code == FtpCode::UploadIncomplete ? incomplete : OrderUnconfirmedBox("ABCD-9999-E"));
         EXPECT_EQ(boxes_.Calls()[0].icon, platform::Icon::Warning);
+    }
+}
+
+// Once the last byte has gone and the data connection is closed, the server may hold the whole order
+// before it answers. Its refusal (452) is a failure as ever; when no answer comes (the control
+// connection closed in order or cut, a silence, Cancel while the 226 is held back) the order may have
+// been placed: 215, with the box that says only what is known, no check and nothing deleted on the
+// server. Cancel after the first chunk, while the order is still going out, stays a cancellation: no
+// box, and the server, whose data connection was dropped, keeps nothing. The local order file is gone in every case.
+TEST_F(HostileRoadTest, TheAnswerToTheUpload) {
+    enum class When { Stored, Transmitting };  // when Cancel is pressed, if at all
+    struct Case {
+        const char* name;
+        std::vector<std::string> options;
+        int16_t code;
+        bool held;  // the server holds the whole order afterwards (else nothing)
+        bool cancel = false;
+        When when = When::Stored;
+    };
+    const Case cases[] = {
+        {"226 left out, control connection closed in order", {"--after-stor", "close"}, FtpCode::UploadUnconfirmed, true},
+        {"226 left out, control connection cut", {"--after-stor", "cut"}, FtpCode::UploadUnconfirmed, true},
+        {"no 226 ever", {"--after-stor", "silent"}, FtpCode::UploadUnconfirmed, true},
+        {"Cancel while the 226 is on its way", {"--hold-226", "1.5"}, FtpCode::UploadUnconfirmed, true, true},
+        {"Cancel while the order goes out", {}, FtpCode::Cancelled, false, true, When::Transmitting},
+        {"upload refused after its last byte",
+         {"--after-stor", "452 Insufficient storage space."},
+         FtpCode::HostError,
+         false},
+    };
+    const std::string refused =
+        "Failed to communicate with the Tracemill server.\n\nError communicating with the host.\n\nTry again "
+        "later, or see the online help for more information and suggestions.";
+    // A board of some size, so that the order goes out in several chunks.
+    for (int i = 0; i < 2000; ++i) PlacePad(100 + (i % 40) * 100, 100 + (i / 40) * 100, Layer::AllCopper, 60, 35);
+    ServeOrderExchange();
+    Setting("OrderServerTransferTimeout", "2");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        OrderCase run(*this, c.options);
+        ASSERT_NE(run.server.port(), 0);
+        FtpServerProcess& server = run.server;
+        const std::string& order = run.order;
+        const std::string& orderPath = run.path;
+        ASSERT_GT(order.size(), 2u * kUploadChunkBytes);
+        CancelWhen cancel([&server, &c] {
+            if (c.when == When::Stored) return server.Log().find("STORED ") != std::string::npos;
+            const std::string status = TransferStatusText();
+            return status.rfind("Transmitting data to server: ", 0) == 0 && status.find(" 0.0K") == std::string::npos;
+        });
+        if (c.cancel) cancel.Start(c.when == When::Transmitting ? 0 : 10);
+        QElapsedTimer clock;
+        clock.start();
+        const int16_t code = SubmitOrderToServer(orderPath, "ABCD9999E");
+        const qint64 took = clock.elapsed();
+        cancel.Stop();
+        EXPECT_EQ(code, c.code) << server.Log();
+        // Only the silence waits for the time-out.
+        const bool silence = c.options == std::vector<std::string>{"--after-stor", "silent"};
+        EXPECT_EQ(took < kPromptMs, !silence) << took;
+        EXPECT_FALSE(fs::exists(orderPath));
+        EXPECT_FALSE(IsTransferWindowLoaded());
+        const std::string stored = root_.File("INCOMING/ABCD9999E.PLT");
+        if (c.held) {
+            EXPECT_EQ(Logged(server, "STORED INCOMING/ABCD9999E.PLT " + std::to_string(order.size())), 1);
+            EXPECT_TRUE(ReadAll(stored) == order);
+        } else {
+            EXPECT_EQ(Logged(server, c.cancel ? "STOR FAILED" : "<- STOR"), 1) << server.Log();
+            EXPECT_FALSE(fs::exists(stored));
+        }
+        const std::string log = server.Log();
+        EXPECT_EQ(log.find("<- SIZE"), std::string::npos) << log;
+        EXPECT_EQ(log.find("<- DELE"), std::string::npos) << log;
+        if (c.code == FtpCode::Cancelled) {
+            EXPECT_TRUE(boxes_.Calls().empty());
+            continue;
+        }
+        ASSERT_EQ(boxes_.Calls().size(), 1u);
+        EXPECT_EQ(boxes_.Calls()[0].text, c.code == FtpCode::UploadUnconfirmed
+                                              ? OrderUnconfirmedBox("ABCD-9999-E", false)
+                                              : refused);
+        EXPECT_EQ(boxes_.Calls()[0].icon, platform::Icon::Warning);
+        if (c.code == FtpCode::UploadUnconfirmed) {
+            EXPECT_EQ(GetFTPErrorText(code),
+                      "The whole order was sent to the remote server, but its answer did not come, so the order "
+                      "may have been placed.");
+        }
     }
 }
 

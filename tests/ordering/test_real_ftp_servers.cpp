@@ -4,11 +4,8 @@
 // for the client's close_notify before it answers a transfer. A server this machine cannot run is
 // skipped with its reason. The long runs (50 orders, a few hundred uploads) are disabled by default:
 // run them with --gtest_also_run_disabled_tests --gtest_filter='*Repeated*'.
-#include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QHostAddress>
 #include <QProcess>
-#include <QTcpServer>
 #include <filesystem>
 #include <fstream>
 
@@ -30,6 +27,71 @@ constexpr int kPauseSeconds = 1;
 constexpr int kTimeoutSeconds = 30;
 constexpr double kExchangeSeconds = 3 * kPauseSeconds + 4;
 
+// The relay (tests/ordering/ftp_cutting_relay.py) in front of a server on kRealFtpAddress: it holds the
+// server's control and passive ports from its start to its end, and the client connects to it on
+// 127.0.0.1.
+class Relay {
+   public:
+    explicit Relay(const char* mode) {
+        process_.start("/usr/bin/python3",
+                       {QString(TEST_SOURCE_DIR) + "/tests/ordering/ftp_cutting_relay.py", kRealFtpAddress, mode});
+        // A relay that cannot have its ports says so at once (or ends).
+        const QStringList first = NextLine().split(' ');
+        if (first.size() == 2 && first[0].toInt() > 0 && first[1].toInt() > 0) {
+            port_ = first[0].toInt();
+            options_.passiveFirst = first[1].toInt();
+            options_.port = options_.passiveFirst + 10;
+        } else {
+            failure_ = "The relay did not start: " + first.join(' ').toStdString() + " " +
+                       process_.readAllStandardError().toStdString();
+        }
+    }
+    ~Relay() {
+        process_.kill();
+        process_.waitForFinished(5000);
+    }
+    const std::string& Failure() const { return failure_; }
+    int Port() const { return port_; }
+    // The server's ports, which the relay holds.
+    RealFtpOptions ServerOptions() const { return options_; }
+    // Switches the mode for the connections that follow, and forgets what the relay logged before;
+    // false when the relay did not confirm it.
+    bool SwitchTo(const char* mode) {
+        process_.write((std::string(mode) + "\n").c_str());
+        const QByteArray marker = QByteArray("MODE ") + mode + "\n";
+        if (NextLine() != marker.trimmed() || !Logged(marker.constData())) return false;
+        log_ = log_.mid(log_.lastIndexOf(marker) + marker.size());
+        return true;
+    }
+    // Whether the relay has logged the text, without waiting.
+    bool HasLogged(const char* text) {
+        log_ += process_.readAllStandardError();
+        return log_.contains(text);
+    }
+    // Whether it has logged the text once it has or 2 s have passed.
+    bool Logged(const char* text) {
+        QElapsedTimer clock;
+        clock.start();
+        while (!HasLogged(text) && clock.elapsed() < 2000) process_.waitForReadyRead(100);
+        return HasLogged(text);
+    }
+
+   private:
+    QString NextLine() {
+        QElapsedTimer clock;
+        clock.start();
+        while (!process_.canReadLine() && clock.elapsed() < 20000 && process_.state() != QProcess::NotRunning)
+            process_.waitForReadyRead(200);
+        return QString::fromUtf8(process_.readLine()).trimmed();
+    }
+
+    QProcess process_;
+    int port_ = 0;
+    RealFtpOptions options_;
+    std::string failure_;
+    QByteArray log_;
+};
+
 class RealServerTest : public OrderingTest {
    protected:
     void SetUp() override {
@@ -40,8 +102,10 @@ class RealServerTest : public OrderingTest {
         contents.records = StandardPricingRecords();
         WritePricingFile(root_.File("INFO/Pricing.dat"), contents);
         WriteAll(root_.File("INFO/MessagesFromServer.txt"), "ShowMsgOk Welcome\n");
-        ASSERT_TRUE(MakeTestCertificate(work_.Path(), "server", "IP:127.0.0.1", &pem_));
-        Setting("OrderServerHost", "127.0.0.1");
+        // The client reaches the servers directly, or a relay on 127.0.0.1.
+        ASSERT_TRUE(MakeTestCertificate(work_.Path(), "server", "IP:127.0.0.1,IP:" + std::string(kRealFtpAddress),
+                                        &pem_));
+        Setting("OrderServerHost", kRealFtpAddress);
         Setting("OrderServerRequireTls", "True");
         Setting("OrderServerTrustedCertificateFile", pem_);
         Setting("OrderServerPauseSeconds", std::to_string(kPauseSeconds));
@@ -64,6 +128,20 @@ class RealServerTest : public OrderingTest {
             Setting("OrderServerUser", kPureFtpdUser);
             Setting("OrderServerPassword", kPureFtpdPassword);
         }
+        return true;
+    }
+    // Starts a relay in the mode and the server behind it, the client's settings pointing at the relay;
+    // false (with the test failed or the server skipped) when either does not run.
+    bool StartBehindRelay(RealFtpKind kind, const char* mode, RealFtpOptions options = {}) {
+        server_.reset();  // before the relay that holds its ports
+        relay_ = std::make_unique<Relay>(mode);
+        EXPECT_EQ(relay_->Failure(), "");
+        if (!relay_->Failure().empty()) return false;
+        options.port = relay_->ServerOptions().port;
+        options.passiveFirst = relay_->ServerOptions().passiveFirst;
+        if (!Start(kind, options)) return false;
+        Setting("OrderServerHost", "127.0.0.1");
+        Setting("OrderServerPort", std::to_string(relay_->Port()));
         return true;
     }
     std::string OrderFile(const std::string& orderId) {
@@ -148,6 +226,7 @@ class RealServerTest : public OrderingTest {
     TempFolder root_;
     TempFolder work_;
     std::string pem_;
+    std::unique_ptr<Relay> relay_;  // outlives the server behind it
     std::unique_ptr<RealFtpServer> server_;
     RealFtpKind kind_ = RealFtpKind::Vsftpd;
 };
@@ -183,43 +262,6 @@ TEST_F(RealServerTest, PureFtpdWithTlsRequired) {
     RunTheThreeExchanges();
 }
 
-// The first of ten ports free on both loopback addresses the relay test uses, 0 when none is found.
-int FreePassivePorts() {
-    for (int base = 30000 + static_cast<int>(QCoreApplication::applicationPid() % 2000) * 10; base < 60000;
-         base += 1000) {
-        bool free = true;
-        for (int p = base; p < base + 10 && free; ++p) {
-            for (const char* address : {"127.0.0.1", "127.0.0.2"}) {
-                QTcpServer probe;
-                free = free && probe.listen(QHostAddress(address), static_cast<quint16>(p));
-            }
-        }
-        if (free) return base;
-    }
-    return 0;
-}
-
-// Starts the relay (tests/ordering/ftp_cutting_relay.py) in the mode, in front of the server that
-// listens on 127.0.0.2; the port the client is to connect to, 0 when the relay did not start.
-int StartRelay(QProcess* relay, int serverPort, int passiveFirst, const char* mode) {
-    relay->start("/usr/bin/python3", {QString(TEST_SOURCE_DIR) + "/tests/ordering/ftp_cutting_relay.py", "127.0.0.2",
-                                      QString::number(serverPort), QString::number(passiveFirst), mode});
-    if (!relay->waitForReadyRead(20000)) return 0;
-    return QString::fromUtf8(relay->readLine()).trimmed().toInt();
-}
-
-// What the relay logged once it has logged the text or 2 s have passed.
-QByteArray RelayLog(QProcess* relay, const char* text) {
-    QByteArray log;
-    QElapsedTimer clock;
-    clock.start();
-    while (!log.contains(text) && clock.elapsed() < 2000) {
-        relay->waitForReadyRead(100);
-        log += relay->readAllStandardError();
-    }
-    return log;
-}
-
 // A relay without any key drops an upload's last record and the client's close_notify and ends the
 // server's side with a bare FIN. proftpd and pure-ftpd answer 226 all the same, keeping 32,768 of the
 // 35,642 bytes: the size they report fails the upload (214), and they are asked to delete what they
@@ -238,16 +280,8 @@ TEST_F(RealServerTest, UploadCutOnTheWayIsNeverReportedSent) {
     int ran = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.kind));
-        RealFtpOptions options;
-        options.address = "127.0.0.2";
-        options.passiveFirst = FreePassivePorts();
-        ASSERT_NE(options.passiveFirst, 0);
-        if (!Start(c.kind, options)) continue;
+        if (!StartBehindRelay(c.kind, "cut-upload")) continue;
         ++ran;
-        QProcess relay;
-        const int relayPort = StartRelay(&relay, server_->Port(), options.passiveFirst, "cut-upload");
-        ASSERT_NE(relayPort, 0);
-        Setting("OrderServerPort", std::to_string(relayPort));
         ASSERT_EQ(FTPConnect("127.0.0.1", c.kind == RealFtpKind::PureFtpd ? kPureFtpdUser : "anonymous",
                              c.kind == RealFtpKind::PureFtpd ? kPureFtpdPassword : "customer@example.com", 10,
                              "Connecting."),
@@ -256,7 +290,7 @@ TEST_F(RealServerTest, UploadCutOnTheWayIsNeverReportedSent) {
         EXPECT_EQ(FTPUploadFile("Uploading.", CustomFile("cut.PLT"), "INCOMING/CUT.PLT", 10), c.code)
             << server_->Logs();
         EXPECT_FALSE(IsTransferWindowLoaded());
-        EXPECT_TRUE(RelayLog(&relay, "CUT ").contains("CUT "));
+        EXPECT_TRUE(relay_->Logged("CUT "));
         // What the server kept: vsftpd keeps the start (no SIZE is asked after its 426); the others
         // reported 32,768 bytes and deleted them when asked.
         EXPECT_LT(ReadAll(root_.File("INCOMING/CUT.PLT")).size(), upload.size());
@@ -267,61 +301,65 @@ TEST_F(RealServerTest, UploadCutOnTheWayIsNeverReportedSent) {
             EXPECT_EQ(server_->SizeReply("INCOMING/CUT.PLT"), "213 32768") << server_->Logs();
         }
         fs::remove(root_.File("INCOMING/CUT.PLT"));
-        relay.kill();
-        relay.waitForFinished(5000);
     }
     if (ran == 0) GTEST_SKIP() << "none of the servers runs here";
 }
 
-// The relay lets the whole order through and then drops what the client sends after the server's 226
-// (the check of the stored size): it cuts the control connection, or holds it open in silence until the
-// time-out or Cancel. The server holds the whole order, so the exchange never calls it failed or
-// cancelled: 215 and its box, nothing deleted on the server, and the local order file gone.
-TEST_F(RealServerTest, OrderWhoseCheckGetsNoReplyMayHaveBeenPlaced) {
+// Once the whole order has passed, the relay drops what follows on the control connection: the server's
+// answer to the upload (226), or the client's check after it. It cuts the control connection, or holds
+// it open in silence until the time-out or Cancel. The server holds the whole order, so the exchange
+// never calls it failed or cancelled: 215 and its box (which says the server took the order only when
+// its 226 came), nothing deleted on the server, and the local order file gone.
+TEST_F(RealServerTest, OrderWithoutAnAnswerAfterItsLastByteMayHaveBeenPlaced) {
     struct Case {
         const char* name;
         const char* mode;
         bool cancel;
+        bool serverTookIt;  // the 226 reached the client
     };
-    const Case cases[] = {{"control connection cut after the 226", "drop-check", false},
-                          {"check never answered", "hold-check", false},
-                          {"Cancel while checking", "hold-check", true}};
+    const Case cases[] = {{"226 dropped, control connection cut", "drop-answer", false, false},
+                          {"226 never arrives", "hold-answer", false, false},
+                          {"Cancel while the 226 is held", "hold-answer", true, false},
+                          {"control connection cut after the 226", "drop-check", false, true},
+                          {"check never answered", "hold-check", false, true},
+                          {"Cancel while checking", "hold-check", true, true}};
     Setting("OrderServerPauseSeconds", "0");
-    Setting("OrderServerTransferTimeout", "3");
+    Setting("OrderServerTransferTimeout", "2");
     WriteAll(root_.File("INFO/MessagesFromServer.txt"), "");
     // A board of some size, so that the order is an upload the relay knows (tens of kilobytes).
     for (int i = 0; i < 800; ++i) PlacePad(100 + (i % 40) * 100, 100 + (i / 40) * 100, Layer::AllCopper, 60, 35);
-    CancelAtStatus cancelWhileChecking("Checking the file on the server...");
+    const Case* current = nullptr;
+    // Cancel once the client's check is under way, or once the relay has dropped the 226.
+    CancelWhen cancel([this, &current] {
+        return current->serverTookIt ? TransferStatusText() == "Checking the file on the server..."
+                                     : relay_->HasLogged("DROPPED ");
+    });
     int ran = 0;
     for (RealFtpKind kind : {RealFtpKind::Vsftpd, RealFtpKind::Proftpd, RealFtpKind::PureFtpd}) {
-        RealFtpOptions options;
-        options.address = "127.0.0.2";
-        options.passiveFirst = FreePassivePorts();
-        ASSERT_NE(options.passiveFirst, 0);
-        if (!Start(kind, options)) continue;
+        if (!StartBehindRelay(kind, cases[0].mode)) continue;
         ++ran;
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(c.name) + ", server " + std::to_string(static_cast<int>(kind)));
+            current = &c;
             boxes_.Clear();
             fs::remove(root_.File("INCOMING/ABCD9999E.PLT"));
-            QProcess relay;
-            const int relayPort = StartRelay(&relay, server_->Port(), options.passiveFirst, c.mode);
-            ASSERT_NE(relayPort, 0);
-            Setting("OrderServerPort", std::to_string(relayPort));
+            ASSERT_TRUE(relay_->SwitchTo(c.mode));
             const std::string path = OrderFile("ABCD9999E");
             const std::string order = ReadAll(path);
-            if (c.cancel) cancelWhileChecking.Start();
+            if (c.cancel) cancel.Start();
             const int16_t code = SubmitOrderToServer(path, "ABCD9999E");
-            cancelWhileChecking.Stop();
+            cancel.Stop();
             EXPECT_EQ(code, FtpCode::UploadUnconfirmed) << order.size() << " bytes\n" << server_->Logs();
             ASSERT_EQ(boxes_.Calls().size(), 1u);
-            EXPECT_EQ(boxes_.Calls()[0].text, OrderUnconfirmedBox("ABCD-9999-E"));
+            EXPECT_EQ(boxes_.Calls()[0].text, OrderUnconfirmedBox("ABCD-9999-E", c.serverTookIt));
             EXPECT_TRUE(ReadAll(root_.File("INCOMING/ABCD9999E.PLT")) == order);
             EXPECT_FALSE(fs::exists(path));
             EXPECT_FALSE(IsTransferWindowLoaded());
-            EXPECT_TRUE(RelayLog(&relay, "DROPPED ").contains("DROPPED ")) << server_->Logs();
-            relay.kill();
-            relay.waitForFinished(5000);
+            EXPECT_TRUE(relay_->Logged("DROPPED ")) << server_->Logs();
+            // Without the 226 the client asks nothing more (pure-ftpd keeps no log of commands here).
+            if (!c.serverTookIt && kind != RealFtpKind::PureFtpd) {
+                EXPECT_EQ(server_->SizeReply("INCOMING/ABCD9999E.PLT"), "") << server_->Logs();
+            }
         }
     }
     if (ran == 0) GTEST_SKIP() << "none of the servers runs here";
