@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 
 #include "layout_document/disk_helpers.h"
 #include "layout_document/editor_settings.h"
@@ -34,10 +35,10 @@ std::string FallbackCustomFilesDirectory() {
     return WithTrailingSeparator(home.empty() ? "/" : home);
 }
 
-// The custom files folder the person was last told cannot be used: a start-up asks for the folder
-// several times (pads, components, favourites), and once a run is enough to know it.
-std::string& ToldUnusableFolder() {
-    static std::string folder;
+// The setting the person was last told cannot be used (an empty one too): a start-up asks for the
+// folder several times (pads, components, favourites), and once a run is enough to know it.
+std::optional<std::string>& ToldUnusableFolder() {
+    static std::optional<std::string> folder;
     return folder;
 }
 
@@ -66,7 +67,7 @@ std::string GetCustomFilesDirectory() {
         }
         return standIn;
     }
-    ToldUnusableFolder().clear();  // should it fail again later, that is news
+    ToldUnusableFolder().reset();  // should it fail again later, that is news
     return WithTrailingSeparator(path);
 }
 
@@ -85,5 +86,5 @@ std::string GetDefaultCustomFilesDirectory() {
 }
 
 void ForgetToldCustomFilesDirectory() {
-    ToldUnusableFolder().clear();
+    ToldUnusableFolder().reset();
 }

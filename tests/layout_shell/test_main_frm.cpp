@@ -272,16 +272,22 @@ TEST_F(MainFrmTest, CustomFoldersAreMadeOnDemandAndAFailureIsToldOnceAStartNamin
     ASSERT_EQ(boxes_.Calls().size(), 2u);
     EXPECT_EQ(boxes_.Calls()[1].text, told("Parts", standIn));
 
+    // An empty setting is unusable too, and told once as well.
+    Settings().CustomComponentsPath = "";
+    for (int call = 0; call < 2; ++call) EXPECT_EQ(GetCustomFilesDirectory(), standIn);
+    ASSERT_EQ(boxes_.Calls().size(), 3u);
+    EXPECT_EQ(boxes_.Calls()[2].text, told("", standIn));
+
     // Told again at the next start, and when the folder failed again after it had worked.
     ForgetToldCustomFilesDirectory();
     GetCustomFilesDirectory();
     Settings().CustomComponentsPath = folder_.File("Documents/Tracemill");
     GetCustomFilesDirectory();
-    Settings().CustomComponentsPath = "Parts";
+    Settings().CustomComponentsPath = "";
     GetCustomFilesDirectory();
-    ASSERT_EQ(boxes_.Calls().size(), 4u);
-    EXPECT_EQ(boxes_.Calls()[2].text, told("Parts", standIn));
-    EXPECT_EQ(boxes_.Calls()[3].text, told("Parts", standIn));
+    ASSERT_EQ(boxes_.Calls().size(), 5u);
+    EXPECT_EQ(boxes_.Calls()[3].text, told("", standIn));
+    EXPECT_EQ(boxes_.Calls()[4].text, told("", standIn));
     EXPECT_EQ(GetLibraryComponentsDirectory(), GetProgramDirectory() + "PCBComponents_Library/");
 }
 
