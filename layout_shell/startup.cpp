@@ -200,6 +200,7 @@ void InitApplication(const std::string& commandLinePath) {
     g_shutDown = false;
     if (MainFrm* frame = MainWindow()) frame->CentreOnScreen();
     LoadSettings();
+    ForgetToldCustomFilesDirectory();
     NetHighlight().HighlightedNet = 0;
     InitView(Settings().RgbBackground);
     InitViewEventHandlers();

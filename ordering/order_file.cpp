@@ -1,10 +1,13 @@
 #include "ordering/order_file.h"
 
+#include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cctype>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <vector>
 
@@ -38,6 +41,77 @@ int16_t Write32(BinaryFile& file, std::initializer_list<int32_t> values) {
     for (int32_t v : values)
         if (int16_t code = WriteInt32ToFile(file, v, 1)) return code;
     return 0;
+}
+
+// An order folder whose newest modification is older than this belongs to an order that ended long
+// ago: an order is written and sent within minutes.
+constexpr time_t kOldOrderFolderSeconds = 24 * 60 * 60;
+
+// The names in an open folder, without "." and ".."; the descriptor stays open. *read false when the
+// folder could not be listed.
+std::vector<std::string> NamesInFolder(int folder, bool* read) {
+    std::vector<std::string> names;
+    const int listed = ::dup(folder);
+    DIR* dir = listed >= 0 ? ::fdopendir(listed) : nullptr;
+    *read = dir != nullptr;
+    if (dir == nullptr) {
+        if (listed >= 0) ::close(listed);
+        return names;
+    }
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string name = entry->d_name;
+        if (name != "." && name != "..") names.push_back(name);
+    }
+    ::closedir(dir);
+    return names;
+}
+
+// The newest modification time of an open folder and of everything directly in it; false when it holds
+// a folder (order folders never do) or cannot be read.
+bool NewestModification(int folder, const std::vector<std::string>& names, time_t* newest) {
+    struct stat st {};
+    if (::fstat(folder, &st) != 0) return false;
+    *newest = st.st_mtime;
+    for (const std::string& name : names) {
+        if (::fstatat(folder, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || S_ISDIR(st.st_mode)) return false;
+        if (st.st_mtime > *newest) *newest = st.st_mtime;
+    }
+    return true;
+}
+
+// Empties and removes one order folder found in the temporary folder (open as `parent`) when it is a
+// real folder of this user, unchanged for more than a day. Every step works through descriptors, so a
+// name swapped for a symbolic link between the checks and the removal leads nowhere else.
+void RemoveOrderFolderIfOld(int parent, const std::string& name, time_t now) {
+    struct stat st {};
+    if (::fstatat(parent, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return;
+    if (!S_ISDIR(st.st_mode) || st.st_uid != ::geteuid()) return;
+    const int folder = ::openat(parent, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (folder < 0) return;
+    struct stat opened {};
+    bool read = false;
+    const std::vector<std::string> names = NamesInFolder(folder, &read);
+    time_t newest = 0;
+    const bool old = read && ::fstat(folder, &opened) == 0 && opened.st_dev == st.st_dev &&
+                     opened.st_ino == st.st_ino && NewestModification(folder, names, &newest) &&
+                     now - newest > kOldOrderFolderSeconds;
+    if (old)
+        for (const std::string& file : names) ::unlinkat(folder, file.c_str(), 0);
+    ::close(folder);
+    if (old) ::unlinkat(parent, name.c_str(), AT_REMOVEDIR);  // fails, as it should, if anything came back
+}
+
+// Removes the order folders this user's earlier orders left in the temporary folder (a program stopped
+// during an order keeps its order file, with the card in it). A folder of an order still running is
+// recent and stays; whatever cannot be removed is left as it is.
+void RemoveOldOrderFolders(const std::string& temporaryFolder) {
+    const int parent = ::open(temporaryFolder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (parent < 0) return;
+    bool read = false;
+    const time_t now = std::time(nullptr);
+    for (const std::string& name : NamesInFolder(parent, &read))
+        if (name.rfind(kUploadFolderPrefix, 0) == 0) RemoveOrderFolderIfOld(parent, name, now);
+    ::close(parent);
 }
 
 std::string UpperCase(std::string text) {
@@ -149,8 +223,10 @@ int16_t WritePlotFile(const std::string& path, const OrderRecord& order) {
 
 int16_t WritePlotFileForUpload(const OrderRecord& order, std::string* path) {
     std::error_code ec;
-    std::string pattern = (std::filesystem::temp_directory_path(ec) / kUploadFolderPrefix).string() + "XXXXXX";
-    if (ec) pattern = std::string("/tmp/") + kUploadFolderPrefix + "XXXXXX";
+    std::string temporaryFolder = std::filesystem::temp_directory_path(ec).string();
+    if (ec) temporaryFolder = "/tmp";
+    RemoveOldOrderFolders(temporaryFolder);
+    std::string pattern = (std::filesystem::path(temporaryFolder) / kUploadFolderPrefix).string() + "XXXXXX";
     std::vector<char> buffer(pattern.begin(), pattern.end());
     buffer.push_back('\0');
     if (::mkdtemp(buffer.data()) == nullptr) return FileError::CannotOpen;  // made with mode 0700

@@ -29,7 +29,10 @@ int16_t WriteOrderInfoToPlotFile(BinaryFile& file, const OrderRecord& order);
 int16_t PatchPlotFileLength(BinaryFile& file);
 
 // The Internet order's file: written into a new folder of its own that only the user can read, under
-// the system's temporary folder. 0 with *path set, or the write's code (nothing left on disk).
+// the system's temporary folder. 0 with *path set, or the write's code (nothing left on disk). First
+// the order folders of this user that earlier orders left there (a program stopped during an order)
+// and that nothing changed for more than a day are removed; a symbolic link, another user's folder and
+// a recent folder are left alone, and a failure is silent.
 int16_t WritePlotFileForUpload(const OrderRecord& order, std::string* path);
 // Removes an order file and, when it lies in a private folder made for it, that folder.
 void RemovePlotFile(const std::string& path);

@@ -165,6 +165,7 @@ void InitApplication(const std::string& commandLinePath) {
     g_shutDown = false;
     if (MainFormBase* frame = MainForm()) frame->CentreOnScreen();
     LoadSettings();
+    ForgetToldCustomFilesDirectory();
     InitSheetTabs();
     InitView(Settings().RgbBackground);
     InitViewEventHandlers();

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 
 #include "layout_document/disk_helpers.h"
 #include "layout_document/editor_settings.h"
@@ -34,6 +35,13 @@ std::string FallbackCustomFilesDirectory() {
     return WithTrailingSeparator(home.empty() ? "/" : home);
 }
 
+// The setting the person was last told cannot be used (an empty one too): a start-up asks for the
+// folder several times (pads, components, favourites), and once a run is enough to know it.
+std::optional<std::string>& ToldUnusableFolder() {
+    static std::optional<std::string> folder;
+    return folder;
+}
+
 }  // namespace
 
 std::string GetProgramDirectory() {
@@ -49,11 +57,17 @@ std::string GetCustomFilesDirectory() {
     // A fresh account may lack the documents folder itself: every missing folder above is made too. A
     // relative path is not made at all: it would name a different folder for every start.
     if (!IsAbsolutePath(path) || !platform::CreateFolderWithParents(path)) {
-        platform::MessageBox("Failed to create the directory: " + path +
-                                 "\n\nSet the \"Custom Components Directory\" in the Options dialog box.",
-                             platform::ProgramName(), platform::Buttons::Ok, platform::Icon::None);
-        return FallbackCustomFilesDirectory();
+        const std::string standIn = FallbackCustomFilesDirectory();
+        if (ToldUnusableFolder() != path) {
+            ToldUnusableFolder() = path;
+            platform::MessageBox("Failed to create the directory: " + path +
+                                     "\n\nSet the \"Custom Components Directory\" in the Options dialog box." +
+                                     "\n\nThe folder " + standIn + " is used instead.",
+                                 platform::ProgramName(), platform::Buttons::Ok, platform::Icon::None);
+        }
+        return standIn;
     }
+    ToldUnusableFolder().reset();  // should it fail again later, that is news
     return WithTrailingSeparator(path);
 }
 
@@ -69,4 +83,8 @@ std::string GetDefaultCustomFilesDirectory() {
     if (!IsAbsolutePath(base)) base = HomeFolder();
     while (!base.empty() && base.back() == '/') base.pop_back();
     return base + "/Tracemill/";
+}
+
+void ForgetToldCustomFilesDirectory() {
+    ToldUnusableFolder().reset();
 }

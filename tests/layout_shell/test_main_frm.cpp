@@ -232,7 +232,8 @@ TEST(Help, StartsTheViewerWithAnArgumentListOrOpensTheFile) {
     SetHelpLaunchHooksForTests({});
 }
 
-TEST_F(MainFrmTest, CustomFoldersAreMadeOnDemandAndAFailureIsToldEachTime) {
+TEST_F(MainFrmTest, CustomFoldersAreMadeOnDemandAndAFailureIsToldOnceAStartNamingTheFolderUsed) {
+    ForgetToldCustomFilesDirectory();  // as a start does
     // The folders above it are made too (a fresh account has no documents folder).
     Settings().CustomComponentsPath = folder_.File("Documents/Tracemill");
     EXPECT_EQ(GetCustomFilesDirectory(), folder_.File("Documents/Tracemill") + "/");
@@ -240,32 +241,53 @@ TEST_F(MainFrmTest, CustomFoldersAreMadeOnDemandAndAFailureIsToldEachTime) {
     EXPECT_TRUE(std::filesystem::is_directory(folder_.File("Documents/Tracemill/PCBComponents_Custom")));
     EXPECT_TRUE(boxes_.Calls().empty());
 
+    const auto told = [](const std::string& setting, const std::string& standIn) {
+        return "Failed to create the directory: " + setting +
+               "\n\nSet the \"Custom Components Directory\" in the Options dialog box.\n\nThe folder " + standIn +
+               " is used instead.";
+    };
     std::ofstream(folder_.File("plain file")) << "x";
     const std::string impossible = folder_.File("plain file") + "/Parts";
     Settings().CustomComponentsPath = impossible;
-    for (int call = 0; call < 2; ++call) {
-        const std::string folder = GetCustomFilesDirectory();
-        EXPECT_NE(folder, impossible + "/");
-        EXPECT_EQ(folder.back(), '/');
+    // A start asks for the folder several times (pads, components, favourites): one box.
+    std::string standIn;
+    for (int call = 0; call < 3; ++call) {
+        standIn = GetCustomFilesDirectory();
+        EXPECT_NE(standIn, impossible + "/");
+        EXPECT_EQ(standIn.back(), '/');
     }
-    ASSERT_EQ(boxes_.Calls().size(), 2u);
-    EXPECT_EQ(boxes_.Calls()[0].text,
-              "Failed to create the directory: " + impossible +
-                  "\n\nSet the \"Custom Components Directory\" in the Options dialog box.");
+    EXPECT_EQ(GetCustomComponentsDirectory(), standIn + "PCBComponents_Custom/");
+    ASSERT_EQ(boxes_.Calls().size(), 1u);
+    EXPECT_EQ(boxes_.Calls()[0].text, told(impossible, standIn));
     EXPECT_EQ(Settings().CustomComponentsPath, impossible);
 
     // A relative path would name another folder at every start: it is told and made nowhere.
     Settings().CustomComponentsPath = "Parts";
-    std::string standIn;
     {
         const WorkingFolderChange startedHere(folder_.Path());
-        standIn = GetCustomFilesDirectory();
+        for (int call = 0; call < 3; ++call) EXPECT_EQ(GetCustomFilesDirectory(), standIn);
     }
     EXPECT_FALSE(std::filesystem::exists(folder_.File("Parts")));
     EXPECT_EQ(standIn.front(), '/');
+    ASSERT_EQ(boxes_.Calls().size(), 2u);
+    EXPECT_EQ(boxes_.Calls()[1].text, told("Parts", standIn));
+
+    // An empty setting is unusable too, and told once as well.
+    Settings().CustomComponentsPath = "";
+    for (int call = 0; call < 2; ++call) EXPECT_EQ(GetCustomFilesDirectory(), standIn);
     ASSERT_EQ(boxes_.Calls().size(), 3u);
-    EXPECT_EQ(boxes_.Calls()[2].text,
-              "Failed to create the directory: Parts\n\nSet the \"Custom Components Directory\" in the Options dialog box.");
+    EXPECT_EQ(boxes_.Calls()[2].text, told("", standIn));
+
+    // Told again at the next start, and when the folder failed again after it had worked.
+    ForgetToldCustomFilesDirectory();
+    GetCustomFilesDirectory();
+    Settings().CustomComponentsPath = folder_.File("Documents/Tracemill");
+    GetCustomFilesDirectory();
+    Settings().CustomComponentsPath = "";
+    GetCustomFilesDirectory();
+    ASSERT_EQ(boxes_.Calls().size(), 5u);
+    EXPECT_EQ(boxes_.Calls()[3].text, told("", standIn));
+    EXPECT_EQ(boxes_.Calls()[4].text, told("", standIn));
     EXPECT_EQ(GetLibraryComponentsDirectory(), GetProgramDirectory() + "PCBComponents_Library/");
 }
 

@@ -1,8 +1,12 @@
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <csignal>
+#include <cstdlib>
+#include <ctime>
 
 #include <filesystem>
 #include <fstream>
@@ -220,6 +224,107 @@ TEST_F(OrderFileTest, UploadCopyLivesInAPrivateFolderUntilRemoved) {
     RemovePlotFile(path);
     EXPECT_FALSE(std::filesystem::exists(path));
     EXPECT_FALSE(std::filesystem::exists(folder));
+}
+
+// The temporary folder of the process (TMPDIR) for the life of the object; the earlier value put back.
+class TemporaryFolderChange {
+   public:
+    explicit TemporaryFolderChange(const std::string& folder) {
+        if (const char* old = std::getenv("TMPDIR")) old_ = old, hadOne_ = true;
+        ::setenv("TMPDIR", folder.c_str(), 1);
+    }
+    ~TemporaryFolderChange() {
+        if (hadOne_)
+            ::setenv("TMPDIR", old_.c_str(), 1);
+        else
+            ::unsetenv("TMPDIR");
+    }
+    TemporaryFolderChange(const TemporaryFolderChange&) = delete;
+    TemporaryFolderChange& operator=(const TemporaryFolderChange&) = delete;
+
+   private:
+    std::string old_;
+    bool hadOne_ = false;
+};
+
+void SetModified(const std::string& path, time_t when) {
+    const timespec times[2] = {{when, 0}, {when, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW), 0) << path;
+}
+
+// A program stopped during an order left its folder; the next order removes the folders of this user
+// that nothing changed for more than a day, and nothing else that lies in the shared temporary folder.
+TEST_F(OrderFileTest, AnOrderRemovesTheOrderFoldersLeftByOrdersThatEndedADayAgo) {
+    namespace fs = std::filesystem;
+    TempFolder tmp;
+    const time_t now = std::time(nullptr);
+    const time_t twoDaysAgo = now - 2 * 24 * 3600;
+    const time_t hoursAgo = now - 23 * 3600;
+    // A folder left by an order: the order file in it, each with its modification time.
+    const auto orderFolder = [&](const std::string& name, time_t folderTime, time_t fileTime) {
+        const std::string folder = tmp.File(name);
+        fs::create_directory(folder);
+        fs::permissions(folder, fs::perms::owner_all, fs::perm_options::replace);
+        std::ofstream(folder + "/ORDER.PLT") << "the card";
+        SetModified(folder + "/ORDER.PLT", fileTime);
+        SetModified(folder, folderTime);
+    };
+    struct Row {
+        const char* name;
+        bool removed;
+    };
+    const std::vector<Row> rows = {
+        {"tracemill-order-old", true},
+        {"tracemill-order-recent", false},
+        {"tracemill-order-not-yet-a-day", false},
+        {"tracemill-order-old-folder-new-file", false},
+        {"tracemill-order-holding-a-folder", false},
+        {"tracemill-order-link", false},
+        {"tracemill-order-plain-file", false},
+        {"tracemill-order-of-another-user", false},
+        {"another-program-old", false},
+    };
+    orderFolder("tracemill-order-old", twoDaysAgo, twoDaysAgo);
+    orderFolder("tracemill-order-recent", now, now);
+    orderFolder("tracemill-order-not-yet-a-day", hoursAgo, hoursAgo);
+    orderFolder("tracemill-order-old-folder-new-file", twoDaysAgo, now);
+    orderFolder("tracemill-order-holding-a-folder", twoDaysAgo, twoDaysAgo);
+    fs::create_directory(tmp.File("tracemill-order-holding-a-folder/inner"));
+    SetModified(tmp.File("tracemill-order-holding-a-folder/inner"), twoDaysAgo);
+    SetModified(tmp.File("tracemill-order-holding-a-folder"), twoDaysAgo);
+    // The link leads to an old folder of ours that is no order folder: neither may go.
+    orderFolder("linked", twoDaysAgo, twoDaysAgo);
+    fs::create_directory_symlink(tmp.File("linked"), tmp.File("tracemill-order-link"));
+    SetModified(tmp.File("tracemill-order-link"), twoDaysAgo);
+    std::ofstream(tmp.File("tracemill-order-plain-file")) << "x";
+    SetModified(tmp.File("tracemill-order-plain-file"), twoDaysAgo);
+    orderFolder("tracemill-order-of-another-user", twoDaysAgo, twoDaysAgo);
+    const bool otherUser = ::geteuid() == 0 && ::lchown(tmp.File("tracemill-order-of-another-user").c_str(), 65534, 65534) == 0;
+    SetModified(tmp.File("tracemill-order-of-another-user"), twoDaysAgo);
+    orderFolder("another-program-old", twoDaysAgo, twoDaysAgo);
+
+    std::string path;
+    {
+        const TemporaryFolderChange change(tmp.Path());
+        ASSERT_EQ(WritePlotFileForUpload(FilledOrder(), &path), 0);
+    }
+    EXPECT_EQ(fs::path(path).parent_path().parent_path(), fs::path(tmp.Path()));
+    for (const Row& row : rows) {
+        if (std::string(row.name) == "tracemill-order-of-another-user" && !otherUser) continue;
+        EXPECT_EQ(fs::exists(fs::symlink_status(tmp.File(row.name))), !row.removed) << row.name;
+    }
+    EXPECT_TRUE(fs::exists(tmp.File("linked/ORDER.PLT")));
+    EXPECT_TRUE(fs::exists(tmp.File("tracemill-order-recent/ORDER.PLT")));
+    EXPECT_TRUE(fs::exists(tmp.File("tracemill-order-of-another-user/ORDER.PLT")));
+    // The new order's own folder is recent: the next order keeps it while this one runs.
+    {
+        const TemporaryFolderChange change(tmp.Path());
+        std::string second;
+        ASSERT_EQ(WritePlotFileForUpload(FilledOrder(), &second), 0);
+        EXPECT_TRUE(fs::exists(path));
+        RemovePlotFile(second);
+    }
+    RemovePlotFile(path);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 
 #include "ordering/dialogs/transfer_window.h"
 #include "ordering/ftp_client.h"
@@ -14,6 +15,7 @@
 #include "ordering/server_exchanges.h"
 #include "tests/ordering/ftp_test_peers.h"
 #include "tests/ordering/ordering_fixture.h"
+#include "tests/support/file_bytes.h"
 
 namespace {
 
@@ -290,6 +292,44 @@ TEST_F(ServerExchangeTest, ServicePageBoxes) {
               0u);
     EXPECT_NE(boxes_.Calls()[0].text.find("(www.example.com)"), std::string::npos);
     EXPECT_EQ(boxes_.Calls()[1].title, "Help:  Choosing solder plating");
+}
+
+// The manual's Messages table gives the boxes of an order that did not arrive whole and of one that
+// may have reached the maker in the words the boxes use, and neither those rows nor the tips they lead
+// to name a setting: the box itself names the address to write to.
+using OrderBoxManualTest = OrderingTest;
+
+TEST_F(OrderBoxManualTest, TheManualQuotesTheOrderBoxesAndNamesNoSettingForThem) {
+    const std::string manual = ReadFileBytes(std::string(TEST_SOURCE_DIR) + "/help/Tracemill.hlp");
+    const auto oneLine = [](const std::string& text) {
+        return std::regex_replace(text, std::regex(R"(\s+)"), " ");
+    };
+    ShowServerCommunicationFailure(FtpCode::UploadIncomplete);
+    ShowOrderUnconfirmed("ABCD9999E", false);
+    ShowOrderUnconfirmed("ABCD9999E", true);
+    ASSERT_EQ(boxes_.Calls().size(), 3u);
+    const std::regex row(R"(<tr><td>([^<]+)</td><td>(.*?)</td></tr>)");
+    const std::regex tipLink(R"re(href="#(\w+)")re");
+    const std::regex setting(R"(\b(Maker|OrderServer)[A-Z]\w*)");
+    for (const platform::MessageBoxCall& box : boxes_.Calls()) {
+        const std::string shown = oneLine(box.text);
+        SCOPED_TRACE(shown);
+        std::vector<std::string> explanations;
+        for (auto r = std::sregex_iterator(manual.begin(), manual.end(), row); r != std::sregex_iterator(); ++r)
+            if (shown.rfind((*r)[1].str(), 0) == 0) explanations.push_back((*r)[2].str());
+        ASSERT_EQ(explanations.size(), 1u) << "one row of the Messages table quotes the box";
+        std::smatch link;
+        ASSERT_TRUE(std::regex_search(explanations[0], link, tipLink));
+        const std::regex tipItem("<li><a name=\"" + link[1].str() + "\"></a>(.*?)</li>");
+        std::smatch tip;
+        ASSERT_TRUE(std::regex_search(manual, tip, tipItem)) << link[1];
+        const std::string tipText = tip[1].str();
+        std::smatch quoted;
+        ASSERT_TRUE(std::regex_search(tipText, quoted, std::regex(R"re(<b>"([^"]+)"</b>)re")));
+        EXPECT_NE(shown.find(quoted[1].str()), std::string::npos) << "the tip quotes the box";
+        for (const std::string& text : {explanations[0], tipText})
+            EXPECT_FALSE(std::regex_search(text, setting)) << text;
+    }
 }
 
 }  // namespace

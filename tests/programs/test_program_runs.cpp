@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -385,6 +386,34 @@ TEST_F(ProgramRunTest, WiremillStartsOnAFreshAccountWithEachFileAndClosesCleanly
     };
     RunCases(WIREMILL_EXE, "wiremill", cases);
     EXPECT_TRUE(fs::is_directory(Home() + "/Documents/Tracemill/SchComponents_Custom"));
+}
+
+// A custom folder in the settings file that cannot be used, a relative one or one under a plain file:
+// the start asks for it several times and says so once, naming the folder used instead; the relative
+// one is made nowhere.
+TEST_F(ProgramRunTest, AnUnusableCustomFolderInTheSettingsIsToldOnceAStart) {
+    WriteFileBytes(folder_.File("plain file"), "x");
+    const std::string underAFile = folder_.File("plain file") + "/parts";
+    const std::string told = "  Set the \"Custom Components Directory\" in the Options dialog box.  The folder " +
+                             Home() + "/ is used instead.";
+    for (const auto& [executable, program, name] :
+         {std::tuple{TRACEMILL_EXE, "tracemill", "Tracemill"}, std::tuple{WIREMILL_EXE, "wiremill", "Wiremill"}}) {
+        for (const std::string& setting : {std::string("relcustom"), underAFile}) {
+            SCOPED_TRACE(std::string(program) + " " + setting);
+            fs::create_directories(folder_.File("config/Tracemill"));
+            WriteFileBytes(folder_.File("config/Tracemill/Tracemill.ini"),
+                           "[Startup]\nCustomComponentsPath=" + setting + "\n");
+            const ProgramRun run = RunProgram(executable, {});
+            EXPECT_EQ(Boxes(run, program),
+                      (std::vector<std::string>{std::string(name) + ": Failed to create the directory: " + setting + told,
+                                                "WelcomeFrm"}))
+                << run.reportText;
+            ExpectClosedCleanly(run, program);
+            EXPECT_FALSE(fs::exists(Home() + "/relcustom"));
+            fs::remove_all(folder_.File("config"));
+            fs::create_directories(folder_.File("config"));
+        }
+    }
 }
 
 TEST_F(ProgramRunTest, GlossreaderShowsEachHelpFileAndClosesCleanly) {

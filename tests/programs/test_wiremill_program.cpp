@@ -127,6 +127,24 @@ TEST_F(WiremillProgramTest, TheStartUpInstallsEveryRoleBeforeTheWindowAndLeavesN
     EXPECT_TRUE(boxes_.Calls().empty());
 }
 
+// A relative custom folder written into the settings file: each start says once which folder is used
+// instead, and the custom folders are made there, not beside wherever the program was started.
+TEST_F(WiremillProgramTest, ARelativeCustomFolderIsToldOnceAStartNamingTheHomeFolderUsed) {
+    platform::SaveSetting("Tracemill", "Startup", "CustomComponentsPath", "relcustom");
+    const std::string box = "Failed to create the directory: relcustom\n\nSet the \"Custom Components Directory\" in "
+                            "the Options dialog box.\n\nThe folder " +
+                            account_.Home() + "/ is used instead.";
+    Start("");
+    ASSERT_EQ(boxes_.Calls().size(), 1u);
+    EXPECT_EQ(boxes_.Calls()[0].text, box);
+    EXPECT_EQ(boxes_.Calls()[0].title, "Wiremill");
+    EXPECT_TRUE(fs::is_directory(account_.Home() + "/SchComponents_Custom"));
+    EXPECT_FALSE(fs::exists("relcustom"));
+    Restart("");
+    ASSERT_EQ(boxes_.Calls().size(), 2u);
+    EXPECT_EQ(boxes_.Calls()[1].text, box);
+}
+
 TEST_F(WiremillProgramTest, TwoPartsWiredWithTheMouseAndARightClickMenuSurviveASaveAndAReopen) {
     // A component of the person's own, two pins, in the custom folder.
     platform::SaveSetting("Tracemill", "Startup", "CustomComponentsPath", account_.File("custom"));
