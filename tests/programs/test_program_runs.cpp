@@ -538,24 +538,29 @@ TEST_F(ProgramRunTest, HelpFromANoteShowsItsTopicAtTheTopOfTheManualMovedBesideI
     EXPECT_EQ(windows[0].fields.at(3), "Making custom components and symbols") << run.reportText;
 }
 
-// At 1024 x 600, a note's help makes the viewer smaller to fit it beside the note (the plane note's
-// leaves the manual a strip a few lines high); the same file asked for from the main window's Help
-// menu, once the note is gone, comes back at the viewer's usual width and a usable height, at the
-// file's top, with the main window's title and menu bars in view.
+// At 1024 x 600, a note's help makes the viewer smaller to fit it beside the note (Tracemill's plane
+// note leaves the manual a strip a few lines high, Wiremill's component information dialog a narrow
+// column); the same file asked for from the main window's Help menu, once the note is gone, comes back
+// at the viewer's usual width and a usable height, at the file's top, with the main window's title and
+// menu bars in view.
 TEST_F(ProgramRunTest, HelpFromTheMainWindowGivesAViewerANoteMadeSmallerItsUsualSize) {
-    const std::string folder = Folder(TRACEMILL_EXE);
     const struct {
         const char* name;
-        bool welcome;  // a first start, with the welcome note
+        std::string executable, program;
+        std::string settingsFile;  // where the welcome note is turned off, "" for a first start with it
         std::string triggers;
-        int firstActs;
+        int firstActs;  // triggers and clicks before the viewer is up
         std::string note, helpFile, title, top;
     } cases[] = {
-        {"the plane note's help, then Help > Tracemill Users Manual", false, "SideToolbarRB9,HelpHelpMnu", 2,
-         "FilledPlaneWarningFrm", "Tracemill.hlp", "Tracemill Users Manual - Glossreader",
-         "Tracemill Users Manual"},
-        {"the welcome note's guide, then Help > Quick Start Guide", true, "HelpQuickStartMnu", 1,
-         "WelcomeFrm", "TracemillPrimer.hlp", "Quick Start Guide - Glossreader", "Quick Start Guide"},
+        {"Tracemill: the plane note's help, then Help > Tracemill Users Manual", TRACEMILL_EXE, "tracemill",
+         "Tracemill.ini", "SideToolbarRB9,HelpHelpMnu", 2, "FilledPlaneWarningFrm", "Tracemill.hlp",
+         "Tracemill Users Manual - Glossreader", "Tracemill Users Manual"},
+        {"Tracemill: the welcome note's guide, then Help > Quick Start Guide", TRACEMILL_EXE, "tracemill", "",
+         "HelpQuickStartMnu", 1, "WelcomeFrm", "TracemillPrimer.hlp", "Quick Start Guide - Glossreader",
+         "Quick Start Guide"},
+        {"Wiremill: the manual, the component dialog's help, then Help > Wiremill Users Manual", WIREMILL_EXE,
+         "wiremill", "Wiremill.ini", "HelpHelpMnu,ComponentInfoMnu,HelpHelpMnu", 1, "ComponentInfoFrm",
+         "Wiremill.hlp", "Wiremill Users Manual - Glossreader", "Wiremill Users Manual"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -563,26 +568,27 @@ TEST_F(ProgramRunTest, HelpFromTheMainWindowGivesAViewerANoteMadeSmallerItsUsual
         for (int wait = 0; wait < 100 && fs::exists(ViewersSocket()); ++wait) QThread::msleep(100);
         ASSERT_FALSE(fs::exists(ViewersSocket()));
         fs::remove_all(folder_.File("config/Tracemill"));
-        if (!c.welcome) {
+        if (!c.settingsFile.empty()) {
             fs::create_directories(folder_.File("config/Tracemill"));
-            WriteFileBytes(folder_.File("config/Tracemill/Tracemill.ini"),
+            WriteFileBytes(folder_.File("config/Tracemill/" + c.settingsFile),
                            "[Startup]\nDontShowAgainWelcomeDlg=True\n");
         }
-        ProgramRun run = RunAskingForHelpTwice(TRACEMILL_EXE, c.triggers, "QuickStartGuideBtn", c.firstActs);
-        ExpectClosedCleanly(run, "tracemill");
-        const std::vector<ProbeLine> clicks = Lines(run, "tracemill", "click");
+        ProgramRun run = RunAskingForHelpTwice(c.executable, c.triggers, "QuickStartGuideBtn", c.firstActs);
+        ExpectClosedCleanly(run, c.program);
+        const std::vector<ProbeLine> clicks = Lines(run, c.program, "click");
         ASSERT_EQ(clicks.size(), 1u) << run.reportText;
         EXPECT_EQ(clicks[0].fields.at(0), c.note);
         ASSERT_TRUE(WaitForReport(&run, "glossreader", "close")) << run.reportText;
-        // The note's request, then the main window's.
+        // The note's request, then last the main window's.
         const std::vector<ProbeLine> starts = Lines(run, "glossreader", "start");
-        ASSERT_EQ(starts.size(), 2u) << run.reportText;
-        EXPECT_NE(std::find(starts[0].fields.begin(), starts[0].fields.end(), "-D"), starts[0].fields.end());
-        const std::vector<ProbeLine> mainWindow = Lines(run, "tracemill", "window");
+        ASSERT_GE(starts.size(), 2u) << run.reportText;
+        const std::vector<std::string>& fromNote = starts[starts.size() - 2].fields;
+        EXPECT_NE(std::find(fromNote.begin(), fromNote.end(), "-D"), fromNote.end()) << run.reportText;
+        const std::vector<ProbeLine> mainWindow = Lines(run, c.program, "window");
         ASSERT_EQ(mainWindow.size(), 1u) << run.reportText;
         const QRect main = Frame(mainWindow[0].fields.at(1));
-        EXPECT_EQ(starts[1].fields,
-                  (std::vector<std::string>{"-G", mainWindow[0].fields.at(1), folder + c.helpFile}));
+        EXPECT_EQ(starts.back().fields, (std::vector<std::string>{"-G", mainWindow[0].fields.at(1),
+                                                                  Folder(c.executable) + c.helpFile}));
         const std::vector<ProbeLine> windows = Lines(run, "glossreader", "window");
         ASSERT_EQ(windows.size(), 1u) << run.reportText;
         EXPECT_EQ(windows[0].fields.at(0), c.title);
