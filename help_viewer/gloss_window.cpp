@@ -115,6 +115,7 @@ namespace {
 
 constexpr const char* kBrowserName = "GlossBrowser";
 constexpr const char* kFileProperty = "GlossFile";
+constexpr const char* kNarrowedProperty = "GlossNarrowedBesideNote";
 
 // The window's default size, the smallest it is made on a small screen, and room for the frame the
 // window system draws round it (a usual title bar and borders, both sides together): the frame is
@@ -219,6 +220,13 @@ void PlaceGlossWindow(QMainWindow* window, const GlossRequest& request,
     window->resize(place.Right - place.Left - kUsualFrame.width(),
                    place.Bottom - place.Top - kUsualFrame.height());
     window->move(place.Left, place.Top);
+    const bool smaller = place.Right - place.Left < std::min(frame.Width, area.Right - area.Left) ||
+                         place.Bottom - place.Top < std::min(frame.Height, area.Bottom - area.Top);
+    window->setProperty(kNarrowedProperty, opener && request.openerIsNote && smaller);
+}
+
+bool GlossNarrowedBesideNote(const QMainWindow* window) {
+    return window->property(kNarrowedProperty).toBool();
 }
 
 namespace {

@@ -44,6 +44,9 @@ std::unique_ptr<QMainWindow> MakeGlossWindow(const GlossRequest& request,
 // Places a window made by MakeGlossWindow again, as for a new window, for a request it now shows.
 void PlaceGlossWindow(QMainWindow* window, const GlossRequest& request,
                       const std::vector<ViewerRect>& others);
+// Whether the window was last placed for a note and made smaller there than its default size within
+// the area (narrower or shorter): help asked for from a main window gives it its usual size back.
+bool GlossNarrowedBesideNote(const QMainWindow* window);
 // A window's frame in desktop pixels.
 ViewerRect GlossFrame(const QMainWindow* window);
 // The help file a window made by MakeGlossWindow shows: the request's file as an absolute path.

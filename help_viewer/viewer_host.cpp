@@ -125,8 +125,13 @@ QMainWindow* ShowGlossRequest(const GlossRequest& request) {
     for (const QPointer<QMainWindow>& w : windows) {
         if (GlossFile(w) != file) continue;
         w->showNormal();
-        // Raised where it stands it would hide the window that asked, a note's buttons with it.
-        if (request.opener && CoversOpener(GlossFrame(w), *request.opener, request.openerIsNote))
+        // Raised where it stands it would hide the window that asked, a note's buttons with it. Made
+        // smaller to fit beside a note, it would stay a strip once the note is gone: asked for from a
+        // main window, it is placed again at its usual size.
+        const bool covers =
+            request.opener && CoversOpener(GlossFrame(w), *request.opener, request.openerIsNote);
+        const bool fromMainWindow = request.opener && !request.openerIsNote;
+        if (covers || (fromMainWindow && GlossNarrowedBesideNote(w)))
             PlaceGlossWindow(w, request, othersThan(w));
         // Once placed: a narrower window flows the page anew, which moves a topic found before.
         ShowGlossTopic(w, request.topic);

@@ -426,8 +426,9 @@ TEST(HelpViewerHost, ASecondRequestGoesIntoTheViewerOfItsFileOrIsCascaded) {
     EXPECT_NE(other->frameGeometry().topLeft(), first->frameGeometry().topLeft());
     EXPECT_GE((other->frameGeometry().topLeft() - first->frameGeometry().topLeft()).manhattanLength(),
               kCascadeStep.Width / 2);
-    // Asked again from a note it would cover, the window moves beside the note; asked from a main
-    // window whose title and menu bars it leaves in view, it stays where it stands.
+    // Asked again from a note it would cover, the window moves beside the note (made smaller to fit
+    // there, it gets its size back from the next main window that asks); asked from a main window
+    // whose title and menu bars it leaves in view, it stays where it stands.
     const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
     first->move(area.center() -
                 QPoint(first->frameGeometry().width() / 2, first->frameGeometry().height() / 2));
@@ -435,9 +436,13 @@ TEST(HelpViewerHost, ASecondRequestGoesIntoTheViewerOfItsFileOrIsCascaded) {
     const std::string noteFrame =
         QString("%1,%2,%3,%4").arg(note.x()).arg(note.y()).arg(note.width()).arg(note.height()).toStdString();
     ASSERT_TRUE(first->frameGeometry().intersects(note));
+    const QSize size = first->size();
     EXPECT_EQ(ShowGlossRequest(ParseGlossArguments({"-I", "FilledPlanes", "-D", noteFrame, manual})), first);
     EXPECT_FALSE(first->frameGeometry().intersects(note));
     EXPECT_TRUE(area.contains(first->frameGeometry()));
+    ASSERT_LT(first->height(), size.height());
+    EXPECT_EQ(ShowGlossRequest(ParseGlossArguments({"-G", "0,0,800,600", manual})), first);
+    EXPECT_EQ(first->size(), size);
     const QRect stands = first->frameGeometry();
     const QRect mainWindow(stands.left() - 40, stands.top() - 200, 900, 400);
     const std::string mainFrame =
@@ -516,6 +521,101 @@ TEST(HelpViewerHost, AReusedWindowShowsTheAskedTopicAtItsTopAsItFinallyStands) {
     EXPECT_EQ(ShowGlossRequest(ParseGlossArguments({guide})), guideWindow);
     EXPECT_EQ(TopLine(guideWindow), "Having Boards Made");
     guideWindow->close();
+}
+
+// A window reused for a later request: made smaller to fit beside a note, it gets its usual size and
+// place back once help is asked for from a main window, as a new window for that request would
+// stand; asked for from the note again it stays beside it; a window no note made smaller (at its full
+// size beside a note, or resized by the person) stays as it is. Whichever, the asked topic is at the
+// top of the window as it then stands.
+TEST(HelpViewerHost, AWindowANoteMadeSmallerGetsItsUsualSizeBackFromAMainWindow) {
+    const std::string manual = std::string(TEST_SOURCE_DIR) + "/help/Wiremill.hlp";
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    const auto frameText = [](const QRect& r) {
+        return QString("%1,%2,%3,%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()).toStdString();
+    };
+    // A narrow main window at the left: a viewer asked from it stands at its full size on its right.
+    const std::vector<std::string> fromMain = {"-G", frameText(QRect(area.topLeft(), QSize(300, 700))),
+                                               manual};
+    // A tall note in the middle: the room on either side is narrower than the viewer.
+    const QRect tall(area.center() - QPoint(150, area.height() / 2 - 40), QSize(300, area.height() - 80));
+    const QRect tallOk(tall.right() - 90, tall.bottom() - 40, 80, 30);
+    const std::vector<std::string> fromTallNote = {"-D", frameText(tall), "-B", frameText(tallOk), manual};
+    // A small note under the viewer's first place, with room for the whole viewer on its right.
+    const QRect small(area.left() + 250, area.top() + 100, 200, 120);
+    const std::vector<std::string> fromSmallNote = {"-D", frameText(small), manual};
+    // What happens to the window: a request, with the topic for the last one, or the person's resize.
+    enum Step { FromMain, FromTallNote, FromSmallNote, PersonShrinksIt };
+    const auto request = [&](Step step, bool topic) {
+        std::vector<std::string> args = step == FromMain       ? fromMain
+                                        : step == FromTallNote ? fromTallNote
+                                                               : fromSmallNote;
+        if (topic) args.insert(args.begin(), {"-I", "Wires"});
+        return ParseGlossArguments(args);
+    };
+    const struct {
+        const char* name;
+        std::vector<Step> before;
+        Step last;
+        bool smallerBefore;  // smaller than its default size before the last request
+        bool usual;          // where a new window for the last request stands, else where it stood
+    } rows[] = {
+        {"made smaller beside a note, then from the main window",
+         {FromMain, FromTallNote},
+         FromMain,
+         true,
+         true},
+        {"made smaller beside a note, then from the note again",
+         {FromMain, FromTallNote},
+         FromTallNote,
+         true,
+         false},
+        {"made smaller again after its size was given back",
+         {FromMain, FromTallNote, FromMain, FromTallNote},
+         FromMain,
+         true,
+         true},
+        {"at its full size beside a note, then from the main window",
+         {FromMain, FromSmallNote},
+         FromMain,
+         false,
+         false},
+        {"made smaller by the person, then from the main window",
+         {FromMain, PersonShrinksIt},
+         FromMain,
+         true,
+         false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        QMainWindow* window = nullptr;
+        for (const Step step : row.before) {
+            if (step == PersonShrinksIt) {
+                window->resize(500, 350);
+                window->move(area.left() + 600, area.top() + 400);
+            } else {
+                window = ShowGlossRequest(request(step, false));
+                ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+            }
+            QApplication::processEvents();
+        }
+        EXPECT_EQ(window->width() < 760 || window->height() < 600, row.smallerBefore);
+        const QRect before = window->frameGeometry();
+        EXPECT_EQ(ShowGlossRequest(request(row.last, true)), window);
+        QApplication::processEvents();
+        if (row.usual) {
+            const auto fresh = MakeGlossWindow(request(row.last, true));
+            fresh->show();
+            EXPECT_EQ(window->frameGeometry(), fresh->frameGeometry())
+                << frameText(window->frameGeometry()) << " for " << frameText(fresh->frameGeometry());
+        } else {
+            EXPECT_EQ(window->frameGeometry(), before)
+                << frameText(window->frameGeometry()) << " for " << frameText(before);
+        }
+        EXPECT_EQ(TopLine(window), "Drawing wires");
+        window->close();
+        QApplication::processEvents();
+    }
 }
 
 // Requests for ever more files never open more than the bound of windows: the oldest closes.

@@ -283,12 +283,15 @@ class ProgramRunTest : public ::testing::Test {
     // buttons named (each list separated by ","), every one after the first once the help viewers'
     // socket is there: help asked for later goes to the viewer already up, which stays up a few seconds
     // for it.
+    // With firstActs, that many triggers and clicks are done before the others wait for the socket
+    // (a trigger opening the note whose button starts the viewer).
     ProgramRun RunAskingForHelpTwice(const std::string& executable, const std::string& triggers,
-                                     const QString& clicks) {
+                                     const QString& clicks, int firstActs = 1) {
         return RunProgram(executable, {}, triggers,
                           {kSmallScreen,
                            {"PROGRAM_PROBE_CLICK", clicks},
                            {"PROGRAM_PROBE_WAIT_FOR", QString::fromStdString(ViewersSocket())},
+                           {"PROGRAM_PROBE_FIRST_ACTS", QString::number(firstActs)},
                            {"PROGRAM_PROBE_STARTED_QUIET_MS", "6000"}});
     }
 
@@ -562,6 +565,71 @@ TEST_F(ProgramRunTest, HelpFromANoteShowsItsTopicAtTheTopOfTheManualMovedBesideI
     EXPECT_EQ(windows[0].fields.at(0), "Wiremill Users Manual - Glossreader");
     ExpectClearOfTheButtons(run, windows[0], dialog, starts[1]);
     EXPECT_EQ(windows[0].fields.at(3), "Making custom components and symbols") << run.reportText;
+}
+
+// At 1024 x 600, a note's help makes the viewer smaller to fit it beside the note (Tracemill's plane
+// note leaves the manual a strip a few lines high, Wiremill's component information dialog a narrow
+// column); the same file asked for from the main window's Help menu, once the note is gone, comes back
+// at the viewer's usual width and a usable height, at the file's top, with the main window's title and
+// menu bars in view.
+TEST_F(ProgramRunTest, HelpFromTheMainWindowGivesAViewerANoteMadeSmallerItsUsualSize) {
+    const struct {
+        const char* name;
+        std::string executable, program;
+        std::string settingsFile;  // where the welcome note is turned off, "" for a first start with it
+        std::string triggers;
+        int firstActs;  // triggers and clicks before the viewer is up
+        std::string note, helpFile, title, top;
+    } cases[] = {
+        {"Tracemill: the plane note's help, then Help > Tracemill Users Manual", TRACEMILL_EXE, "tracemill",
+         "Tracemill.ini", "SideToolbarRB9,HelpHelpMnu", 2, "FilledPlaneWarningFrm", "Tracemill.hlp",
+         "Tracemill Users Manual - Glossreader", "Tracemill Users Manual"},
+        {"Tracemill: the welcome note's guide, then Help > Quick Start Guide", TRACEMILL_EXE, "tracemill", "",
+         "HelpQuickStartMnu", 1, "WelcomeFrm", "TracemillPrimer.hlp", "Quick Start Guide - Glossreader",
+         "Quick Start Guide"},
+        {"Wiremill: the manual, the component dialog's help, then Help > Wiremill Users Manual", WIREMILL_EXE,
+         "wiremill", "Wiremill.ini", "HelpHelpMnu,ComponentInfoMnu,HelpHelpMnu", 1, "ComponentInfoFrm",
+         "Wiremill.hlp", "Wiremill Users Manual - Glossreader", "Wiremill Users Manual"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The viewer of the case before has ended and taken its socket with it.
+        for (int wait = 0; wait < 100 && fs::exists(ViewersSocket()); ++wait) QThread::msleep(100);
+        ASSERT_FALSE(fs::exists(ViewersSocket()));
+        fs::remove_all(folder_.File("config/Tracemill"));
+        if (!c.settingsFile.empty()) {
+            fs::create_directories(folder_.File("config/Tracemill"));
+            WriteFileBytes(folder_.File("config/Tracemill/" + c.settingsFile),
+                           "[Startup]\nDontShowAgainWelcomeDlg=True\n");
+        }
+        ProgramRun run = RunAskingForHelpTwice(c.executable, c.triggers, "QuickStartGuideBtn", c.firstActs);
+        ExpectClosedCleanly(run, c.program);
+        const std::vector<ProbeLine> clicks = Lines(run, c.program, "click");
+        ASSERT_EQ(clicks.size(), 1u) << run.reportText;
+        EXPECT_EQ(clicks[0].fields.at(0), c.note);
+        ASSERT_TRUE(WaitForReport(&run, "glossreader", "close")) << run.reportText;
+        // The note's request, then last the main window's.
+        const std::vector<ProbeLine> starts = Lines(run, "glossreader", "start");
+        ASSERT_GE(starts.size(), 2u) << run.reportText;
+        const std::vector<std::string>& fromNote = starts[starts.size() - 2].fields;
+        EXPECT_NE(std::find(fromNote.begin(), fromNote.end(), "-D"), fromNote.end()) << run.reportText;
+        const std::vector<ProbeLine> mainWindow = Lines(run, c.program, "window");
+        ASSERT_EQ(mainWindow.size(), 1u) << run.reportText;
+        const QRect main = Frame(mainWindow[0].fields.at(1));
+        EXPECT_EQ(starts.back().fields, (std::vector<std::string>{"-G", mainWindow[0].fields.at(1),
+                                                                  Folder(c.executable) + c.helpFile}));
+        const std::vector<ProbeLine> windows = Lines(run, "glossreader", "window");
+        ASSERT_EQ(windows.size(), 1u) << run.reportText;
+        EXPECT_EQ(windows[0].fields.at(0), c.title);
+        const QRect frame = Frame(windows[0].fields.at(1));
+        EXPECT_TRUE(Frame(windows[0].fields.at(2)).contains(frame)) << run.reportText;
+        // The viewer's default width (760 inside its frame) fits the screen; its height is at least
+        // its smallest.
+        EXPECT_GE(frame.width(), 760) << run.reportText;
+        EXPECT_GE(frame.height(), 300) << run.reportText;
+        EXPECT_FALSE(frame.intersects(QRect(main.left(), main.top(), main.width(), 64))) << run.reportText;
+        EXPECT_EQ(windows[0].fields.at(3), c.top) << run.reportText;
+    }
 }
 
 // Viewers started one after another by the same user: a second topic of the file shown goes into the

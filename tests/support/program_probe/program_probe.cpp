@@ -23,7 +23,9 @@
 // programs which must find this one still up; PROGRAM_PROBE_STARTED_QUIET_MS the quiet time of the
 // programs this one starts (the help viewer, kept up for requests still to come).
 // PROGRAM_PROBE_WAIT_FOR names a file: every trigger and click after the first waits until it exists
-// (the help viewers' socket, for a request that must go to a viewer already up).
+// (the help viewers' socket, for a request that must go to a viewer already up); after the first
+// PROGRAM_PROBE_FIRST_ACTS ones instead, when that is set (a trigger that opens the note whose button
+// then starts the viewer).
 // At start it reports "start<TAB>argument...". Every line begins with the program's name without its
 // folder and a tab. Lines are appended whole, so that a program the probed one starts (the help viewer)
 // reports into the same file.
@@ -63,7 +65,8 @@ struct ProbeState {
     QPointer<QWidget> clickBox;
     qsizetype clicked = 0;  // of the clicks, the ones done in clickBox
     std::string waitFor;
-    bool acted = false;
+    int acts = 0;       // triggers and clicks done
+    int firstActs = 1;  // of those, the ones that do not wait for waitFor
     int quietTicks = kQuietTicks;
     int quiet = 0;
     bool closing = false;
@@ -118,11 +121,11 @@ QString FrameText(const QRect& r) {
     return QStringLiteral("%1,%2,%3,%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
 }
 
-// Whether a trigger or click may be done now: the first at once, the others once the file waited for
-// is there.
+// Whether a trigger or click may be done now: the first ones at once, the others once the file waited
+// for is there.
 bool MayAct() {
     ProbeState& s = State();
-    return !s.acted || s.waitFor.empty() || std::filesystem::exists(s.waitFor);
+    return s.acts < s.firstActs || s.waitFor.empty() || std::filesystem::exists(s.waitFor);
 }
 
 // Clicks the next named button the box holds; true when it did, or when it waits to.
@@ -136,7 +139,7 @@ bool ClickInBox(QWidget* box) {
         auto* button = box->findChild<QAbstractButton*>(s.clicks[s.clicked]);
         if (button == nullptr || !button->isVisible()) continue;
         if (!MayAct()) return true;
-        s.acted = true;
+        ++s.acts;
         Report({"click", box->objectName(), s.clicks[s.clicked], FrameText(box->frameGeometry())});
         ++s.clicked;
         // From the event loop: a button that opens a modal box would otherwise hold this timer.
@@ -166,7 +169,7 @@ void Tick() {
     s.quiet = 0;
     if (s.triggered < s.triggers.size()) {
         if (!MayAct()) return;
-        s.acted = true;
+        ++s.acts;
         const QString name = s.triggers[s.triggered++];
         QAction* item = main->findChild<QAction*>(name);
         auto* button = item == nullptr ? main->findChild<QAbstractButton*>(name) : nullptr;
@@ -195,6 +198,8 @@ void StartProbe() {
     s.triggers = QString::fromLocal8Bit(qgetenv("PROGRAM_PROBE_TRIGGER")).split(',', Qt::SkipEmptyParts);
     s.clicks = QString::fromLocal8Bit(qgetenv("PROGRAM_PROBE_CLICK")).split(',', Qt::SkipEmptyParts);
     s.waitFor = qEnvironmentVariable("PROGRAM_PROBE_WAIT_FOR").toStdString();
+    if (const int first = qEnvironmentVariableIntValue("PROGRAM_PROBE_FIRST_ACTS"); first > 0)
+        s.firstActs = first;
     if (const int ms = qEnvironmentVariableIntValue("PROGRAM_PROBE_QUIET_MS"); ms > 0)
         s.quietTicks = ms / kTickMs;
     // A program the probed one starts reports its start, but is not asked to trigger anything.
