@@ -20,9 +20,9 @@
 # (--after-stor), or hold the 226 back for a while (--hold-226). It can read uploads slowly, at a rate
 # (--read-rate), with a small receive buffer, so that most of an upload waits on the client's side, stop
 # reading an upload for a while after some bytes (--stall-stor), and cut an upload's data connection bare
-# after some bytes (--cut-stor). An upload whose data stream ends
-# without close_notify (a reset, a bare end, a cut of its own) is kept as far as it came, as proftpd and
-# pure-ftpd keep it, and answered 426; the log says "KEPT name size".
+# after some bytes (--cut-stor). An upload whose data stream ends without close_notify (a reset, a bare
+# end, a cut of its own) is kept as far as it came, as proftpd and pure-ftpd keep it, and answered 426;
+# the log says "KEPT name size".
 # Listens on 127.0.0.1 at a port the system picks and prints it on the first line of standard
 # output; logs "<- COMMAND" for every command, "STORED name size" for every upload it kept (before any
 # reply to it) and "COUNTED name size" for every upload it accepted (after its 226) to standard error, and "CLEAR <bytes>" for whatever reaches the control connection
@@ -41,11 +41,11 @@ def log(text):
     print(text, file=sys.stderr, flush=True)
 
 
-# What a hostile peer injects in the clear: a message script line that, taken as part of the download,
-# would show a box of the attacker's text.
 # How long an upload's reading stops with --stall-stor: longer than the tests' short time-outs.
 STALL_SECONDS = 4
 
+# What a hostile peer injects in the clear: a message script line that, taken as part of the download,
+# would show a box of the attacker's text.
 INJECTED = b"ShowMsgCancel INJECTED Your card was declined. Please phone +1 555 0100 with the card number.\n"
 
 
@@ -470,7 +470,8 @@ def main():
     parser.add_argument("--size-words", default="", help="text after the size in a 213 reply to SIZE")
     parser.add_argument("--after-stor", default="",
                         help="after an upload arrived whole, in place of the 226: silent (nothing more), close (the "
-                        "control connection closed in order), cut (cut bare), or a reply line (nothing kept)")
+                        "control connection closed in order), cut (cut bare), or a reply line (nothing kept; a 421 keeps the "
+                        "upload and closes the control connection)")
     parser.add_argument("--hold-226", type=float, default=0.0, help="seconds the 226 to an upload is held back")
     parser.add_argument("--read-rate", type=int, default=0,
                         help="bytes a second at which uploads are read, with a small receive buffer (0: at once)")
