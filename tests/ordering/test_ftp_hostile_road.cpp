@@ -202,8 +202,8 @@ TEST_F(HostileRoadTest, TheCheckAfterThe226) {
 // back) the order may have been placed: 215, with the box that says only what is known, no check and
 // nothing deleted on the server. Until then, while the bytes are still on their way to a server that
 // reads slowly, Cancel stays a cancellation (no box) and a fault or a time-out keeps its own code: the
-// data connection is dropped and what the server kept of it is deleted. A slow upload that keeps moving does not time
-// out, however long it lasts. The local order file is gone in every case.
+// data connection is dropped and what the server kept of it is deleted. A slow upload that keeps moving
+// does not time out, however long it lasts. The local order file is gone in every case.
 TEST_F(HostileRoadTest, TheAnswerToTheUpload) {
     enum class Cancel { No, WhenStored, WhileGoingOut, OneSecondIn };
     enum class Held { Whole, Nothing };
