@@ -29,14 +29,15 @@
 # server's control port. The server listens at its own address on the same port numbers. The first
 # line of standard output is "<control port> <P>", or "ERROR <why>" at once when the ports cannot be
 # had (and the relay ends). A mode name on a line of standard input switches to that mode for the
-# connections that follow and forgets the upload seen; the relay answers "MODE <name>" on standard
-# output and logs the same line. A line "rate N" passes what clients send on data connections on at N
-# bytes a second from then on (0: as fast as it comes; in every mode but cut-upload), answered and
-# logged as "RATE N"; while a rate is set, the relay takes in only a few kilobytes of a new data
-# connection ahead of what it passed on, so that a client's count of bytes not yet acknowledged
-# tells what has not reached the server. When a client resets a data connection (in every mode but
-# cut-upload), the relay resets the server's side: what it still holds never goes on. Logs "RESET n"
-# with the bytes that had passed. Logs to standard error.
+# connections that follow and forgets the upload seen (one still passing on an earlier connection
+# marks nothing); the relay answers "MODE <name>" on standard output and logs the same line. A line
+# "rate N" passes what clients send on data connections on at N bytes a second from then on (0: as
+# fast as it comes; in every mode but cut-upload), answered and logged as "RATE N"; while a rate is
+# set, the relay takes in only a few kilobytes of a new data connection ahead of what it passed on, so
+# that a client's count of bytes not yet acknowledged tells what has not reached the server. When a
+# client resets a data connection (in every mode but cut-upload), the relay resets the server's side:
+# what it still holds never goes on. Logs "RESET n" with the bytes that had passed. Logs to standard
+# error.
 import os
 import socket
 import struct
@@ -56,8 +57,10 @@ SLOW_PIECES_PER_SECOND = 20
 mode = sys.argv[2] if len(sys.argv) > 2 else "cut-upload"
 # Bytes a second for what clients send on data connections; 0: no limit.
 rate = 0
-# An upload has begun to pass whole (all modes but cut-upload).
+# An upload has begun to pass whole (all modes but cut-upload), on a data connection made since the
+# last change of mode: counted by the connection's generation.
 upload_passed = threading.Event()
+generation = 0
 
 
 def log(text):
@@ -133,9 +136,10 @@ def reset(target):
     target.close()
 
 
-def pass_upload(source, target):
-    """Forwards a data connection whole, marking an upload before its bytes past UPLOAD_BYTES go on, at
-    the rate when one is set. A reset from the source resets the target."""
+def pass_upload(source, target, made_in):
+    """Forwards a data connection whole, marking an upload before its bytes past UPLOAD_BYTES go on
+    (unless the mode changed since the connection was made: an earlier upload still passing marks
+    nothing), at the rate when one is set. A reset from the source resets the target."""
     sent = 0
     try:
         while True:
@@ -143,7 +147,7 @@ def pass_upload(source, target):
             data = source.recv(max(1, limit // SLOW_PIECES_PER_SECOND) if limit else 65536)
             if not data:
                 break
-            if sent + len(data) > UPLOAD_BYTES and not upload_passed.is_set():
+            if sent + len(data) > UPLOAD_BYTES and made_in == generation and not upload_passed.is_set():
                 log("UPLOAD")
                 upload_passed.set()
             target.sendall(data)
@@ -184,7 +188,8 @@ def forwarders(data):
     if mode == "cut-upload":
         return (cut_upload if data else pass_through), pass_through
     if data:
-        return pass_upload, pass_through
+        made_in = generation
+        return (lambda source, target: pass_upload(source, target, made_in)), pass_through
     if mode == "pass":
         return pass_through, pass_through
     hold = mode.startswith("hold-")
@@ -270,7 +275,7 @@ def set_rate(value, data_listeners):
 
 
 def follow_mode_changes(data_listeners):
-    global mode
+    global mode, generation
     for line in sys.stdin:
         name = line.strip()
         words = name.split()
@@ -279,6 +284,7 @@ def follow_mode_changes(data_listeners):
             continue
         if name in MODES:
             mode = name
+            generation += 1
             upload_passed.clear()
             log("MODE " + name)  # what the log holds after this line is the new mode's
         print("MODE " + name if name in MODES else "ERROR unknown mode " + name, flush=True)
