@@ -1,5 +1,6 @@
 #include "ordering/ftp_client.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <functional>
@@ -51,8 +52,18 @@ bool g_clearAfterAuth = false;
 // gives no size.
 constexpr int64_t kSizeNotGiven = -1;
 int64_t g_storedSize = kSizeNotGiven;
-// The server answered the current upload with a refusal (a reply of 400 or more).
+// The server answered the current upload with a refusal (a reply of 400 or more but 421, the service
+// closing, which says nothing of the upload: like a closed connection, it is no answer).
 bool g_uploadRefused = false;
+// The current upload's command has gone, and its final reply (200 or more) has come.
+bool g_storSent = false;
+bool g_storAnswered = false;
+// Plain bytes of the current upload handed to the data socket so far.
+int64_t g_uploadQueued = 0;
+// After an upload given up before its last byte reached the server, how long the client waits for the
+// server's reply to it, and then for the reply to the DELE of what the server kept.
+constexpr double kDroppedUploadReplySeconds = 3.0;
+constexpr double kDroppedUploadDeleteSeconds = 3.0;
 std::FILE* g_download = nullptr;
 int64_t g_downloadLimit = 0;
 
@@ -130,7 +141,9 @@ void SendFTPCommand(const std::string& text) {
 
 int16_t SendFTPData(const std::string& bytes) {
     if (platform::AsyncSocketState(g_data) != platform::kSocketConnected) return FtpCode::HostError;
-    return platform::SendAsyncSocketData(g_data, bytes) ? 0 : FtpCode::HostError;
+    if (!platform::SendAsyncSocketData(g_data, bytes)) return FtpCode::HostError;
+    g_uploadQueued += static_cast<int64_t>(bytes.size());
+    return 0;
 }
 
 void ShowProgress(const char* head, int64_t bytes) {
@@ -139,6 +152,13 @@ void ShowProgress(const char* head, int64_t bytes) {
 
 void ShowUploadProgress(int64_t bytes) {
     ShowProgress("Transmitting data to server: ", bytes);
+}
+
+// The upload's bytes the server has taken: those handed to the data socket less those its system has
+// not yet acknowledged (a TLS record's few extra bytes make it a little less while any are on the way).
+int64_t UploadBytesTaken(int64_t unacknowledged) {
+    if (unacknowledged < 0) return g_uploadQueued;
+    return std::max<int64_t>(0, g_uploadQueued - unacknowledged);
 }
 
 void ShowDownloadProgress(int64_t bytes) {
@@ -227,7 +247,8 @@ bool ActOnReply(const FtpReplyLine& reply) {
         Fail(FtpCode::TransfersNotProtected);
         return false;
     }
-    if (code >= 400) g_uploadRefused = true;
+    if (g.CommandWord == "STOR" && code >= 200) g_storAnswered = true;
+    if (code >= 400 && code != 421) g_uploadRefused = true;
     switch (code) {
         case 125:
         case 150:
@@ -415,9 +436,9 @@ void CreateSockets() {
     data.Close = [] { g.DataConnected = 0; };
     data.DataArrival = [](int32_t) { OnDataArrival(); };
     data.SendComplete = [] { ++g.ChunksSent; };
-    data.SendProgress = [](int64_t sent, int64_t) {
+    data.SendProgress = [](int64_t, int64_t) {
         if (g.CommandWord != "STOR") return;
-        ShowUploadProgress(g.ByteCount + sent);
+        ShowUploadProgress(UploadBytesTaken(platform::AsyncSocketUnacknowledgedBytes(g_data)));
         Touch();
     };
     data.Error = [](int32_t number, const std::string&) { OnDataSocketError(number); };
@@ -479,6 +500,32 @@ int16_t WaitUntil(const std::function<bool()>& done, int32_t timeout) {
         if (done()) return 0;
         if (int16_t code = FTPWaitStep(timeout)) return code;
     }
+}
+
+// Waits while events run until the condition holds (true), `seconds` have passed or the control
+// connection is gone (false). Cancel and faults do not end it: it serves the steps that follow them.
+bool WaitBriefly(const std::function<bool()>& done, double seconds) {
+    const double until = Now() + seconds;
+    while (!done()) {
+        if (Now() >= until || platform::AsyncSocketState(g_control) != platform::kSocketConnected) return false;
+        platform::WaitForEvents(kWaitSliceMs);
+    }
+    return true;
+}
+
+// An upload given up before its last byte reached the server (Cancel, a time-out, a fault): the data
+// connection is dropped, so nothing more goes out, and since a server may keep what came (many do,
+// whatever ended the stream), the file it was writing is deleted once it has answered the upload. A
+// server that refused the upload before it was ready opened nothing; one that does not answer in time
+// is not asked. What it says to the DELE, if anything, changes nothing of the step's code.
+void DropUnfinishedUpload(const std::string& remoteName) {
+    platform::AbortAsyncSocket(g_data);
+    if (!g_storSent || (g_storAnswered && g.UploadReady == 0)) return;
+    if (!WaitBriefly([] { return g_storAnswered; }, kDroppedUploadReplySeconds)) return;
+    g.CommandDone = 0;
+    g.CommandWord = "DELE";
+    SendFTPCommand("DELE " + remoteName);
+    WaitBriefly([] { return g.CommandDone != 0; }, kDroppedUploadDeleteSeconds);
 }
 
 // Ends the connection after a failed step and hands its code back.
@@ -663,13 +710,16 @@ int16_t FTPUploadFile(const std::string& caption, const std::string& localPath, 
                       int32_t timeout) {
     SetTransferOperationText(caption);
     YieldOnce();
+    g_storSent = false;
+    g_storAnswered = false;
     std::FILE* file = std::fopen(localPath.c_str(), "rb");
     if (file == nullptr) return EndConnection(FileError::CannotOpen);
-    // Before the last byte has gone, the data connection is dropped, never closed in order: a server
-    // must not take what went so far (or everything, queued before a Cancel) as the whole order.
+    // Before the last byte has reached the server, the data connection is dropped, never closed in
+    // order: a server must not take what went so far (or everything, queued before a Cancel) as the
+    // whole order, and what it kept is deleted.
     const auto fail = [&](int16_t code) {
-        std::fclose(file);
-        platform::AbortAsyncSocket(g_data);
+        if (file != nullptr) std::fclose(file);
+        DropUnfinishedUpload(remoteName);
         return EndConnection(code);
     };
     if (int16_t code = FTPSetTransferType(timeout)) return fail(code);
@@ -680,11 +730,13 @@ int16_t FTPUploadFile(const std::string& caption, const std::string& localPath, 
     g_uploadRefused = false;
     g.ChunksSent = 0;
     g.ByteCount = 0;
+    g_uploadQueued = 0;
     g.CommandDone = 0;
     g.ErrorCode = g_dataFault;
     ShowUploadProgress(0);
     g.CommandWord = "STOR";
     SendFTPCommand("STOR " + remoteName);
+    g_storSent = true;
     Touch();
     // The first chunk goes once the server is ready and the data connection (verified, with TLS) is up.
     if (int16_t code = WaitUntil([] { return g.UploadReady != 0 && g.DataConnected != 0; }, timeout))
@@ -700,19 +752,39 @@ int16_t FTPUploadFile(const std::string& caption, const std::string& localPath, 
         Touch();
         if (int16_t code = WaitUntil([chunks] { return g.ChunksSent >= chunks; }, timeout)) return fail(code);
         g.ByteCount += static_cast<int64_t>(n);
-        ShowUploadProgress(g.ByteCount);
     }
     if (std::ferror(file) != 0) return fail(FileError::CannotOpen);
-    // A fault of the data connection (or a refusal) that came with the last chunk's completion: the
+    std::fclose(file);
+    file = nullptr;
+    // Every byte is with this computer's system, but on a slow line most may still be on their way: the
+    // upload goes on until the server's system has acknowledged them all, its progress counting what the
+    // server has taken, and the time-out counting from the last byte it took, so that a slow but moving
+    // upload never times out. A server that ends the data connection before that has not taken the order.
+    int64_t unacknowledged = INT64_MAX;
+    const auto allTaken = [&unacknowledged] {
+        const int64_t left = platform::AsyncSocketUnacknowledgedBytes(g_data);
+        if (left < 0 || g.DataConnected == 0) {
+            Fail(FtpCode::HostError);
+            return false;
+        }
+        if (left < unacknowledged) {
+            unacknowledged = left;
+            ShowUploadProgress(UploadBytesTaken(left));
+            Touch();
+        }
+        return left == 0;
+    };
+    if (int16_t code = WaitUntil(allTaken, timeout)) return fail(code);
+    // A fault of the data connection (or a refusal) that came with the last byte's acknowledgement: the
     // order did not go whole. A Cancel pressed by then stays a cancellation.
     if (g.ErrorCode != 0) return fail(static_cast<int16_t>(g.ErrorCode));
     if (g.CancelRequested != 0) return fail(FtpCode::Cancelled);
-    std::fclose(file);
     platform::CloseAsyncSocket(g_data);
+    SetTransferStatusText("Order sent. Waiting for the server's answer...");
     Touch();
-    // Every byte has gone and the end of the file is told: the server may hold the whole order now. Only
-    // its refusal fails the upload; when no answer comes (a cut or closed connection, a silence, Cancel)
-    // it cannot be called failed or cancelled: 215.
+    // The server holds every byte and the end of the file is told: it may hold the whole order now. Only
+    // its refusal fails the upload; when no answer comes (a cut or closed connection, a 421, a silence,
+    // Cancel) it cannot be called failed or cancelled: 215.
     if (int16_t code = WaitUntil([] { return g.CommandDone != 0; }, timeout)) {
         EndConnection(code);
         return g_uploadRefused ? code : FtpCode::UploadUnconfirmed;

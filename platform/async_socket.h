@@ -78,8 +78,17 @@ bool StartAsyncSocketTls(int32_t id, const SocketTls& tls);
 // end of the sending side; what the peer still sends is read and dropped until it closes too, so that
 // the peer sees every byte and no reset. Returns at once; no Close event follows.
 void CloseAsyncSocket(int32_t id);
-// Drops the connection at once, unsent and unread bytes included (a transfer given up).
+// Drops the connection at once (a transfer given up): nothing more goes out, neither what the socket
+// still holds nor what the system has queued (it is discarded and the peer gets a reset instead of an
+// end of stream), and nothing more is read. With TLS no close_notify is sent either.
 void AbortAsyncSocket(int32_t id);
+// The bytes of the connection the peer has not yet acknowledged: what the socket layer still holds for
+// it (queued and not yet handed to the system, TLS records not yet written) plus what the system holds
+// unsent or sent without the peer's acknowledgement (on Linux the socket's SIOCOUTQ count; TLS records
+// count as their bytes on the wire, so a little more than the plain bytes). 0 once the peer's system has
+// every byte queued so far; -1 when there is no open connection. Nothing tells of a change: the caller
+// asks again while events run.
+int64_t AsyncSocketUnacknowledgedBytes(int32_t id);
 int16_t AsyncSocketState(int32_t id);
 // Queues the bytes; false when the socket is not connected or the queue refuses them.
 bool SendAsyncSocketData(int32_t id, const std::string& bytes);

@@ -10,6 +10,8 @@
 #include <memory>
 #include <set>
 
+#include <linux/sockios.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 
 #include "platform/async_socket.h"
@@ -177,6 +179,19 @@ void Linger(const ConnectionPtr& conn) {
     });
     DrainLingering(conn);
     ShutSendingSideWhenFlushed(conn);
+}
+
+// Ends a connection at once: the system discards what it still has queued and resets the connection
+// (SO_LINGER with a zero time before the close) instead of sending it and an end of stream.
+void Drop(ConnectionPtr conn) {
+    if (!conn || !conn->tcp) return;
+    const int fd = static_cast<int>(conn->tcp->socketDescriptor());
+    if (fd >= 0) {
+        const struct linger reset{1, 0};
+        ::setsockopt(fd, SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
+    }
+    conn->tcp->disconnect();
+    conn->tcp->abort();
 }
 
 void ReportError(int32_t id, const ConnectionPtr& conn, int32_t number, const std::string& text) {
@@ -401,7 +416,7 @@ void DestroyAsyncSocket(int32_t id) {
     if (it == Slots().end()) return;
     std::shared_ptr<SocketSlot> slot = it->second;
     Slots().erase(it);
-    slot->conn = nullptr;  // resets what is still open
+    Drop(std::move(slot->conn));  // resets what is still open
 }
 
 bool ConnectAsyncSocket(int32_t id, const std::string& host, int32_t port, const SocketTls& tls) {
@@ -448,7 +463,21 @@ void CloseAsyncSocket(int32_t id) {
 
 void AbortAsyncSocket(int32_t id) {
     auto slot = Find(id);
-    if (slot) slot->conn = nullptr;
+    if (slot) Drop(std::move(slot->conn));
+}
+
+int64_t AsyncSocketUnacknowledgedBytes(int32_t id) {
+    auto slot = Find(id);
+    if (!slot || !slot->conn || !slot->conn->tcp) return -1;
+    const Connection& conn = *slot->conn;
+    const QAbstractSocket::SocketState state = conn.tcp->state();
+    if (state != QAbstractSocket::ConnectedState && state != QAbstractSocket::ClosingState) return -1;
+    int64_t held = conn.tcp->bytesToWrite();
+    if (conn.tls) held += static_cast<int64_t>(conn.tls->OutgoingPending());
+    int queued = 0;
+    const int fd = static_cast<int>(conn.tcp->socketDescriptor());
+    if (fd >= 0 && ::ioctl(fd, SIOCOUTQ, &queued) == 0 && queued > 0) held += queued;
+    return held;
 }
 
 int16_t AsyncSocketState(int32_t id) {

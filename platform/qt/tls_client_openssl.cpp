@@ -241,6 +241,10 @@ std::string TlsClient::TakeOutgoing() {
     return out;
 }
 
+size_t TlsClient::OutgoingPending() const {
+    return ssl_ == nullptr ? 0 : BIO_ctrl_pending(SSL_get_wbio(ssl_));
+}
+
 bool TlsClient::Resumed() const {
     return ssl_ != nullptr && SSL_session_reused(ssl_) == 1;
 }

@@ -61,6 +61,7 @@ class TlsClient {
     bool Write(const std::string& plain);  // false when the connection cannot take it
     void Shutdown();                      // queues close_notify (once)
     std::string TakeOutgoing();           // the bytes to send to the peer
+    size_t OutgoingPending() const;       // ... how many wait to be taken
     bool Established() const { return established_; }
     bool Resumed() const;                 // the handshake resumed the offered session
 

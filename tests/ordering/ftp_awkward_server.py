@@ -16,8 +16,12 @@
 # or none (--hostile close-data with --after-close), and the control connection cut bare at a chosen
 # command (--close-at). SIZE and DELE work on the served folder; a 213 may carry words after the size
 # (--size-words). After an upload has arrived whole it can leave its 226 out: say nothing more, close the
-# control connection in order or cut it bare, or refuse with a chosen reply (--after-stor), or hold the
-# 226 back for a while (--hold-226).
+# control connection in order or cut it bare, refuse with a chosen reply, or say 421 and close
+# (--after-stor), or hold the 226 back for a while (--hold-226). It can read uploads slowly, at a rate
+# (--read-rate), with a small receive buffer, so that most of an upload waits on the client's side, and
+# cut an upload's data connection bare after some bytes (--cut-stor). An upload whose data stream ends
+# without close_notify (a reset, a bare end, a cut of its own) is kept as far as it came, as proftpd and
+# pure-ftpd keep it, and answered 426; the log says "KEPT name size".
 # Listens on 127.0.0.1 at a port the system picks and prints it on the first line of standard
 # output; logs "<- COMMAND" for every command, "STORED name size" for every upload it kept (before any
 # reply to it) and "COUNTED name size" for every upload it accepted (after its 226) to standard error, and "CLEAR <bytes>" for whatever reaches the control connection
@@ -26,6 +30,7 @@ import argparse
 import os
 import socket
 import ssl
+import struct
 import sys
 import threading
 import time
@@ -89,6 +94,7 @@ class Session:
         self.protect = False
         self.passive = None
         self.pending = b""
+        self.reading = bytearray()  # the upload in progress
         self.replies = dict(item.split("=", 1) for item in args.reply)
 
     def send(self, text):
@@ -258,6 +264,26 @@ class Session:
         self.send("226 Done.\r\n")
         return True
 
+    def read_upload(self, data):
+        """The upload's bytes until its end, gathered in self.reading (what came stays there when the
+        stream fails); at --read-rate bytes a second when given, in small reads."""
+        rate = self.args.read_rate
+        received = self.reading
+        start = time.monotonic()
+        while True:
+            if rate > 0:
+                ahead = len(received) / rate - (time.monotonic() - start)
+                if ahead > 0:
+                    time.sleep(ahead)
+            chunk = data.recv(max(1, rate // 20) if rate > 0 else 65536)
+            if not chunk:
+                return bytes(received)
+            received += chunk
+            if 0 < self.args.cut_stor <= len(received):
+                log("HOSTILE cut-stor " + str(len(received)))
+                data.setsockopt(socket.SOL_SOCKET, socket.SO_LINGER, struct.pack("ii", 1, 0))
+                raise ConnectionResetError("the server cut the upload")
+
     def stor(self, name):
         """False once the session is over."""
         self.send("150 Go ahead.\r\n")
@@ -268,20 +294,29 @@ class Session:
             return True
         if data is None:
             return True
-        received = b""
+        self.reading = bytearray()
         try:
-            while True:
-                chunk = data.recv(65536)
-                if not chunk:
-                    break
-                received += chunk
+            received = self.read_upload(data)
         except (OSError, ssl.SSLError) as error:
             data.close()
             log("STOR FAILED " + name + " " + str(error))
+            # What came is kept, as real servers keep it; only a DELE takes it away.
+            kept = bytes(self.reading)
+            with open(self.local(name), "wb") as f:
+                f.write(kept)
+            log("KEPT " + name + " " + str(len(kept)))
             self.send("426 Connection closed; transfer aborted.\r\n")
             return True
         data.close()
         after = self.args.after_stor
+        if after.startswith("421"):
+            # The service closing after the whole upload arrived: kept, and the control connection goes.
+            with open(self.local(name), "wb") as f:
+                f.write(received)
+            log("STORED " + name + " " + str(len(received)))
+            self.send(after + "\r\n")
+            self.control.close()
+            return False
         if after not in ("", "silent", "close", "cut"):
             self.send(after + "\r\n")  # a refusal: nothing is kept
             return True
@@ -313,6 +348,9 @@ class Session:
 
     def passive_mode(self):
         listener = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
+        if self.args.read_rate > 0:
+            # A small window, so that what the reader has not read waits on the client's side.
+            listener.setsockopt(socket.SOL_SOCKET, socket.SO_RCVBUF, 8192)
         listener.bind(("127.0.0.1", 0))
         listener.listen(1)
         self.passive = listener
@@ -424,6 +462,10 @@ def main():
                         help="after an upload arrived whole, in place of the 226: silent (nothing more), close (the "
                         "control connection closed in order), cut (cut bare), or a reply line (nothing kept)")
     parser.add_argument("--hold-226", type=float, default=0.0, help="seconds the 226 to an upload is held back")
+    parser.add_argument("--read-rate", type=int, default=0,
+                        help="bytes a second at which uploads are read, with a small receive buffer (0: at once)")
+    parser.add_argument("--cut-stor", type=int, default=0,
+                        help="an upload's data connection is cut bare (reset) once this many bytes came")
     parser.add_argument("--reply", action="append", default=[], help="WORD=reply sent in place of the usual one")
     parser.add_argument("--oversize", action="store_true", help="every download streams without end")
     parser.add_argument("--tickets", action="store_true", help="send TLS 1.3 session tickets (none by default)")

@@ -196,38 +196,54 @@ TEST_F(HostileRoadTest, TheCheckAfterThe226) {
     }
 }
 
-// Once the last byte has gone and the data connection is closed, the server may hold the whole order
-// before it answers. Its refusal (452) is a failure as ever; when no answer comes (the control
-// connection closed in order or cut, a silence, Cancel while the 226 is held back) the order may have
-// been placed: 215, with the box that says only what is known, no check and nothing deleted on the
-// server. Cancel after the first chunk, while the order is still going out, stays a cancellation: no
-// box, and the server, whose data connection was dropped, keeps nothing. The local order file is gone in every case.
+// The last byte of the order has gone only once the server's side has acknowledged it; the server may
+// then hold the whole order before it answers. Its refusal (452) is a failure as ever; when no answer
+// comes (the control connection closed in order or cut, a 421, a silence, Cancel while the 226 is held
+// back) the order may have been placed: 215, with the box that says only what is known, no check and
+// nothing deleted on the server. Until then, while the bytes are still on their way to a server that
+// reads slowly, Cancel stays a cancellation (no box) and a fault keeps its own code: the data connection
+// is dropped and what the server kept of it is deleted. A slow upload that keeps moving does not time
+// out, however long it lasts. The local order file is gone in every case.
 TEST_F(HostileRoadTest, TheAnswerToTheUpload) {
-    enum class When { Stored, Transmitting };  // when Cancel is pressed, if at all
+    enum class Cancel { No, WhenStored, WhileGoingOut, OneSecondIn };
+    enum class Held { Whole, Nothing };
+    constexpr int kSlow = 25000;  // bytes a second read by the slow server
+    const std::string slow = std::to_string(kSlow);
     struct Case {
         const char* name;
         std::vector<std::string> options;
         int16_t code;
-        bool held;  // the server holds the whole order afterwards (else nothing)
-        bool cancel = false;
-        When when = When::Stored;
+        Held held;  // what the server holds afterwards
+        Cancel cancel = Cancel::No;
+        bool deleted = false;  // the server was asked to delete what it kept
+        bool prompt = true;    // over within kPromptMs
     };
     const Case cases[] = {
-        {"226 left out, control connection closed in order", {"--after-stor", "close"}, FtpCode::UploadUnconfirmed, true},
-        {"226 left out, control connection cut", {"--after-stor", "cut"}, FtpCode::UploadUnconfirmed, true},
-        {"no 226 ever", {"--after-stor", "silent"}, FtpCode::UploadUnconfirmed, true},
-        {"Cancel while the 226 is on its way", {"--hold-226", "1.5"}, FtpCode::UploadUnconfirmed, true, true},
-        {"Cancel while the order goes out", {}, FtpCode::Cancelled, false, true, When::Transmitting},
-        {"upload refused after its last byte",
-         {"--after-stor", "452 Insufficient storage space."},
-         FtpCode::HostError,
-         false},
+        {"226 left out, control connection closed in order", {"--after-stor", "close"}, FtpCode::UploadUnconfirmed,
+         Held::Whole},
+        {"226 left out, control connection cut", {"--after-stor", "cut"}, FtpCode::UploadUnconfirmed, Held::Whole},
+        {"no 226 ever", {"--after-stor", "silent"}, FtpCode::UploadUnconfirmed, Held::Whole, Cancel::No, false, false},
+        {"421 in place of the 226", {"--after-stor", "421 Service not available, closing control connection."},
+         FtpCode::UploadUnconfirmed, Held::Whole},
+        {"Cancel while the 226 is on its way", {"--hold-226", "1.5"}, FtpCode::UploadUnconfirmed, Held::Whole,
+         Cancel::WhenStored},
+        {"Cancel while the 226 is on its way from a slow server", {"--read-rate", slow, "--hold-226", "1.5"},
+         FtpCode::UploadUnconfirmed, Held::Whole, Cancel::WhenStored, false, false},
+        {"upload refused after its last byte", {"--after-stor", "452 Insufficient storage space."},
+         FtpCode::HostError, Held::Nothing},
+        {"Cancel while the order goes out", {}, FtpCode::Cancelled, Held::Nothing, Cancel::WhileGoingOut, true},
+        {"Cancel while the order is on its way to a slow server", {"--read-rate", slow}, FtpCode::Cancelled,
+         Held::Nothing, Cancel::OneSecondIn, true, false},
+        {"data connection cut by a slow server half-way", {"--read-rate", slow, "--cut-stor", "40000"},
+         FtpCode::HostError, Held::Nothing, Cancel::No, true, false},
+        {"a slow upload longer than the time-out", {"--read-rate", slow}, 0, Held::Whole, Cancel::No, false, false},
     };
     const std::string refused =
         "Failed to communicate with the Tracemill server.\n\nError communicating with the host.\n\nTry again "
         "later, or see the online help for more information and suggestions.";
-    // A board of some size, so that the order goes out in several chunks.
-    for (int i = 0; i < 2000; ++i) PlacePad(100 + (i % 40) * 100, 100 + (i / 40) * 100, Layer::AllCopper, 60, 35);
+    // A board of some size, so that the order goes out in several chunks and takes the slow server
+    // several times the time-out to read.
+    for (int i = 0; i < 4000; ++i) PlacePad(100 + (i % 40) * 100, 100 + (i / 40) * 100, Layer::AllCopper, 60, 35);
     ServeOrderExchange();
     Setting("OrderServerTransferTimeout", "2");
     for (const Case& c : cases) {
@@ -237,36 +253,40 @@ TEST_F(HostileRoadTest, TheAnswerToTheUpload) {
         FtpServerProcess& server = run.server;
         const std::string& order = run.order;
         const std::string& orderPath = run.path;
-        ASSERT_GT(order.size(), 2u * kUploadChunkBytes);
-        CancelWhen cancel([&server, &c] {
-            if (c.when == When::Stored) return server.Log().find("STORED ") != std::string::npos;
+        ASSERT_GT(static_cast<int>(order.size()), 3 * kSlow);
+        QElapsedTimer transmitting;  // since the status first told of bytes taken
+        CancelWhen cancel([&server, &c, &transmitting] {
+            if (c.cancel == Cancel::WhenStored) return server.Log().find("STORED ") != std::string::npos;
             const std::string status = TransferStatusText();
-            return status.rfind("Transmitting data to server: ", 0) == 0 && status.find(" 0.0K") == std::string::npos;
+            if (status.rfind("Transmitting data to server: ", 0) != 0 || status.find(" 0.0K") != std::string::npos)
+                return false;
+            if (!transmitting.isValid()) transmitting.start();
+            return c.cancel == Cancel::WhileGoingOut || transmitting.elapsed() >= 1000;
         });
-        if (c.cancel) cancel.Start(c.when == When::Transmitting ? 0 : 10);
+        if (c.cancel != Cancel::No) cancel.Start(c.cancel == Cancel::WhileGoingOut ? 0 : 10);
         QElapsedTimer clock;
         clock.start();
         const int16_t code = SubmitOrderToServer(orderPath, "ABCD9999E");
         const qint64 took = clock.elapsed();
         cancel.Stop();
         EXPECT_EQ(code, c.code) << server.Log();
-        // Only the silence waits for the time-out.
-        const bool silence = c.options == std::vector<std::string>{"--after-stor", "silent"};
-        EXPECT_EQ(took < kPromptMs, !silence) << took;
+        if (c.prompt) {
+            EXPECT_LT(took, kPromptMs);
+        }
         EXPECT_FALSE(fs::exists(orderPath));
         EXPECT_FALSE(IsTransferWindowLoaded());
         const std::string stored = root_.File("INCOMING/ABCD9999E.PLT");
-        if (c.held) {
+        if (c.held == Held::Whole) {
             EXPECT_EQ(Logged(server, "STORED INCOMING/ABCD9999E.PLT " + std::to_string(order.size())), 1);
             EXPECT_TRUE(ReadAll(stored) == order);
         } else {
-            EXPECT_EQ(Logged(server, c.cancel ? "STOR FAILED" : "<- STOR"), 1) << server.Log();
-            EXPECT_FALSE(fs::exists(stored));
+            EXPECT_EQ(Logged(server, c.deleted ? "DELETED INCOMING/ABCD9999E.PLT" : "<- STOR"), 1) << server.Log();
+            EXPECT_FALSE(fs::exists(stored)) << ReadAll(stored).size() << " bytes held\n" << server.Log();
         }
         const std::string log = server.Log();
-        EXPECT_EQ(log.find("<- SIZE"), std::string::npos) << log;
-        EXPECT_EQ(log.find("<- DELE"), std::string::npos) << log;
-        if (c.code == FtpCode::Cancelled) {
+        EXPECT_EQ(log.find("<- SIZE") != std::string::npos, c.code == 0) << log;
+        EXPECT_EQ(log.find("<- DELE") != std::string::npos, c.deleted) << log;
+        if (c.code == FtpCode::Cancelled || c.code == 0) {
             EXPECT_TRUE(boxes_.Calls().empty());
             continue;
         }
