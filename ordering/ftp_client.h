@@ -4,10 +4,12 @@
 // setting turns TLS off on purpose; a data connection resumes the control connection's TLS session and
 // starts its handshake once the server has answered the transfer command, and carries the file only
 // through TLS: a byte before its handshake, a corrupt record or a stream cut without close_notify fails
-// the transfer. Replies and socket events only set flags of FTPSessionState; the steps wait for them
-// while events run, each wait bounded by a time-out from the last activity, and a fault of either
-// connection ends the wait at once. Owns the session state and the two sockets, which live as long as
-// the transfer window.
+// the transfer. An upload's last byte has gone only once the server's side has acknowledged every byte
+// of its data connection; an upload given up before that is dropped and deleted on the server (a DELE
+// once the server has answered it). Replies and socket events only set flags of FTPSessionState; the
+// steps wait for them while events run, each wait bounded by a time-out from the last activity, and a
+// fault of either connection ends the wait at once. Owns the session state and the two sockets, which
+// live as long as the transfer window.
 #pragma once
 
 #include <cstdint>
@@ -36,9 +38,10 @@ constexpr int16_t TrustFileUnusable = 213;
 // The server took the upload (226) but holds a different size under its name: the file was cut on the
 // way, so the order was not placed (and the server was asked to delete what it kept).
 constexpr int16_t UploadIncomplete = 214;
-// Every byte of the upload was sent and its data connection closed, but no answer came after it: the
-// server's reply to the upload itself (226), or to the check that followed it. The connection was cut
-// or fell silent, or the user pressed Cancel. The order may well have been placed; nothing was deleted.
+// Every byte of the upload reached the server (its side acknowledged them all) and its data connection
+// was closed, but no answer came after it: the server's reply to the upload itself (226), or to the
+// check that followed it. The connection was cut, closed (421 included) or fell silent, or the user
+// pressed Cancel. The order may well have been placed; nothing was deleted.
 // UploadTaken tells which of the two answers did not come.
 constexpr int16_t UploadUnconfirmed = 215;
 }  // namespace FtpCode

@@ -3,8 +3,11 @@
 // setting, or the awkward server where a test bends the exchange) serving a message script and the
 // pricing file.
 #include <QAction>
+#include <QApplication>
+#include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTimer>
 #include <filesystem>
 #include <memory>
 
@@ -228,6 +231,30 @@ TEST_F(OrderCommandsTest, InternetOrderWhoseCheckOnTheServerGetsNoSize) {
         ExpectUploadedOrder(id, entries);
         ExpectNoOrderFileLeft(id);
     }
+}
+
+// Once the server holds every byte of the order and its answer is held back, the transfer window no
+// longer counts bytes (which invites Cancel) but says that the order was sent and the answer is awaited;
+// the answer then places the order as ever.
+TEST_F(OrderCommandsTest, TransferWindowSaysTheAnswerIsAwaitedOnceTheOrderIsSent) {
+    ServeAwkwardly({"--hold-226", "1.5"});
+    StartOn(2);
+    std::string whileHeld;  // the status text when the server had stored the order and held its answer
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (!whileHeld.empty() || server_->Log().find("STORED ") == std::string::npos) return;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == "FTPFrm" && w->isVisible())
+                whileHeld = w->findChild<QLabel*>("StatusTxt")->text().toStdString();
+    });
+    watch.start(10);
+    const std::string id = PlaceInternetOrder();
+    watch.stop();
+    ASSERT_FALSE(id.empty());
+    EXPECT_EQ(whileHeld, "Order sent. Waiting for the server's answer...");
+    ASSERT_FALSE(boxes_.Calls().empty());
+    EXPECT_EQ(boxes_.Calls().back().text, OrderSubmittedMessage(id));
+    ExpectNoOrderFileLeft(id);
 }
 
 TEST_F(OrderCommandsTest, ManualOrderWritesAnOwnerOnlyFileBesideTheLayout) {

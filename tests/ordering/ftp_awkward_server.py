@@ -18,8 +18,9 @@
 # (--size-words). After an upload has arrived whole it can leave its 226 out: say nothing more, close the
 # control connection in order or cut it bare, refuse with a chosen reply, or say 421 and close
 # (--after-stor), or hold the 226 back for a while (--hold-226). It can read uploads slowly, at a rate
-# (--read-rate), with a small receive buffer, so that most of an upload waits on the client's side, and
-# cut an upload's data connection bare after some bytes (--cut-stor). An upload whose data stream ends
+# (--read-rate), with a small receive buffer, so that most of an upload waits on the client's side, stop
+# reading an upload for a while after some bytes (--stall-stor), and cut an upload's data connection bare
+# after some bytes (--cut-stor). An upload whose data stream ends
 # without close_notify (a reset, a bare end, a cut of its own) is kept as far as it came, as proftpd and
 # pure-ftpd keep it, and answered 426; the log says "KEPT name size".
 # Listens on 127.0.0.1 at a port the system picks and prints it on the first line of standard
@@ -42,6 +43,9 @@ def log(text):
 
 # What a hostile peer injects in the clear: a message script line that, taken as part of the download,
 # would show a box of the attacker's text.
+# How long an upload's reading stops with --stall-stor: longer than the tests' short time-outs.
+STALL_SECONDS = 4
+
 INJECTED = b"ShowMsgCancel INJECTED Your card was declined. Please phone +1 555 0100 with the card number.\n"
 
 
@@ -270,6 +274,7 @@ class Session:
         rate = self.args.read_rate
         received = self.reading
         start = time.monotonic()
+        stalled = False
         while True:
             if rate > 0:
                 ahead = len(received) / rate - (time.monotonic() - start)
@@ -279,6 +284,11 @@ class Session:
             if not chunk:
                 return bytes(received)
             received += chunk
+            if 0 < self.args.stall_stor <= len(received) and not stalled:
+                stalled = True
+                log("HOSTILE stall-stor " + str(len(received)))
+                time.sleep(STALL_SECONDS)
+                start += STALL_SECONDS
             if 0 < self.args.cut_stor <= len(received):
                 log("HOSTILE cut-stor " + str(len(received)))
                 data.setsockopt(socket.SOL_SOCKET, socket.SO_LINGER, struct.pack("ii", 1, 0))
@@ -464,6 +474,8 @@ def main():
     parser.add_argument("--hold-226", type=float, default=0.0, help="seconds the 226 to an upload is held back")
     parser.add_argument("--read-rate", type=int, default=0,
                         help="bytes a second at which uploads are read, with a small receive buffer (0: at once)")
+    parser.add_argument("--stall-stor", type=int, default=0,
+                        help="an upload is not read for %d seconds once this many bytes came" % STALL_SECONDS)
     parser.add_argument("--cut-stor", type=int, default=0,
                         help="an upload's data connection is cut bare (reset) once this many bytes came")
     parser.add_argument("--reply", action="append", default=[], help="WORD=reply sent in place of the usual one")

@@ -1,10 +1,10 @@
 // The order's road against hostile TLS peers before the control connection's TLS and after an upload:
 // replies ahead of the greeting, clear bytes after the 234, an upload whose answer (226) never comes or
-// is held back, an upload the server keeps cut short yet answers 226, the check after a 226 refused,
-// cut or left unanswered, and a data connection the server closes before its handshake and then
-// explains. The server logs every byte it received in the clear,
-// so the tests see that nothing but AUTH TLS (or nothing) went out before TLS, and above all never the
-// password.
+// is held back, an upload still on its way to a server that reads it slowly (cancelled, cut, stalled or
+// slower than the time-out), an upload the server keeps cut short yet answers 226, the check after a
+// 226 refused, cut or left unanswered, and a data connection the server closes before its handshake
+// and then explains. The server logs every byte it received in the clear, so the tests see that nothing
+// but AUTH TLS (or nothing) went out before TLS, and above all never the password.
 #include <QElapsedTimer>
 #include <filesystem>
 
@@ -201,8 +201,8 @@ TEST_F(HostileRoadTest, TheCheckAfterThe226) {
 // comes (the control connection closed in order or cut, a 421, a silence, Cancel while the 226 is held
 // back) the order may have been placed: 215, with the box that says only what is known, no check and
 // nothing deleted on the server. Until then, while the bytes are still on their way to a server that
-// reads slowly, Cancel stays a cancellation (no box) and a fault keeps its own code: the data connection
-// is dropped and what the server kept of it is deleted. A slow upload that keeps moving does not time
+// reads slowly, Cancel stays a cancellation (no box) and a fault or a time-out keeps its own code: the
+// data connection is dropped and what the server kept of it is deleted. A slow upload that keeps moving does not time
 // out, however long it lasts. The local order file is gone in every case.
 TEST_F(HostileRoadTest, TheAnswerToTheUpload) {
     enum class Cancel { No, WhenStored, WhileGoingOut, OneSecondIn };
@@ -236,11 +236,14 @@ TEST_F(HostileRoadTest, TheAnswerToTheUpload) {
          Held::Nothing, Cancel::OneSecondIn, true, false},
         {"data connection cut by a slow server half-way", {"--read-rate", slow, "--cut-stor", "40000"},
          FtpCode::HostError, Held::Nothing, Cancel::No, true, false},
+        {"a slow server that stops reading half-way", {"--read-rate", slow, "--stall-stor", "40000"},
+         FtpCode::TimedOut, Held::Nothing, Cancel::No, true, false},
         {"a slow upload longer than the time-out", {"--read-rate", slow}, 0, Held::Whole, Cancel::No, false, false},
     };
-    const std::string refused =
-        "Failed to communicate with the Tracemill server.\n\nError communicating with the host.\n\nTry again "
-        "later, or see the online help for more information and suggestions.";
+    const auto failure = [](const std::string& text) {
+        return "Failed to communicate with the Tracemill server.\n\n" + text +
+               "\n\nTry again later, or see the online help for more information and suggestions.";
+    };
     // A board of some size, so that the order goes out in several chunks and takes the slow server
     // several times the time-out to read.
     for (int i = 0; i < 4000; ++i) PlacePad(100 + (i % 40) * 100, 100 + (i / 40) * 100, Layer::AllCopper, 60, 35);
@@ -293,7 +296,7 @@ TEST_F(HostileRoadTest, TheAnswerToTheUpload) {
         ASSERT_EQ(boxes_.Calls().size(), 1u);
         EXPECT_EQ(boxes_.Calls()[0].text, c.code == FtpCode::UploadUnconfirmed
                                               ? OrderUnconfirmedBox("ABCD-9999-E", false)
-                                              : refused);
+                                              : failure(GetFTPErrorText(c.code)));
         EXPECT_EQ(boxes_.Calls()[0].icon, platform::Icon::Warning);
         if (c.code == FtpCode::UploadUnconfirmed) {
             EXPECT_EQ(GetFTPErrorText(code),

@@ -56,6 +56,7 @@ TEST(TransferWindowTexts, EveryCaptionAndStatusIsShownWholeOnTheScreen) {
                                     "Setting protocol for data transfer...",
                                     "Transmitting data to server: 123456.7K",
                                     "Receiving data from server: 123456.7K",
+                                    "Order sent. Waiting for the server's answer...",
                                     "Logging off server...",
                                     "Waiting for command to finish...",
                                     "Done."};
