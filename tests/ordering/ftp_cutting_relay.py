@@ -13,7 +13,9 @@
 #   answer to the upload, the 226) is dropped, and the control connection is cut both ways.
 # - hold-answer: the same, but the control connection stays open and everything the server sends on it
 #   from then on is dropped: the client never hears the 226.
-# The last four log "UPLOAD" once an upload has begun to pass and "DROPPED n" for what they drop. An
+# - pass: everything passes both ways.
+# The last five log "UPLOAD" once an upload has begun to pass, and all but pass "DROPPED n" for what they
+# drop. An
 # upload counts as passing once more than UPLOAD_BYTES of it have gone on, before the rest goes on:
 # nothing is sent on the control connection during an upload, so the mark is always in place before
 # the server's 226 and whatever the client sends after it.
@@ -27,21 +29,38 @@
 # server's control port. The server listens at its own address on the same port numbers. The first
 # line of standard output is "<control port> <P>", or "ERROR <why>" at once when the ports cannot be
 # had (and the relay ends). A mode name on a line of standard input switches to that mode for the
-# connections that follow and forgets the upload seen; the relay answers "MODE <name>" on standard
-# output and logs the same line. Logs to standard error.
+# connections that follow and forgets the upload seen (one still passing on an earlier connection
+# marks nothing); the relay answers "MODE <name>" on standard output and logs the same line. A line
+# "rate N" passes what clients send on data connections on at N bytes a second from then on (0: as
+# fast as it comes; in every mode but cut-upload), answered and logged as "RATE N"; while a rate is
+# set, the relay takes in only a few kilobytes of a new data connection ahead of what it passed on, so
+# that a client's count of bytes not yet acknowledged tells what has not reached the server. When a
+# client resets a data connection (in every mode but cut-upload), the relay resets the server's side:
+# what it still holds never goes on. Logs "RESET n" with the bytes that had passed. Logs to standard
+# error.
 import os
 import socket
+import struct
 import sys
 import threading
+import time
 
 # Client records beyond this many bytes mark an upload (a download's client sends a few hundred).
 UPLOAD_BYTES = 8192
-MODES = ("cut-upload", "drop-check", "hold-check", "drop-answer", "hold-answer")
+MODES = ("cut-upload", "drop-check", "hold-check", "drop-answer", "hold-answer", "pass")
 PASSIVE_PORTS = 10
+# While a rate is set: the receive buffer of new data connections (the system doubles it), and the
+# pieces passed on per second.
+SLOW_RECEIVE_BUFFER = 8192
+SLOW_PIECES_PER_SECOND = 20
 
 mode = sys.argv[2] if len(sys.argv) > 2 else "cut-upload"
-# An upload has begun to pass whole (all modes but cut-upload).
+# Bytes a second for what clients send on data connections; 0: no limit.
+rate = 0
+# An upload has begun to pass whole (all modes but cut-upload), on a data connection made since the
+# last change of mode: counted by the connection's generation.
 upload_passed = threading.Event()
+generation = 0
 
 
 def log(text):
@@ -105,16 +124,40 @@ def cut_upload(source, target):
     end_side(target)
 
 
-def pass_upload(source, target):
-    """Forwards a data connection whole, marking an upload before its bytes past UPLOAD_BYTES go on."""
+def reset(target):
+    """Closes the socket with a reset: what its system still holds for the peer is discarded. Its other
+    forwarder, waiting to read from it, is woken first (a socket being read is closed only once the read
+    ends)."""
+    try:
+        target.setsockopt(socket.SOL_SOCKET, socket.SO_LINGER, struct.pack("ii", 1, 0))
+        target.shutdown(socket.SHUT_RD)
+    except OSError:
+        pass
+    target.close()
+
+
+def pass_upload(source, target, made_in):
+    """Forwards a data connection whole, marking an upload before its bytes past UPLOAD_BYTES go on
+    (unless the mode changed since the connection was made: an earlier upload still passing marks
+    nothing), at the rate when one is set. A reset from the source resets the target."""
     sent = 0
     try:
-        for data in received(source):
-            if sent + len(data) > UPLOAD_BYTES and not upload_passed.is_set():
+        while True:
+            limit = rate
+            data = source.recv(max(1, limit // SLOW_PIECES_PER_SECOND) if limit else 65536)
+            if not data:
+                break
+            if sent + len(data) > UPLOAD_BYTES and made_in == generation and not upload_passed.is_set():
                 log("UPLOAD")
                 upload_passed.set()
             target.sendall(data)
             sent += len(data)
+            if limit:
+                time.sleep(len(data) / limit)
+    except ConnectionResetError:
+        log("RESET %d" % sent)
+        reset(target)
+        return
     except OSError:
         pass
     end_side(target)
@@ -145,7 +188,10 @@ def forwarders(data):
     if mode == "cut-upload":
         return (cut_upload if data else pass_through), pass_through
     if data:
-        return pass_upload, pass_through
+        made_in = generation
+        return (lambda source, target: pass_upload(source, target, made_in)), pass_through
+    if mode == "pass":
+        return pass_through, pass_through
     hold = mode.startswith("hold-")
     dropping = lambda source, target: drop_after_upload(source, target, hold)
     if mode.endswith("-check"):
@@ -216,12 +262,29 @@ def hold_ports():
     return None
 
 
-def follow_mode_changes():
-    global mode
+def set_rate(value, data_listeners):
+    global rate
+    # New data connections take in little ahead of what passes on while a rate is set, and as much as
+    # the system lets them otherwise.
+    size = SLOW_RECEIVE_BUFFER if value else 4 * 1024 * 1024
+    for listener in data_listeners:
+        listener.setsockopt(socket.SOL_SOCKET, socket.SO_RCVBUF, size)
+    rate = value
+    log("RATE %d" % value)
+    print("RATE %d" % value, flush=True)
+
+
+def follow_mode_changes(data_listeners):
+    global mode, generation
     for line in sys.stdin:
         name = line.strip()
+        words = name.split()
+        if len(words) == 2 and words[0] == "rate" and words[1].isdigit():
+            set_rate(int(words[1]), data_listeners)
+            continue
         if name in MODES:
             mode = name
+            generation += 1
             upload_passed.clear()
             log("MODE " + name)  # what the log holds after this line is the new mode's
         print("MODE " + name if name in MODES else "ERROR unknown mode " + name, flush=True)
@@ -246,7 +309,7 @@ def main():
     for t in threads:
         t.start()
     print("%d %d" % (control.getsockname()[1], first), flush=True)
-    threading.Thread(target=follow_mode_changes, daemon=True).start()
+    threading.Thread(target=follow_mode_changes, args=(sockets[:PASSIVE_PORTS],), daemon=True).start()
     # A test's relay: it ends with its test, or after five minutes.
     threads[0].join(300)
 

@@ -182,6 +182,9 @@ bool RealFtpServer::WriteVsftpdConfig(const std::string& root, const std::string
     conf << "listen=YES\nlisten_ipv6=NO\nlisten_address=" << kRealFtpAddress << "\nlisten_port=" << port_
          << "\n"
          << "background=NO\nanonymous_enable=YES\nlocal_enable=NO\nwrite_enable=YES\nanon_upload_enable=YES\n"
+         // Anonymous users may also delete what they wrote (INCOMING is the only folder they can write), so
+         // that a client can take back an upload it gave up.
+         << "anon_other_write_enable=YES\n"
          << "anon_root=" << root << "\nftp_username=" << kFtpUser << "\nsecure_chroot_dir=" << empty
          << "\n"
          // The system-call filter of vsftpd's helper does not know every kernel's calls.

@@ -1,9 +1,10 @@
 // The file-transfer servers board makers run, as Debian ships them (vsftpd, proftpd with mod_tls,
 // pure-ftpd), started by a test on kRealFtpAddress at a port no other test can take meanwhile, with a
-// config file (or, for pure-ftpd, the options) the test writes: anonymous login (pure-ftpd, which serves anonymous users only from the
-// home of the system's ftp user, has a virtual user of its own instead, kPureFtpdUser), explicit TLS
-// required on login and data with the given certificate, uploads allowed in INCOMING/, and each
-// server's own defaults left alone (session reuse on data connections required).
+// config file (or, for pure-ftpd, the options) the test writes: anonymous login (pure-ftpd, which
+// serves anonymous users only from the home of the system's ftp user, has a virtual user of its own
+// instead, kPureFtpdUser), explicit TLS required on login and data with the given certificate, uploads
+// (and deleting them) allowed in INCOMING/, and each server's own defaults left alone (session reuse
+// on data connections required).
 #pragma once
 
 #include <QProcess>

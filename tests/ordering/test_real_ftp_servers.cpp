@@ -63,6 +63,12 @@ class Relay {
         log_ = log_.mid(log_.lastIndexOf(marker) + marker.size());
         return true;
     }
+    // Passes what clients send on data connections on at the rate (bytes a second, 0: as fast as it
+    // comes) from then on; false when the relay did not confirm it.
+    bool SetRate(int bytesPerSecond) {
+        process_.write(("rate " + std::to_string(bytesPerSecond) + "\n").c_str());
+        return NextLine() == QString("RATE %1").arg(bytesPerSecond);
+    }
     // Whether the relay has logged the text, without waiting.
     bool HasLogged(const char* text) {
         log_ += process_.readAllStandardError();
@@ -363,6 +369,99 @@ TEST_F(RealServerTest, OrderWithoutAnAnswerAfterItsLastByteMayHaveBeenPlaced) {
         }
     }
     if (ran == 0) GTEST_SKIP() << "none of the servers runs here";
+}
+
+// A slow line: the relay passes the upload on at 64 or 256 KB/s and takes in only a few kilobytes
+// ahead of what it passed on, while this computer's system takes in a megabyte of it at once. Until the
+// server's side has acknowledged every byte the order has not been sent: a Cancel then gives 200
+// without a box, the data connection is reset (nothing more goes on) and the server keeps nothing of
+// the order; a time-out far shorter than the upload never strikes while the bytes keep moving. Once
+// the server took every byte and its answer is held back, a Cancel gives 215 and its box. The local
+// order file is gone in every case.
+class SlowUploadTest : public RealServerTest {
+   protected:
+    void RunSlowUploads(RealFtpKind kind) {
+        struct Case {
+            const char* name;
+            const char* mode;
+            int rate;                  // bytes a second the relay passes on
+            size_t size;               // of the order file
+            uintmax_t cancelAtServer;  // Cancel once the server holds this many bytes (0: not so)
+            bool cancelOnHeldAnswer;   // Cancel once the relay has held back the server's answer
+            int timeout;               // the transfer time-out in seconds
+            int16_t code;
+        };
+        constexpr size_t kSmall = 1080542, kLarge = 5414000;
+        const Case cases[] = {
+            {"Cancel on the way at 64 KB/s, 1.1 MB", "pass", 65536, kSmall, 196608, false, 30, FtpCode::Cancelled},
+            {"Cancel on the way at 256 KB/s, 5.4 MB", "pass", 262144, kLarge, 786432, false, 30, FtpCode::Cancelled},
+            {"Cancel after the server took it all, its answer held back, 256 KB/s, 1.1 MB", "hold-answer", 262144,
+             kSmall, 0, true, 30, FtpCode::UploadUnconfirmed},
+            {"time-out of 2 s while the bytes keep moving at 256 KB/s, 1.1 MB", "pass", 262144, kSmall, 0, false, 2,
+             FtpCode::Ok},
+        };
+        Setting("OrderServerPauseSeconds", "0");
+        WriteAll(root_.File("INFO/MessagesFromServer.txt"), "");
+        if (!StartBehindRelay(kind, cases[0].mode)) {
+            if (server_ && !server_->SkipReason().empty()) GTEST_SKIP() << server_->SkipReason();
+            return;
+        }
+        const std::string stored = root_.File("INCOMING/ABCD9999E.PLT");
+        // What the server holds of the order: its size, or -1 when it holds no such file.
+        const auto held = [&stored] {
+            std::error_code ec;
+            const uintmax_t size = fs::file_size(stored, ec);
+            return ec ? intmax_t{-1} : static_cast<intmax_t>(size);
+        };
+        const Case* current = nullptr;
+        CancelWhen cancel([this, &current, &held] {
+            return current->cancelOnHeldAnswer ? relay_->HasLogged("DROPPED ")
+                                               : held() >= static_cast<intmax_t>(current->cancelAtServer);
+        });
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            current = &c;
+            boxes_.Clear();
+            fs::remove(stored);
+            ASSERT_TRUE(relay_->SwitchTo(c.mode));
+            ASSERT_TRUE(relay_->SetRate(c.rate));
+            Setting("OrderServerTransferTimeout", std::to_string(c.timeout));
+            const std::string path = OrderFile("ABCD9999E");
+            WriteAll(path, Pattern(c.size));
+            if (c.cancelAtServer != 0 || c.cancelOnHeldAnswer) cancel.Start();
+            const int16_t code = SubmitOrderToServer(path, "ABCD9999E");
+            cancel.Stop();
+            EXPECT_EQ(code, c.code) << "the server holds " << held() << " bytes\n" << server_->Logs();
+            if (c.code == FtpCode::UploadUnconfirmed) {
+                ASSERT_EQ(boxes_.Calls().size(), 1u);
+                EXPECT_EQ(boxes_.Calls()[0].text, OrderUnconfirmedBox("ABCD-9999-E", false));
+            } else {
+                EXPECT_EQ(boxes_.Calls().size(), 0u);
+            }
+            if (c.code == FtpCode::Cancelled) {
+                EXPECT_EQ(held(), -1) << server_->Logs();
+                EXPECT_TRUE(relay_->Logged("RESET "));
+            } else {
+                EXPECT_EQ(held(), static_cast<intmax_t>(c.size));
+                EXPECT_TRUE(ReadAll(stored) == Pattern(c.size));
+            }
+            EXPECT_FALSE(fs::exists(path));
+            EXPECT_FALSE(fs::exists(fs::path(path).parent_path()));
+            EXPECT_FALSE(IsTransferWindowLoaded());
+        }
+    }
+};
+
+TEST_F(SlowUploadTest, Vsftpd) {
+    RunSlowUploads(RealFtpKind::Vsftpd);
+}
+
+TEST_F(SlowUploadTest, Proftpd) {
+    RunSlowUploads(RealFtpKind::Proftpd);
+}
+
+TEST_F(SlowUploadTest, PureFtpd) {
+    RunSlowUploads(RealFtpKind::PureFtpd);
 }
 
 // 50 orders in a row, each a whole exchange: all arrive whole, all are reported sent and counted.
