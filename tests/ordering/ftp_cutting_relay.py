@@ -15,9 +15,8 @@
 #   from then on is dropped: the client never hears the 226.
 # - pass: everything passes both ways.
 # The last five log "UPLOAD" once an upload has begun to pass, and all but pass "DROPPED n" for what they
-# drop. An
-# upload counts as passing once more than UPLOAD_BYTES of it have gone on, before the rest goes on:
-# nothing is sent on the control connection during an upload, so the mark is always in place before
+# drop. An upload counts as passing once more than UPLOAD_BYTES of it have gone on, before the rest goes
+# on: nothing is sent on the control connection during an upload, so the mark is always in place before
 # the server's 226 and whatever the client sends after it.
 #
 # Arguments: the address the server listens at, and the first mode. The relay chooses its ports itself
