@@ -16,8 +16,9 @@
 # or none (--hostile close-data with --after-close), and the control connection cut bare at a chosen
 # command (--close-at). SIZE and DELE work on the served folder; a 213 may carry words after the size
 # (--size-words). After an upload has arrived whole it can leave its 226 out: say nothing more, close the
-# control connection in order or cut it bare, refuse with a chosen reply, or say 421 and close
-# (--after-stor), or hold the 226 back for a while (--hold-226). It can read uploads slowly, at a rate
+# control connection in order or cut it bare, refuse with a chosen reply (keeping what came all the same),
+# or say 421 and close (--after-stor), or hold the 226 back for a while (--hold-226). Any reply can be
+# held back by its code (--hold 426=5). It can read uploads slowly, at a rate
 # (--read-rate), with a small receive buffer, so that most of an upload waits on the client's side, stop
 # reading an upload for a while after some bytes (--stall-stor), and cut an upload's data connection bare
 # after some bytes (--cut-stor). An upload whose data stream ends without close_notify (a reset, a bare
@@ -100,8 +101,12 @@ class Session:
         self.pending = b""
         self.reading = bytearray()  # the upload in progress
         self.replies = dict(item.split("=", 1) for item in args.reply)
+        self.holds = {code: float(seconds) for code, seconds in (item.split("=", 1) for item in args.hold)}
 
     def send(self, text):
+        hold = self.holds.get(text[:3])
+        if hold:
+            time.sleep(hold)
         data = text.encode("latin-1")
         piece = b""
         for byte in data:
@@ -328,7 +333,11 @@ class Session:
             self.control.close()
             return False
         if after not in ("", "silent", "close", "cut"):
-            self.send(after + "\r\n")  # a refusal: nothing is kept
+            # A refusal after every byte came: what came is kept all the same, as some servers keep it.
+            with open(self.local(name), "wb") as f:
+                f.write(received)
+            log("KEPT " + name + " " + str(len(received)))
+            self.send(after + "\r\n")
             return True
         if self.args.hostile == "stor-short":
             # What a server keeps of an upload whose end a relay dropped: the start, reported as done.
@@ -470,8 +479,10 @@ def main():
     parser.add_argument("--size-words", default="", help="text after the size in a 213 reply to SIZE")
     parser.add_argument("--after-stor", default="",
                         help="after an upload arrived whole, in place of the 226: silent (nothing more), close (the "
-                        "control connection closed in order), cut (cut bare), or a reply line (nothing kept; a 421 keeps the "
-                        "upload and closes the control connection)")
+                        "control connection closed in order), cut (cut bare), or a reply line (what came is kept all the "
+                        "same; a 421 also closes the control connection)")
+    parser.add_argument("--hold", action="append", default=[],
+                        help="CODE=SECONDS: every reply with this code is held back so long before it goes")
     parser.add_argument("--hold-226", type=float, default=0.0, help="seconds the 226 to an upload is held back")
     parser.add_argument("--read-rate", type=int, default=0,
                         help="bytes a second at which uploads are read, with a small receive buffer (0: at once)")
