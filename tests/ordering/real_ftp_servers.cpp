@@ -385,6 +385,11 @@ bool Relay::SetRate(int bytesPerSecond) {
     return NextLine() == QString("RATE %1").arg(bytesPerSecond);
 }
 
+bool Relay::SetAnswerDelay(int milliseconds) {
+    process_.write(("answer-delay " + std::to_string(milliseconds) + "\n").c_str());
+    return NextLine() == QString("ANSWER-DELAY %1").arg(milliseconds);
+}
+
 bool Relay::HasLogged(const char* text) {
     log_ += process_.readAllStandardError();
     return log_.contains(text);

@@ -90,6 +90,9 @@ class Relay {
     // Passes what clients send on data connections on at the rate (bytes a second, 0: as fast as it
     // comes) from then on; false when the relay did not confirm it.
     bool SetRate(int bytesPerSecond);
+    // How late late-answer passes on what the server says after an upload began, for the connections
+    // that follow; false when the relay did not confirm it.
+    bool SetAnswerDelay(int milliseconds);
     // Whether the relay has logged the text, without waiting.
     bool HasLogged(const char* text);
     // Whether it has logged the text once it has or 2 s have passed.

@@ -2,8 +2,8 @@
 // window driven for real, its size (2 KB up), line speed, Cancel moment and fault drawn from a seed of
 // its own, against the awkward server (which keeps what came, holds back any answer, cuts the data
 // connection at any byte, reads slowly, stalls or stops) and, where this machine has them, vsftpd,
-// proftpd and pure-ftpd behind the relay (which passes the upload on at a rate, drops its last records
-// or the answers after it). What the exchange said is checked against what the server kept, byte for
+// proftpd and pure-ftpd behind the relay (which passes the upload on at a rate, drops its last records,
+// or drops the answers after it or lets them come late). What the exchange said is checked against what the server kept, byte for
 // byte: 0 the whole order; 215 the whole order and the box with the order's ID, or less only where the
 // server stopped reading; 200 or a failure nothing, or an empty file only where the server's 150 was
 // held back, or what a server kept whose answers never came back. Cancel ends within its bound, the
@@ -20,6 +20,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <initializer_list>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <random>
@@ -54,6 +56,7 @@ enum class Fault {
     RefuseAfterAll,  // every byte taken, then a refusal (what came kept all the same)
     NoAnswer,        // every byte taken, then silence, a close, a cut or a 421
     RelayCutEnd,     // the relay drops the upload's last records and its TLS close
+    RelayLateAnswer,  // what the server says after the upload reaches the client 0.3-12 s late
     RelayDropAnswer,
     RelayHoldAnswer,
     RelayDropCheck,
@@ -63,6 +66,7 @@ enum class Fault {
 const char* RelayMode(Fault fault) {
     switch (fault) {
         case Fault::RelayCutEnd: return "cut-upload";
+        case Fault::RelayLateAnswer: return "late-answer";
         case Fault::RelayDropAnswer: return "drop-answer";
         case Fault::RelayHoldAnswer: return "hold-answer";
         case Fault::RelayDropCheck: return "drop-check";
@@ -90,7 +94,7 @@ struct Draw {
     // Answers may come late or never, so the client's bounded waits after a Cancel run out.
     bool AnswersMayWait() const {
         return fault == Fault::Hold || fault == Fault::Stop || fault == Fault::Stall || fault == Fault::NoAnswer ||
-               fault >= Fault::RelayDropAnswer;
+               fault == Fault::RelayLateAnswer || fault >= Fault::RelayDropAnswer;
     }
     // Nothing the client says or hears after the upload gets through, so what the server kept of an
     // upload given up on may stay there.
@@ -127,6 +131,7 @@ struct Draw {
             case Fault::Stall: out << "server stalls 4 s at byte " << faultByte; break;
             case Fault::RefuseAfterAll:
             case Fault::NoAnswer: out << "after the upload: " << after; break;
+            case Fault::RelayLateAnswer: out << "relay late-answer by " << holdSeconds << " s"; break;
             default: out << "relay " << RelayMode(fault); break;
         }
         if (createAtStor) out << ", file made at STOR";
@@ -139,6 +144,14 @@ struct Draw {
         return out.str();
     }
 };
+
+// The choice whose share of [0, 1) holds the number: each choice with the upper end of its share.
+template <typename T>
+T Share(double number, std::initializer_list<std::pair<double, T>> choices) {
+    for (const auto& [end, choice] : choices)
+        if (number < end) return choice;
+    return std::prev(choices.end())->second;
+}
 
 Draw DrawOrder(uint32_t seed, bool quick, bool scripted) {
     std::mt19937 random(seed);
@@ -159,27 +172,25 @@ Draw DrawOrder(uint32_t seed, bool quick, bool scripted) {
         d.rate = static_cast<int>(static_cast<double>(d.size) / longest) + 1;
     d.timeout = static_cast<int>(integer(2, 3));
     const double cancel = real(0, 1);
-    d.cancel = cancel < 0.4   ? CancelAt::Never
-               : cancel < 0.6 ? CancelAt::AfterDelay
-               : cancel < 0.8 ? CancelAt::WhenSent
-                              : CancelAt::AtByte;
+    d.cancel = Share<CancelAt>(
+        cancel, {{0.4, CancelAt::Never}, {0.6, CancelAt::AfterDelay}, {0.8, CancelAt::WhenSent}, {1, CancelAt::AtByte}});
     d.cancelDelay = real(0, 0.6 + (d.rate > 0 ? static_cast<double>(d.size) / d.rate : 0.2));
     d.cancelByte = integer(0, static_cast<int64_t>(d.size));
     const double fault = real(0, 1);
     const int64_t anyByte = integer(1, static_cast<int64_t>(d.size));
     const bool lastByte = real(0, 1) < 0.3;
+    d.holdSeconds = std::round(real(0.3, quick ? 6 : 12) * 10) / 10;
     if (scripted) {
-        d.fault = fault < 0.25   ? Fault::None
-                  : fault < 0.4  ? Fault::CutData
-                  : fault < 0.6  ? Fault::Hold
-                  : fault < 0.7  ? Fault::Stop
-                  : fault < 0.8  ? Fault::Stall
-                  : fault < 0.9  ? Fault::RefuseAfterAll
-                                 : Fault::NoAnswer;
+        d.fault = Share<Fault>(fault, {{0.25, Fault::None},
+                                       {0.4, Fault::CutData},
+                                       {0.6, Fault::Hold},
+                                       {0.7, Fault::Stop},
+                                       {0.8, Fault::Stall},
+                                       {0.9, Fault::RefuseAfterAll},
+                                       {1, Fault::NoAnswer}});
         d.faultByte = lastByte && d.fault != Fault::Stall ? static_cast<int64_t>(d.size) : anyByte;
         const char* const holds[] = {"150", "226", "426", "250", "213"};
         d.hold = holds[integer(0, 4)];
-        d.holdSeconds = std::round(real(0.3, quick ? 6 : 12) * 10) / 10;
         const char* const refusals[] = {"452 Insufficient storage space.", "426 Connection closed; transfer aborted.",
                                         "550 Permission denied."};
         const char* const silences[] = {"silent", "close", "cut",
@@ -187,12 +198,13 @@ Draw DrawOrder(uint32_t seed, bool quick, bool scripted) {
         d.after = d.fault == Fault::RefuseAfterAll ? refusals[integer(0, 2)] : silences[integer(0, 3)];
         d.createAtStor = real(0, 1) < 0.5;
     } else {
-        d.fault = fault < 0.5    ? Fault::None
-                  : fault < 0.65 ? Fault::RelayCutEnd
-                  : fault < 0.75 ? Fault::RelayDropAnswer
-                  : fault < 0.85 ? Fault::RelayHoldAnswer
-                  : fault < 0.92 ? Fault::RelayDropCheck
-                                 : Fault::RelayHoldCheck;
+        d.fault = Share<Fault>(fault, {{0.45, Fault::None},
+                                       {0.58, Fault::RelayCutEnd},
+                                       {0.73, Fault::RelayLateAnswer},
+                                       {0.81, Fault::RelayDropAnswer},
+                                       {0.89, Fault::RelayHoldAnswer},
+                                       {0.94, Fault::RelayDropCheck},
+                                       {1, Fault::RelayHoldCheck}});
         if (d.fault == Fault::RelayCutEnd) d.rate = 0;  // the relay cuts at full speed only
     }
     return d;
@@ -297,11 +309,13 @@ class OrderSoakTest : public HostilePeerTest {
 
     // Readies the server (or the relay) for the order; false when it cannot serve it.
     using Prepare = std::function<bool(const Draw&)>;
-    // The bytes a server that stopped had read when it did; -1 when it did not stop.
-    using StoppedAt = std::function<int64_t(const Draw&)>;
+    // Waits until the server is done with the order's upload (it may still be reading, writing or
+    // deleting what came when the exchange has ended); the bytes it had read when it stopped for good,
+    // -1 when it did not stop.
+    using Settle = std::function<int64_t(const Draw&, const std::string& stored)>;
 
     void Soak(const std::string& server, bool scripted, uint32_t defaultBase, int defaultOrders,
-              const Prepare& prepare, const StoppedAt& stoppedAt, const std::function<std::string()>& log) {
+              const Prepare& prepare, const Settle& settle, const std::function<std::string()>& log) {
         const SoakRun run = RunFor(defaultBase, defaultOrders);
         Tally tally;
         tally.server = server;
@@ -313,7 +327,7 @@ class OrderSoakTest : public HostilePeerTest {
             SCOPED_TRACE(described + "  (TRACEMILL_SOAK_SEED=" + draw.seed + " repeats it)");
             const int failuresBefore = Failures();
             std::string outcome;
-            RunOrder(draw, prepare, stoppedAt, log, &tally, &outcome);
+            RunOrder(draw, prepare, settle, log, &tally, &outcome);
             if (Failures() != failuresBefore) tally.disagreements.push_back(described + ": " + outcome);
         }
         tally.Print();
@@ -328,7 +342,7 @@ class OrderSoakTest : public HostilePeerTest {
         return failures;
     }
 
-    void RunOrder(const Draw& draw, const Prepare& prepare, const StoppedAt& stoppedAt,
+    void RunOrder(const Draw& draw, const Prepare& prepare, const Settle& settle,
                   const std::function<std::string()>& log, Tally* tally, std::string* outcome) {
         const std::string id = "SOAK" + std::to_string(1000 + std::hash<std::string>{}(draw.seed) % 9000) + "E";
         const std::string shownId = id.substr(0, 4) + "-" + id.substr(4, 4) + "-" + id.substr(8);
@@ -377,8 +391,7 @@ class OrderSoakTest : public HostilePeerTest {
         const qint64 took = exchange.elapsed();
         cancel.Stop();
 
-        const int64_t stopped = stoppedAt(draw);
-        SettleFile(stored);
+        const int64_t stopped = settle(draw, stored);
         const std::string kept = KeptKind(stored, order);
         const std::string keptBytes = ReadAll(stored);
         ++tally->orders;
@@ -451,15 +464,28 @@ class ScriptedSoak : public OrderSoakTest {
             Setting("OrderServerPort", std::to_string(server->port()));
             return server->port() != 0;
         };
-        const StoppedAt stoppedAt = [&server](const Draw& draw) -> int64_t {
-            if (draw.fault != Fault::Stop || server->Log().find("<- STOR") == std::string::npos) return -1;
-            if (Logged(*server, "STOPPED ") == 0) return -1;
-            const std::string log = server->Log();
+        // The upload ends in the log: kept whole, kept as far as it came or stopped; or it failed at its
+        // start (logged as failed, with nothing kept after it). A server that stalls holds its end back 4 s.
+        const Settle settle = [&server](const Draw&, const std::string&) -> int64_t {
+            if (server->Log().find("<- STOR") == std::string::npos) return -1;
+            QElapsedTimer clock, failed;
+            clock.start();
+            std::string log = server->Log();
+            const auto ended = [&log, &failed] {
+                for (const char* end : {"STORED ", "KEPT ", "STOPPED "})
+                    if (log.find(end) != std::string::npos) return true;
+                if (log.find("STOR FAILED ") != std::string::npos && !failed.isValid()) failed.start();
+                return failed.isValid() && failed.elapsed() > 500;
+            };
+            while (!ended() && clock.elapsed() < 8000) {
+                platform::WaitForEvents(20);
+                log = server->Log();
+            }
             const size_t line = log.find("STOPPED ");
-            const size_t size = log.rfind(' ', log.find('\n', line));
-            return std::strtoll(log.c_str() + size + 1, nullptr, 10);
+            if (line == std::string::npos) return -1;
+            return std::strtoll(log.c_str() + log.rfind(' ', log.find('\n', line)) + 1, nullptr, 10);
         };
-        Soak(name, true, defaultBase, 8, prepare, stoppedAt, [&server] { return server ? server->Log() : ""; });
+        Soak(name, true, defaultBase, 8, prepare, settle, [&server] { return server ? server->Log() : ""; });
     }
 };
 
@@ -488,9 +514,14 @@ class RealServerSoak : public OrderSoakTest {
             Setting("OrderServerPassword", kPureFtpdPassword);
         }
         const Prepare prepare = [this](const Draw& draw) {
-            return relay_->SwitchTo(RelayMode(draw.fault)) && relay_->SetRate(draw.rate);
+            return relay_->SwitchTo(RelayMode(draw.fault)) && relay_->SetRate(draw.rate) &&
+                   relay_->SetAnswerDelay(static_cast<int>(draw.holdSeconds * 1000));
         };
-        Soak(name, false, defaultBase, 6, prepare, [](const Draw&) -> int64_t { return -1; },
+        const Settle settle = [](const Draw&, const std::string& stored) -> int64_t {
+            SettleFile(stored);
+            return -1;
+        };
+        Soak(name, false, defaultBase, 6, prepare, settle,
              [this] { return server_->Logs(); });
     }
     void TearDown() override {
