@@ -58,12 +58,21 @@ bool g_uploadRefused = false;
 // The current upload's command has gone, and its final reply (200 or more) has come.
 bool g_storSent = false;
 bool g_storAnswered = false;
-// Plain bytes of the current upload handed to the data socket so far.
+// Plain bytes of the current upload handed to the data socket so far, and the most its progress has
+// shown (it never steps back).
 int64_t g_uploadQueued = 0;
-// After an upload given up before its last byte reached the server, how long the client waits for the
-// server's reply to it, and then for the reply to the DELE of what the server kept.
-constexpr double kDroppedUploadReplySeconds = 3.0;
-constexpr double kDroppedUploadDeleteSeconds = 3.0;
+int64_t g_uploadShown = 0;
+// Cancel presses of this connection: a press during one of the waits that follow a give-up or a Cancel
+// ends that wait at once.
+int32_t g_cancelPresses = 0;
+// How long, in all, the client waits after an upload it gave up, or one the server refused after every
+// byte, for the server's reply to it and then to the DELE of what the server kept: a busy server may
+// answer the end of an upload many seconds late, and what it kept would stay there as an order.
+constexpr double kDeleteUploadSeconds = 15.0;
+// How long the server's answer to a whole upload is still awaited once Cancel was pressed: it may be on
+// its way, and a connection closed now could cut the file short on a server still reading it.
+constexpr double kAnswerAfterCancelSeconds = 5.0;
+const char* const kDeletingStatus = "Asking the server to delete what it received...";
 std::FILE* g_download = nullptr;
 int64_t g_downloadLimit = 0;
 
@@ -128,15 +137,19 @@ void SettleEarlyDataClose(bool transferWentOn) {
 // Sends one command line; an argument may never carry a line end (it would start another command).
 // While TLS is required and the control connection is still plain, nothing but AUTH TLS leaves (the
 // login, above all, never goes out in the clear).
-void SendFTPCommand(const std::string& text) {
+// False when it did not go.
+bool SendFTPCommand(const std::string& text) {
     if (g_tls && !g_controlProtected && text != "AUTH TLS") {
         Fail(FtpCode::NotVerified);
-        return;
+        return false;
     }
     if (text.find_first_of("\r\n") != std::string::npos ||
         platform::AsyncSocketState(g_control) != platform::kSocketConnected ||
-        !platform::SendAsyncSocketData(g_control, text + "\r\n"))
+        !platform::SendAsyncSocketData(g_control, text + "\r\n")) {
         Fail(FtpCode::HostError);
+        return false;
+    }
+    return true;
 }
 
 int16_t SendFTPData(const std::string& bytes) {
@@ -150,8 +163,11 @@ void ShowProgress(const char* head, int64_t bytes) {
     SetTransferStatusText(head + platform::FormatDecimal(static_cast<double>(bytes) / 1000.0, 1) + "K");
 }
 
+// The count shown never goes back: what the server has taken is read off the bytes on their way, and a
+// TLS record's few extra bytes among them make it a little less now and then.
 void ShowUploadProgress(int64_t bytes) {
-    ShowProgress("Transmitting data to server: ", bytes);
+    g_uploadShown = std::max(g_uploadShown, bytes);
+    ShowProgress("Transmitting data to server: ", g_uploadShown);
 }
 
 // The upload's bytes the server has taken: those handed to the data socket less those its system has
@@ -502,30 +518,67 @@ int16_t WaitUntil(const std::function<bool()>& done, int32_t timeout) {
     }
 }
 
-// Waits while events run until the condition holds (true), `seconds` have passed or the control
-// connection is gone (false). Cancel and faults do not end it: it serves the steps that follow them.
-bool WaitBriefly(const std::function<bool()>& done, double seconds) {
-    const double until = Now() + seconds;
+// Waits while events run until the condition holds (true), or until the moment `until`, the control
+// connection's end or a Cancel press after the `presses` counted (false). Faults, and the Cancel that led
+// here, do not end it: it serves the steps that follow them.
+bool WaitBriefly(const std::function<bool()>& done, double until, int32_t presses) {
     while (!done()) {
-        if (Now() >= until || platform::AsyncSocketState(g_control) != platform::kSocketConnected) return false;
+        if (Now() >= until || g_cancelPresses != presses ||
+            platform::AsyncSocketState(g_control) != platform::kSocketConnected)
+            return false;
         platform::WaitForEvents(kWaitSliceMs);
     }
     return true;
 }
 
-// An upload given up before its last byte reached the server (Cancel, a time-out, a fault): the data
-// connection is dropped, so nothing more goes out, and since a server may keep what came (many do,
-// whatever ended the stream), the file it was writing is deleted once it has answered the upload. A
-// server that refused the upload before it was ready opened nothing; one that does not answer in time
-// is not asked. What it says to the DELE, if anything, changes nothing of the step's code.
-void DropUnfinishedUpload(const std::string& remoteName) {
-    platform::AbortAsyncSocket(g_data);
-    if (!g_storSent || (g_storAnswered && g.UploadReady == 0)) return;
-    if (!WaitBriefly([] { return g_storAnswered; }, kDroppedUploadReplySeconds)) return;
+// The window tells what the client waits for, and Cancel can be pressed (again) to stop waiting; the
+// presses counted so far.
+int32_t StartWaitAfterGiveUp(const char* status) {
+    SetTransferStatusText(status);
+    EnableTransferCancel();
+    return g_cancelPresses;
+}
+
+// Asks the server to delete the file the current upload wrote and waits for its reply until `until`.
+// What it says, if anything, changes nothing of the step's code.
+void DeleteUploadedFile(const std::string& remoteName, double until, int32_t presses) {
     g.CommandDone = 0;
     g.CommandWord = "DELE";
     SendFTPCommand("DELE " + remoteName);
-    WaitBriefly([] { return g.CommandDone != 0; }, kDroppedUploadDeleteSeconds);
+    WaitBriefly([] { return g.CommandDone != 0; }, until, presses);
+}
+
+// An upload given up before its last byte reached the server (Cancel, a time-out, a fault): the data
+// connection is dropped, so nothing more goes out, and since a server may keep what came (many do,
+// whatever ended the stream), the file it was writing is deleted once it has answered the upload, however
+// late that answer comes within the bound. Only a file the server opened for this upload (its STOR had a
+// 150 or 125) is deleted: an upload refused before that wrote nothing, and a file of that name is
+// another's. A server that does not answer in time is not asked; Cancel pressed meanwhile ends the wait.
+void DropUnfinishedUpload(const std::string& remoteName) {
+    platform::AbortAsyncSocket(g_data);
+    if (!g_storSent || (g_storAnswered && g.UploadReady == 0)) return;
+    const int32_t presses = StartWaitAfterGiveUp(kDeletingStatus);
+    const double until = Now() + kDeleteUploadSeconds;
+    if (!WaitBriefly([] { return g_storAnswered; }, until, presses) || g.UploadReady == 0) return;
+    DeleteUploadedFile(remoteName, until, presses);
+}
+
+// The server's answer to a whole upload, awaited once its data connection was closed: 0 for its 226 (or
+// 250), a refusal's code, or 200 (Cancel), 203 or a fault's code when none came. Cancel pressed now
+// cannot take the order back, nor may it cut it short (a server still reading the last bytes closes the
+// file short when the control connection goes): the answer is given a few seconds more, and a 226 in that
+// time places the order as ever. A second Cancel ends that wait.
+int16_t AwaitAnswerToUpload(const std::string& caption, int32_t timeout) {
+    const int16_t code = WaitUntil([] { return g.CommandDone != 0; }, timeout);
+    if (code != FtpCode::Cancelled) return code;
+    SetTransferOperationText(caption);  // the upload goes on to its answer
+    const int32_t presses = StartWaitAfterGiveUp("Order sent. Waiting for the server's answer...");
+    WaitBriefly([] { return g.CommandDone != 0 || g.ErrorCode != 0; }, Now() + kAnswerAfterCancelSeconds,
+                presses);
+    if (g.ErrorCode != 0) return static_cast<int16_t>(g.ErrorCode);
+    if (g.CommandDone == 0) return FtpCode::Cancelled;
+    g.CancelRequested = 0;  // the answer came: a press that met it stops nothing more
+    return 0;
 }
 
 // Ends the connection after a failed step and hands its code back.
@@ -611,6 +664,7 @@ const FTPSessionState& FtpSession() {
 }
 
 void RequestTransferCancel() {
+    ++g_cancelPresses;
     g.CancelRequested = -1;
     YieldOnce();
 }
@@ -682,6 +736,7 @@ int16_t FTPConnect(const std::string& host, const std::string& user, const std::
     g_controlProtected = false;
     g_clearAfterAuth = false;
     g_dataClosedEarlyAt = 0;
+    g_cancelPresses = 0;
     g.DisplayHost = host;
     g.UserName = user;
     g.Password = password;
@@ -731,12 +786,12 @@ int16_t FTPUploadFile(const std::string& caption, const std::string& localPath, 
     g.ChunksSent = 0;
     g.ByteCount = 0;
     g_uploadQueued = 0;
+    g_uploadShown = 0;
     g.CommandDone = 0;
     g.ErrorCode = g_dataFault;
     ShowUploadProgress(0);
     g.CommandWord = "STOR";
-    SendFTPCommand("STOR " + remoteName);
-    g_storSent = true;
+    g_storSent = SendFTPCommand("STOR " + remoteName);
     Touch();
     // The first chunk goes once the server is ready and the data connection (verified, with TLS) is up.
     if (int16_t code = WaitUntil([] { return g.UploadReady != 0 && g.DataConnected != 0; }, timeout))
@@ -783,9 +838,13 @@ int16_t FTPUploadFile(const std::string& caption, const std::string& localPath, 
     SetTransferStatusText("Order sent. Waiting for the server's answer...");
     Touch();
     // The server holds every byte and the end of the file is told: it may hold the whole order now. Only
-    // its refusal fails the upload; when no answer comes (a cut or closed connection, a 421, a silence,
-    // Cancel) it cannot be called failed or cancelled: 215.
-    if (int16_t code = WaitUntil([] { return g.CommandDone != 0; }, timeout)) {
+    // its refusal fails the upload, and what it kept all the same is deleted (the person will order
+    // again); when no answer comes (a cut or closed connection, a 421, a silence, Cancel) it cannot be
+    // called failed or cancelled: 215.
+    if (int16_t code = AwaitAnswerToUpload(caption, timeout)) {
+        if (g_uploadRefused)
+            DeleteUploadedFile(remoteName, Now() + kDeleteUploadSeconds,
+                               StartWaitAfterGiveUp(kDeletingStatus));
         EndConnection(code);
         return g_uploadRefused ? code : FtpCode::UploadUnconfirmed;
     }

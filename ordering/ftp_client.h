@@ -6,7 +6,8 @@
 // through TLS: a byte before its handshake, a corrupt record or a stream cut without close_notify fails
 // the transfer. An upload's last byte has gone only once the server's side has acknowledged every byte
 // of its data connection; an upload given up before that is dropped and deleted on the server (a DELE
-// once the server has answered it). Replies and socket events only set flags of FTPSessionState; the
+// once the server has answered it, if it opened a file for it), as is one the server refuses after
+// every byte came. Cancel once the whole upload went waits a few seconds more for the server's answer. Replies and socket events only set flags of FTPSessionState; the
 // steps wait for them while events run, each wait bounded by a time-out from the last activity, and a
 // fault of either connection ends the wait at once. Owns the session state and the two sockets, which
 // live as long as the transfer window.
@@ -41,7 +42,8 @@ constexpr int16_t UploadIncomplete = 214;
 // Every byte of the upload reached the server (its side acknowledged them all) and its data connection
 // was closed, but no answer came after it: the server's reply to the upload itself (226), or to the
 // check that followed it. The connection was cut, closed (421 included) or fell silent, or the user
-// pressed Cancel. The order may well have been placed; nothing was deleted.
+// pressed Cancel and no answer came in the few seconds after. The order may well have been placed;
+// nothing was deleted.
 // UploadTaken tells which of the two answers did not come.
 constexpr int16_t UploadUnconfirmed = 215;
 }  // namespace FtpCode

@@ -101,6 +101,16 @@ void RemoveOrderFolderIfOld(int parent, const std::string& name, time_t now) {
     if (old) ::unlinkat(parent, name.c_str(), AT_REMOVEDIR);  // fails, as it should, if anything came back
 }
 
+// A name of the form an order folder is made with: the prefix and the six letters or digits that make
+// it unique. Any other name that starts with the prefix is somebody's own folder.
+bool IsOrderFolderName(const std::string& name) {
+    const size_t prefix = std::char_traits<char>::length(kUploadFolderPrefix);
+    if (name.size() != prefix + 6 || name.compare(0, prefix, kUploadFolderPrefix) != 0) return false;
+    for (size_t i = prefix; i < name.size(); ++i)
+        if (std::isalnum(static_cast<unsigned char>(name[i])) == 0) return false;
+    return true;
+}
+
 // Removes the order folders this user's earlier orders left in the temporary folder (a program stopped
 // during an order keeps its order file, with the card in it). A folder of an order still running is
 // recent and stays; whatever cannot be removed is left as it is.
@@ -110,7 +120,7 @@ void RemoveOldOrderFolders(const std::string& temporaryFolder) {
     bool read = false;
     const time_t now = std::time(nullptr);
     for (const std::string& name : NamesInFolder(parent, &read))
-        if (name.rfind(kUploadFolderPrefix, 0) == 0) RemoveOrderFolderIfOld(parent, name, now);
+        if (IsOrderFolderName(name)) RemoveOrderFolderIfOld(parent, name, now);
     ::close(parent);
 }
 
@@ -246,5 +256,5 @@ void RemovePlotFile(const std::string& path) {
     DeleteFileQuietly(path);
     std::string folder = GetDirectoryOfPath(path);
     while (!folder.empty() && folder.back() == '/') folder.pop_back();
-    if (GetFileNameOfPath(folder).rfind(kUploadFolderPrefix, 0) == 0) ::rmdir(folder.c_str());
+    if (IsOrderFolderName(GetFileNameOfPath(folder))) ::rmdir(folder.c_str());
 }

@@ -60,8 +60,9 @@ std::string GetCustomFilesDirectory() {
         const std::string standIn = FallbackCustomFilesDirectory();
         if (ToldUnusableFolder() != path) {
             ToldUnusableFolder() = path;
-            platform::MessageBox("Failed to create the directory: " + path +
-                                     "\n\nSet the \"Custom Components Directory\" in the Options dialog box." +
+            const std::string trouble = path.empty() ? "The \"Custom Components Directory\" setting is empty."
+                                                     : "Failed to create the directory: " + path;
+            platform::MessageBox(trouble + "\n\nSet the \"Custom Components Directory\" in the Options dialog box." +
                                      "\n\nThe folder " + standIn + " is used instead.",
                                  platform::ProgramName(), platform::Buttons::Ok, platform::Icon::None);
         }

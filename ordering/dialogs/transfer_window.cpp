@@ -194,6 +194,10 @@ void SetTransferOperationText(const std::string& text) {
     g_window->operation->repaint();
 }
 
+void EnableTransferCancel() {
+    if (g_window) g_window->cancel->setEnabled(true);
+}
+
 void SetTransferStatusText(const std::string& text) {
     if (!g_window) return;
     g_window->status->setText(QString::fromStdString(text));

@@ -11,5 +11,8 @@ bool IsTransferWindowLoaded();
 void SetTransferWindowHidden(bool hidden);
 void SetTransferOperationText(const std::string& text);  // OperationTxt
 void SetTransferStatusText(const std::string& text);     // StatusTxt
+// Cancel can be pressed again (a press disables it): the client waits on after a Cancel, and a second
+// press ends that wait.
+void EnableTransferCancel();
 std::string TransferOperationText();
 std::string TransferStatusText();

@@ -242,7 +242,8 @@ TEST_F(MainFrmTest, CustomFoldersAreMadeOnDemandAndAFailureIsToldOnceAStartNamin
     EXPECT_TRUE(boxes_.Calls().empty());
 
     const auto told = [](const std::string& setting, const std::string& standIn) {
-        return "Failed to create the directory: " + setting +
+        return (setting.empty() ? std::string("The \"Custom Components Directory\" setting is empty.")
+                                : "Failed to create the directory: " + setting) +
                "\n\nSet the \"Custom Components Directory\" in the Options dialog box.\n\nThe folder " + standIn +
                " is used instead.";
     };
@@ -272,7 +273,7 @@ TEST_F(MainFrmTest, CustomFoldersAreMadeOnDemandAndAFailureIsToldOnceAStartNamin
     ASSERT_EQ(boxes_.Calls().size(), 2u);
     EXPECT_EQ(boxes_.Calls()[1].text, told("Parts", standIn));
 
-    // An empty setting is unusable too, and told once as well.
+    // An empty setting is unusable too, told as such, and once as well.
     Settings().CustomComponentsPath = "";
     for (int call = 0; call < 2; ++call) EXPECT_EQ(GetCustomFilesDirectory(), standIn);
     ASSERT_EQ(boxes_.Calls().size(), 3u);

@@ -21,7 +21,9 @@ void PressTransferCancel() {
 
 CancelWhen::CancelWhen(std::function<bool()> condition) : condition_(std::move(condition)) {
     QObject::connect(&timer_, &QTimer::timeout, [this] {
-        if (IsTransferWindowLoaded() && condition_()) PressTransferCancel();
+        if (!IsTransferWindowLoaded() || !condition_()) return;
+        timer_.stop();
+        PressTransferCancel();
     });
 }
 

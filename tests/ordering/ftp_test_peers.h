@@ -24,8 +24,9 @@ std::string Pattern(size_t n);
 // Presses the transfer window's Cancel button as the user does (nothing while no window is open).
 void PressTransferCancel();
 
-// While started, presses Cancel once the condition holds, asked every 10 ms while events run (or, with
-// 0, at every pass of the event loop: between two chunks of an upload).
+// While started, presses Cancel once, as soon as the condition holds, asked every 10 ms while events run
+// (or, with 0, at every pass of the event loop: between two chunks of an upload). A second press takes
+// another Start (the client may offer Cancel again after the first press, to end a wait).
 class CancelWhen {
    public:
     explicit CancelWhen(std::function<bool()> condition);

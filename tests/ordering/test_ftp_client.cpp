@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QTimer>
 #include <filesystem>
@@ -228,13 +229,21 @@ TEST_F(FtpClientTest, LineEndsInAnArgumentAreRefused) {
 TEST_F(FtpClientTest, CancelDuringAnUploadAbortsTheConnection) {
     ScriptedPeer peer;
     peer.handlers["STOR"] = [](const std::string&) {
-        // The server never gets ready; the user presses Cancel in the transfer window.
+        // The server never gets ready; the user presses Cancel in the transfer window, and again once
+        // the client waits for the server's answer to delete what it kept, which never comes.
         QTimer::singleShot(100, PressTransferCancel);
         return std::string();
     };
+    CancelAtStatus again("Asking the server to delete what it received...");
     ASSERT_EQ(Connect(peer.port()), 0);
     WriteAll(custom_.File("x"), Pattern(40000));
+    again.Start();
+    QElapsedTimer clock;
+    clock.start();
     EXPECT_EQ(FTPUploadFile("u", custom_.File("x"), "INCOMING/X.PLT", 30), FtpCode::Cancelled);
+    EXPECT_LT(clock.elapsed(), 5000);
+    again.Stop();
+    EXPECT_EQ(peer.Count("DELE"), 0);
     EXPECT_FALSE(IsTransferWindowLoaded());
     EXPECT_EQ(MenuCalls().back(), -1);
 }

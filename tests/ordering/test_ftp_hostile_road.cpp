@@ -6,6 +6,8 @@
 // and then explains. The server logs every byte it received in the clear, so the tests see that nothing
 // but AUTH TLS (or nothing) went out before TLS, and above all never the password.
 #include <QElapsedTimer>
+#include <QTimer>
+#include <algorithm>
 #include <filesystem>
 
 #include "ordering/dialogs/transfer_window.h"
@@ -29,6 +31,22 @@ std::string ClearBytes(FtpServerProcess& server) {
         clear += log.substr(at + 6, log.find('\n', at) - at - 6);
     return clear;
 }
+
+// An order exchange of the upload tests: how Cancel is pressed, and what the server holds afterwards.
+enum class Cancel { No, WhenSent, WhileGoingOut, OneSecondIn, OneSecondInAndAgain, BeforeThe150 };
+// What the server holds afterwards: the whole order, nothing, part of it, or an earlier order of the
+// same name untouched.
+enum class Held { Whole, Nothing, Part, Earlier };
+constexpr int kSlow = 25000;  // bytes a second read by the slow server
+struct UploadCase {
+    const char* name;
+    std::vector<std::string> options;
+    int16_t code;
+    Held held;
+    Cancel cancel = Cancel::No;
+    bool deleted = false;       // the server was asked to delete what it kept
+    qint64 within = kPromptMs;  // over within so many ms (0: no bound)
+};
 
 class HostileRoadTest : public HostilePeerTest {
    protected:
@@ -67,6 +85,105 @@ class HostileRoadTest : public HostilePeerTest {
         std::string path;   // the order file
         std::string order;  // its bytes
     };
+    // Runs each order exchange against the awkward server bent by the case's options (an order of about
+    // 108 KB, a time-out of 2 s) and checks the code, the box, what the server holds, whether it was asked
+    // to delete it, how long it took and that the count of bytes taken the window shows never went back.
+    void RunUploadCases(const std::vector<UploadCase>& cases) {
+        const auto failure = [](const std::string& text) {
+            return "Failed to communicate with the Tracemill server.\n\n" + text +
+                   "\n\nTry again later, or see the online help for more information and suggestions.";
+        };
+        const std::string earlier = "an earlier order of the same name";
+        // A board of some size, so that the order goes out in several chunks and takes the slow server
+        // several times the time-out to read.
+        for (int i = 0; i < 4000; ++i) PlacePad(100 + (i % 40) * 100, 100 + (i / 40) * 100, Layer::AllCopper, 60, 35);
+        ServeOrderExchange();
+        Setting("OrderServerTransferTimeout", "2");
+        for (const UploadCase& c : cases) {
+            SCOPED_TRACE(c.name);
+            OrderCase run(*this, c.options);
+            ASSERT_NE(run.server.port(), 0);
+            FtpServerProcess& server = run.server;
+            const std::string& order = run.order;
+            const std::string& orderPath = run.path;
+            const std::string stored = root_.File("INCOMING/ABCD9999E.PLT");
+            if (c.held == Held::Earlier) WriteAll(stored, earlier);
+            ASSERT_GT(static_cast<int>(order.size()), 3 * kSlow);
+            QElapsedTimer transmitting;  // since the status first told of bytes taken
+            CancelWhen cancel([&c, &transmitting] {
+                const std::string status = TransferStatusText();
+                if (c.cancel == Cancel::WhenSent) return status == "Order sent. Waiting for the server's answer...";
+                if (status.rfind("Transmitting data to server: ", 0) != 0) return false;
+                if (c.cancel == Cancel::BeforeThe150) return true;
+                if (status.find(" 0.0K") != std::string::npos) return false;
+                if (!transmitting.isValid()) transmitting.start();
+                return c.cancel == Cancel::WhileGoingOut || transmitting.elapsed() >= 1000;
+            });
+            CancelAtStatus again("Asking the server to delete what it received...");
+            if (c.cancel != Cancel::No) cancel.Start(c.cancel == Cancel::WhileGoingOut ? 0 : 10);
+            if (c.cancel == Cancel::OneSecondInAndAgain) again.Start();
+            // Every count of bytes taken the window shows, in order.
+            std::vector<double> counts;
+            QTimer watch;
+            QObject::connect(&watch, &QTimer::timeout, [&counts] {
+                const std::string head = "Transmitting data to server: ";
+                const std::string status = TransferStatusText();
+                if (status.rfind(head, 0) != 0) return;
+                const double count = std::stod(status.substr(head.size()));
+                if (counts.empty() || counts.back() != count) counts.push_back(count);
+            });
+            watch.start(2);
+            QElapsedTimer clock;
+            clock.start();
+            const int16_t code = SubmitOrderToServer(orderPath, "ABCD9999E");
+            const qint64 took = clock.elapsed();
+            watch.stop();
+            cancel.Stop();
+            again.Stop();
+            EXPECT_EQ(code, c.code) << server.Log();
+            if (c.within != 0) {
+                EXPECT_LT(took, c.within);
+            }
+            EXPECT_TRUE(std::is_sorted(counts.begin(), counts.end())) << ::testing::PrintToString(counts);
+            EXPECT_FALSE(fs::exists(orderPath));
+            EXPECT_FALSE(IsTransferWindowLoaded());
+            switch (c.held) {
+                case Held::Whole:
+                    EXPECT_EQ(Logged(server, "STORED INCOMING/ABCD9999E.PLT " + std::to_string(order.size())), 1);
+                    EXPECT_TRUE(ReadAll(stored) == order);
+                    break;
+                case Held::Nothing:
+                    EXPECT_EQ(Logged(server, c.deleted ? "DELETED INCOMING/ABCD9999E.PLT" : "<- STOR"), 1)
+                        << server.Log();
+                    EXPECT_FALSE(fs::exists(stored)) << ReadAll(stored).size() << " bytes held\n" << server.Log();
+                    break;
+                case Held::Part:
+                    EXPECT_EQ(Logged(server, "KEPT INCOMING/ABCD9999E.PLT"), 1) << server.Log();
+                    EXPECT_LT(ReadAll(stored).size(), order.size());
+                    break;
+                case Held::Earlier:
+                    EXPECT_EQ(ReadAll(stored), earlier);
+                    break;
+            }
+            const std::string log = server.Log();
+            EXPECT_EQ(log.find("<- SIZE") != std::string::npos, c.code == 0) << log;
+            EXPECT_EQ(log.find("<- DELE") != std::string::npos, c.deleted) << log;
+            if (c.code == FtpCode::Cancelled || c.code == 0) {
+                EXPECT_TRUE(boxes_.Calls().empty());
+                continue;
+            }
+            ASSERT_EQ(boxes_.Calls().size(), 1u);
+            EXPECT_EQ(boxes_.Calls()[0].text, c.code == FtpCode::UploadUnconfirmed
+                                                  ? OrderUnconfirmedBox("ABCD-9999-E", false)
+                                                  : failure(GetFTPErrorText(c.code)));
+            EXPECT_EQ(boxes_.Calls()[0].icon, platform::Icon::Warning);
+            if (c.code == FtpCode::UploadUnconfirmed) {
+                EXPECT_EQ(GetFTPErrorText(code),
+                          "The whole order was sent to the remote server, but its answer did not come, so the order "
+                          "may have been placed.");
+            }
+        }
+    }
 };
 
 // A server or relay that answers before its greeting, or speaks in the clear after its 234, is never
@@ -197,113 +314,59 @@ TEST_F(HostileRoadTest, TheCheckAfterThe226) {
 }
 
 // The last byte of the order has gone only once the server's side has acknowledged it; the server may
-// then hold the whole order before it answers. Its refusal (452) is a failure as ever; when no answer
-// comes (the control connection closed in order or cut, a 421, a silence, Cancel while the 226 is held
-// back) the order may have been placed: 215, with the box that says only what is known, no check and
-// nothing deleted on the server. Until then, while the bytes are still on their way to a server that
-// reads slowly, Cancel stays a cancellation (no box) and a fault or a time-out keeps its own code: the
-// data connection is dropped and what the server kept of it is deleted. A slow upload that keeps moving
-// does not time out, however long it lasts. The local order file is gone in every case.
+// then hold the whole order before it answers. Its refusal (452) is a failure as ever, and what it kept
+// all the same is deleted; when no answer comes (the control connection closed in order or cut, a 421, a
+// silence) the order may have been placed: 215, with the box that says only what is known, no check and
+// nothing deleted on the server. Cancel while the answer is awaited waits a few seconds more for it: a
+// 226 in that time places the order, none gives 215. A slow upload that keeps moving does not time out,
+// however long it lasts. The local order file is gone in every case.
 TEST_F(HostileRoadTest, TheAnswerToTheUpload) {
-    enum class Cancel { No, WhenStored, WhileGoingOut, OneSecondIn };
-    enum class Held { Whole, Nothing };
-    constexpr int kSlow = 25000;  // bytes a second read by the slow server
     const std::string slow = std::to_string(kSlow);
-    struct Case {
-        const char* name;
-        std::vector<std::string> options;
-        int16_t code;
-        Held held;  // what the server holds afterwards
-        Cancel cancel = Cancel::No;
-        bool deleted = false;  // the server was asked to delete what it kept
-        bool prompt = true;    // over within kPromptMs
-    };
-    const Case cases[] = {
+    RunUploadCases({
         {"226 left out, control connection closed in order", {"--after-stor", "close"}, FtpCode::UploadUnconfirmed,
          Held::Whole},
         {"226 left out, control connection cut", {"--after-stor", "cut"}, FtpCode::UploadUnconfirmed, Held::Whole},
-        {"no 226 ever", {"--after-stor", "silent"}, FtpCode::UploadUnconfirmed, Held::Whole, Cancel::No, false, false},
+        {"no 226 ever", {"--after-stor", "silent"}, FtpCode::UploadUnconfirmed, Held::Whole, Cancel::No, false, 0},
         {"421 in place of the 226", {"--after-stor", "421 Service not available, closing control connection."},
          FtpCode::UploadUnconfirmed, Held::Whole},
-        {"Cancel while the 226 is on its way", {"--hold-226", "1.5"}, FtpCode::UploadUnconfirmed, Held::Whole,
-         Cancel::WhenStored},
-        {"Cancel while the 226 is on its way from a slow server", {"--read-rate", slow, "--hold-226", "1.5"},
-         FtpCode::UploadUnconfirmed, Held::Whole, Cancel::WhenStored, false, false},
+        {"Cancel while the answer is awaited, the 226 coming 1 s later", {"--hold-226", "1"}, 0, Held::Whole,
+         Cancel::WhenSent},
+        {"Cancel while the answer is awaited, the 226 held past the wait", {"--hold-226", "8"},
+         FtpCode::UploadUnconfirmed, Held::Whole, Cancel::WhenSent, false, 0},
+        {"Cancel while the answer of a slow server is awaited, the 226 1.5 s later",
+         {"--read-rate", slow, "--hold-226", "1.5"}, 0, Held::Whole, Cancel::WhenSent, false, 0},
         {"upload refused after its last byte", {"--after-stor", "452 Insufficient storage space."},
-         FtpCode::HostError, Held::Nothing},
+         FtpCode::HostError, Held::Nothing, Cancel::No, true},
+        {"a slow upload longer than the time-out", {"--read-rate", slow}, 0, Held::Whole, Cancel::No, false, 0},
+    });
+}
+
+// Until the last byte, while it is still on its way to a server that reads slowly, Cancel stays a
+// cancellation (no box) and a fault or a time-out keeps its own code: the data connection is dropped and
+// what the server kept of it is deleted, however late the server answers the upload within the bound,
+// unless Cancel is pressed again meanwhile. A server that refused the upload before its 150 opened
+// nothing, and an earlier file of that name stays.
+TEST_F(HostileRoadTest, AnUploadGivenUpBeforeItsLastByte) {
+    const std::string slow = std::to_string(kSlow);
+    RunUploadCases({
         {"Cancel while the order goes out", {}, FtpCode::Cancelled, Held::Nothing, Cancel::WhileGoingOut, true},
         {"Cancel while the order is on its way to a slow server", {"--read-rate", slow}, FtpCode::Cancelled,
-         Held::Nothing, Cancel::OneSecondIn, true, false},
+         Held::Nothing, Cancel::OneSecondIn, true, 0},
+        {"Cancel on the way to a slow server that answers the upload 5 s late",
+         {"--read-rate", slow, "--hold", "426=5"}, FtpCode::Cancelled, Held::Nothing, Cancel::OneSecondIn, true, 0},
+        {"Cancel pressed again while the late answer is awaited", {"--read-rate", slow, "--hold", "426=12"},
+         FtpCode::Cancelled, Held::Part, Cancel::OneSecondInAndAgain, false, 8000},
         {"data connection cut by a slow server half-way", {"--read-rate", slow, "--cut-stor", "40000"},
-         FtpCode::HostError, Held::Nothing, Cancel::No, true, false},
+         FtpCode::HostError, Held::Nothing, Cancel::No, true, 0},
+        {"data connection cut half-way, the answer 5 s late",
+         {"--read-rate", slow, "--cut-stor", "40000", "--hold", "426=5"}, FtpCode::HostError, Held::Nothing,
+         Cancel::No, true, 0},
         {"a slow server that stops reading half-way", {"--read-rate", slow, "--stall-stor", "40000"},
-         FtpCode::TimedOut, Held::Nothing, Cancel::No, true, false},
-        {"a slow upload longer than the time-out", {"--read-rate", slow}, 0, Held::Whole, Cancel::No, false, false},
-    };
-    const auto failure = [](const std::string& text) {
-        return "Failed to communicate with the Tracemill server.\n\n" + text +
-               "\n\nTry again later, or see the online help for more information and suggestions.";
-    };
-    // A board of some size, so that the order goes out in several chunks and takes the slow server
-    // several times the time-out to read.
-    for (int i = 0; i < 4000; ++i) PlacePad(100 + (i % 40) * 100, 100 + (i / 40) * 100, Layer::AllCopper, 60, 35);
-    ServeOrderExchange();
-    Setting("OrderServerTransferTimeout", "2");
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        OrderCase run(*this, c.options);
-        ASSERT_NE(run.server.port(), 0);
-        FtpServerProcess& server = run.server;
-        const std::string& order = run.order;
-        const std::string& orderPath = run.path;
-        ASSERT_GT(static_cast<int>(order.size()), 3 * kSlow);
-        QElapsedTimer transmitting;  // since the status first told of bytes taken
-        CancelWhen cancel([&server, &c, &transmitting] {
-            if (c.cancel == Cancel::WhenStored) return server.Log().find("STORED ") != std::string::npos;
-            const std::string status = TransferStatusText();
-            if (status.rfind("Transmitting data to server: ", 0) != 0 || status.find(" 0.0K") != std::string::npos)
-                return false;
-            if (!transmitting.isValid()) transmitting.start();
-            return c.cancel == Cancel::WhileGoingOut || transmitting.elapsed() >= 1000;
-        });
-        if (c.cancel != Cancel::No) cancel.Start(c.cancel == Cancel::WhileGoingOut ? 0 : 10);
-        QElapsedTimer clock;
-        clock.start();
-        const int16_t code = SubmitOrderToServer(orderPath, "ABCD9999E");
-        const qint64 took = clock.elapsed();
-        cancel.Stop();
-        EXPECT_EQ(code, c.code) << server.Log();
-        if (c.prompt) {
-            EXPECT_LT(took, kPromptMs);
-        }
-        EXPECT_FALSE(fs::exists(orderPath));
-        EXPECT_FALSE(IsTransferWindowLoaded());
-        const std::string stored = root_.File("INCOMING/ABCD9999E.PLT");
-        if (c.held == Held::Whole) {
-            EXPECT_EQ(Logged(server, "STORED INCOMING/ABCD9999E.PLT " + std::to_string(order.size())), 1);
-            EXPECT_TRUE(ReadAll(stored) == order);
-        } else {
-            EXPECT_EQ(Logged(server, c.deleted ? "DELETED INCOMING/ABCD9999E.PLT" : "<- STOR"), 1) << server.Log();
-            EXPECT_FALSE(fs::exists(stored)) << ReadAll(stored).size() << " bytes held\n" << server.Log();
-        }
-        const std::string log = server.Log();
-        EXPECT_EQ(log.find("<- SIZE") != std::string::npos, c.code == 0) << log;
-        EXPECT_EQ(log.find("<- DELE") != std::string::npos, c.deleted) << log;
-        if (c.code == FtpCode::Cancelled || c.code == 0) {
-            EXPECT_TRUE(boxes_.Calls().empty());
-            continue;
-        }
-        ASSERT_EQ(boxes_.Calls().size(), 1u);
-        EXPECT_EQ(boxes_.Calls()[0].text, c.code == FtpCode::UploadUnconfirmed
-                                              ? OrderUnconfirmedBox("ABCD-9999-E", false)
-                                              : failure(GetFTPErrorText(c.code)));
-        EXPECT_EQ(boxes_.Calls()[0].icon, platform::Icon::Warning);
-        if (c.code == FtpCode::UploadUnconfirmed) {
-            EXPECT_EQ(GetFTPErrorText(code),
-                      "The whole order was sent to the remote server, but its answer did not come, so the order "
-                      "may have been placed.");
-        }
-    }
+         FtpCode::TimedOut, Held::Nothing, Cancel::No, true, 0},
+        {"STOR refused before its 150, Cancel first: the earlier order of that name stays",
+         {"--reply", "STOR=553 Could not create file.", "--hold", "553=2"}, FtpCode::Cancelled, Held::Earlier,
+         Cancel::BeforeThe150, false, 6000},
+    });
 }
 
 // The server closes the data connection before its handshake, then says why: the reply is the verdict,

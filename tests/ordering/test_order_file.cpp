@@ -253,7 +253,8 @@ void SetModified(const std::string& path, time_t when) {
 }
 
 // A program stopped during an order left its folder; the next order removes the folders of this user
-// that nothing changed for more than a day, and nothing else that lies in the shared temporary folder.
+// that nothing changed for more than a day (named as the program names them: the prefix and six letters
+// or digits), and nothing else that lies in the shared temporary folder.
 TEST_F(OrderFileTest, AnOrderRemovesTheOrderFoldersLeftByOrdersThatEndedADayAgo) {
     namespace fs = std::filesystem;
     TempFolder tmp;
@@ -274,34 +275,40 @@ TEST_F(OrderFileTest, AnOrderRemovesTheOrderFoldersLeftByOrdersThatEndedADayAgo)
         bool removed;
     };
     const std::vector<Row> rows = {
-        {"tracemill-order-old", true},
-        {"tracemill-order-recent", false},
-        {"tracemill-order-not-yet-a-day", false},
-        {"tracemill-order-old-folder-new-file", false},
-        {"tracemill-order-holding-a-folder", false},
-        {"tracemill-order-link", false},
-        {"tracemill-order-plain-file", false},
-        {"tracemill-order-of-another-user", false},
+        {"tracemill-order-a1B2c3", true},   // old, folder and file
+        {"tracemill-order-Recnt1", false},  // recent
+        {"tracemill-order-Hours1", false},  // not yet a day old
+        {"tracemill-order-NewFi1", false},  // an old folder with a new file
+        {"tracemill-order-Inner1", false},  // holding a folder
+        {"tracemill-order-Link01", false},  // a symbolic link
+        {"tracemill-order-Plain1", false},  // a plain file
+        {"tracemill-order-Other1", false},  // another user's
         {"another-program-old", false},
+        // Names the program never makes: a person's own folders that happen to start so.
+        {"tracemill-order-keepsakes", false},
+        {"tracemill-order-my-box", false},
+        {"tracemill-order-", false},
     };
-    orderFolder("tracemill-order-old", twoDaysAgo, twoDaysAgo);
-    orderFolder("tracemill-order-recent", now, now);
-    orderFolder("tracemill-order-not-yet-a-day", hoursAgo, hoursAgo);
-    orderFolder("tracemill-order-old-folder-new-file", twoDaysAgo, now);
-    orderFolder("tracemill-order-holding-a-folder", twoDaysAgo, twoDaysAgo);
-    fs::create_directory(tmp.File("tracemill-order-holding-a-folder/inner"));
-    SetModified(tmp.File("tracemill-order-holding-a-folder/inner"), twoDaysAgo);
-    SetModified(tmp.File("tracemill-order-holding-a-folder"), twoDaysAgo);
+    orderFolder("tracemill-order-a1B2c3", twoDaysAgo, twoDaysAgo);
+    orderFolder("tracemill-order-Recnt1", now, now);
+    orderFolder("tracemill-order-Hours1", hoursAgo, hoursAgo);
+    orderFolder("tracemill-order-NewFi1", twoDaysAgo, now);
+    orderFolder("tracemill-order-Inner1", twoDaysAgo, twoDaysAgo);
+    fs::create_directory(tmp.File("tracemill-order-Inner1/inner"));
+    SetModified(tmp.File("tracemill-order-Inner1/inner"), twoDaysAgo);
+    SetModified(tmp.File("tracemill-order-Inner1"), twoDaysAgo);
     // The link leads to an old folder of ours that is no order folder: neither may go.
     orderFolder("linked", twoDaysAgo, twoDaysAgo);
-    fs::create_directory_symlink(tmp.File("linked"), tmp.File("tracemill-order-link"));
-    SetModified(tmp.File("tracemill-order-link"), twoDaysAgo);
-    std::ofstream(tmp.File("tracemill-order-plain-file")) << "x";
-    SetModified(tmp.File("tracemill-order-plain-file"), twoDaysAgo);
-    orderFolder("tracemill-order-of-another-user", twoDaysAgo, twoDaysAgo);
-    const bool otherUser = ::geteuid() == 0 && ::lchown(tmp.File("tracemill-order-of-another-user").c_str(), 65534, 65534) == 0;
-    SetModified(tmp.File("tracemill-order-of-another-user"), twoDaysAgo);
+    fs::create_directory_symlink(tmp.File("linked"), tmp.File("tracemill-order-Link01"));
+    SetModified(tmp.File("tracemill-order-Link01"), twoDaysAgo);
+    std::ofstream(tmp.File("tracemill-order-Plain1")) << "x";
+    SetModified(tmp.File("tracemill-order-Plain1"), twoDaysAgo);
+    orderFolder("tracemill-order-Other1", twoDaysAgo, twoDaysAgo);
+    const bool otherUser = ::geteuid() == 0 && ::lchown(tmp.File("tracemill-order-Other1").c_str(), 65534, 65534) == 0;
+    SetModified(tmp.File("tracemill-order-Other1"), twoDaysAgo);
     orderFolder("another-program-old", twoDaysAgo, twoDaysAgo);
+    for (const char* own : {"tracemill-order-keepsakes", "tracemill-order-my-box", "tracemill-order-"})
+        orderFolder(own, twoDaysAgo, twoDaysAgo);
 
     std::string path;
     {
@@ -310,12 +317,12 @@ TEST_F(OrderFileTest, AnOrderRemovesTheOrderFoldersLeftByOrdersThatEndedADayAgo)
     }
     EXPECT_EQ(fs::path(path).parent_path().parent_path(), fs::path(tmp.Path()));
     for (const Row& row : rows) {
-        if (std::string(row.name) == "tracemill-order-of-another-user" && !otherUser) continue;
+        if (std::string(row.name) == "tracemill-order-Other1" && !otherUser) continue;
         EXPECT_EQ(fs::exists(fs::symlink_status(tmp.File(row.name))), !row.removed) << row.name;
     }
     EXPECT_TRUE(fs::exists(tmp.File("linked/ORDER.PLT")));
-    EXPECT_TRUE(fs::exists(tmp.File("tracemill-order-recent/ORDER.PLT")));
-    EXPECT_TRUE(fs::exists(tmp.File("tracemill-order-of-another-user/ORDER.PLT")));
+    EXPECT_TRUE(fs::exists(tmp.File("tracemill-order-Recnt1/ORDER.PLT")));
+    EXPECT_TRUE(fs::exists(tmp.File("tracemill-order-Other1/ORDER.PLT")));
     // The new order's own folder is recent: the next order keeps it while this one runs.
     {
         const TemporaryFolderChange change(tmp.Path());

@@ -393,10 +393,14 @@ TEST_F(ScriptedExchangeTest, CancelDuringTheUploadReturns200AndRemovesTheOrder) 
         QTimer::singleShot(50, PressTransferCancel);
         return std::string();
     };
+    // The server never answers the upload: a second Cancel ends the wait for it.
+    CancelAtStatus again("Asking the server to delete what it received...");
+    again.Start();
     Order().OrderID = "ABCD9999E";
     std::string path;
     ASSERT_EQ(WritePlotFileForUpload(Order(), &path), 0);
     EXPECT_EQ(SubmitOrderToServer(path, "ABCD9999E"), FtpCode::Cancelled);
+    again.Stop();
     EXPECT_TRUE(boxes_.Calls().empty());
     EXPECT_FALSE(fs::exists(path));
 }

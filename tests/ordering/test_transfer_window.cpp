@@ -57,6 +57,8 @@ TEST(TransferWindowTexts, EveryCaptionAndStatusIsShownWholeOnTheScreen) {
                                     "Transmitting data to server: 123456.7K",
                                     "Receiving data from server: 123456.7K",
                                     "Order sent. Waiting for the server's answer...",
+                                    "Asking the server to delete what it received...",
+                                    "Checking the file on the server...",
                                     "Logging off server...",
                                     "Waiting for command to finish...",
                                     "Done."};

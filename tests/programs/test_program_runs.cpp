@@ -391,9 +391,9 @@ TEST_F(ProgramRunTest, WiremillStartsOnAFreshAccountWithEachFileAndClosesCleanly
     EXPECT_TRUE(fs::is_directory(Home() + "/Documents/Tracemill/SchComponents_Custom"));
 }
 
-// A custom folder in the settings file that cannot be used, a relative one or one under a plain file:
-// the start asks for it several times and says so once, naming the folder used instead; the relative
-// one is made nowhere.
+// A custom folder in the settings file that cannot be used, a relative one, one under a plain file or an
+// empty one: the start asks for it several times and says so once, naming the folder used instead; the
+// relative one is made nowhere.
 TEST_F(ProgramRunTest, AnUnusableCustomFolderInTheSettingsIsToldOnceAStart) {
     WriteFileBytes(folder_.File("plain file"), "x");
     const std::string underAFile = folder_.File("plain file") + "/parts";
@@ -401,14 +401,17 @@ TEST_F(ProgramRunTest, AnUnusableCustomFolderInTheSettingsIsToldOnceAStart) {
                              Home() + "/ is used instead.";
     for (const auto& [executable, program, name] :
          {std::tuple{TRACEMILL_EXE, "tracemill", "Tracemill"}, std::tuple{WIREMILL_EXE, "wiremill", "Wiremill"}}) {
-        for (const std::string& setting : {std::string("relcustom"), underAFile}) {
+        for (const std::string& setting : {std::string("relcustom"), underAFile, std::string()}) {
             SCOPED_TRACE(std::string(program) + " " + setting);
             fs::create_directories(folder_.File("config/Tracemill"));
             WriteFileBytes(folder_.File("config/Tracemill/Tracemill.ini"),
                            "[Startup]\nCustomComponentsPath=" + setting + "\n");
             const ProgramRun run = RunProgram(executable, {});
             EXPECT_EQ(Boxes(run, program),
-                      (std::vector<std::string>{std::string(name) + ": Failed to create the directory: " + setting + told,
+                      (std::vector<std::string>{std::string(name) + ": " +
+                                                    (setting.empty() ? "The \"Custom Components Directory\" setting is empty."
+                                                                     : "Failed to create the directory: " + setting) +
+                                                    told,
                                                 "WelcomeFrm"}))
                 << run.reportText;
             ExpectClosedCleanly(run, program);
