@@ -3,12 +3,13 @@
 // its own, against the awkward server (which keeps what came, holds back any answer, cuts the data
 // connection at any byte, reads slowly, stalls or stops) and, where this machine has them, vsftpd,
 // proftpd and pure-ftpd behind the relay (which passes the upload on at a rate, drops its last records,
-// or drops the answers after it or lets them come late). What the exchange said is checked against what the server kept, byte for
-// byte: 0 the whole order; 215 the whole order and the box with the order's ID, or less only where the
-// server stopped reading; 200 or a failure nothing, or an empty file only where the server's 150 was
-// held back, or what a server kept whose answers never came back. Cancel ends within its bound, the
-// local order file and its folder are gone and the transfer window is unloaded. Each test prints a tally
-// of its orders, codes, what its server kept and every disagreement with its seed.
+// or drops the answers after it or lets them come late). What the exchange said is checked against
+// what the server kept, byte for byte: 0 the whole order; 215 the whole order and the box with the
+// order's ID, or less only where the server stopped reading; 200 or a failure nothing, or an empty file
+// only where the server's 150 never came, or what a server kept whose answers never came back or
+// whose wait a second Cancel ended. Cancel ends within its bound (a second one at once), the local order
+// file and its folder are gone and the transfer window is unloaded. Each test prints a tally of its
+// orders, codes, what its server kept and every disagreement with its seed.
 //
 // The default run is a few orders per server, drawn smaller, from fixed seeds. TRACEMILL_SOAK_ORDERS=N
 // runs N orders per server at full size from a random base seed; TRACEMILL_SOAK_SEED=S repeats the
@@ -43,6 +44,7 @@ using namespace hostile;
 
 const char* const kSentStatus = "Order sent. Waiting for the server's answer...";
 const char* const kTransmitting = "Transmitting data to server: ";
+const char* const kDeleting = "Asking the server to delete what it received...";
 
 enum class CancelAt { Never, AfterDelay, WhenSent, AtByte };
 
@@ -84,6 +86,9 @@ struct Draw {
     CancelAt cancel = CancelAt::Never;
     double cancelDelay = 0;  // seconds from the exchange's start
     int64_t cancelByte = 0;  // bytes the transfer window tells were taken
+    // Seconds after the first press that Cancel is pressed again, while the client waits on for the
+    // server's answers after it (0: not again).
+    double secondCancel = 0;
     Fault fault = Fault::None;
     int64_t faultByte = 0;
     std::string hold;  // the reply code held back
@@ -141,6 +146,7 @@ struct Draw {
             case CancelAt::WhenSent: out << ", Cancel at \"Order sent\""; break;
             case CancelAt::AtByte: out << ", Cancel at byte " << cancelByte; break;
         }
+        if (cancel != CancelAt::Never && secondCancel > 0) out << ", again " << secondCancel << " s later";
         return out.str();
     }
 };
@@ -207,6 +213,7 @@ Draw DrawOrder(uint32_t seed, bool quick, bool scripted) {
                                        {1, Fault::RelayHoldCheck}});
         if (d.fault == Fault::RelayCutEnd) d.rate = 0;  // the relay cuts at full speed only
     }
+    d.secondCancel = real(0, 1) < 0.25 ? std::round(real(0.2, 2.5) * 10) / 10 : 0;
     return d;
 }
 
@@ -362,7 +369,6 @@ class OrderSoakTest : public HostilePeerTest {
         double pressedAt = -1;
         std::string statusAtPress;
         CancelWhen cancel([&] {
-            if (pressedAt >= 0) return false;
             const std::string status = TransferStatusText();
             bool now = false;
             switch (draw.cancel) {
@@ -384,12 +390,26 @@ class OrderSoakTest : public HostilePeerTest {
             }
             return now;
         });
+        // The second press, while the window says the client waits on.
+        double pressedAgainAt = -1;
+        CancelWhen again([&] {
+            const std::string status = TransferStatusText();
+            if (pressedAt < 0 || platform::MonotonicSeconds() - pressedAt < draw.secondCancel ||
+                (status != kDeleting && status != kSentStatus))
+                return false;
+            pressedAgainAt = platform::MonotonicSeconds();
+            return true;
+        });
         if (draw.cancel != CancelAt::Never) cancel.Start();
+        if (draw.cancel != CancelAt::Never && draw.secondCancel > 0) again.Start();
         exchange.start();
         const int16_t code = SubmitOrderToServer(path, id);
+        const bool ready = FtpSession().UploadReady != 0;  // the server's 150 (or 125) to the upload came
+        const std::string lastCommand = FtpSession().CommandWord;
         const double ended = platform::MonotonicSeconds();
         const qint64 took = exchange.elapsed();
         cancel.Stop();
+        again.Stop();
 
         const int64_t stopped = settle(draw, stored);
         const std::string kept = KeptKind(stored, order);
@@ -400,25 +420,28 @@ class OrderSoakTest : public HostilePeerTest {
         std::ostringstream said;
         said << "code " << code << ", server kept " << kept;
         if (kept == "part") said << " (" << keptBytes.size() << " B)";
-        if (pressedAt >= 0) said << ", Cancel pressed at \"" << statusAtPress << "\", " << (ended - pressedAt) << " s before the end";
+        if (pressedAt >= 0)
+            said << ", Cancel pressed at \"" << statusAtPress << "\", " << (ended - pressedAt) << " s before the end";
+        if (pressedAgainAt >= 0) said << ", again " << (ended - pressedAgainAt) << " s before the end";
         if (stopped >= 0) said << ", server stopped after " << stopped << " B";
-        said << ", " << took << " ms in all";
+        said << ", " << (ready ? "" : "no ") << "150 came, last command " << lastCommand << ", " << took << " ms in all";
         *outcome = said.str();
         SCOPED_TRACE(*outcome);
         const std::string serverLog = log();
         const std::string logTail = serverLog.substr(serverLog.size() > 4000 ? serverLog.size() - 4000 : 0);
 
-        // What the server kept agrees with the code.
+        // What the server kept agrees with the code. A second Cancel ends the client's waits at once, so
+        // the server keeps what it kept then.
         const bool stoppedPrefix = stopped >= 0 && keptBytes.size() == static_cast<size_t>(stopped) &&
                                    order.compare(0, keptBytes.size(), keptBytes) == 0;
+        const bool anyPrefix = kept != "foreign" && (pressedAgainAt >= 0 || draw.AnswersLost());
         if (code == 0) {
             EXPECT_EQ(kept, "whole") << logTail;
         } else if (code == FtpCode::UploadUnconfirmed) {
-            EXPECT_TRUE(kept == "whole" || stoppedPrefix) << logTail;
+            EXPECT_TRUE(kept == "whole" || stoppedPrefix || (pressedAgainAt >= 0 && anyPrefix)) << logTail;
         } else {
-            const bool allowed = kept == "nothing" || (kept == "empty" && draw.fault == Fault::Hold && draw.hold == "150") ||
-                                 stoppedPrefix || (draw.AnswersLost() && (kept == "part" || kept == "whole"));
-            EXPECT_TRUE(allowed) << logTail;
+            EXPECT_TRUE(kept == "nothing" || (kept == "empty" && !ready) || stoppedPrefix || anyPrefix)
+                << logTail;
         }
         // The person saw what the code says.
         if (code == 0 || code == FtpCode::Cancelled) {
@@ -445,6 +468,9 @@ class OrderSoakTest : public HostilePeerTest {
             const bool afterSent = statusAtPress == kSentStatus || statusAtPress == "Checking the file on the server...";
             const double bound = draw.AnswersMayWait() ? 16.5 : afterSent ? 6.5 : 3.5;
             EXPECT_LT(ended - pressedAt, bound);
+        }
+        if (pressedAgainAt >= 0) {
+            EXPECT_LT(ended - pressedAgainAt, 1.5);
         }
         EXPECT_LT(took, 60000);  // never a hang
         EXPECT_FALSE(fs::exists(path));
@@ -497,23 +523,34 @@ TEST_F(ScriptedSoak, SecondShard) {
     SoakScripted("scripted server, second shard", 2000);
 }
 
-// A real server behind the relay, started once for all its orders; the relay's mode and rate change
-// per order.
+// A real server behind the relay, started anew every few minutes (a relay ends by itself after five);
+// the relay's mode, rate and answer delay change per order.
 class RealServerSoak : public OrderSoakTest {
    protected:
-    void SoakReal(RealFtpKind kind, const std::string& name, uint32_t defaultBase) {
+    // The relay and the server behind it; false (with the test failed) when either does not run.
+    bool StartPeers(RealFtpKind kind) {
+        server_.reset();  // before the relay that holds its ports
         relay_ = std::make_unique<Relay>("pass");
-        ASSERT_EQ(relay_->Failure(), "");
-        RealFtpOptions options = relay_->ServerOptions();
-        server_ = std::make_unique<RealFtpServer>(kind, root_.Path(), work_.Path(), pem_, options);
-        if (!server_->SkipReason().empty()) GTEST_SKIP() << server_->SkipReason();
-        ASSERT_EQ(server_->Failure(), "");
+        EXPECT_EQ(relay_->Failure(), "");
+        if (!relay_->Failure().empty()) return false;
+        server_ = std::make_unique<RealFtpServer>(kind, root_.Path(), work_.Path(), pem_, relay_->ServerOptions());
+        if (!server_->SkipReason().empty()) return false;
+        EXPECT_EQ(server_->Failure(), "");
         Setting("OrderServerPort", std::to_string(relay_->Port()));
+        started_.start();
+        return server_->Failure().empty();
+    }
+    void SoakReal(RealFtpKind kind, const std::string& name, uint32_t defaultBase) {
+        if (!StartPeers(kind)) {
+            if (server_ && !server_->SkipReason().empty()) GTEST_SKIP() << server_->SkipReason();
+            return;
+        }
         if (kind == RealFtpKind::PureFtpd) {
             Setting("OrderServerUser", kPureFtpdUser);
             Setting("OrderServerPassword", kPureFtpdPassword);
         }
-        const Prepare prepare = [this](const Draw& draw) {
+        const Prepare prepare = [this, kind](const Draw& draw) {
+            if (started_.elapsed() > 200000 && !StartPeers(kind)) return false;
             return relay_->SwitchTo(RelayMode(draw.fault)) && relay_->SetRate(draw.rate) &&
                    relay_->SetAnswerDelay(static_cast<int>(draw.holdSeconds * 1000));
         };
@@ -531,6 +568,7 @@ class RealServerSoak : public OrderSoakTest {
     }
 
     TempFolder work_;
+    QElapsedTimer started_;  // since the relay started
     std::unique_ptr<Relay> relay_;
     std::unique_ptr<RealFtpServer> server_;
 };
