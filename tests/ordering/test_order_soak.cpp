@@ -530,10 +530,11 @@ class RealServerSoak : public OrderSoakTest {
     // The relay and the server behind it; false (with the test failed) when either does not run.
     bool StartPeers(RealFtpKind kind) {
         server_.reset();  // before the relay that holds its ports
+        work_ = std::make_unique<TempFolder>();  // the server's config and logs, new for each start
         relay_ = std::make_unique<Relay>("pass");
         EXPECT_EQ(relay_->Failure(), "");
         if (!relay_->Failure().empty()) return false;
-        server_ = std::make_unique<RealFtpServer>(kind, root_.Path(), work_.Path(), pem_, relay_->ServerOptions());
+        server_ = std::make_unique<RealFtpServer>(kind, root_.Path(), work_->Path(), pem_, relay_->ServerOptions());
         if (!server_->SkipReason().empty()) return false;
         EXPECT_EQ(server_->Failure(), "");
         Setting("OrderServerPort", std::to_string(relay_->Port()));
@@ -564,10 +565,11 @@ class RealServerSoak : public OrderSoakTest {
     void TearDown() override {
         server_.reset();  // before the relay that holds its ports
         relay_.reset();
+        work_.reset();
         OrderSoakTest::TearDown();
     }
 
-    TempFolder work_;
+    std::unique_ptr<TempFolder> work_;
     QElapsedTimer started_;  // since the relay started
     std::unique_ptr<Relay> relay_;
     std::unique_ptr<RealFtpServer> server_;
