@@ -5,11 +5,12 @@
 // proftpd and pure-ftpd behind the relay (which passes the upload on at a rate, drops its last records,
 // or drops the answers after it or lets them come late). What the exchange said is checked against
 // what the server kept, byte for byte: 0 the whole order; 215 the whole order and the box with the
-// order's ID, or less only where the server stopped reading; 200 or a failure nothing, or an empty file
-// only where the server's 150 never came, or what a server kept whose answers never came back or
-// whose wait a second Cancel ended. Cancel ends within its bound (a second one at once), the local order
-// file and its folder are gone and the transfer window is unloaded. Each test prints a tally of its
-// orders, codes, what its server kept and every disagreement with its seed.
+// order's ID, or less only where the server stopped reading (or the relay took the upload's end); 200 or
+// a failure nothing, or an empty file only where the server's 150 never came, or what a server kept
+// whose answers never came back or whose wait a second Cancel ended. Cancel ends within its bound (a
+// second one at once), the local order file and its folder are gone and the transfer window is
+// unloaded. Each test prints a tally of its orders, codes, what its server kept and every disagreement
+// with its seed.
 //
 // The default run is a few orders per server, drawn smaller, from fixed seeds. TRACEMILL_SOAK_ORDERS=N
 // runs N orders per server at full size from a random base seed; TRACEMILL_SOAK_SEED=S repeats the
@@ -431,14 +432,17 @@ class OrderSoakTest : public HostilePeerTest {
         const std::string logTail = serverLog.substr(serverLog.size() > 4000 ? serverLog.size() - 4000 : 0);
 
         // What the server kept agrees with the code. A second Cancel ends the client's waits at once, so
-        // the server keeps what it kept then.
+        // the server keeps what it kept then. Where the relay took the upload's end and dropped it, the
+        // client cannot know that the server's copy is short when no answer comes.
         const bool stoppedPrefix = stopped >= 0 && keptBytes.size() == static_cast<size_t>(stopped) &&
                                    order.compare(0, keptBytes.size(), keptBytes) == 0;
         const bool anyPrefix = kept != "foreign" && (pressedAgainAt >= 0 || draw.AnswersLost());
         if (code == 0) {
             EXPECT_EQ(kept, "whole") << logTail;
         } else if (code == FtpCode::UploadUnconfirmed) {
-            EXPECT_TRUE(kept == "whole" || stoppedPrefix || (pressedAgainAt >= 0 && anyPrefix)) << logTail;
+            const bool cutOnTheWay = draw.fault == Fault::RelayCutEnd && kept == "part";
+            EXPECT_TRUE(kept == "whole" || stoppedPrefix || cutOnTheWay || (pressedAgainAt >= 0 && anyPrefix))
+                << logTail;
         } else {
             EXPECT_TRUE(kept == "nothing" || (kept == "empty" && !ready) || stoppedPrefix || anyPrefix)
                 << logTail;
