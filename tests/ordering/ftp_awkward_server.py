@@ -18,12 +18,17 @@
 # (--size-words). After an upload has arrived whole it can leave its 226 out: say nothing more, close the
 # control connection in order or cut it bare, refuse with a chosen reply (keeping what came all the same),
 # or say 421 and close (--after-stor), or hold the 226 back for a while (--hold-226). Any reply can be
-# held back by its code (--hold 426=5). It can read uploads slowly, at a rate
+# held back by its code (--hold 426=5), from the start or only from the first upload on
+# (--hold-from-stor). It can read uploads slowly, at a rate
 # (--read-rate), with a small receive buffer, so that most of an upload waits on the client's side, stop
-# reading an upload for a while after some bytes (--stall-stor), and cut an upload's data connection bare
-# after some bytes (--cut-stor). An upload whose data stream ends without close_notify (a reset, a bare
-# end, a cut of its own) is kept as far as it came, as proftpd and pure-ftpd keep it, and answered 426;
-# the log says "KEPT name size".
+# reading an upload for a while after some bytes (--stall-stor), cut an upload's data connection bare
+# after some bytes (--cut-stor), or stop for good after some bytes (--stop-stor): like a server whose
+# program stopped, it keeps what it read, logs "STOPPED name size" and then neither reads nor answers
+# anything more on that session, what its system took of the upload staying unread. It can create an
+# upload's file empty before its 150, as vsftpd and proftpd do (--create-at-stor). An upload whose data
+# connection fails in its handshake is answered 425. An upload whose data stream ends without close_notify
+# (a reset, a bare end, a cut of its own) is kept as far as it came, as proftpd and pure-ftpd keep it,
+# and answered 426; the log says "KEPT name size".
 # Listens on 127.0.0.1 at a port the system picks and prints it on the first line of standard
 # output; logs "<- COMMAND" for every command, "STORED name size" for every upload it kept (before any
 # reply to it) and "COUNTED name size" for every upload it accepted (after its 226) to standard error, and "CLEAR <bytes>" for whatever reaches the control connection
@@ -44,6 +49,8 @@ def log(text):
 
 # How long an upload's reading stops with --stall-stor: longer than the tests' short time-outs.
 STALL_SECONDS = 4
+# How long a session stopped by --stop-stor stays stopped: longer than any test waits for it.
+STOP_SECONDS = 600
 
 # What a hostile peer injects in the clear: a message script line that, taken as part of the download,
 # would show a box of the attacker's text.
@@ -102,10 +109,11 @@ class Session:
         self.reading = bytearray()  # the upload in progress
         self.replies = dict(item.split("=", 1) for item in args.reply)
         self.holds = {code: float(seconds) for code, seconds in (item.split("=", 1) for item in args.hold)}
+        self.stor_seen = False
 
     def send(self, text):
         hold = self.holds.get(text[:3])
-        if hold:
+        if hold and (self.stor_seen or not self.args.hold_from_stor):
             time.sleep(hold)
         data = text.encode("latin-1")
         piece = b""
@@ -273,7 +281,7 @@ class Session:
         self.send("226 Done.\r\n")
         return True
 
-    def read_upload(self, data):
+    def read_upload(self, data, name):
         """The upload's bytes until its end, gathered in self.reading (what came stays there when the
         stream fails); at --read-rate bytes a second when given, in small reads."""
         rate = self.args.read_rate
@@ -294,6 +302,12 @@ class Session:
                 log("HOSTILE stall-stor " + str(len(received)))
                 time.sleep(STALL_SECONDS)
                 start += STALL_SECONDS
+            if 0 < self.args.stop_stor <= len(received):
+                with open(self.local(name), "wb") as f:
+                    f.write(received)
+                log("STOPPED " + name + " " + str(len(received)))
+                time.sleep(STOP_SECONDS)  # holding the data connection, unread
+                raise OSError("the server stopped")
             if 0 < self.args.cut_stor <= len(received):
                 log("HOSTILE cut-stor " + str(len(received)))
                 data.setsockopt(socket.SOL_SOCKET, socket.SO_LINGER, struct.pack("ii", 1, 0))
@@ -301,17 +315,21 @@ class Session:
 
     def stor(self, name):
         """False once the session is over."""
+        self.stor_seen = True
+        if self.args.create_at_stor:
+            open(self.local(name), "wb").close()
         self.send("150 Go ahead.\r\n")
         try:
             data = self.accept_data(ragged_ok=False)
         except (OSError, ssl.SSLError) as error:
             log("STOR FAILED " + name + " " + str(error))
+            self.send("425 Can't open data connection.\r\n")
             return True
         if data is None:
             return True
         self.reading = bytearray()
         try:
-            received = self.read_upload(data)
+            received = self.read_upload(data, name)
         except (OSError, ssl.SSLError) as error:
             data.close()
             log("STOR FAILED " + name + " " + str(error))
@@ -483,6 +501,8 @@ def main():
                         "same; a 421 also closes the control connection)")
     parser.add_argument("--hold", action="append", default=[],
                         help="CODE=SECONDS: every reply with this code is held back so long before it goes")
+    parser.add_argument("--hold-from-stor", action="store_true",
+                        help="the --hold holds apply only from the first STOR on (downloads before it go unheld)")
     parser.add_argument("--hold-226", type=float, default=0.0, help="seconds the 226 to an upload is held back")
     parser.add_argument("--read-rate", type=int, default=0,
                         help="bytes a second at which uploads are read, with a small receive buffer (0: at once)")
@@ -490,6 +510,11 @@ def main():
                         help="an upload is not read for %d seconds once this many bytes came" % STALL_SECONDS)
     parser.add_argument("--cut-stor", type=int, default=0,
                         help="an upload's data connection is cut bare (reset) once this many bytes came")
+    parser.add_argument("--stop-stor", type=int, default=0,
+                        help="once this many bytes of an upload came, what came is kept and the session neither "
+                        "reads nor answers anything more, like a server whose program stopped")
+    parser.add_argument("--create-at-stor", action="store_true",
+                        help="an upload's file is created empty at its STOR, before the 150")
     parser.add_argument("--reply", action="append", default=[], help="WORD=reply sent in place of the usual one")
     parser.add_argument("--oversize", action="store_true", help="every download streams without end")
     parser.add_argument("--tickets", action="store_true", help="send TLS 1.3 session tickets (none by default)")

@@ -13,11 +13,14 @@
 #   answer to the upload, the 226) is dropped, and the control connection is cut both ways.
 # - hold-answer: the same, but the control connection stays open and everything the server sends on it
 #   from then on is dropped: the client never hears the 226.
+# - late-answer: the same, but what the server sends on the control connection from then on reaches the
+#   client late, each piece the answer delay after it came (in order): the server's answer to the upload
+#   and to whatever follows comes late. Logs "LATE n" for every piece held back.
 # - pass: everything passes both ways.
-# The last five log "UPLOAD" once an upload has begun to pass, and all but pass "DROPPED n" for what they
-# drop. An upload counts as passing once more than UPLOAD_BYTES of it have gone on, before the rest goes
-# on: nothing is sent on the control connection during an upload, so the mark is always in place before
-# the server's 226 and whatever the client sends after it.
+# All but cut-upload log "UPLOAD" once an upload has begun to pass, and all but cut-upload, late-answer
+# and pass "DROPPED n" for what they drop. An upload counts as passing once more than UPLOAD_BYTES of it
+# have gone on, before the rest goes on: nothing is sent on the control connection during an upload, so
+# the mark is always in place before the server's 226 and whatever the client sends after it.
 #
 # Arguments: the address the server listens at, and the first mode. The relay chooses its ports itself
 # and holds them for as long as it runs, so that no other program can take one between a check and its
@@ -33,11 +36,14 @@
 # "rate N" passes what clients send on data connections on at N bytes a second from then on (0: as
 # fast as it comes; in every mode but cut-upload), answered and logged as "RATE N"; while a rate is
 # set, the relay takes in only a few kilobytes of a new data connection ahead of what it passed on, so
-# that a client's count of bytes not yet acknowledged tells what has not reached the server. When a
+# that a client's count of bytes not yet acknowledged tells what has not reached the server. A line
+# "answer-delay MS" sets late-answer's delay in milliseconds for the connections that follow, answered
+# and logged as "ANSWER-DELAY MS". When a
 # client resets a data connection (in every mode but cut-upload), the relay resets the server's side:
 # what it still holds never goes on. Logs "RESET n" with the bytes that had passed. Logs to standard
 # error.
 import os
+import queue
 import socket
 import struct
 import sys
@@ -46,7 +52,7 @@ import time
 
 # Client records beyond this many bytes mark an upload (a download's client sends a few hundred).
 UPLOAD_BYTES = 8192
-MODES = ("cut-upload", "drop-check", "hold-check", "drop-answer", "hold-answer", "pass")
+MODES = ("cut-upload", "drop-check", "hold-check", "drop-answer", "hold-answer", "late-answer", "pass")
 PASSIVE_PORTS = 10
 # While a rate is set: the receive buffer of new data connections (the system doubles it), and the
 # pieces passed on per second.
@@ -56,6 +62,8 @@ SLOW_PIECES_PER_SECOND = 20
 mode = sys.argv[2] if len(sys.argv) > 2 else "cut-upload"
 # Bytes a second for what clients send on data connections; 0: no limit.
 rate = 0
+# Seconds late-answer holds back each piece the server sends after an upload began to pass.
+answer_delay = 0.0
 # An upload has begun to pass whole (all modes but cut-upload), on a data connection made since the
 # last change of mode: counted by the connection's generation.
 upload_passed = threading.Event()
@@ -182,6 +190,36 @@ def drop_after_upload(source, target, hold):
             pass
 
 
+def delay_after_upload(source, target, seconds):
+    """Forwards until the source ends its side, then ends the target's; what comes once an upload has
+    passed goes on `seconds` after it came, in order."""
+    pieces = queue.Queue()
+
+    def deliver():
+        while True:
+            due, data = pieces.get()
+            wait = due - time.monotonic()
+            if wait > 0:
+                time.sleep(wait)
+            if data is None:
+                break
+            try:
+                target.sendall(data)
+            except OSError:
+                break
+        end_side(target)
+
+    threading.Thread(target=deliver, daemon=True).start()
+    late = 0.0
+    for data in received(source):
+        if upload_passed.is_set() and late == 0.0:
+            late = seconds
+        if late > 0:
+            log("LATE %d" % len(data))
+        pieces.put((time.monotonic() + late, data))
+    pieces.put((time.monotonic() + late, None))
+
+
 def forwarders(data):
     """The client-to-server and the server-to-client forwarders of a new connection in the current mode."""
     if mode == "cut-upload":
@@ -191,6 +229,9 @@ def forwarders(data):
         return (lambda source, target: pass_upload(source, target, made_in)), pass_through
     if mode == "pass":
         return pass_through, pass_through
+    if mode == "late-answer":
+        seconds = answer_delay
+        return pass_through, lambda source, target: delay_after_upload(source, target, seconds)
     hold = mode.startswith("hold-")
     dropping = lambda source, target: drop_after_upload(source, target, hold)
     if mode.endswith("-check"):
@@ -274,12 +315,17 @@ def set_rate(value, data_listeners):
 
 
 def follow_mode_changes(data_listeners):
-    global mode, generation
+    global mode, generation, answer_delay
     for line in sys.stdin:
         name = line.strip()
         words = name.split()
         if len(words) == 2 and words[0] == "rate" and words[1].isdigit():
             set_rate(int(words[1]), data_listeners)
+            continue
+        if len(words) == 2 and words[0] == "answer-delay" and words[1].isdigit():
+            answer_delay = int(words[1]) / 1000.0
+            log("ANSWER-DELAY " + words[1])
+            print("ANSWER-DELAY " + words[1], flush=True)
             continue
         if name in MODES:
             mode = name

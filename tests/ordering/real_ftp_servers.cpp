@@ -351,3 +351,61 @@ std::string RealFtpServer::Logs() const {
     if (kind_ == RealFtpKind::PureFtpd) return ReadText(work_ + "/xferlog");
     return ReadText(work_ + "/proftpd.log") + ReadText(work_ + "/tls.log");
 }
+
+Relay::Relay(const char* mode) {
+    process_.start("/usr/bin/python3",
+                   {QString(TEST_SOURCE_DIR) + "/tests/ordering/ftp_cutting_relay.py", kRealFtpAddress, mode});
+    // A relay that cannot have its ports says so at once (or ends).
+    const QStringList first = NextLine().split(' ');
+    if (first.size() == 2 && first[0].toInt() > 0 && first[1].toInt() > 0) {
+        port_ = first[0].toInt();
+        options_.passiveFirst = first[1].toInt();
+        options_.port = options_.passiveFirst + 10;
+    } else {
+        failure_ = "The relay did not start: " + first.join(' ').toStdString() + " " +
+                   process_.readAllStandardError().toStdString();
+    }
+}
+
+Relay::~Relay() {
+    process_.kill();
+    process_.waitForFinished(5000);
+}
+
+bool Relay::SwitchTo(const char* mode) {
+    process_.write((std::string(mode) + "\n").c_str());
+    const QByteArray marker = QByteArray("MODE ") + mode + "\n";
+    if (NextLine() != marker.trimmed() || !Logged(marker.constData())) return false;
+    log_ = log_.mid(log_.lastIndexOf(marker) + marker.size());
+    return true;
+}
+
+bool Relay::SetRate(int bytesPerSecond) {
+    process_.write(("rate " + std::to_string(bytesPerSecond) + "\n").c_str());
+    return NextLine() == QString("RATE %1").arg(bytesPerSecond);
+}
+
+bool Relay::SetAnswerDelay(int milliseconds) {
+    process_.write(("answer-delay " + std::to_string(milliseconds) + "\n").c_str());
+    return NextLine() == QString("ANSWER-DELAY %1").arg(milliseconds);
+}
+
+bool Relay::HasLogged(const char* text) {
+    log_ += process_.readAllStandardError();
+    return log_.contains(text);
+}
+
+bool Relay::Logged(const char* text) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!HasLogged(text) && clock.elapsed() < 2000) process_.waitForReadyRead(100);
+    return HasLogged(text);
+}
+
+QString Relay::NextLine() {
+    QElapsedTimer clock;
+    clock.start();
+    while (!process_.canReadLine() && clock.elapsed() < 20000 && process_.state() != QProcess::NotRunning)
+        process_.waitForReadyRead(200);
+    return QString::fromUtf8(process_.readLine()).trimmed();
+}

@@ -7,7 +7,9 @@
 // on data connections required).
 #pragma once
 
+#include <QByteArray>
 #include <QProcess>
+#include <QString>
 #include <string>
 
 enum class RealFtpKind { Vsftpd, Proftpd, PureFtpd };
@@ -67,4 +69,41 @@ class RealFtpServer {
     int port_ = 0;
     int heldPort_ = -1;  // the socket that holds port_ while the server runs, when no relay holds it
     QProcess process_;
+};
+
+// The relay (tests/ordering/ftp_cutting_relay.py) in front of a server on kRealFtpAddress: it holds the
+// server's control and passive ports from its start to its end, and the client connects to it on
+// 127.0.0.1.
+class Relay {
+   public:
+    explicit Relay(const char* mode);
+    ~Relay();
+    Relay(const Relay&) = delete;
+    Relay& operator=(const Relay&) = delete;
+    const std::string& Failure() const { return failure_; }
+    int Port() const { return port_; }
+    // The server's ports, which the relay holds.
+    RealFtpOptions ServerOptions() const { return options_; }
+    // Switches the mode for the connections that follow, and forgets what the relay logged before;
+    // false when the relay did not confirm it.
+    bool SwitchTo(const char* mode);
+    // Passes what clients send on data connections on at the rate (bytes a second, 0: as fast as it
+    // comes) from then on; false when the relay did not confirm it.
+    bool SetRate(int bytesPerSecond);
+    // How late late-answer passes on what the server says after an upload began, for the connections
+    // that follow; false when the relay did not confirm it.
+    bool SetAnswerDelay(int milliseconds);
+    // Whether the relay has logged the text, without waiting.
+    bool HasLogged(const char* text);
+    // Whether it has logged the text once it has or 2 s have passed.
+    bool Logged(const char* text);
+
+   private:
+    QString NextLine();
+
+    QProcess process_;
+    int port_ = 0;
+    RealFtpOptions options_;
+    std::string failure_;
+    QByteArray log_;
 };
