@@ -73,6 +73,9 @@ constexpr double kDeleteUploadSeconds = 15.0;
 // its way, and a connection closed now could cut the file short on a server still reading it.
 constexpr double kAnswerAfterCancelSeconds = 5.0;
 const char* const kDeletingStatus = "Asking the server to delete what it received...";
+// How long a dropped data connection's last handshake bytes may take to be acknowledged: a round trip on
+// a connection that works.
+constexpr double kHandshakeAcknowledgedSeconds = 2.0;
 std::FILE* g_download = nullptr;
 int64_t g_downloadLimit = 0;
 
@@ -548,17 +551,48 @@ void DeleteUploadedFile(const std::string& remoteName, double until, int32_t pre
     WaitBriefly([] { return g.CommandDone != 0; }, until, presses);
 }
 
+// Over TLS the data connection's handshake is let reach the server first (it carries no byte of the
+// file): some servers take a reset in the middle of their side of it as the end of the whole session and
+// leave without a word, keeping the empty file they opened, which could then never be deleted. So a
+// handshake under way, or due once the 150 comes, is let finish, and the client's last handshake bytes be
+// acknowledged by the server's system (what came before a reset is still read there).
+void LetDataHandshakeReachServer(double until, int32_t presses) {
+    // The socket counts as connecting until its handshake is over.
+    const auto dataUp = [] {
+        const int16_t state = platform::AsyncSocketState(g_data);
+        return state == platform::kSocketConnected || state == platform::kSocketConnecting;
+    };
+    if (!g_tls || !g_dataTcpUp || !dataUp()) return;
+    WaitBriefly([&dataUp] { return g.DataConnected != 0 || g_storAnswered || !dataUp(); }, until, presses);
+    // Every byte on its way that is not a plain byte of the file counts as a handshake byte here: the
+    // file's bytes grow by their records' few extra bytes, so once no more are on their way than the
+    // file's plain bytes handed over, the handshake's are all acknowledged.
+    WaitBriefly(
+        [&dataUp] {
+            const int64_t left = platform::AsyncSocketUnacknowledgedBytes(g_data);
+            return g.DataConnected == 0 || !dataUp() || left < 0 || left <= g_uploadQueued;
+        },
+        std::min(until, Now() + kHandshakeAcknowledgedSeconds), presses);
+}
+
 // An upload given up before its last byte reached the server (Cancel, a time-out, a fault): the data
 // connection is dropped, so nothing more goes out, and since a server may keep what came (many do,
 // whatever ended the stream), the file it was writing is deleted once it has answered the upload, however
 // late that answer comes within the bound. Only a file the server opened for this upload (its STOR had a
 // 150 or 125) is deleted: an upload refused before that wrote nothing, and a file of that name is
 // another's. A server that does not answer in time is not asked; Cancel pressed meanwhile ends the wait.
+// Over TLS the data connection's handshake is let reach the server before the drop.
 void DropUnfinishedUpload(const std::string& remoteName) {
-    platform::AbortAsyncSocket(g_data);
-    if (!g_storSent || (g_storAnswered && g.UploadReady == 0)) return;
+    // A STOR never sent, or refused before the server opened a file for it, left nothing to delete.
+    const bool mayHaveKept = g_storSent && !(g_storAnswered && g.UploadReady == 0);
+    if (!mayHaveKept) {
+        platform::AbortAsyncSocket(g_data);
+        return;
+    }
     const int32_t presses = StartWaitAfterGiveUp(kDeletingStatus);
     const double until = Now() + kDeleteUploadSeconds;
+    LetDataHandshakeReachServer(until, presses);
+    platform::AbortAsyncSocket(g_data);
     if (!WaitBriefly([] { return g_storAnswered; }, until, presses) || g.UploadReady == 0) return;
     DeleteUploadedFile(remoteName, until, presses);
 }

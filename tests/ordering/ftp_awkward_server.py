@@ -26,7 +26,9 @@
 # program stopped, it keeps what it read, logs "STOPPED name size" and then neither reads nor answers
 # anything more on that session, what its system took of the upload staying unread. It can create an
 # upload's file empty before its 150, as vsftpd and proftpd do (--create-at-stor). An upload whose data
-# connection fails in its handshake is answered 425. An upload whose data stream ends without close_notify
+# connection fails in its handshake is answered 425, or ends the session without a word, as vsftpd and
+# pure-ftpd end it (--leave-on-failed-handshake, logged "LEFT name"); the server's part of an upload's
+# data connection handshake can wait a while first (--slow-data-handshake). An upload whose data stream ends without close_notify
 # (a reset, a bare end, a cut of its own) is kept as far as it came, as proftpd and pure-ftpd keep it,
 # and answered 426; the log says "KEPT name size".
 # Listens on 127.0.0.1 at a port the system picks and prints it on the first line of standard
@@ -144,7 +146,7 @@ class Session:
         line, self.pending = self.pending.split(b"\r\n", 1)
         return line.decode("latin-1")
 
-    def accept_data(self, raw_only=False, ragged_ok=True):
+    def accept_data(self, raw_only=False, ragged_ok=True, upload=False):
         listener, self.passive = self.passive, None
         if listener is None:
             return None
@@ -157,6 +159,8 @@ class Session:
             listener.close()
         data.settimeout(10)
         if self.protect and not raw_only:
+            if upload and self.args.slow_data_handshake > 0:
+                time.sleep(self.args.slow_data_handshake)  # the client's hello waits unanswered
             # An upload ends only with the client's close_notify (as vsftpd wants it): a bare end of the
             # stream is a transfer given up.
             data = self.data_context.wrap_socket(data, server_side=True, suppress_ragged_eofs=ragged_ok)
@@ -320,9 +324,13 @@ class Session:
             open(self.local(name), "wb").close()
         self.send("150 Go ahead.\r\n")
         try:
-            data = self.accept_data(ragged_ok=False)
+            data = self.accept_data(ragged_ok=False, upload=True)
         except (OSError, ssl.SSLError) as error:
             log("STOR FAILED " + name + " " + str(error))
+            if self.args.leave_on_failed_handshake:
+                log("LEFT " + name)
+                self.control.close()
+                return False
             self.send("425 Can't open data connection.\r\n")
             return True
         if data is None:
@@ -513,6 +521,10 @@ def main():
     parser.add_argument("--stop-stor", type=int, default=0,
                         help="once this many bytes of an upload came, what came is kept and the session neither "
                         "reads nor answers anything more, like a server whose program stopped")
+    parser.add_argument("--leave-on-failed-handshake", action="store_true",
+                        help="an upload whose data connection fails in its handshake ends the session unanswered")
+    parser.add_argument("--slow-data-handshake", type=float, default=0.0,
+                        help="seconds an upload's data connection waits before the server's part of its handshake")
     parser.add_argument("--create-at-stor", action="store_true",
                         help="an upload's file is created empty at its STOR, before the 150")
     parser.add_argument("--reply", action="append", default=[], help="WORD=reply sent in place of the usual one")

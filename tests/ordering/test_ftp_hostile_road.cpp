@@ -33,7 +33,7 @@ std::string ClearBytes(FtpServerProcess& server) {
 }
 
 // An order exchange of the upload tests: how Cancel is pressed, and what the server holds afterwards.
-enum class Cancel { No, WhenSent, WhileGoingOut, OneSecondIn, OneSecondInAndAgain, BeforeThe150 };
+enum class Cancel { No, WhenSent, WhileGoingOut, OneSecondIn, OneSecondInAndAgain, AtTheStart };
 // What the server holds afterwards: the whole order, nothing, part of it, or an earlier order of the
 // same name untouched.
 enum class Held { Whole, Nothing, Part, Earlier };
@@ -114,7 +114,7 @@ class HostileRoadTest : public HostilePeerTest {
                 const std::string status = TransferStatusText();
                 if (c.cancel == Cancel::WhenSent) return status == "Order sent. Waiting for the server's answer...";
                 if (status.rfind("Transmitting data to server: ", 0) != 0) return false;
-                if (c.cancel == Cancel::BeforeThe150) return true;
+                if (c.cancel == Cancel::AtTheStart) return true;
                 if (status.find(" 0.0K") != std::string::npos) return false;
                 if (!transmitting.isValid()) transmitting.start();
                 return c.cancel == Cancel::WhileGoingOut || transmitting.elapsed() >= 1000;
@@ -345,7 +345,8 @@ TEST_F(HostileRoadTest, TheAnswerToTheUpload) {
 // cancellation (no box) and a fault or a time-out keeps its own code: the data connection is dropped and
 // what the server kept of it is deleted, however late the server answers the upload within the bound,
 // unless Cancel is pressed again meanwhile. A server that refused the upload before its 150 opened
-// nothing, and an earlier file of that name stays.
+// nothing, and an earlier file of that name stays. A data connection's handshake under way is let end
+// first, since some servers leave the session when it fails, keeping the file they opened.
 TEST_F(HostileRoadTest, AnUploadGivenUpBeforeItsLastByte) {
     const std::string slow = std::to_string(kSlow);
     RunUploadCases({
@@ -365,7 +366,10 @@ TEST_F(HostileRoadTest, AnUploadGivenUpBeforeItsLastByte) {
          FtpCode::TimedOut, Held::Nothing, Cancel::No, true, 0},
         {"STOR refused before its 150, Cancel first: the earlier order of that name stays",
          {"--reply", "STOR=553 Could not create file.", "--hold", "553=2"}, FtpCode::Cancelled, Held::Earlier,
-         Cancel::BeforeThe150, false, 6000},
+         Cancel::AtTheStart, false, 6000},
+        {"Cancel while the data connection's handshake is under way, at a server that leaves when it fails",
+         {"--create-at-stor", "--slow-data-handshake", "1", "--leave-on-failed-handshake"}, FtpCode::Cancelled,
+         Held::Nothing, Cancel::AtTheStart, true, 6000},
     });
 }
 
