@@ -63,8 +63,19 @@ bool g_storAnswered = false;
 int64_t g_uploadQueued = 0;
 int64_t g_uploadShown = 0;
 // Cancel presses of this connection: a press during one of the waits that follow a give-up or a Cancel
-// ends that wait at once.
+// ends that wait at once. A press that comes sooner than kOnePressSeconds after the one before it is the
+// same press (a double-click), and counts once.
 int32_t g_cancelPresses = 0;
+double g_lastPressAt = 0;
+constexpr double kOnePressSeconds = 1.0;
+// The current upload's file size, and its chunks handed to the data socket so far.
+int64_t g_uploadSize = 0;
+int32_t g_chunksQueued = 0;
+// The reply to the DELE of an upload given up, 0 for none.
+int32_t g_deleteReply = 0;
+// After a give-up the client has already waited for the server: the connection then ends without the
+// pauses that otherwise let a server see each step.
+bool g_endWithoutPause = false;
 // How long, in all, the client waits after an upload it gave up, or one the server refused after every
 // byte, for the server's reply to it and then to the DELE of what the server kept: a busy server may
 // answer the end of an upload many seconds late, and what it kept would stay there as an order.
@@ -73,9 +84,13 @@ constexpr double kDeleteUploadSeconds = 15.0;
 // its way, and a connection closed now could cut the file short on a server still reading it.
 constexpr double kAnswerAfterCancelSeconds = 5.0;
 const char* const kDeletingStatus = "Asking the server to delete what it received...";
-// How long a dropped data connection's last handshake bytes may take to be acknowledged: a round trip on
-// a connection that works.
-constexpr double kHandshakeAcknowledgedSeconds = 2.0;
+const char* const kAwaitingStoppedUploadStatus = "Waiting for the server's answer to the stopped upload...";
+const char* const kWithdrawingOperation = "Withdrawing the unfinished upload from the server.";
+const char* const kOrderSentStatus = "Order sent. Waiting for the server's answer...";
+// The most a step after a Cancel or give-up may take that only readies or checks what follows: letting a
+// dropped data connection's handshake reach the server (a round trip or two on a connection that works),
+// or asking the size of an upload whose answer came after a Cancel.
+constexpr double kBriefStepSeconds = 3.0;
 std::FILE* g_download = nullptr;
 int64_t g_downloadLimit = 0;
 
@@ -159,6 +174,7 @@ int16_t SendFTPData(const std::string& bytes) {
     if (platform::AsyncSocketState(g_data) != platform::kSocketConnected) return FtpCode::HostError;
     if (!platform::SendAsyncSocketData(g_data, bytes)) return FtpCode::HostError;
     g_uploadQueued += static_cast<int64_t>(bytes.size());
+    ++g_chunksQueued;
     return 0;
 }
 
@@ -167,8 +183,10 @@ void ShowProgress(const char* head, int64_t bytes) {
 }
 
 // The count shown never goes back: what the server has taken is read off the bytes on their way, and a
-// TLS record's few extra bytes among them make it a little less now and then.
+// TLS record's few extra bytes among them make it a little less now and then. Once the upload is given
+// up (or Cancel pressed) the window says what the client waits for instead.
 void ShowUploadProgress(int64_t bytes) {
+    if (g.UploadGivenUp != 0 || g.CancelRequested != 0) return;
     g_uploadShown = std::max(g_uploadShown, bytes);
     ShowProgress("Transmitting data to server: ", g_uploadShown);
 }
@@ -238,6 +256,7 @@ bool ActOnReplyBeforeTls(int32_t code) {
 // The replies to SIZE and DELE after an upload: each only ends its wait (a refused DELE is no fault).
 bool ActOnCheckReply(int32_t code, const std::string& text) {
     if (g.CommandWord == "SIZE") g_storedSize = code == 213 ? ParseSizeReply(text) : kSizeNotGiven;
+    if (g.CommandWord == "DELE") g_deleteReply = code;
     g.CommandDone = -1;
     return true;
 }
@@ -485,8 +504,10 @@ void CloseBothSockets() {
     platform::CloseAsyncSocket(g_data);
 }
 
-// Lets events run until the configured pause has passed since the last activity.
+// Lets events run until the configured pause has passed since the last activity (none once a give-up
+// has waited for the server).
 void Pause() {
+    if (g_endWithoutPause) return;
     while (Now() - g.LastActivity < g_settings.OrderServerPauseSeconds) platform::WaitForEvents(50);
 }
 
@@ -537,18 +558,22 @@ bool WaitBriefly(const std::function<bool()>& done, double until, int32_t presse
 // The window tells what the client waits for, and Cancel can be pressed (again) to stop waiting; the
 // presses counted so far.
 int32_t StartWaitAfterGiveUp(const char* status) {
+    g_endWithoutPause = true;
     SetTransferStatusText(status);
     EnableTransferCancel();
     return g_cancelPresses;
 }
 
-// Asks the server to delete the file the current upload wrote and waits for its reply until `until`.
-// What it says, if anything, changes nothing of the step's code.
-void DeleteUploadedFile(const std::string& remoteName, double until, int32_t presses) {
+// Asks the server to delete the file the current upload wrote and waits for its reply until `until`;
+// true when the server said it did.
+bool DeleteUploadedFile(const std::string& remoteName, double until, int32_t presses) {
+    SetTransferStatusText(kDeletingStatus);
     g.CommandDone = 0;
     g.CommandWord = "DELE";
-    SendFTPCommand("DELE " + remoteName);
+    g_deleteReply = 0;
+    if (!SendFTPCommand("DELE " + remoteName)) return false;
     WaitBriefly([] { return g.CommandDone != 0; }, until, presses);
+    return g_deleteReply >= 200 && g_deleteReply < 300;
 }
 
 // Over TLS the data connection's handshake is let reach the server first (it carries no byte of the
@@ -563,6 +588,7 @@ void LetDataHandshakeReachServer(double until, int32_t presses) {
         return state == platform::kSocketConnected || state == platform::kSocketConnecting;
     };
     if (!g_tls || !g_dataTcpUp || !dataUp()) return;
+    until = std::min(until, Now() + kBriefStepSeconds);
     WaitBriefly([&dataUp] { return g.DataConnected != 0 || g_storAnswered || !dataUp(); }, until, presses);
     // Every byte on its way that is not a plain byte of the file counts as a handshake byte here: the
     // file's bytes grow by their records' few extra bytes, so once no more are on their way than the
@@ -572,7 +598,7 @@ void LetDataHandshakeReachServer(double until, int32_t presses) {
             const int64_t left = platform::AsyncSocketUnacknowledgedBytes(g_data);
             return g.DataConnected == 0 || !dataUp() || left < 0 || left <= g_uploadQueued;
         },
-        std::min(until, Now() + kHandshakeAcknowledgedSeconds), presses);
+        until, presses);
 }
 
 // An upload given up before its last byte reached the server (Cancel, a time-out, a fault): the data
@@ -581,20 +607,29 @@ void LetDataHandshakeReachServer(double until, int32_t presses) {
 // late that answer comes within the bound. Only a file the server opened for this upload (its STOR had a
 // 150 or 125) is deleted: an upload refused before that wrote nothing, and a file of that name is
 // another's. A server that does not answer in time is not asked; Cancel pressed meanwhile ends the wait.
-// Over TLS the data connection's handshake is let reach the server before the drop.
-void DropUnfinishedUpload(const std::string& remoteName) {
+// Over TLS the data connection's handshake is let reach the server before the drop. True when the server
+// holds nothing of the upload as far as the client can tell (it opened no file, or said it deleted it).
+bool DropUnfinishedUpload(const std::string& remoteName) {
+    g.UploadGivenUp = -1;
     // A STOR never sent, or refused before the server opened a file for it, left nothing to delete.
     const bool mayHaveKept = g_storSent && !(g_storAnswered && g.UploadReady == 0);
     if (!mayHaveKept) {
         platform::AbortAsyncSocket(g_data);
-        return;
+        return true;
     }
-    const int32_t presses = StartWaitAfterGiveUp(kDeletingStatus);
+    SetTransferOperationText(kWithdrawingOperation);
+    const int32_t presses = StartWaitAfterGiveUp(g_storAnswered ? kDeletingStatus : kAwaitingStoppedUploadStatus);
     const double until = Now() + kDeleteUploadSeconds;
     LetDataHandshakeReachServer(until, presses);
+    // The drop discards what has not left this computer yet (in this program, its TLS layer or the
+    // system's queue), so that never reaches the server; every byte sent may have. A data connection
+    // already gone cannot tell, and counts as sent whole once every byte was handed to it.
+    const bool allQueued = g_storSent && g_uploadQueued == g_uploadSize && g.ChunksSent >= g_chunksQueued;
+    if (allQueued && platform::AsyncSocketUnsentBytes(g_data) <= 0) g.UploadLeftWhole = -1;
     platform::AbortAsyncSocket(g_data);
-    if (!WaitBriefly([] { return g_storAnswered; }, until, presses) || g.UploadReady == 0) return;
-    DeleteUploadedFile(remoteName, until, presses);
+    if (!WaitBriefly([] { return g_storAnswered; }, until, presses)) return false;
+    if (g.UploadReady == 0) return true;
+    return DeleteUploadedFile(remoteName, until, presses);
 }
 
 // The server's answer to a whole upload, awaited once its data connection was closed: 0 for its 226 (or
@@ -606,7 +641,7 @@ int16_t AwaitAnswerToUpload(const std::string& caption, int32_t timeout) {
     const int16_t code = WaitUntil([] { return g.CommandDone != 0; }, timeout);
     if (code != FtpCode::Cancelled) return code;
     SetTransferOperationText(caption);  // the upload goes on to its answer
-    const int32_t presses = StartWaitAfterGiveUp("Order sent. Waiting for the server's answer...");
+    const int32_t presses = StartWaitAfterGiveUp(kOrderSentStatus);
     WaitBriefly([] { return g.CommandDone != 0 || g.ErrorCode != 0; }, Now() + kAnswerAfterCancelSeconds,
                 presses);
     if (g.ErrorCode != 0) return static_cast<int16_t>(g.ErrorCode);
@@ -663,11 +698,26 @@ int16_t SendCheckCommand(const char* word, const std::string& argument, int32_t 
 // stored size (TYPE I is in force, so it counts bytes), and only a size it gives that differs from the
 // file's means a cut copy, which is asked to go. A refusal, or a reply without a size, leaves the 226
 // as the verdict (a server may lack SIZE, or move an incoming file away at once). A check without any
-// reply, Cancel included, cannot take the order back: 215, and nothing is deleted.
-int16_t CheckStoredSize(const std::string& remoteName, int64_t size, int32_t timeout) {
-    SetTransferStatusText("Checking the file on the server...");
+// reply, Cancel included, cannot take the order back: 215, and nothing is deleted. After a Cancel whose
+// answer came all the same (`pressed`), the reply is given only a brief while, and a second press ends it.
+int16_t CheckStoredSize(const std::string& remoteName, int64_t size, int32_t timeout, bool pressed) {
+    const char* const status = "Checking the file on the server...";
+    SetTransferStatusText(status);
     g_storedSize = kSizeNotGiven;
-    if (int16_t code = SendCheckCommand("SIZE", remoteName, timeout)) {
+    if (pressed) {
+        const int32_t presses = StartWaitAfterGiveUp(status);
+        g.CommandDone = 0;
+        g.ErrorCode = 0;
+        g.CommandWord = "SIZE";
+        const bool answered = SendFTPCommand("SIZE " + remoteName) &&
+                              WaitBriefly([] { return g.CommandDone != 0 || g.ErrorCode != 0; },
+                                          Now() + kBriefStepSeconds, presses) &&
+                              g.ErrorCode == 0;
+        if (!answered) {
+            EndConnection(FtpCode::Cancelled);
+            return FtpCode::UploadUnconfirmed;
+        }
+    } else if (int16_t code = SendCheckCommand("SIZE", remoteName, timeout)) {
         EndConnection(code);  // Cancel ends it at once, as anywhere
         return FtpCode::UploadUnconfirmed;
     }
@@ -697,10 +747,13 @@ const FTPSessionState& FtpSession() {
     return g;
 }
 
-void RequestTransferCancel() {
+bool RequestTransferCancel() {
+    const double now = Now();
+    if (g_cancelPresses != 0 && now - g_lastPressAt < kOnePressSeconds) return false;
+    g_lastPressAt = now;
     ++g_cancelPresses;
     g.CancelRequested = -1;
-    YieldOnce();
+    return true;
 }
 
 void SetRepliesCheckedBeforeTls(bool checked) {
@@ -742,6 +795,10 @@ std::string GetFTPErrorText(int32_t code) {
         case FtpCode::UploadIncomplete:
             return "The order did not arrive whole at the remote server, so it was not placed.";
         case FtpCode::UploadUnconfirmed:
+            if (g.UploadGivenUp != 0)
+                return "The sending was stopped after the whole order had left this computer, and the remote "
+                       "server did not confirm that it deleted what it received, so the order may have been "
+                       "placed.";
             if (g.UploadTaken == 0)
                 return "The whole order was sent to the remote server, but its answer did not come, so the order "
                        "may have been placed.";
@@ -771,6 +828,8 @@ int16_t FTPConnect(const std::string& host, const std::string& user, const std::
     g_clearAfterAuth = false;
     g_dataClosedEarlyAt = 0;
     g_cancelPresses = 0;
+    g_lastPressAt = 0;
+    g_endWithoutPause = false;
     g.DisplayHost = host;
     g.UserName = user;
     g.Password = password;
@@ -806,16 +865,24 @@ int16_t FTPUploadFile(const std::string& caption, const std::string& localPath, 
     // Before the last byte has reached the server, the data connection is dropped, never closed in
     // order: a server must not take what went so far (or everything, queued before a Cancel) as the
     // whole order, and what it kept is deleted.
+    // When every byte had left this computer and the server did not say it deleted what it kept, the
+    // order may stand whole on the server: that is no cancellation but an order that may have been placed.
     const auto fail = [&](int16_t code) {
         if (file != nullptr) std::fclose(file);
-        DropUnfinishedUpload(remoteName);
-        return EndConnection(code);
+        const bool nothingKept = DropUnfinishedUpload(remoteName);
+        EndConnection(code);
+        return !nothingKept && g.UploadLeftWhole != 0 ? FtpCode::UploadUnconfirmed : code;
     };
+    g_uploadSize = std::fseek(file, 0, SEEK_END) == 0 ? static_cast<int64_t>(std::ftell(file)) : -1;
+    std::rewind(file);
     if (int16_t code = FTPSetTransferType(timeout)) return fail(code);
     if (int16_t code = FTPEnterPassiveMode(timeout)) return fail(code);
 
     g.UploadReady = 0;
     g.UploadTaken = 0;
+    g.UploadGivenUp = 0;
+    g.UploadLeftWhole = 0;
+    g_chunksQueued = 0;
     g_uploadRefused = false;
     g.ChunksSent = 0;
     g.ByteCount = 0;
@@ -868,8 +935,9 @@ int16_t FTPUploadFile(const std::string& caption, const std::string& localPath, 
     // order did not go whole. A Cancel pressed by then stays a cancellation.
     if (g.ErrorCode != 0) return fail(static_cast<int16_t>(g.ErrorCode));
     if (g.CancelRequested != 0) return fail(FtpCode::Cancelled);
+    g.UploadLeftWhole = -1;
     platform::CloseAsyncSocket(g_data);
-    SetTransferStatusText("Order sent. Waiting for the server's answer...");
+    SetTransferStatusText(kOrderSentStatus);
     Touch();
     // The server holds every byte and the end of the file is told: it may hold the whole order now. Only
     // its refusal fails the upload, and what it kept all the same is deleted (the person will order
@@ -883,7 +951,7 @@ int16_t FTPUploadFile(const std::string& caption, const std::string& localPath, 
         return g_uploadRefused ? code : FtpCode::UploadUnconfirmed;
     }
     g.UploadTaken = -1;
-    if (int16_t code = CheckStoredSize(remoteName, g.ByteCount, timeout)) return code;
+    if (int16_t code = CheckStoredSize(remoteName, g.ByteCount, timeout, g_cancelPresses != 0)) return code;
     Done();
     return 0;
 }

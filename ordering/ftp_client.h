@@ -44,7 +44,9 @@ constexpr int16_t UploadIncomplete = 214;
 // check that followed it. The connection was cut, closed (421 included) or fell silent, or the user
 // pressed Cancel and no answer came in the few seconds after. The order may well have been placed;
 // nothing was deleted.
-// UploadTaken tells which of the two answers did not come.
+// UploadTaken tells which of the two answers did not come. 215 also ends an upload given up before its
+// last byte was acknowledged (UploadGivenUp) when every byte had left this computer all the same and the
+// server did not confirm that it deleted what it kept.
 constexpr int16_t UploadUnconfirmed = 215;
 }  // namespace FtpCode
 
@@ -62,6 +64,11 @@ struct FTPSessionState {
     int16_t TransferType = 3;  // 3 none yet, 1 image
     int16_t UploadReady = 0;
     int16_t UploadTaken = 0;  // the server answered the last upload's end with 226 or 250
+    // The last upload was given up before its last byte reached the server (Cancel, a time-out, a fault).
+    int16_t UploadGivenUp = 0;
+    // Every byte of the last upload had left this computer (sent by its system) when it was given up or
+    // its end told.
+    int16_t UploadLeftWhole = 0;
     int32_t ChunksSent = 0;
     int64_t ByteCount = 0;
     double LastActivity = 0;  // monotonic seconds
@@ -84,8 +91,9 @@ int16_t FTPLogOff(const std::string& caption, int32_t timeout);
 void HideTransferWindow(bool hide);
 // 215's text says the server took the order only when the last upload was answered (UploadTaken).
 std::string GetFTPErrorText(int32_t code);
-// The transfer window's Cancel: the next wait step returns 200.
-void RequestTransferCancel();
+// The transfer window's Cancel: the next wait step returns 200. A press sooner than a second after the
+// one before it is the same press (a double-click): it is not counted, and false says so.
+bool RequestTransferCancel();
 // For the tests of the second lock alone: false lets the client act on replies that come before the
 // control connection's TLS as it would after it, so that only the refusal to send anything but AUTH TLS
 // in the clear stands between a hostile server and the login.

@@ -217,7 +217,10 @@ int16_t SubmitOrderToServer(const std::string& orderFilePath, const std::string&
     RemovePlotFile(orderFilePath);
     if (code == FtpCode::Cancelled) return code;
     if (code == FtpCode::UploadUnconfirmed) {
-        ShowOrderUnconfirmed(orderID, FtpSession().UploadTaken != 0);
+        const FTPSessionState& session = FtpSession();
+        ShowOrderUnconfirmed(orderID, session.UploadGivenUp != 0 ? UnconfirmedOrder::DeletionUnconfirmed
+                                      : session.UploadTaken != 0 ? UnconfirmedOrder::CheckMissing
+                                                                 : UnconfirmedOrder::AnswerMissing);
         return code;
     }
     if (code != 0) {
@@ -273,12 +276,22 @@ void ShowServerCommunicationFailure(int16_t code) {
         platform::Buttons::Ok, platform::Icon::Warning);
 }
 
-void ShowOrderUnconfirmed(const std::string& orderID, bool serverTookIt) {
+void ShowOrderUnconfirmed(const std::string& orderID, UnconfirmedOrder kind) {
     platform::DoEvents();
-    const std::string known = serverTookIt ? "The whole order was sent and the Tracemill server took it, but the "
-                                             "order could not be checked on the server afterwards."
-                                           : "The whole order was sent to the Tracemill server, but the server's "
-                                             "answer did not come.";
+    std::string known;
+    switch (kind) {
+        case UnconfirmedOrder::AnswerMissing:
+            known = "The whole order was sent to the Tracemill server, but the server's answer did not come.";
+            break;
+        case UnconfirmedOrder::CheckMissing:
+            known = "The whole order was sent and the Tracemill server took it, but the order could not be "
+                    "checked on the server afterwards.";
+            break;
+        case UnconfirmedOrder::DeletionUnconfirmed:
+            known = "The sending was stopped, but the whole order had already left this computer, and the "
+                    "Tracemill server did not confirm that it deleted what it received.";
+            break;
+    }
     Box("Your order may have reached Tracemill.\n\n" + known +
             "\n\nThis order has the identification number:\n         " +
             FormatOrderID(orderID) +

@@ -28,9 +28,15 @@ std::string UnescapeServerMessage(const std::string& text);
 
 void ShowServerConnectFailure(int16_t code, const std::string& hint);
 void ShowServerCommunicationFailure(int16_t code);
+// What is known of an order that may have been placed (215).
+enum class UnconfirmedOrder {
+    AnswerMissing,        // every byte went, but the server's answer to the upload did not come
+    CheckMissing,         // the server took the order (226), but it could not be checked there
+    DeletionUnconfirmed,  // the upload was stopped after every byte had left; no deletion confirmed
+};
 // After 215: the order may have been placed; the box names it and says to wait for the maker's word
-// before ordering again. It says the server took the order only when it answered the upload (226).
-void ShowOrderUnconfirmed(const std::string& orderID, bool serverTookIt);
+// before ordering again, with what is known of it.
+void ShowOrderUnconfirmed(const std::string& orderID, UnconfirmedOrder known);
 std::string UploadHint();
 std::string PricingHint();
 void ShowPlatingHelp();

@@ -89,6 +89,11 @@ void AbortAsyncSocket(int32_t id);
 // every byte queued so far; -1 when there is no open connection. Nothing tells of a change: the caller
 // asks again while events run.
 int64_t AsyncSocketUnacknowledgedBytes(int32_t id);
+// The bytes of the connection that have not yet left this computer: what the socket layer still holds
+// (queued, TLS records not yet written) plus what the system has queued but not yet sent (on Linux the
+// socket's SIOCOUTQNSD count). A drop discards them all: none of them can reach the peer. Bytes sent but
+// not yet acknowledged are not counted. -1 when there is no open connection.
+int64_t AsyncSocketUnsentBytes(int32_t id);
 int16_t AsyncSocketState(int32_t id);
 // Queues the bytes; false when the socket is not connected or the queue refuses them.
 bool SendAsyncSocketData(int32_t id, const std::string& bytes);

@@ -78,11 +78,13 @@ class TransferWindow : public QWidget {
         cancel->setObjectName("CancelBtn");
         cancel->setFocusPolicy(Qt::NoFocus);
         QObject::connect(cancel, &QPushButton::clicked, this, [this] {
+            // The second click of a double-click is the same press: it changes nothing.
+            if (!RequestTransferCancel()) return;
             operation->setText("Terminating communication with server...");
             status->setText("Waiting for command to finish...");
             FitTexts();
-            RequestTransferCancel();
             cancel->setEnabled(false);
+            repaint();
         });
 
         auto* texts = new QVBoxLayout;

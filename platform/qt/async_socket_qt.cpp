@@ -466,7 +466,10 @@ void AbortAsyncSocket(int32_t id) {
     if (slot) Drop(std::move(slot->conn));
 }
 
-int64_t AsyncSocketUnacknowledgedBytes(int32_t id) {
+namespace {
+
+// What the socket layer still holds of an open connection (and the connection), -1 when none is open.
+int64_t HeldBytes(int32_t id, const Connection** open) {
     auto slot = Find(id);
     if (!slot || !slot->conn || !slot->conn->tcp) return -1;
     const Connection& conn = *slot->conn;
@@ -474,10 +477,30 @@ int64_t AsyncSocketUnacknowledgedBytes(int32_t id) {
     if (state != QAbstractSocket::ConnectedState && state != QAbstractSocket::ClosingState) return -1;
     int64_t held = conn.tcp->bytesToWrite();
     if (conn.tls) held += static_cast<int64_t>(conn.tls->OutgoingPending());
+    *open = &conn;
+    return held;
+}
+
+// What the system holds of the connection's bytes, by the ioctl's count (0 when it cannot tell).
+int64_t SystemQueued(const Connection& conn, unsigned long request) {
     int queued = 0;
     const int fd = static_cast<int>(conn.tcp->socketDescriptor());
-    if (fd >= 0 && ::ioctl(fd, SIOCOUTQ, &queued) == 0 && queued > 0) held += queued;
-    return held;
+    if (fd >= 0 && ::ioctl(fd, request, &queued) == 0 && queued > 0) return queued;
+    return 0;
+}
+
+}  // namespace
+
+int64_t AsyncSocketUnsentBytes(int32_t id) {
+    const Connection* conn = nullptr;
+    const int64_t held = HeldBytes(id, &conn);
+    return held < 0 ? -1 : held + SystemQueued(*conn, SIOCOUTQNSD);
+}
+
+int64_t AsyncSocketUnacknowledgedBytes(int32_t id) {
+    const Connection* conn = nullptr;
+    const int64_t held = HeldBytes(id, &conn);
+    return held < 0 ? -1 : held + SystemQueued(*conn, SIOCOUTQ);
 }
 
 int16_t AsyncSocketState(int32_t id) {

@@ -12,8 +12,18 @@
 #include <iterator>
 
 #include "ordering/dialogs/transfer_window.h"
+#include "platform/timers.h"
+
+namespace {
+double g_lastPress = 0;
+}
+
+double LastTransferCancelPress() {
+    return g_lastPress;
+}
 
 void PressTransferCancel() {
+    g_lastPress = platform::MonotonicSeconds();
     for (QWidget* w : QApplication::topLevelWidgets())
         if (w->objectName() == "FTPFrm")
             if (auto* button = w->findChild<QPushButton*>("CancelBtn")) QTest::mouseClick(button, Qt::LeftButton);
@@ -29,6 +39,11 @@ CancelWhen::CancelWhen(std::function<bool()> condition) : condition_(std::move(c
 
 CancelAtStatus::CancelAtStatus(std::string status)
     : CancelWhen([status = std::move(status)] { return TransferStatusText() == status; }) {}
+
+CancelAgainAtStatus::CancelAgainAtStatus(std::string status)
+    : CancelWhen([status = std::move(status)] {
+          return TransferStatusText() == status && platform::MonotonicSeconds() - g_lastPress >= 1.1;
+      }) {}
 
 std::string ReadAll(const std::string& path) {
     std::ifstream in(path, std::ios::binary);

@@ -23,6 +23,8 @@ std::string Pattern(size_t n);
 
 // Presses the transfer window's Cancel button as the user does (nothing while no window is open).
 void PressTransferCancel();
+// Monotonic seconds of the last PressTransferCancel, 0 before any.
+double LastTransferCancelPress();
 
 // While started, presses Cancel once, as soon as the condition holds, asked every 10 ms while events run
 // (or, with 0, at every pass of the event loop: between two chunks of an upload). A second press takes
@@ -42,6 +44,13 @@ class CancelWhen {
 class CancelAtStatus : public CancelWhen {
    public:
     explicit CancelAtStatus(std::string status);
+};
+
+// ... a second press, once the status reads the given text and a second has passed since the press
+// before it (a quicker one is the same press, as in a double-click).
+class CancelAgainAtStatus : public CancelWhen {
+   public:
+    explicit CancelAgainAtStatus(std::string status);
 };
 
 // A certificate and key in one PEM file for the given subjectAltName ("DNS:localhost,IP:127.0.0.1").

@@ -13,6 +13,7 @@
 #include "ordering/order_clock.h"
 #include "ordering/order_record.h"
 #include "ordering/pricing_file.h"
+#include "ordering/server_exchanges.h"
 #include "platform/settings_store.h"
 #include "tests/support/board_builder.h"
 #include "tests/support/message_box_recorder.h"
@@ -22,18 +23,26 @@
 using RateChanges = std::vector<std::pair<std::string, std::string>>;
 
 // The box of an order that may have been placed (215), for the order ID as shown (with its dashes) and
-// the default support address: after the server took the upload (226) and its check got no reply, or
-// (serverTookIt false) when the answer to the upload itself did not come.
-inline std::string OrderUnconfirmedBox(const std::string& shownId, bool serverTookIt = true) {
-    return std::string("Your order may have reached Tracemill.\n\n") +
-           (serverTookIt ? "The whole order was sent and the Tracemill server took it, but the order could not be "
-                           "checked on the server afterwards."
-                         : "The whole order was sent to the Tracemill server, but the server's answer did not "
-                           "come.") +
-           "\n\nThis order has the identification number:\n         " +
-           shownId +
+// the default support address, with what is known of the order.
+inline std::string OrderUnconfirmedBox(const std::string& shownId, UnconfirmedOrder known) {
+    const char* const paragraph =
+        known == UnconfirmedOrder::CheckMissing
+            ? "The whole order was sent and the Tracemill server took it, but the order could not be checked on "
+              "the server afterwards."
+        : known == UnconfirmedOrder::AnswerMissing
+            ? "The whole order was sent to the Tracemill server, but the server's answer did not come."
+            : "The sending was stopped, but the whole order had already left this computer, and the Tracemill "
+              "server did not confirm that it deleted what it received.";
+    return std::string("Your order may have reached Tracemill.\n\n") + paragraph +
+           "\n\nThis order has the identification number:\n         " + shownId +
            "\nPlease write this number down.\n\nDo not order these boards again yet: first wait for the email "
            "from Tracemill that confirms this order, or write to support@example.com with the order number.";
+}
+
+// After the server took the upload (226) and its check got no reply, or (serverTookIt false) when the
+// answer to the upload itself did not come.
+inline std::string OrderUnconfirmedBox(const std::string& shownId, bool serverTookIt = true) {
+    return OrderUnconfirmedBox(shownId, serverTookIt ? UnconfirmedOrder::CheckMissing : UnconfirmedOrder::AnswerMissing);
 }
 
 class OrderingTest : public ::testing::Test {

@@ -234,7 +234,7 @@ TEST_F(FtpClientTest, CancelDuringAnUploadAbortsTheConnection) {
         QTimer::singleShot(100, PressTransferCancel);
         return std::string();
     };
-    CancelAtStatus again("Asking the server to delete what it received...");
+    CancelAgainAtStatus again("Waiting for the server's answer to the stopped upload...");
     ASSERT_EQ(Connect(peer.port()), 0);
     WriteAll(custom_.File("x"), Pattern(40000));
     again.Start();

@@ -8,12 +8,15 @@
 #include <QElapsedTimer>
 #include <QTimer>
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
+#include <thread>
 
 #include "ordering/dialogs/transfer_window.h"
 #include "ordering/ftp_client.h"
 #include "ordering/order_file.h"
 #include "ordering/server_exchanges.h"
+#include "platform/timers.h"
 #include "tests/ordering/ftp_test_peers.h"
 #include "tests/ordering/hostile_peer_fixture.h"
 
@@ -119,7 +122,7 @@ class HostileRoadTest : public HostilePeerTest {
                 if (!transmitting.isValid()) transmitting.start();
                 return c.cancel == Cancel::WhileGoingOut || transmitting.elapsed() >= 1000;
             });
-            CancelAtStatus again("Asking the server to delete what it received...");
+            CancelAgainAtStatus again("Waiting for the server's answer to the stopped upload...");
             if (c.cancel != Cancel::No) cancel.Start(c.cancel == Cancel::WhileGoingOut ? 0 : 10);
             if (c.cancel == Cancel::OneSecondInAndAgain) again.Start();
             // Every count of bytes taken the window shows, in order.
@@ -173,11 +176,13 @@ class HostileRoadTest : public HostilePeerTest {
                 continue;
             }
             ASSERT_EQ(boxes_.Calls().size(), 1u);
-            EXPECT_EQ(boxes_.Calls()[0].text, c.code == FtpCode::UploadUnconfirmed
-                                                  ? OrderUnconfirmedBox("ABCD-9999-E", false)
-                                                  : failure(GetFTPErrorText(c.code)));
+            const bool givenUp = FtpSession().UploadGivenUp != 0;
+            EXPECT_EQ(boxes_.Calls()[0].text,
+                      c.code != FtpCode::UploadUnconfirmed ? failure(GetFTPErrorText(c.code))
+                      : givenUp ? OrderUnconfirmedBox("ABCD-9999-E", UnconfirmedOrder::DeletionUnconfirmed)
+                                : OrderUnconfirmedBox("ABCD-9999-E", false));
             EXPECT_EQ(boxes_.Calls()[0].icon, platform::Icon::Warning);
-            if (c.code == FtpCode::UploadUnconfirmed) {
+            if (c.code == FtpCode::UploadUnconfirmed && !givenUp) {
                 EXPECT_EQ(GetFTPErrorText(code),
                           "The whole order was sent to the remote server, but its answer did not come, so the order "
                           "may have been placed.");
@@ -407,6 +412,165 @@ TEST_F(HostileRoadTest, DataConnectionClosedBeforeItsHandshakeYieldsToTheReply) 
         EXPECT_EQ(right, c.runs);
         EXPECT_EQ(Logged(server, "HOSTILE close-data", c.runs), c.runs);
     }
+}
+
+}  // namespace
+
+namespace {
+
+using namespace hostile;
+
+// How Cancel is pressed first in the cases of the Cancel button: once the upload has been going a second
+// (a large order to a slow server then has most of it still on this computer), once every chunk has
+// been handed to the system and sent (a server that reads at once then has it all, before the client has
+// seen that it took the last byte), or when the window says the order was sent.
+enum class FirstPress { OneSecondIn, AllHandedOver, WhenSent };
+
+struct PressCase {
+    const char* name;
+    size_t size;
+    std::vector<std::string> options;
+    FirstPress first;
+    double again;  // seconds after the first press that Cancel is pressed again (0: not again)
+    int16_t code;
+    bool givenUp;   // 215 of an upload given up after it had all left, rather than of its answer
+    bool deleted;   // the server was asked to delete what it received, and did
+    double within;  // seconds from the last press that counted to the end, at most
+    double after;   // ... and at least
+};
+
+const char* const kStoppedStatus = "Waiting for the server's answer to the stopped upload...";
+const char* const kDeleteStatus = "Asking the server to delete what it received...";
+const char* const kSent = "Order sent. Waiting for the server's answer...";
+
+// Runs each upload against the awkward server bent by the case's options, presses Cancel as the case
+// says, and checks the code, what the server holds, how long after the press the window went, and what
+// the window said meanwhile.
+class CancelPressTest : public HostilePeerTest {
+   protected:
+    void RunPressCases(const std::vector<PressCase>& cases) {
+        for (const PressCase& c : cases) {
+            SCOPED_TRACE(c.name);
+            fs::remove_all(root_.File("INCOMING"));
+            fs::create_directory(root_.File("INCOMING"));
+            const std::string stored = root_.File("INCOMING/X.PLT");
+            const std::string order = Pattern(c.size);
+            WriteAll(CustomFile("x"), order);
+            FtpServerProcess server(root_.Path(), pem_, FtpServerProcess::Awkward{c.options});
+            ASSERT_NE(server.port(), 0);
+            ASSERT_EQ(Connect(server), 0);
+            const int32_t chunks = static_cast<int32_t>((c.size + kUploadChunkBytes - 1) / kUploadChunkBytes);
+
+            QElapsedTimer clock;
+            double firstAt = -1, againAt = -1;
+            CancelWhen first([&] {
+                const std::string status = TransferStatusText();
+                bool now = false;
+                switch (c.first) {
+                    case FirstPress::OneSecondIn:
+                        now = clock.elapsed() >= 1000 && status.rfind("Transmitting data to server: ", 0) == 0;
+                        break;
+                    case FirstPress::AllHandedOver:
+                        // The press is handled a moment late, as on a busy machine: by then the server has
+                        // every byte, but the client has not yet seen that it took the last.
+                        now = FtpSession().ChunksSent >= chunks;
+                        if (now) std::this_thread::sleep_for(std::chrono::milliseconds(300));
+                        break;
+                    case FirstPress::WhenSent: now = status == kSent; break;
+                }
+                if (now) firstAt = platform::MonotonicSeconds();
+                return now;
+            });
+            CancelWhen again([&] {
+                if (firstAt < 0 || platform::MonotonicSeconds() - firstAt < c.again) return false;
+                againAt = platform::MonotonicSeconds();
+                return true;
+            });
+            // What the window said from the first press on.
+            std::vector<std::pair<std::string, std::string>> said;
+            QTimer watch;
+            QObject::connect(&watch, &QTimer::timeout, [&] {
+                if (firstAt < 0 || !IsTransferWindowLoaded()) return;
+                const std::pair<std::string, std::string> now{TransferOperationText(), TransferStatusText()};
+                if (said.empty() || said.back() != now) said.push_back(now);
+            });
+            first.Start(0);
+            if (c.again > 0) again.Start(5);
+            watch.start(2);
+            clock.start();
+            const int16_t code = FTPUploadFile("Uploading.", CustomFile("x"), "INCOMING/X.PLT", kTimeout);
+            const double ended = platform::MonotonicSeconds();
+            first.Stop();
+            again.Stop();
+            watch.stop();
+
+            EXPECT_EQ(code, c.code) << server.Log();
+            EXPECT_EQ(FtpSession().UploadGivenUp != 0 && code == FtpCode::UploadUnconfirmed, c.givenUp);
+            EXPECT_FALSE(IsTransferWindowLoaded());
+            ASSERT_GE(firstAt, 0);
+            // A press sooner than a second after the first is the same press.
+            const double last = againAt >= 0 && c.again >= 1 ? againAt : firstAt;
+            EXPECT_LE(ended - last, c.within);
+            EXPECT_GE(ended - last, c.after);
+            const std::string log = server.Log();
+            EXPECT_EQ(Logged(server, "DELETED INCOMING/X.PLT"), c.deleted ? 1 : 0) << log;
+            if (c.deleted || code == FtpCode::Cancelled) {
+                EXPECT_NE(ReadAll(stored), order) << "a plain cancellation never leaves the whole order";
+            }
+            if (c.deleted) {
+                EXPECT_FALSE(fs::exists(stored));
+            }
+            // Once Cancel was pressed the upload's progress no longer shows; the wait for the server's
+            // answer to the upload and for the deletion are told as such.
+            bool asked = false;
+            for (const auto& [operation, status] : said) {
+                SCOPED_TRACE(operation + " / " + status);
+                EXPECT_NE(status.rfind("Transmitting data to server: ", 0), 0u);
+                if (status == kStoppedStatus || status == kDeleteStatus) {
+                    EXPECT_EQ(operation, "Withdrawing the unfinished upload from the server.");
+                }
+                if (status == kDeleteStatus) asked = true;
+            }
+            if (asked) {
+                EXPECT_NE(log.find("<- DELE"), std::string::npos) << log;
+            }
+            if (c.first != FirstPress::WhenSent) {
+                EXPECT_NE(std::find_if(said.begin(), said.end(), [](const auto& s) { return s.second == kStoppedStatus; }),
+                          said.end());
+            }
+        }
+    }
+};
+
+// A double-click is one press: the deletion it waits for goes ahead. A second press a second or more
+// after the first ends the wait at once. Where the whole order had left this computer and the deletion
+// was not confirmed, the upload may stand whole on the server: 215, not a cancellation. The window ends
+// as the manual says: within about 15 s of the press when the answer never comes, about 5 s after a
+// press at "Order sent", and at most about 3 s more for the check of an order whose answer came.
+TEST_F(CancelPressTest, TheCancelButton) {
+    const std::string slow = std::to_string(kSlow);
+    RunPressCases({
+        {"double-click, the answer 0.5 s late", 1000000, {"--read-rate", slow, "--hold", "426=0.5"},
+         FirstPress::OneSecondIn, 0.15, FtpCode::Cancelled, false, true, 3.0, 0},
+        {"a second press 2 s later, the answer 12 s late", 1000000, {"--read-rate", slow, "--hold", "426=12"},
+         FirstPress::OneSecondIn, 2.0, FtpCode::Cancelled, false, false, 0.6, 0},
+        {"the whole order sent, its deletion confirmed", 60000, {"--hold", "426=0.5"}, FirstPress::AllHandedOver, 0,
+         FtpCode::Cancelled, false, true, 3.0, 0},
+        {"the whole order sent, a second press", 60000, {"--hold", "426=12"}, FirstPress::AllHandedOver, 2.0,
+         FtpCode::UploadUnconfirmed, true, false, 0.6, 0},
+    });
+}
+
+TEST_F(CancelPressTest, TheWindowEndsWhenTheManualSays) {
+    RunPressCases({
+        {"the whole order sent, the answer past the wait", 60000, {"--hold", "426=30"}, FirstPress::AllHandedOver,
+         0, FtpCode::UploadUnconfirmed, true, false, 15.6, 14.5},
+        {"at \"Order sent\", no answer", 60000, {"--after-stor", "silent"}, FirstPress::WhenSent, 0,
+         FtpCode::UploadUnconfirmed, false, false, 5.6, 4.5},
+        {"at \"Order sent\", the answer 1 s late and the size never told", 60000,
+         {"--hold-226", "1", "--hold", "213=30"}, FirstPress::WhenSent, 0, FtpCode::UploadUnconfirmed, false, false,
+         4.6, 3.5},
+    });
 }
 
 }  // namespace

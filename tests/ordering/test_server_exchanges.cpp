@@ -305,9 +305,10 @@ TEST_F(OrderBoxManualTest, TheManualQuotesTheOrderBoxesAndNamesNoSettingForThem)
         return std::regex_replace(text, std::regex(R"(\s+)"), " ");
     };
     ShowServerCommunicationFailure(FtpCode::UploadIncomplete);
-    ShowOrderUnconfirmed("ABCD9999E", false);
-    ShowOrderUnconfirmed("ABCD9999E", true);
-    ASSERT_EQ(boxes_.Calls().size(), 3u);
+    ShowOrderUnconfirmed("ABCD9999E", UnconfirmedOrder::AnswerMissing);
+    ShowOrderUnconfirmed("ABCD9999E", UnconfirmedOrder::CheckMissing);
+    ShowOrderUnconfirmed("ABCD9999E", UnconfirmedOrder::DeletionUnconfirmed);
+    ASSERT_EQ(boxes_.Calls().size(), 4u);
     const std::regex row(R"(<tr><td>([^<]+)</td><td>(.*?)</td></tr>)");
     const std::regex tipLink(R"re(href="#(\w+)")re");
     const std::regex setting(R"(\b(Maker|OrderServer)[A-Z]\w*)");
@@ -394,7 +395,7 @@ TEST_F(ScriptedExchangeTest, CancelDuringTheUploadReturns200AndRemovesTheOrder) 
         return std::string();
     };
     // The server never answers the upload: a second Cancel ends the wait for it.
-    CancelAtStatus again("Asking the server to delete what it received...");
+    CancelAgainAtStatus again("Waiting for the server's answer to the stopped upload...");
     again.Start();
     Order().OrderID = "ABCD9999E";
     std::string path;

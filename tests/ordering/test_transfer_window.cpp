@@ -45,6 +45,7 @@ TEST(TransferWindowTexts, EveryCaptionAndStatusIsShownWholeOnTheScreen) {
     std::vector<std::string> operations = ExchangeCaptions();
     ASSERT_GE(operations.size(), 5u);
     operations.push_back("Terminating communication with server...");  // after Cancel
+    operations.push_back("Withdrawing the unfinished upload from the server.");
     operations.push_back("");
     const std::string host = OrderingSettings{}.OrderServerHost;
     const std::string statuses[] = {"Connecting to:  " + host,
@@ -57,6 +58,7 @@ TEST(TransferWindowTexts, EveryCaptionAndStatusIsShownWholeOnTheScreen) {
                                     "Transmitting data to server: 123456.7K",
                                     "Receiving data from server: 123456.7K",
                                     "Order sent. Waiting for the server's answer...",
+                                    "Waiting for the server's answer to the stopped upload...",
                                     "Asking the server to delete what it received...",
                                     "Checking the file on the server...",
                                     "Logging off server...",
