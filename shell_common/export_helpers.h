@@ -1,5 +1,5 @@
-// What both programs' picture exports share: the save dialog with the overwrite question, and the
-// running program's scalable picture on the clipboard.
+// What both programs' picture exports share: the save dialog with the overwrite question (which the
+// prints into a PDF file ask too), and the running program's scalable picture on the clipboard.
 #pragma once
 
 #include <cstdint>

@@ -60,8 +60,11 @@ std::string GetCustomFilesDirectory() {
         const std::string standIn = FallbackCustomFilesDirectory();
         if (ToldUnusableFolder() != path) {
             ToldUnusableFolder() = path;
-            const std::string trouble = path.empty() ? "The \"Custom Components Directory\" setting is empty."
-                                                     : "Failed to create the directory: " + path;
+            std::string trouble = "Failed to create the directory: " + path;
+            if (path.empty())
+                trouble = "The \"Custom Components Directory\" setting is empty.";
+            else if (!IsAbsolutePath(path))
+                trouble = "The \"Custom Components Directory\" setting is not a full path: " + path;
             platform::MessageBox(trouble + "\n\nSet the \"Custom Components Directory\" in the Options dialog box." +
                                      "\n\nThe folder " + standIn + " is used instead.",
                                  platform::ProgramName(), platform::Buttons::Ok, platform::Icon::None);

@@ -20,6 +20,7 @@
 #include "layout_document/disk_helpers.h"
 #include "layout_document/editor_settings.h"
 #include "layout_document/units.h"
+#include "shell_common/export_helpers.h"
 #include "shell_common/form_helpers.h"
 #include "platform/app_identity.h"
 #include "platform/file_dialogs.h"
@@ -74,7 +75,7 @@ std::string AskPrintPdfPath(const std::string& documentPath) {
     dialog.defaultExt = "*.pdf";
     dialog.filter = "*.pdf|*.pdf";
     dialog.fileName = documentPath.empty() ? "" : RemoveFileExtension(documentPath) + ".pdf";
-    return platform::ShowFileDialog(dialog);
+    return AskExportPath(dialog);
 }
 
 void GetPrinterPaperSizeAndBin(const std::string& printerName, int16_t* paperSize, int16_t* paperBin) {

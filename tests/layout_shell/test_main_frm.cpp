@@ -241,12 +241,12 @@ TEST_F(MainFrmTest, CustomFoldersAreMadeOnDemandAndAFailureIsToldOnceAStartNamin
     EXPECT_TRUE(std::filesystem::is_directory(folder_.File("Documents/Tracemill/PCBComponents_Custom")));
     EXPECT_TRUE(boxes_.Calls().empty());
 
-    const auto told = [](const std::string& setting, const std::string& standIn) {
-        return (setting.empty() ? std::string("The \"Custom Components Directory\" setting is empty.")
-                                : "Failed to create the directory: " + setting) +
-               "\n\nSet the \"Custom Components Directory\" in the Options dialog box.\n\nThe folder " + standIn +
-               " is used instead.";
+    // The box: its first paragraph names the trouble, the two after it are the same for every trouble.
+    const auto told = [](const std::string& trouble, const std::string& standIn) {
+        return trouble + "\n\nSet the \"Custom Components Directory\" in the Options dialog box.\n\nThe folder " +
+               standIn + " is used instead.";
     };
+    const std::string empty = "The \"Custom Components Directory\" setting is empty.";
     std::ofstream(folder_.File("plain file")) << "x";
     const std::string impossible = folder_.File("plain file") + "/Parts";
     Settings().CustomComponentsPath = impossible;
@@ -259,7 +259,7 @@ TEST_F(MainFrmTest, CustomFoldersAreMadeOnDemandAndAFailureIsToldOnceAStartNamin
     }
     EXPECT_EQ(GetCustomComponentsDirectory(), standIn + "PCBComponents_Custom/");
     ASSERT_EQ(boxes_.Calls().size(), 1u);
-    EXPECT_EQ(boxes_.Calls()[0].text, told(impossible, standIn));
+    EXPECT_EQ(boxes_.Calls()[0].text, told("Failed to create the directory: " + impossible, standIn));
     EXPECT_EQ(Settings().CustomComponentsPath, impossible);
 
     // A relative path would name another folder at every start: it is told and made nowhere.
@@ -271,13 +271,13 @@ TEST_F(MainFrmTest, CustomFoldersAreMadeOnDemandAndAFailureIsToldOnceAStartNamin
     EXPECT_FALSE(std::filesystem::exists(folder_.File("Parts")));
     EXPECT_EQ(standIn.front(), '/');
     ASSERT_EQ(boxes_.Calls().size(), 2u);
-    EXPECT_EQ(boxes_.Calls()[1].text, told("Parts", standIn));
+    EXPECT_EQ(boxes_.Calls()[1].text, told("The \"Custom Components Directory\" setting is not a full path: Parts", standIn));
 
     // An empty setting is unusable too, told as such, and once as well.
     Settings().CustomComponentsPath = "";
     for (int call = 0; call < 2; ++call) EXPECT_EQ(GetCustomFilesDirectory(), standIn);
     ASSERT_EQ(boxes_.Calls().size(), 3u);
-    EXPECT_EQ(boxes_.Calls()[2].text, told("", standIn));
+    EXPECT_EQ(boxes_.Calls()[2].text, told(empty, standIn));
 
     // Told again at the next start, and when the folder failed again after it had worked.
     ForgetToldCustomFilesDirectory();
@@ -287,8 +287,8 @@ TEST_F(MainFrmTest, CustomFoldersAreMadeOnDemandAndAFailureIsToldOnceAStartNamin
     Settings().CustomComponentsPath = "";
     GetCustomFilesDirectory();
     ASSERT_EQ(boxes_.Calls().size(), 5u);
-    EXPECT_EQ(boxes_.Calls()[3].text, told("", standIn));
-    EXPECT_EQ(boxes_.Calls()[4].text, told("", standIn));
+    EXPECT_EQ(boxes_.Calls()[3].text, told(empty, standIn));
+    EXPECT_EQ(boxes_.Calls()[4].text, told(empty, standIn));
     EXPECT_EQ(GetLibraryComponentsDirectory(), GetProgramDirectory() + "PCBComponents_Library/");
 }
 

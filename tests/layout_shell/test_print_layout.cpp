@@ -1,6 +1,7 @@
 // Printing the layout: the fit rule, the footer text, and whole prints to a PDF file through the print
 // dialog (its pages counted by pdfinfo), with the view given back afterwards, and a sample board whose
-// printed picture is stored without loss; on a recording printer,
+// printed picture is stored without loss, an existing PDF file replaced only after the overwrite
+// question; on a recording printer,
 // the PDF file asked for when no printer is installed and a printer that refuses.
 #include <QApplication>
 #include <QCheckBox>
@@ -22,6 +23,7 @@
 #include "tests/support/board_builder.h"
 #include "tests/support/file_bytes.h"
 #include "tests/support/pdf_images.h"
+#include "tests/support/pdf_replace_question.h"
 
 namespace {
 
@@ -154,6 +156,13 @@ TEST_F(PrintLayoutTest, APrintedSampleBoardKeepsItsPictureLossless) {
         EXPECT_LT(bytes.size(), 150000u) << bytes.size() << " bytes";
     }
     EXPECT_TRUE(boxes_.Calls().empty());
+}
+
+// The schematic's PDF of the same name, proposed for the board, is replaced only after the question.
+TEST_F(PrintLayoutTest, AnExistingPdfFileIsReplacedOnlyWhenTheQuestionIsAnsweredYes) {
+    StartBoard(nullptr);
+    Settings().PrinterName = platform::kPdfPrinterName;
+    ExpectPdfReplacedOnlyAfterYes(folder_.File("board.pdf"), "Tracemill", boxes_, [] { PrintLayout(); });
 }
 
 TEST_F(PrintLayoutTest, AnEmptyLayoutIsRefused) {

@@ -401,18 +401,18 @@ TEST_F(ProgramRunTest, AnUnusableCustomFolderInTheSettingsIsToldOnceAStart) {
                              Home() + "/ is used instead.";
     for (const auto& [executable, program, name] :
          {std::tuple{TRACEMILL_EXE, "tracemill", "Tracemill"}, std::tuple{WIREMILL_EXE, "wiremill", "Wiremill"}}) {
-        for (const std::string& setting : {std::string("relcustom"), underAFile, std::string()}) {
+        for (const auto& [setting, trouble] :
+             {std::pair<std::string, std::string>{"relcustom",
+                                                  "The \"Custom Components Directory\" setting is not a full path: "
+                                                  "relcustom"},
+              {underAFile, "Failed to create the directory: " + underAFile},
+              {"", "The \"Custom Components Directory\" setting is empty."}}) {
             SCOPED_TRACE(std::string(program) + " " + setting);
             fs::create_directories(folder_.File("config/Tracemill"));
             WriteFileBytes(folder_.File("config/Tracemill/Tracemill.ini"),
                            "[Startup]\nCustomComponentsPath=" + setting + "\n");
             const ProgramRun run = RunProgram(executable, {});
-            EXPECT_EQ(Boxes(run, program),
-                      (std::vector<std::string>{std::string(name) + ": " +
-                                                    (setting.empty() ? "The \"Custom Components Directory\" setting is empty."
-                                                                     : "Failed to create the directory: " + setting) +
-                                                    told,
-                                                "WelcomeFrm"}))
+            EXPECT_EQ(Boxes(run, program), (std::vector<std::string>{std::string(name) + ": " + trouble + told, "WelcomeFrm"}))
                 << run.reportText;
             ExpectClosedCleanly(run, program);
             EXPECT_FALSE(fs::exists(Home() + "/relcustom"));

@@ -131,8 +131,8 @@ TEST_F(WiremillProgramTest, TheStartUpInstallsEveryRoleBeforeTheWindowAndLeavesN
 // instead, and the custom folders are made there, not beside wherever the program was started.
 TEST_F(WiremillProgramTest, ARelativeCustomFolderIsToldOnceAStartNamingTheHomeFolderUsed) {
     platform::SaveSetting("Tracemill", "Startup", "CustomComponentsPath", "relcustom");
-    const std::string box = "Failed to create the directory: relcustom\n\nSet the \"Custom Components Directory\" in "
-                            "the Options dialog box.\n\nThe folder " +
+    const std::string box = "The \"Custom Components Directory\" setting is not a full path: relcustom\n\nSet the "
+                            "\"Custom Components Directory\" in the Options dialog box.\n\nThe folder " +
                             account_.Home() + "/ is used instead.";
     Start("");
     ASSERT_EQ(boxes_.Calls().size(), 1u);

@@ -1,7 +1,8 @@
 // Printing the schematic through the print dialog onto a recording printer: all sheets with copies
 // collated, the scale and centring rule, the footer of an untitled schematic, an empty sheet, a
-// failing printer, the view, colours, selection and live sheet given back, one real PDF file, and the
-// samples printed into PDF files whose pages keep their hard edges.
+// failing printer, the view, colours, selection and live sheet given back, one real PDF file, an
+// existing PDF file replaced only after the overwrite question, and the samples printed into PDF files
+// whose pages keep their hard edges.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -33,6 +34,7 @@
 #include "tests/schematic_editor/wiremill_window.h"
 #include "tests/support/file_bytes.h"
 #include "tests/support/pdf_images.h"
+#include "tests/support/pdf_replace_question.h"
 
 namespace {
 
@@ -219,6 +221,19 @@ TEST_F(PrintSchematicTest, ARealPdfFileHoldsOnePagePerSheet) {
     const auto pages = std::distance(std::sregex_iterator(bytes.begin(), bytes.end(), page), std::sregex_iterator());
     EXPECT_EQ(pages, 2);
     EXPECT_TRUE(boxes_.Calls().empty());
+}
+
+// The layout's PDF of the same name, proposed for the schematic, is replaced only after the question.
+TEST_F(PrintSchematicTest, AnExistingPdfFileIsReplacedOnlyWhenTheQuestionIsAnsweredYes) {
+    platform::SetPrintRecorderForTests(nullptr);
+    platform::SetPrintersForTests({});
+    const std::string path = WriteSchematic("demo.sch", {"Main"}, true);
+    Open("\"" + path + "\"");
+    Settings().PrinterName = platform::kPdfPrinterName;
+    ExpectPdfReplacedOnlyAfterYes(folder_.File("demo.pdf"), "Wiremill", boxes_, [] {
+        AnswerPrintFrm(false, "1");
+        wiremill::PrintSchematic();
+    });
 }
 
 // The samples printed into PDF files as a person prints them: each page's picture is stored without
