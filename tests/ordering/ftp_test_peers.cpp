@@ -15,8 +15,17 @@
 #include "platform/timers.h"
 
 namespace {
+
 double g_lastPress = 0;
+
+QPushButton* TransferCancelButton() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == "FTPFrm")
+            if (auto* button = w->findChild<QPushButton*>("CancelBtn")) return button;
+    return nullptr;
 }
+
+}  // namespace
 
 double LastTransferCancelPress() {
     return g_lastPress;
@@ -24,9 +33,12 @@ double LastTransferCancelPress() {
 
 void PressTransferCancel() {
     g_lastPress = platform::MonotonicSeconds();
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->objectName() == "FTPFrm")
-            if (auto* button = w->findChild<QPushButton*>("CancelBtn")) QTest::mouseClick(button, Qt::LeftButton);
+    if (QPushButton* button = TransferCancelButton()) QTest::mouseClick(button, Qt::LeftButton);
+}
+
+bool TransferCancelEnabled() {
+    const QPushButton* button = TransferCancelButton();
+    return button != nullptr && button->isEnabled();
 }
 
 CancelWhen::CancelWhen(std::function<bool()> condition) : condition_(std::move(condition)) {

@@ -25,6 +25,8 @@ std::string Pattern(size_t n);
 void PressTransferCancel();
 // Monotonic seconds of the last PressTransferCancel, 0 before any.
 double LastTransferCancelPress();
+// Whether Cancel can be pressed there (false while no window is open).
+bool TransferCancelEnabled();
 
 // While started, presses Cancel once, as soon as the condition holds, asked every 10 ms while events run
 // (or, with 0, at every pass of the event loop: between two chunks of an upload). A second press takes

@@ -1,16 +1,19 @@
 // A seeded random soak of the Order exchange: each order is one SubmitOrderToServer with the transfer
 // window driven for real, its size (2 KB up), line speed, Cancel moment and fault drawn from a seed of
-// its own, against the awkward server (which keeps what came, holds back any answer, cuts the data
-// connection at any byte, reads slowly, stalls or stops) and, where this machine has them, vsftpd,
-// proftpd and pure-ftpd behind the relay (which passes the upload on at a rate, drops its last records,
-// or drops the answers after it or lets them come late). What the exchange said is checked against
-// what the server kept, byte for byte: 0 the whole order; 215 the whole order and the box with the
-// order's ID, or less only where the server stopped reading (or the relay took the upload's end); 200 or
-// a failure nothing, or an empty file only where the server's 150 never came, or what a server kept
-// whose answers never came back or whose wait a second Cancel ended. Cancel ends within its bound (a
-// second one at once), the local order file and its folder are gone and the transfer window is
-// unloaded. Each test prints a tally of its orders, codes, what its server kept and every disagreement
-// with its seed.
+// its own, against the awkward server (which keeps what came, holds back any answer - now and then past
+// the client's wait for it -, cuts the data connection at any byte, reads slowly, stalls or stops) and,
+// where this machine has them, vsftpd, proftpd and pure-ftpd behind the relay (which passes the upload on
+// at a rate, drops its last records, or drops the answers after it or lets them come late). Cancel comes
+// at a moment, at a byte, at "Order sent" or, at full speed, while the order's last bytes are on their
+// way; now and then it is pressed again, as a double-click (one press) or later while the client waits
+// on for the server's answers. What the exchange said is checked against what the server kept, byte for
+// byte: 0 the whole order; 215 (every byte of the order had left this computer) whatever it kept, with
+// the box that names the order's ID; 200 or a failure never the whole order, and a part or an empty file
+// only where part of the order never left this computer or the server stopped reading at what it kept.
+// Cancel ends within its bound (a second press that counted at once), Cancel stays enabled after a
+// press, the local order file and its folder are gone and the transfer window is unloaded. Each test
+// prints a tally of its orders: per code what its server kept, what it kept where a Cancel ended with the
+// box, and every disagreement with its seed.
 //
 // The default run is a few orders per server, drawn smaller, from fixed seeds. TRACEMILL_SOAK_ORDERS=N
 // runs N orders per server at full size from a random base seed; TRACEMILL_SOAK_SEED=S repeats the
@@ -44,10 +47,17 @@ namespace {
 using namespace hostile;
 
 const char* const kSentStatus = "Order sent. Waiting for the server's answer...";
+const char* const kChecking = "Checking the file on the server...";
 const char* const kTransmitting = "Transmitting data to server: ";
+const char* const kAwaitingStopped = "Waiting for the server's answer to the stopped upload...";
 const char* const kDeleting = "Asking the server to delete what it received...";
 
-enum class CancelAt { Never, AfterDelay, WhenSent, AtByte };
+// A press less than this long after the one before it that counted is the same press (a double-click).
+constexpr double kPressApart = 1.0;
+
+// NearEnd: at full speed, once the chunks handed to the system reach the order's end less a margin (0:
+// right when the last one has gone).
+enum class CancelAt { Never, AfterDelay, WhenSent, AtByte, NearEnd };
 
 // What goes wrong on the way. The awkward server's faults first, then the relay's modes.
 enum class Fault {
@@ -87,9 +97,11 @@ struct Draw {
     CancelAt cancel = CancelAt::Never;
     double cancelDelay = 0;  // seconds from the exchange's start
     int64_t cancelByte = 0;  // bytes the transfer window tells were taken
-    // Seconds after the first press that Cancel is pressed again, while the client waits on for the
-    // server's answers after it (0: not again).
+    int64_t nearEndMargin = 0;  // NearEnd's margin, bytes
+    // Seconds after the first press that Cancel is pressed again (0: not again): a double-click when
+    // shorter than kPressApart, else while the client waits on for the server's answers after it.
     double secondCancel = 0;
+    bool DoubleClick() const { return secondCancel > 0 && secondCancel < kPressApart; }
     Fault fault = Fault::None;
     int64_t faultByte = 0;
     std::string hold;  // the reply code held back
@@ -102,9 +114,6 @@ struct Draw {
         return fault == Fault::Hold || fault == Fault::Stop || fault == Fault::Stall || fault == Fault::NoAnswer ||
                fault == Fault::RelayLateAnswer || fault >= Fault::RelayDropAnswer;
     }
-    // Nothing the client says or hears after the upload gets through, so what the server kept of an
-    // upload given up on may stay there.
-    bool AnswersLost() const { return fault == Fault::NoAnswer || fault >= Fault::RelayDropAnswer; }
 
     std::vector<std::string> ServerOptions() const {
         std::vector<std::string> options;
@@ -146,8 +155,10 @@ struct Draw {
             case CancelAt::AfterDelay: out << ", Cancel after " << cancelDelay << " s"; break;
             case CancelAt::WhenSent: out << ", Cancel at \"Order sent\""; break;
             case CancelAt::AtByte: out << ", Cancel at byte " << cancelByte; break;
+            case CancelAt::NearEnd: out << ", Cancel " << nearEndMargin << " B before the last chunk has gone"; break;
         }
-        if (cancel != CancelAt::Never && secondCancel > 0) out << ", again " << secondCancel << " s later";
+        if (cancel != CancelAt::Never && secondCancel > 0)
+            out << ", again " << secondCancel << " s later" << (DoubleClick() ? " (a double-click)" : "");
         return out.str();
     }
 };
@@ -179,14 +190,20 @@ Draw DrawOrder(uint32_t seed, bool quick, bool scripted) {
         d.rate = static_cast<int>(static_cast<double>(d.size) / longest) + 1;
     d.timeout = static_cast<int>(integer(2, 3));
     const double cancel = real(0, 1);
-    d.cancel = Share<CancelAt>(
-        cancel, {{0.4, CancelAt::Never}, {0.6, CancelAt::AfterDelay}, {0.8, CancelAt::WhenSent}, {1, CancelAt::AtByte}});
+    d.cancel = Share<CancelAt>(cancel, {{0.35, CancelAt::Never},
+                                        {0.53, CancelAt::AfterDelay},
+                                        {0.7, CancelAt::WhenSent},
+                                        {0.85, CancelAt::AtByte},
+                                        {1, CancelAt::NearEnd}});
     d.cancelDelay = real(0, 0.6 + (d.rate > 0 ? static_cast<double>(d.size) / d.rate : 0.2));
     d.cancelByte = integer(0, static_cast<int64_t>(d.size));
+    // Mostly within the last chunk: the order's last bytes are on their way when Cancel comes.
+    d.nearEndMargin = real(0, 1) < 0.3 ? 0 : integer(0, 3 * kUploadChunkBytes / 2);
     const double fault = real(0, 1);
     const int64_t anyByte = integer(1, static_cast<int64_t>(d.size));
     const bool lastByte = real(0, 1) < 0.3;
-    d.holdSeconds = std::round(real(0.3, quick ? 6 : 12) * 10) / 10;
+    // Now and then held past the client's 15 s wait after a give-up (not in the quick run).
+    d.holdSeconds = std::round(real(0.3, quick ? 6 : real(0, 1) < 0.25 ? 25 : 12) * 10) / 10;
     if (scripted) {
         d.fault = Share<Fault>(fault, {{0.25, Fault::None},
                                        {0.4, Fault::CutData},
@@ -214,7 +231,12 @@ Draw DrawOrder(uint32_t seed, bool quick, bool scripted) {
                                        {1, Fault::RelayHoldCheck}});
         if (d.fault == Fault::RelayCutEnd) d.rate = 0;  // the relay cuts at full speed only
     }
-    d.secondCancel = real(0, 1) < 0.25 ? std::round(real(0.2, 2.5) * 10) / 10 : 0;
+    if (d.cancel == CancelAt::NearEnd) d.rate = 0;
+    const bool again = real(0, 1) < 0.3;
+    const bool doubleClick = real(0, 1) < 0.4;
+    if (again)
+        d.secondCancel = doubleClick ? std::round(real(0.05, 0.4) * 100) / 100
+                                     : std::round(real(kPressApart, quick ? 6 : 18) * 10) / 10;
     return d;
 }
 
@@ -282,22 +304,44 @@ void SettleFile(const std::string& path) {
     }
 }
 
+// Whether the box is the "may have reached" one for the order's ID as shown, in any of its wordings.
+bool IsOrderUnconfirmedBox(const std::string& box, const std::string& shownId) {
+    for (UnconfirmedOrder known :
+         {UnconfirmedOrder::AnswerMissing, UnconfirmedOrder::CheckMissing, UnconfirmedOrder::DeletionUnconfirmed})
+        if (box == OrderUnconfirmedBox(shownId, known)) return true;
+    return false;
+}
+
 struct Tally {
     std::string server;
     std::string seeds;
     int orders = 0;
-    std::map<int, int> codes;
-    std::map<std::string, int> kept;
+    std::map<int, std::map<std::string, int>> codes;  // what the server kept, by code
+    std::map<std::string, int> boxAfterCancel;         // what it kept where Cancel ended with the box
     std::vector<std::string> disagreements;
 
+    void Count(int code, const std::string& kept, bool boxAfterACancel) {
+        ++orders;
+        ++codes[code][kept];
+        if (boxAfterACancel) ++boxAfterCancel[kept];
+    }
+
     void Print() const {
+        const auto kinds = [](const std::map<std::string, int>& kept) {
+            std::ostringstream out;
+            int n = 0;
+            for (const auto& [kind, count] : kept) n += count;
+            out << n << " (";
+            for (auto it = kept.begin(); it != kept.end(); ++it)
+                out << (it == kept.begin() ? "" : ", ") << it->first << " x" << it->second;
+            out << ")";
+            return out.str();
+        };
         std::ostringstream out;
         out << "[ soak     ] " << server << ": " << orders << " orders, seeds " << seeds << "\n";
-        out << "[ soak     ]   codes:";
-        for (const auto& [code, n] : codes) out << " " << code << " x" << n;
-        out << "\n[ soak     ]   kept: ";
-        for (const auto& [kind, n] : kept) out << " " << kind << " x" << n;
-        out << "\n[ soak     ]   disagreements: " << disagreements.size() << "\n";
+        for (const auto& [code, kept] : codes) out << "[ soak     ]   code " << code << ": " << kinds(kept) << "\n";
+        out << "[ soak     ]   box after a Cancel: " << kinds(boxAfterCancel) << "\n";
+        out << "[ soak     ]   disagreements: " << disagreements.size() << "\n";
         for (const std::string& d : disagreements) out << "[ soak     ]     " << d << "\n";
         std::fputs(out.str().c_str(), stdout);
         std::fflush(stdout);
@@ -384,6 +428,10 @@ class OrderSoakTest : public HostilePeerTest {
                         now = std::strtod(number.c_str(), nullptr) * 1000 >= static_cast<double>(draw.cancelByte);
                     }
                     break;
+                case CancelAt::NearEnd:
+                    now = static_cast<int64_t>(FtpSession().ChunksSent) * kUploadChunkBytes >=
+                          static_cast<int64_t>(draw.size) - draw.nearEndMargin;
+                    break;
             }
             if (now) {
                 pressedAt = platform::MonotonicSeconds();
@@ -391,21 +439,26 @@ class OrderSoakTest : public HostilePeerTest {
             }
             return now;
         });
-        // The second press, while the window says the client waits on.
+        // The second press: a double-click whatever the window says, or later while it says the client
+        // waits on. Cancel stays enabled after a press.
         double pressedAgainAt = -1;
+        bool enabledAgain = true;
         CancelWhen again([&] {
             const std::string status = TransferStatusText();
-            if (pressedAt < 0 || platform::MonotonicSeconds() - pressedAt < draw.secondCancel ||
-                (status != kDeleting && status != kSentStatus))
+            if (pressedAt < 0 || platform::MonotonicSeconds() - pressedAt < draw.secondCancel) return false;
+            if (!draw.DoubleClick() && status != kAwaitingStopped && status != kDeleting && status != kSentStatus)
                 return false;
             pressedAgainAt = platform::MonotonicSeconds();
+            enabledAgain = TransferCancelEnabled();
             return true;
         });
-        if (draw.cancel != CancelAt::Never) cancel.Start();
-        if (draw.cancel != CancelAt::Never && draw.secondCancel > 0) again.Start();
+        if (draw.cancel != CancelAt::Never) cancel.Start(draw.cancel == CancelAt::NearEnd ? 0 : 10);
+        if (draw.cancel != CancelAt::Never && draw.secondCancel > 0) again.Start(draw.DoubleClick() ? 0 : 10);
         exchange.start();
         const int16_t code = SubmitOrderToServer(path, id);
         const bool ready = FtpSession().UploadReady != 0;  // the server's 150 (or 125) to the upload came
+        const bool taken = FtpSession().UploadTaken != 0;  // the server's 226 (or 250) to the upload came
+        const bool leftWhole = FtpSession().UploadLeftWhole != 0;  // every byte had left this computer
         const std::string lastCommand = FtpSession().CommandWord;
         const double ended = platform::MonotonicSeconds();
         const qint64 took = exchange.elapsed();
@@ -415,9 +468,8 @@ class OrderSoakTest : public HostilePeerTest {
         const int64_t stopped = settle(draw, stored);
         const std::string kept = KeptKind(stored, order);
         const std::string keptBytes = ReadAll(stored);
-        ++tally->orders;
-        ++tally->codes[code];
-        ++tally->kept[kept];
+        const bool boxAfterCancel = pressedAt >= 0 && code == FtpCode::UploadUnconfirmed;
+        tally->Count(code, kept, boxAfterCancel);
         std::ostringstream said;
         said << "code " << code << ", server kept " << kept;
         if (kept == "part") said << " (" << keptBytes.size() << " B)";
@@ -425,26 +477,26 @@ class OrderSoakTest : public HostilePeerTest {
             said << ", Cancel pressed at \"" << statusAtPress << "\", " << (ended - pressedAt) << " s before the end";
         if (pressedAgainAt >= 0) said << ", again " << (ended - pressedAgainAt) << " s before the end";
         if (stopped >= 0) said << ", server stopped after " << stopped << " B";
-        said << ", " << (ready ? "" : "no ") << "150 came, last command " << lastCommand << ", " << took << " ms in all";
+        said << ", " << (ready ? "" : "no ") << "150 came, " << (leftWhole ? "every byte" : "not every byte")
+             << " had left, " << (taken ? "" : "no ") << "226 came, last command " << lastCommand << ", " << took << " ms in all";
         *outcome = said.str();
         SCOPED_TRACE(*outcome);
         const std::string serverLog = log();
         const std::string logTail = serverLog.substr(serverLog.size() > 4000 ? serverLog.size() - 4000 : 0);
 
-        // What the server kept agrees with the code. A second Cancel ends the client's waits at once, so
-        // the server keeps what it kept then. Where the relay took the upload's end and dropped it, the
-        // client cannot know that the server's copy is short when no answer comes.
+        // What the server kept agrees with the code. 0: the whole order. 215: the order may be placed,
+        // every byte of it had left, and the box names it, whatever the server kept. 200 or a failure:
+        // never the whole order, and a part or an empty file only where part of the order never left this
+        // computer or the server stopped reading at what it kept.
         const bool stoppedPrefix = stopped >= 0 && keptBytes.size() == static_cast<size_t>(stopped) &&
                                    order.compare(0, keptBytes.size(), keptBytes) == 0;
-        const bool anyPrefix = kept != "foreign" && (pressedAgainAt >= 0 || draw.AnswersLost());
         if (code == 0) {
             EXPECT_EQ(kept, "whole") << logTail;
         } else if (code == FtpCode::UploadUnconfirmed) {
-            const bool cutOnTheWay = draw.fault == Fault::RelayCutEnd && kept == "part";
-            EXPECT_TRUE(kept == "whole" || stoppedPrefix || cutOnTheWay || (pressedAgainAt >= 0 && anyPrefix))
-                << logTail;
+            EXPECT_NE(kept, "foreign") << logTail;
+            EXPECT_TRUE(leftWhole) << logTail;
         } else {
-            EXPECT_TRUE(kept == "nothing" || (kept == "empty" && !ready) || stoppedPrefix || anyPrefix)
+            EXPECT_TRUE(kept == "nothing" || ((kept == "empty" || kept == "part") && !leftWhole) || stoppedPrefix)
                 << logTail;
         }
         // The person saw what the code says.
@@ -454,8 +506,7 @@ class OrderSoakTest : public HostilePeerTest {
             EXPECT_EQ(boxes_.Calls().size(), 1u);
             const std::string box = boxes_.Calls().empty() ? "" : boxes_.Calls()[0].text;
             if (code == FtpCode::UploadUnconfirmed)
-                EXPECT_TRUE(box == OrderUnconfirmedBox(shownId, true) || box == OrderUnconfirmedBox(shownId, false))
-                    << box;
+                EXPECT_TRUE(IsOrderUnconfirmedBox(box, shownId)) << box;
             else
                 EXPECT_EQ(box.rfind("Failed to co", 0), 0u) << box;
         }
@@ -466,15 +517,20 @@ class OrderSoakTest : public HostilePeerTest {
         if (stopped >= 0) {
             EXPECT_NE(code, 0);
         }
-        // Cancel ends the exchange within its bound: the client waits for late answers (about 15 s) and,
-        // once the order was sent, for the answer to it (about 5 s).
+        // Cancel ends the exchange within its bound: an upload given up before its last byte within the
+        // client's wait for late answers (about 15 s); once the order was sent, within the wait for its
+        // answer (about 5 s) and, when the 226 came, the size check (at most 3 s more). A second press
+        // that counted ends it at once; a double-click is one press, and Cancel stays enabled.
         if (pressedAt >= 0) {
-            const bool afterSent = statusAtPress == kSentStatus || statusAtPress == "Checking the file on the server...";
-            const double bound = draw.AnswersMayWait() ? 16.5 : afterSent ? 6.5 : 3.5;
+            const bool afterSent = statusAtPress == kSentStatus || statusAtPress == kChecking;
+            const double bound = afterSent ? 6.5 + (taken ? 3 : 0) : draw.AnswersMayWait() ? 16.5 : 3.5;
             EXPECT_LT(ended - pressedAt, bound);
         }
         if (pressedAgainAt >= 0) {
-            EXPECT_LT(ended - pressedAgainAt, 1.5);
+            EXPECT_TRUE(enabledAgain);
+            if (!draw.DoubleClick()) {
+                EXPECT_LT(ended - pressedAgainAt, 1.5);
+            }
         }
         EXPECT_LT(took, 60000);  // never a hang
         EXPECT_FALSE(fs::exists(path));
