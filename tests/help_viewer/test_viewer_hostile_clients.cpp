@@ -239,11 +239,16 @@ class ViewerHostileClientsTest : public ::testing::Test {
         ASSERT_TRUE(viewer_.waitForStarted());
     }
 
-    // Starts the viewer and waits until it listens.
+    // Starts the viewer and waits until it listens: the socket's name appears when it is bound, a
+    // moment before it takes connections.
     void StartListeningViewer() {
         StartViewer(Environment());
-        for (int wait = 0; wait < 100 && !fs::exists(Socket()); ++wait) QThread::msleep(100);
-        ASSERT_TRUE(fs::exists(Socket()));
+        bool listening = false;
+        for (int wait = 0; wait < 100 && !listening; ++wait) {
+            listening = fs::exists(Socket()) && Connect(Socket()).fd >= 0;
+            if (!listening) QThread::msleep(100);
+        }
+        ASSERT_TRUE(listening);
     }
 
     // Whether a proper request is answered as shown.
