@@ -28,7 +28,12 @@ run_one() {
 }
 export -f run_one
 status=0
-printf '%s\n' build-asan/tests/*_tests |
-  xargs -P "${JOBS:-$(nproc)}" -I{} bash -c 'run_one "$@"' _ {} "$logs" "$seed" || status=$?
+# The longest programs first (the order tests wait on their servers for minutes), so that none of them
+# starts last on a machine of few cores.
+longest=(build-asan/tests/ordering_tests build-asan/tests/program_runs_tests)
+{
+  printf '%s\n' "${longest[@]}"
+  printf '%s\n' build-asan/tests/*_tests | grep -vxF -f <(printf '%s\n' "${longest[@]}")
+} | xargs -P "${JOBS:-$(nproc)}" -I{} bash -c 'run_one "$@"' _ {} "$logs" "$seed" || status=$?
 rm -rf "$logs"
 exit "$status"
