@@ -89,7 +89,8 @@ const char* const kWithdrawingOperation = "Withdrawing the unfinished upload fro
 const char* const kOrderSentStatus = "Order sent. Waiting for the server's answer...";
 // The most a step after a Cancel or give-up may take that only readies or checks what follows: letting a
 // dropped data connection's handshake reach the server (a round trip or two on a connection that works),
-// or asking the size of an upload whose answer came after a Cancel.
+// or, for an upload whose answer came after a Cancel, checking its size and deleting a cut copy, or
+// deleting what the server kept of one it refused.
 constexpr double kBriefStepSeconds = 3.0;
 std::FILE* g_download = nullptr;
 int64_t g_downloadLimit = 0;
@@ -567,6 +568,7 @@ int32_t StartWaitAfterGiveUp(const char* status) {
 // Asks the server to delete the file the current upload wrote and waits for its reply until `until`;
 // true when the server said it did.
 bool DeleteUploadedFile(const std::string& remoteName, double until, int32_t presses) {
+    SetTransferOperationText(kWithdrawingOperation);
     SetTransferStatusText(kDeletingStatus);
     g.CommandDone = 0;
     g.CommandWord = "DELE";
@@ -699,25 +701,30 @@ int16_t SendCheckCommand(const char* word, const std::string& argument, int32_t 
 // file's means a cut copy, which is asked to go. A refusal, or a reply without a size, leaves the 226
 // as the verdict (a server may lack SIZE, or move an incoming file away at once). A check without any
 // reply, Cancel included, cannot take the order back: 215, and nothing is deleted. After a Cancel whose
-// answer came all the same (`pressed`), the reply is given only a brief while, and a second press ends it.
+// answer came all the same (`pressed`), the check and the deletion of a cut copy are given one brief
+// while together, and a second press ends it.
 int16_t CheckStoredSize(const std::string& remoteName, int64_t size, int32_t timeout, bool pressed) {
     const char* const status = "Checking the file on the server...";
     SetTransferStatusText(status);
     g_storedSize = kSizeNotGiven;
     if (pressed) {
         const int32_t presses = StartWaitAfterGiveUp(status);
+        const double until = Now() + kBriefStepSeconds;
         g.CommandDone = 0;
         g.ErrorCode = 0;
         g.CommandWord = "SIZE";
-        const bool answered = SendFTPCommand("SIZE " + remoteName) &&
-                              WaitBriefly([] { return g.CommandDone != 0 || g.ErrorCode != 0; },
-                                          Now() + kBriefStepSeconds, presses) &&
-                              g.ErrorCode == 0;
+        const bool answered =
+            SendFTPCommand("SIZE " + remoteName) &&
+            WaitBriefly([] { return g.CommandDone != 0 || g.ErrorCode != 0; }, until, presses) && g.ErrorCode == 0;
         if (!answered) {
             EndConnection(FtpCode::Cancelled);
             return FtpCode::UploadUnconfirmed;
         }
-    } else if (int16_t code = SendCheckCommand("SIZE", remoteName, timeout)) {
+        if (g_storedSize == kSizeNotGiven || g_storedSize == size) return 0;
+        DeleteUploadedFile(remoteName, until, presses);  // confirmed or not, the order was not placed
+        return EndConnection(FtpCode::UploadIncomplete);
+    }
+    if (int16_t code = SendCheckCommand("SIZE", remoteName, timeout)) {
         EndConnection(code);  // Cancel ends it at once, as anywhere
         return FtpCode::UploadUnconfirmed;
     }
@@ -796,7 +803,7 @@ std::string GetFTPErrorText(int32_t code) {
             return "The order did not arrive whole at the remote server, so it was not placed.";
         case FtpCode::UploadUnconfirmed:
             if (g.UploadGivenUp != 0)
-                return "The sending was stopped after the whole order had left this computer, and the remote "
+                return "The sending ended early, after the whole order had left this computer, and the remote "
                        "server did not confirm that it deleted what it received, so the order may have been "
                        "placed.";
             if (g.UploadTaken == 0)
@@ -943,10 +950,12 @@ int16_t FTPUploadFile(const std::string& caption, const std::string& localPath, 
     // its refusal fails the upload, and what it kept all the same is deleted (the person will order
     // again); when no answer comes (a cut or closed connection, a 421, a silence, Cancel) it cannot be
     // called failed or cancelled: 215.
+    // A refusal that came after a press at "Order sent" has its deletion bounded as that press's check is.
     if (int16_t code = AwaitAnswerToUpload(caption, timeout)) {
-        if (g_uploadRefused)
-            DeleteUploadedFile(remoteName, Now() + kDeleteUploadSeconds,
-                               StartWaitAfterGiveUp(kDeletingStatus));
+        if (g_uploadRefused) {
+            const double wait = g_cancelPresses != 0 ? kBriefStepSeconds : kDeleteUploadSeconds;
+            DeleteUploadedFile(remoteName, Now() + wait, StartWaitAfterGiveUp(kDeletingStatus));
+        }
         EndConnection(code);
         return g_uploadRefused ? code : FtpCode::UploadUnconfirmed;
     }

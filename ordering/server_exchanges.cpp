@@ -288,7 +288,7 @@ void ShowOrderUnconfirmed(const std::string& orderID, UnconfirmedOrder kind) {
                     "checked on the server afterwards.";
             break;
         case UnconfirmedOrder::DeletionUnconfirmed:
-            known = "The sending was stopped, but the whole order had already left this computer, and the "
+            known = "The sending ended early, after the whole order had already left this computer, and the "
                     "Tracemill server did not confirm that it deleted what it received.";
             break;
     }

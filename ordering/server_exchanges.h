@@ -32,7 +32,8 @@ void ShowServerCommunicationFailure(int16_t code);
 enum class UnconfirmedOrder {
     AnswerMissing,        // every byte went, but the server's answer to the upload did not come
     CheckMissing,         // the server took the order (226), but it could not be checked there
-    DeletionUnconfirmed,  // the upload was stopped after every byte had left; no deletion confirmed
+    DeletionUnconfirmed,  // the upload ended early (Cancel, a time-out, a fault) after every byte had
+                          // left, and the server did not confirm that it deleted what it kept
 };
 // After 215: the order may have been placed; the box names it and says to wait for the maker's word
 // before ordering again, with what is known of it.

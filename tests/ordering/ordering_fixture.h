@@ -31,7 +31,7 @@ inline std::string OrderUnconfirmedBox(const std::string& shownId, UnconfirmedOr
               "the server afterwards."
         : known == UnconfirmedOrder::AnswerMissing
             ? "The whole order was sent to the Tracemill server, but the server's answer did not come."
-            : "The sending was stopped, but the whole order had already left this computer, and the Tracemill "
+            : "The sending ended early, after the whole order had already left this computer, and the Tracemill "
               "server did not confirm that it deleted what it received.";
     return std::string("Your order may have reached Tracemill.\n\n") + paragraph +
            "\n\nThis order has the identification number:\n         " + shownId +

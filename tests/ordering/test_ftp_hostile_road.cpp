@@ -546,7 +546,8 @@ class CancelPressTest : public HostilePeerTest {
 // after the first ends the wait at once. Where the whole order had left this computer and the deletion
 // was not confirmed, the upload may stand whole on the server: 215, not a cancellation. The window ends
 // as the manual says: within about 15 s of the press when the answer never comes, about 5 s after a
-// press at "Order sent", and at most about 3 s more for the check of an order whose answer came.
+// press at "Order sent", and at most about 3 s more for the check of an order whose answer came, or for
+// the deletion of one refused or found cut.
 TEST_F(CancelPressTest, TheCancelButton) {
     const std::string slow = std::to_string(kSlow);
     RunPressCases({
@@ -570,6 +571,14 @@ TEST_F(CancelPressTest, TheWindowEndsWhenTheManualSays) {
         {"at \"Order sent\", the answer 1 s late and the size never told", 60000,
          {"--hold-226", "1", "--hold", "213=30"}, FirstPress::WhenSent, 0, FtpCode::UploadUnconfirmed, false, false,
          4.6, 3.5},
+        // The deletions that follow such a press share that brief bound; the server deletes at once but
+        // its confirmation never comes in time.
+        {"at \"Order sent\", refused 1 s later, the deletion unconfirmed", 60000,
+         {"--after-stor", "452 Insufficient storage space.", "--hold", "452=1", "--hold", "250=30", "--hold-from-stor"},
+         FirstPress::WhenSent, 0, FtpCode::HostError, false, true, 4.6, 3.5},
+        {"at \"Order sent\", the answer 1 s late, a cut copy, the deletion unconfirmed", 60000,
+         {"--hold-226", "1", "--hostile", "stor-short", "--hold", "250=30", "--hold-from-stor"}, FirstPress::WhenSent,
+         0, FtpCode::UploadIncomplete, false, true, 4.6, 3.5},
     });
 }
 
