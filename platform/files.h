@@ -14,5 +14,7 @@ std::string GetProgramFolder();
 bool CreateFolderWithParents(const std::string& path);
 // Tests: replace the documents folder ("" restores the system's).
 void SetUserDocumentsFolderForTests(const std::string& folder);
+// Tests run in a program of their own: replace the program folder ("" restores the executable's).
+void SetProgramFolderForTests(const std::string& folder);
 
 }  // namespace platform

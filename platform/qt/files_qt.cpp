@@ -10,6 +10,10 @@ std::string& DocumentsOverride() {
     static std::string folder;
     return folder;
 }
+std::string& ProgramFolderOverride() {
+    static std::string folder;
+    return folder;
+}
 }  // namespace
 
 std::string GetUserDocumentsFolder() {
@@ -21,6 +25,7 @@ std::string GetUserDocumentsFolder() {
 }
 
 std::string GetProgramFolder() {
+    if (!ProgramFolderOverride().empty()) return ProgramFolderOverride();
     std::error_code ec;
     std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
     if (ec) return ".";
@@ -35,5 +40,7 @@ bool CreateFolderWithParents(const std::string& path) {
 }
 
 void SetUserDocumentsFolderForTests(const std::string& folder) { DocumentsOverride() = folder; }
+
+void SetProgramFolderForTests(const std::string& folder) { ProgramFolderOverride() = folder; }
 
 }  // namespace platform

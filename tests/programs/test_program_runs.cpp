@@ -353,6 +353,19 @@ TEST_F(ProgramRunTest, TracemillStartsOnAFreshAccountWithEachFileAndClosesCleanl
     EXPECT_TRUE(fs::is_directory(Home() + "/Documents/Tracemill/PCBComponents_Custom"));
 }
 
+TEST_F(ProgramRunTest, ComputeBoardCostOnAFreshAccountFindsThePricingFileBesideTheProgram) {
+    const std::string flasher = Folder(TRACEMILL_EXE) + "Sample LED flasher.pcb";
+    const ProgramRun run = RunProgram(TRACEMILL_EXE, {flasher}, "LayoutEstimateCostMnu");
+    // After the welcome note the cost wizard's first page (which the probe cancels), with no box about
+    // the pricing file before it.
+    EXPECT_EQ(Boxes(run, "tracemill"), (std::vector<std::string>{"WelcomeFrm", "WizShowCostsFirstFrm"}))
+        << run.reportText;
+    const std::vector<ProbeLine> boxes = Lines(run, "tracemill", "box");
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[1].fields.at(1), "Compute Board Manufacturing Costs...");
+    ExpectClosedCleanly(run, "tracemill");
+}
+
 TEST_F(ProgramRunTest, WiremillStartsOnAFreshAccountWithEachFileAndClosesCleanly) {
     const std::string corpus = std::string(TEST_SOURCE_DIR) + "/fuzz/corpus/schematic_file/";
     const std::string twoSheets = folder_.File("two sheets.sch");

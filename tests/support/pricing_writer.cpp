@@ -3,33 +3,9 @@
 #include <cstdio>
 #include <fstream>
 
-#include "layout_document/file_primitives.h"
 #include "ordering/pricing_file.h"
 
 namespace {
-
-// The scramble of the file primitives, applied by hand so that the writer can build damaged files.
-struct Writer {
-    std::vector<uint8_t> bytes;
-    uint16_t state = 0;
-
-    void Plain16(int32_t v) {
-        bytes.push_back(static_cast<uint8_t>(v));
-        bytes.push_back(static_cast<uint8_t>(v >> 8));
-    }
-    void Plain32(int32_t v) {
-        Plain16(v & 0xFFFF);
-        Plain16((v >> 16) & 0xFFFF);
-    }
-    void Scrambled16(int32_t v) {
-        state = NextScrambleWord(state);
-        Plain16((v ^ state) & 0xFFFF);
-    }
-    void String(const std::string& text) {
-        Scrambled16(static_cast<int32_t>(text.size()));
-        for (unsigned char c : text) Scrambled16(c);
-    }
-};
 
 bool EndsWith(const std::string& text, const std::string& tail) {
     return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
@@ -90,9 +66,9 @@ std::vector<PricingRecord> StandardPricingRecords() {
 
 void SetPricingValue(std::vector<PricingRecord>* records, const std::string& key, const std::string& value) {
     for (PricingRecord& r : *records) {
-        if (r.first == key) {
-            r.second = value;
-            r.third = value;
+        if (r.Key == key) {
+            r.Value1 = value;
+            r.Value2 = value;
             return;
         }
     }
@@ -100,28 +76,20 @@ void SetPricingValue(std::vector<PricingRecord>* records, const std::string& key
 }
 
 void RemovePricingKey(std::vector<PricingRecord>* records, const std::string& key) {
-    std::erase_if(*records, [&](const PricingRecord& r) { return r.first == key; });
+    std::erase_if(*records, [&](const PricingRecord& r) { return r.Key == key; });
 }
 
 std::vector<uint8_t> BuildPricingFile(const PricingFileContents& contents, std::vector<size_t>* recordOffsets) {
-    Writer w;
-    w.Plain32(contents.magic);
-    w.Plain32(0);
-    w.Plain16(contents.seed);
-    w.state = static_cast<uint16_t>(contents.seed);
-    w.String(contents.date1);
-    w.String(contents.date2);
-    w.String(contents.minimumVersion);
-    for (const PricingRecord& r : contents.records) {
-        if (recordOffsets != nullptr) recordOffsets->push_back(w.bytes.size());
-        w.String(r.first);
-        w.String(r.second);
-        w.String(r.third);
+    std::vector<uint8_t> bytes = BuildPricingFileBytes(
+        {contents.seed, contents.date1, contents.date2, contents.minimumVersion, contents.records}, recordOffsets);
+    // The damage: the magic and the length written over the true ones, then the cut.
+    const int32_t length = static_cast<int32_t>(bytes.size()) - contents.cutBytes + contents.lengthOffset;
+    for (size_t i = 0; i < 4; ++i) {
+        bytes[i] = static_cast<uint8_t>(contents.magic >> (8 * i));
+        bytes[4 + i] = static_cast<uint8_t>(length >> (8 * i));
     }
-    const int32_t length = static_cast<int32_t>(w.bytes.size()) - contents.cutBytes + contents.lengthOffset;
-    for (int i = 0; i < 4; ++i) w.bytes[4 + i] = static_cast<uint8_t>(length >> (8 * i));
-    w.bytes.resize(w.bytes.size() - static_cast<size_t>(contents.cutBytes));
-    return w.bytes;
+    bytes.resize(bytes.size() - static_cast<size_t>(contents.cutBytes));
+    return bytes;
 }
 
 void WritePricingFile(const std::string& path, const PricingFileContents& contents) {

@@ -1,17 +1,16 @@
-// Writes pricing files for the tests: the header with its dates and minimum version, rate and country
-// records, each part open to damage (wrong magic, a length off, a cut record) so that every refusal
-// of the reader can be provoked. A standard record set holds every named rate plus shipping rates.
+// Writes pricing files for the tests with the program's own writer: the header with its dates and
+// minimum version, rate and country records, each part open to damage (wrong magic, a length off, a
+// cut record) so that every refusal of the reader can be provoked. A standard record set holds every
+// named rate plus shipping rates.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
-struct PricingRecord {
-    std::string first;   // a rate's key, or "*" and a country's name
-    std::string second;  // the value of price set 1, or the country's zone
-    std::string third;   // the value of price set 2, or the country's handling value (cents)
-};
+#include "ordering/pricing_file_writer.h"
+
+using PricingRecord = PricingFileRecord;
 
 struct PricingFileContents {
     int32_t magic = 19955991;
