@@ -18,6 +18,7 @@
 #include "layout_document/item_text.h"
 #include "layout_document/layout_table.h"
 #include "layout_document/stroke_font.h"
+#include "platform/files.h"
 
 namespace {
 
@@ -402,7 +403,7 @@ int16_t WriteLayoutToDxfFile(const std::string& path, int16_t topPads, int16_t b
     f.yRef = board.bottom;
     f.units = units;
     DeleteFileQuietly(path);
-    f.handle = std::fopen(path.c_str(), "wb");
+    f.handle = platform::OpenFileStreamForWriting(path);  // never waits on a FIFO
     if (f.handle == nullptr) {
         SetBusyCursor(kFalse);
         return FileError::CannotOpen;

@@ -5,6 +5,7 @@
 #include <map>
 
 #include "layout_document/file_primitives.h"
+#include "platform/files.h"
 
 namespace {
 
@@ -222,7 +223,7 @@ int32_t CloseEnhMetaFileDC(gdi::HDC dc) {
         g_metafiles[handle] = std::move(metafile);
         return handle;
     }
-    std::FILE* file = std::fopen(m.path.c_str(), "wb");
+    std::FILE* file = platform::OpenFileStreamForWriting(m.path);  // never waits on a FIFO
     if (file == nullptr) return 0;
     bool ok = std::fwrite(metafile.Bytes.data(), 1, metafile.Bytes.size(), file) == metafile.Bytes.size();
     ok = std::fclose(file) == 0 && ok;

@@ -13,6 +13,7 @@
 #include "netlist_export/emf_writer.h"
 #include "netlist_export/print_colors.h"
 #include "layout_document/layout_table.h"
+#include "platform/files.h"
 #include "platform/gdi.h"
 
 namespace {
@@ -180,7 +181,7 @@ int32_t WriteLayoutToBitmap(int32_t pixelsPerInch, int32_t marginMils, const std
 int32_t WriteOneBitBitmapFile(gdi::HBITMAP bitmap, int32_t width, int32_t height, bool recordImageSize,
                               const std::string& path) {
     DeleteFileQuietly(path);
-    std::FILE* file = std::fopen(path.c_str(), "wb");
+    std::FILE* file = platform::OpenFileStreamForWriting(path);  // never waits on a FIFO
     if (file == nullptr) return FileError::CannotOpen;
     const std::vector<uint8_t> pixels = PackBottomUpRows(bitmap, width, height);
     const std::vector<uint8_t> headers = BitmapHeaders(width, height, recordImageSize);

@@ -113,7 +113,7 @@ void PrintSchematic() {
     SetBusyCursor(kFalse);
     CallRepaintDirtyRect();
     if (failed)
-        platform::MessageBox("Printing to \"" + run->DeviceName() + "\" failed.", "Wiremill", platform::Buttons::Ok,
+        platform::MessageBox(PrintFailedMessage(*run), "Wiremill", platform::Buttons::Ok,
                              platform::Icon::Warning);
 }
 

@@ -6,6 +6,7 @@
 #include "platform/app_identity.h"
 #include "platform/clipboard_picture.h"
 #include "platform/events.h"
+#include "platform/files.h"
 #include "platform/message_box.h"
 
 std::string AskExportPath(platform::FileDialogCall& dialog) {
@@ -13,6 +14,13 @@ std::string AskExportPath(platform::FileDialogCall& dialog) {
         const std::string path = platform::ShowFileDialog(dialog);
         if (path.empty()) return "";
         dialog.fileName = path;
+        if (platform::IsNameOfNonFile(path)) {
+            // A folder, FIFO, device or socket: never opened (a FIFO would hold the program up).
+            platform::MessageBox("The name \"" + path + "\" is not a file.  Choose another name.",
+                                 platform::ProgramName(), platform::Buttons::Ok, platform::Icon::Warning);
+            platform::DoEvents();
+            continue;
+        }
         if (DoesFileExist(path) == kFalse) return path;
         const platform::Answer answer =
             platform::MessageBox("The file \"" + path + "\" already exists.  Replace existing file?",

@@ -32,7 +32,8 @@ struct PrintJobOptions {
 
 // The PDF file a print into a file writes, asked once per print with the save dialog ("Print to PDF
 // file", the document's name with ".pdf" proposed); an existing file is replaced only after the
-// overwrite question, and No brings the dialog back with the chosen name. "" when cancelled.
+// overwrite question, and No brings the dialog back with the chosen name; a name that is not a file
+// is refused and the dialog comes back too. "" when cancelled.
 std::string AskPrintPdfPath(const std::string& documentPath);
 
 // The printer's current paper size and bin numbers; 0 and 0 for a printer not in the system's list.

@@ -129,6 +129,15 @@ void PrintPageFooter(platform::PrintRun& run, const std::string& text, const pla
     run.DrawText(area.Width / 2 - width / 2, area.Height - height - kFooterLift, text, kFooterPoints);
 }
 
+std::string PrintFailedMessage(const platform::PrintRun& run) {
+    std::string text = "Printing to \"" + run.DeviceName() + "\" failed.";
+    const std::string pdf = run.PdfPath();
+    if (pdf.empty()) return text;
+    text += "\n\nThe file \"" + pdf + "\" can not be written";
+    const std::string reason = run.FailureReason();
+    return text + (reason.empty() ? "." : ": " + reason + ".");
+}
+
 void PrintLayout() {
     PrintJobOptions options;
     ShowPrintFrm(MainForm(), &options);
@@ -168,5 +177,5 @@ void PrintLayout() {
         gdi::DeleteObject(page);
         RestoreViewAfterRender(saved);
     }
-    if (!ok) Warn("Printing to \"" + run->DeviceName() + "\" failed.");
+    if (!ok) Warn(PrintFailedMessage(*run));
 }

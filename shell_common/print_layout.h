@@ -36,3 +36,6 @@ bool PrintAreaIsUsable(const platform::PrintPageArea& area);
 Rect CentreExtentsOnPrintPage(const Rect& extents, const platform::PrintPageArea& area, int16_t enlargeToFit);
 // The footer text in 11 points, centred, just above the printable area's bottom.
 void PrintPageFooter(platform::PrintRun& run, const std::string& text, const platform::PrintPageArea& area);
+// The warning of a print that failed: "Printing to "<device>" failed.", and for a PDF file a second
+// line naming the file and, where the system gave one, the reason it could not be written.
+std::string PrintFailedMessage(const platform::PrintRun& run);

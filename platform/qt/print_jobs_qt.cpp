@@ -1,12 +1,17 @@
+#include <unistd.h>
+
+#include <QFile>
 #include <QFont>
 #include <QFontMetrics>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <algorithm>
 
+#include "platform/files.h"
 #include "platform/print_jobs.h"
 #include "platform/printers.h"
 #include "platform/qt/gdi_qt.h"
@@ -63,7 +68,8 @@ class QtPrintRun : public PrintRun {
     }
 
     bool BeginPage() override {
-        if (oneJob_ && painter_.isActive()) return printer_->newPage();
+        if (oneJob_ && painter_.isActive()) return pdf_ ? pdfWriter_->newPage() : printer_->newPage();
+        if (pdf_) return BeginPdfFile();
         if (!oneJob_) printer_ = MakePrinter();  // a job of its own per page
         return painter_.begin(printer_.get());
     }
@@ -97,12 +103,30 @@ class QtPrintRun : public PrintRun {
         return painter_.end();
     }
 
+    std::string PdfPath() const override { return pdf_ ? settings_.PdfPath : std::string(); }
+    std::string FailureReason() const override { return failure_; }
+
    private:
+    // The PDF file is opened here rather than by the printer, which would wait for ever on a FIFO:
+    // only an ordinary file is written, and the page layout is the printer's own.
+    bool BeginPdfFile() {
+        const int fd = OpenFileForWriting(settings_.PdfPath, &failure_);
+        if (fd < 0) return false;
+        if (!pdfFile_.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
+            failure_ = pdfFile_.errorString().toStdString();
+            ::close(fd);
+            return false;
+        }
+        pdfWriter_ = std::make_unique<QPdfWriter>(&pdfFile_);
+        pdfWriter_->setResolution(kPrintResolution);
+        pdfWriter_->setPageLayout(printer_->pageLayout());
+        return painter_.begin(pdfWriter_.get());
+    }
+
     std::unique_ptr<QPrinter> MakePrinter() const {
         auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
         if (pdf_) {
-            printer->setOutputFormat(QPrinter::PdfFormat);
-            printer->setOutputFileName(QString::fromStdString(settings_.PdfPath));
+            printer->setOutputFormat(QPrinter::PdfFormat);  // the page layout of a PDF; nothing is written
         } else {
             printer->setPrinterName(FindPrinter(settings_.DeviceName).printerName());
         }
@@ -115,6 +139,9 @@ class QtPrintRun : public PrintRun {
     bool oneJob_;
     std::string deviceName_;
     std::unique_ptr<QPrinter> printer_;
+    QFile pdfFile_;
+    std::unique_ptr<QPdfWriter> pdfWriter_;
+    std::string failure_;
     QPainter painter_;
 };
 
@@ -170,6 +197,10 @@ class RecordingPrintRun : public PrintRun {
         recorder_->Jobs.back().Ended = true;
         return true;
     }
+    std::string PdfPath() const override {
+        return PrintsToPdfFile(settings_.DeviceName) ? settings_.PdfPath : std::string();
+    }
+    std::string FailureReason() const override { return ""; }
 
    private:
     PrintRecorder* recorder_;

@@ -7,6 +7,9 @@
 #include <QRadioButton>
 #include <QTimer>
 #include <deque>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <filesystem>
 
 #include "drawing_window/view_events.h"
@@ -21,6 +24,7 @@
 #include "layout_shell/netlist_notes.h"
 #include "platform/file_dialogs.h"
 #include "tests/layout_shell/shell_fixture.h"
+#include "tests/support/bounded_wait.h"
 #include "tests/support/file_bytes.h"
 #include "tests/support/schematic_netlist_writer.h"
 
@@ -306,6 +310,28 @@ TEST_F(LinkCommandsTest, ExportsAskOptionsThenAFileAndWrite) {
     ExportDrawingImage();
     EXPECT_EQ(forms_, forms);
     Gesture().GestureState = GestureValue::Idle;
+}
+
+// A FIFO at the chosen name is refused before the picture is made, and the dialog comes back with the
+// name; the FIFO is left as it was, with nothing written into it.
+TEST_F(LinkCommandsTest, AnImageExportRefusesAFifo) {
+    WriteBoardFile(folder_.File("board.pcb"));
+    Start(folder_.File("board.pcb"));
+    const std::string fifo = folder_.File("out.bmp");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    answers_ = {fifo};
+    WithinBound("an image export onto a FIFO", [] { ExportDrawingImage(); });
+    ASSERT_EQ(boxes_.Calls().size(), 1u);
+    EXPECT_EQ(boxes_.Calls()[0].text, "The name \"" + fifo + "\" is not a file.  Choose another name.");
+    EXPECT_EQ(boxes_.Calls()[0].title, "Tracemill");
+    ASSERT_EQ(dialogs_.size(), 2u);
+    EXPECT_EQ(dialogs_[1].fileName, fifo);
+    EXPECT_TRUE(std::filesystem::is_fifo(fifo));
+    const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    char byte = 0;
+    EXPECT_EQ(::read(reader, &byte, 1), 0);
+    ::close(reader);
 }
 
 }  // namespace

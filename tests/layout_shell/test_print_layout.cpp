@@ -1,7 +1,8 @@
 // Printing the layout: the fit rule, the footer text, and whole prints to a PDF file through the print
 // dialog (its pages counted by pdfinfo), with the view given back afterwards, and a sample board whose
 // printed picture is stored without loss, an existing PDF file replaced only after the overwrite
-// question; on a recording printer,
+// question, a name that is not a file refused and an unwritable one named with the reason; on a
+// recording printer,
 // the PDF file asked for when no printer is installed and a printer that refuses.
 #include <QApplication>
 #include <QCheckBox>
@@ -163,6 +164,15 @@ TEST_F(PrintLayoutTest, AnExistingPdfFileIsReplacedOnlyWhenTheQuestionIsAnswered
     StartBoard(nullptr);
     Settings().PrinterName = platform::kPdfPrinterName;
     ExpectPdfReplacedOnlyAfterYes(folder_.File("board.pdf"), "Tracemill", boxes_, [] { PrintLayout(); });
+}
+
+// A FIFO, a folder, a socket or a device at the chosen name is refused before anything is opened (a
+// FIFO held the program until someone read it); a file that cannot be written is named with the reason.
+TEST_F(PrintLayoutTest, ANameThatIsNotAFileIsRefusedAndAnUnwritableFileIsNamedWithTheReason) {
+    StartBoard(nullptr);
+    Settings().PrinterName = platform::kPdfPrinterName;
+    ExpectNamesThatAreNotFilesRefused(folder_.Path(), "Tracemill", boxes_, [] { PrintLayout(); });
+    ExpectUnwritablePdfNamedWithTheReason(folder_.Path(), "Tracemill", boxes_, [] { PrintLayout(); });
 }
 
 TEST_F(PrintLayoutTest, AnEmptyLayoutIsRefused) {

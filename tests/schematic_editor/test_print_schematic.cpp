@@ -1,7 +1,8 @@
 // Printing the schematic through the print dialog onto a recording printer: all sheets with copies
 // collated, the scale and centring rule, the footer of an untitled schematic, an empty sheet, a
 // failing printer, the view, colours, selection and live sheet given back, one real PDF file, an
-// existing PDF file replaced only after the overwrite question, and the samples printed into PDF files
+// existing PDF file replaced only after the overwrite question, a name that is not a file refused and
+// an unwritable one named with the reason, and the samples printed into PDF files
 // whose pages keep their hard edges.
 #include <gtest/gtest.h>
 
@@ -234,6 +235,21 @@ TEST_F(PrintSchematicTest, AnExistingPdfFileIsReplacedOnlyWhenTheQuestionIsAnswe
         AnswerPrintFrm(false, "1");
         wiremill::PrintSchematic();
     });
+}
+
+// A FIFO, a folder, a socket or a device at the chosen name is refused before anything is opened (a
+// FIFO held the program until someone read it); a file that cannot be written is named with the reason.
+TEST_F(PrintSchematicTest, ANameThatIsNotAFileIsRefusedAndAnUnwritableFileIsNamedWithTheReason) {
+    platform::SetPrintRecorderForTests(nullptr);
+    platform::SetPrintersForTests({});
+    Open("\"" + WriteSchematic("demo.sch", {"Main"}, true) + "\"");
+    Settings().PrinterName = platform::kPdfPrinterName;
+    const auto print = [] {
+        AnswerPrintFrm(false, "1");
+        wiremill::PrintSchematic();
+    };
+    ExpectNamesThatAreNotFilesRefused(folder_.Path(), "Wiremill", boxes_, print);
+    ExpectUnwritablePdfNamedWithTheReason(folder_.Path(), "Wiremill", boxes_, print);
 }
 
 // The samples printed into PDF files as a person prints them: each page's picture is stored without
