@@ -48,6 +48,25 @@ int OpenFileForWriting(const std::string& path, std::string* reason) {
     return fd;
 }
 
+bool WriteWholeAndClose(int fd, const char* data, size_t size, std::string* reason) {
+    size_t written = 0;
+    while (written < size) {
+        const ssize_t n = ::write(fd, data + written, size - written);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            *reason = n < 0 ? std::strerror(errno) : std::strerror(ENOSPC);
+            ::close(fd);
+            return false;
+        }
+        written += static_cast<size_t>(n);
+    }
+    if (::close(fd) != 0) {
+        *reason = std::strerror(errno);
+        return false;
+    }
+    return true;
+}
+
 std::FILE* OpenFileStreamForWriting(const std::string& path) {
     std::string reason;
     const int fd = OpenFileForWriting(path, &reason);

@@ -22,6 +22,9 @@ bool IsNameOfNonFile(const std::string& path);
 // between an earlier look and this call. The descriptor, or -1 with the system's reason in *reason
 // ("Not a file" for a refused kind).
 int OpenFileForWriting(const std::string& path, std::string* reason);
+// Writes every byte to a descriptor from OpenFileForWriting and closes it; false with the system's
+// reason in *reason when a write or the close fails (a full disk, a size limit).
+bool WriteWholeAndClose(int fd, const char* data, size_t size, std::string* reason);
 // The same as a stream for fwrite ("wb"); null when refused.
 std::FILE* OpenFileStreamForWriting(const std::string& path);
 // Tests: replace the documents folder ("" restores the system's).

@@ -52,6 +52,9 @@ class PrintRun {
     virtual void DrawText(int32_t x, int32_t y, const std::string& text, double points) = 0;
     // Ends the job (the page is sent; a job of several pages ends with the run); false when that fails.
     virtual bool EndPage() = 0;
+    // Ends the run: the job its pages share is sent, and the PDF file written to its end (a file that
+    // could not be is removed, being no PDF); false when that fails. Nothing is printed after it.
+    virtual bool Finish() = 0;
     // The PDF file the run writes; "" on a printer.
     virtual std::string PdfPath() const = 0;
     // Why the PDF file could not be written, in the system's words; "" when it could (or on a printer).

@@ -108,6 +108,7 @@ void PrintSchematic() {
         for (int16_t copy = 1; copy <= request.Copies && !failed; ++copy)
             failed = PrintPageKeepingView(*run, request.EnlargeToFit) != 0;
     }
+    if (!run->Finish()) failed = true;
     ApplyDrawingColors();
     View().PaintingSuppressed = painting;
     SetBusyCursor(kFalse);

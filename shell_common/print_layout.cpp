@@ -177,5 +177,6 @@ void PrintLayout() {
         gdi::DeleteObject(page);
         RestoreViewAfterRender(saved);
     }
-    if (!ok) Warn(PrintFailedMessage(*run));
+    const bool finished = run->Finish();
+    if (!ok || !finished) Warn(PrintFailedMessage(*run));
 }

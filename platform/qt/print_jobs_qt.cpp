@@ -1,6 +1,4 @@
-#include <unistd.h>
-
-#include <QFile>
+#include <QBuffer>
 #include <QFont>
 #include <QFontMetrics>
 #include <QPageLayout>
@@ -10,6 +8,7 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <algorithm>
+#include <cstdio>
 
 #include "platform/files.h"
 #include "platform/print_jobs.h"
@@ -56,9 +55,7 @@ class QtPrintRun : public PrintRun {
         printer_ = MakePrinter();
         deviceName_ = pdf_ ? kPdfPrinterName : printer_->printerName().toStdString();
     }
-    ~QtPrintRun() override {
-        if (painter_.isActive()) painter_.end();
-    }
+    ~QtPrintRun() override { Finish(); }
 
     std::string DeviceName() const override { return deviceName_; }
 
@@ -103,6 +100,23 @@ class QtPrintRun : public PrintRun {
         return painter_.end();
     }
 
+    // The PDF is made in memory and written to its file only when whole, so that every write to the
+    // file is checked: a full disk or a size limit is told rather than leaving a cut PDF behind.
+    bool Finish() override {
+        bool ok = !painter_.isActive() || painter_.end();
+        if (pdfFd_ < 0) return ok;
+        const QByteArray& bytes = pdfBuffer_.data();
+        std::string reason;
+        if (platform::WriteWholeAndClose(pdfFd_, bytes.constData(), static_cast<size_t>(bytes.size()), &reason)) {
+            pdfFd_ = -1;
+            return ok;
+        }
+        pdfFd_ = -1;
+        failure_ = reason;
+        std::remove(settings_.PdfPath.c_str());
+        return false;
+    }
+
     std::string PdfPath() const override { return pdf_ ? settings_.PdfPath : std::string(); }
     std::string FailureReason() const override { return failure_; }
 
@@ -110,14 +124,10 @@ class QtPrintRun : public PrintRun {
     // The PDF file is opened here rather than by the printer, which would wait for ever on a FIFO:
     // only an ordinary file is written, and the page layout is the printer's own.
     bool BeginPdfFile() {
-        const int fd = OpenFileForWriting(settings_.PdfPath, &failure_);
-        if (fd < 0) return false;
-        if (!pdfFile_.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
-            failure_ = pdfFile_.errorString().toStdString();
-            ::close(fd);
-            return false;
-        }
-        pdfWriter_ = std::make_unique<QPdfWriter>(&pdfFile_);
+        pdfFd_ = OpenFileForWriting(settings_.PdfPath, &failure_);
+        if (pdfFd_ < 0) return false;
+        pdfBuffer_.open(QIODevice::WriteOnly);
+        pdfWriter_ = std::make_unique<QPdfWriter>(&pdfBuffer_);
         pdfWriter_->setResolution(kPrintResolution);
         pdfWriter_->setPageLayout(printer_->pageLayout());
         return painter_.begin(pdfWriter_.get());
@@ -139,7 +149,8 @@ class QtPrintRun : public PrintRun {
     bool oneJob_;
     std::string deviceName_;
     std::unique_ptr<QPrinter> printer_;
-    QFile pdfFile_;
+    QBuffer pdfBuffer_;
+    int pdfFd_ = -1;
     std::unique_ptr<QPdfWriter> pdfWriter_;
     std::string failure_;
     QPainter painter_;
@@ -197,6 +208,7 @@ class RecordingPrintRun : public PrintRun {
         recorder_->Jobs.back().Ended = true;
         return true;
     }
+    bool Finish() override { return true; }
     std::string PdfPath() const override {
         return PrintsToPdfFile(settings_.DeviceName) ? settings_.PdfPath : std::string();
     }

@@ -80,12 +80,16 @@ Client Connect(const std::string& path) {
     return c;
 }
 
-bool Send(const Client& c, const std::string& bytes) {
+// Sends every byte; true when they went, or (`dropAllowed`) when the viewer closed the connection on a
+// request it had already refused while the rest was still going out.
+bool Send(const Client& c, const std::string& bytes, bool dropAllowed = false) {
     size_t sent = 0;
     while (sent < bytes.size()) {
         const ssize_t n = ::send(c.fd, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
         if (n > 0) {
             sent += static_cast<size_t>(n);
+        } else if (n < 0 && dropAllowed && (errno == EPIPE || errno == ECONNRESET)) {
+            return true;
         } else if (n < 0 && errno == EAGAIN) {
             pollfd p{c.fd, POLLOUT, 0};
             if (::poll(&p, 1, 1000) != 1) return false;
@@ -338,7 +342,7 @@ TEST_F(ViewerHostileClientsTest, BadAndIdleRequestsAreDroppedAndTheViewerKeepsAn
         SCOPED_TRACE(c.name);
         open.push_back(Connect(Socket()));
         ASSERT_GE(open.back().fd, 0);
-        ASSERT_TRUE(Send(open.back(), c.bytes));
+        ASSERT_TRUE(Send(open.back(), c.bytes, true));
         ExpectAliveAndAnswering(c.name);
         EXPECT_TRUE(ClosedByPeer(open.back(), c.closedWithinMs));
     }

@@ -167,12 +167,14 @@ TEST_F(PrintLayoutTest, AnExistingPdfFileIsReplacedOnlyWhenTheQuestionIsAnswered
 }
 
 // A FIFO, a folder, a socket or a device at the chosen name is refused before anything is opened (a
-// FIFO held the program until someone read it); a file that cannot be written is named with the reason.
+// FIFO held the program until someone read it); a file that cannot be written, or not to its end, is named
+// with the reason.
 TEST_F(PrintLayoutTest, ANameThatIsNotAFileIsRefusedAndAnUnwritableFileIsNamedWithTheReason) {
     StartBoard(nullptr);
     Settings().PrinterName = platform::kPdfPrinterName;
     ExpectNamesThatAreNotFilesRefused(folder_.Path(), "Tracemill", boxes_, [] { PrintLayout(); });
     ExpectUnwritablePdfNamedWithTheReason(folder_.Path(), "Tracemill", boxes_, [] { PrintLayout(); });
+    ExpectPdfCutShortNamedAndRemoved(folder_.Path(), "Tracemill", boxes_, [] { PrintLayout(); });
 }
 
 TEST_F(PrintLayoutTest, AnEmptyLayoutIsRefused) {

@@ -238,7 +238,8 @@ TEST_F(PrintSchematicTest, AnExistingPdfFileIsReplacedOnlyWhenTheQuestionIsAnswe
 }
 
 // A FIFO, a folder, a socket or a device at the chosen name is refused before anything is opened (a
-// FIFO held the program until someone read it); a file that cannot be written is named with the reason.
+// FIFO held the program until someone read it); a file that cannot be written, or not to its end, is named
+// with the reason.
 TEST_F(PrintSchematicTest, ANameThatIsNotAFileIsRefusedAndAnUnwritableFileIsNamedWithTheReason) {
     platform::SetPrintRecorderForTests(nullptr);
     platform::SetPrintersForTests({});
@@ -250,6 +251,7 @@ TEST_F(PrintSchematicTest, ANameThatIsNotAFileIsRefusedAndAnUnwritableFileIsName
     };
     ExpectNamesThatAreNotFilesRefused(folder_.Path(), "Wiremill", boxes_, print);
     ExpectUnwritablePdfNamedWithTheReason(folder_.Path(), "Wiremill", boxes_, print);
+    ExpectPdfCutShortNamedAndRemoved(folder_.Path(), "Wiremill", boxes_, print);
 }
 
 // The samples printed into PDF files as a person prints them: each page's picture is stored without

@@ -2,12 +2,14 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <vector>
@@ -50,6 +52,29 @@ void ExpectPdfReplacedOnlyAfterYes(const std::string& pdf, const std::string& pr
 }
 
 namespace {
+
+// Lowers the size a file of this process may grow to, with the signal that would end the process
+// ignored so that a write beyond it fails; both put back at the end of the scope.
+class FileSizeLimit {
+   public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        ::getrlimit(RLIMIT_FSIZE, &saved_);
+        savedSignal_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit lowered = saved_;
+        lowered.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &lowered);
+    }
+    ~FileSizeLimit() {
+        ::setrlimit(RLIMIT_FSIZE, &saved_);
+        std::signal(SIGXFSZ, savedSignal_);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+   private:
+    rlimit saved_{};
+    void (*savedSignal_)(int) = SIG_DFL;
+};
 
 // A file dialog that gives the name once and is cancelled when it comes again; the calls are kept.
 class NameOnce {
@@ -127,4 +152,22 @@ void ExpectUnwritablePdfNamedWithTheReason(const std::string& folder, const std:
     EXPECT_EQ(boxes.Calls()[0].title, programName);
     EXPECT_EQ(boxes.Calls()[0].icon, platform::Icon::Warning);
     EXPECT_EQ(dialog.calls.size(), 1u);
+}
+
+void ExpectPdfCutShortNamedAndRemoved(const std::string& folder, const std::string& programName,
+                                      MessageBoxRecorder& boxes, const std::function<void()>& print) {
+    const std::string pdf = folder + "/cut.pdf";
+    boxes.Clear();
+    NameOnce dialog(pdf);
+    {
+        // A file may grow to 1 KiB here, as on a disk that is all but full: the writes beyond fail.
+        FileSizeLimit limit(1024);
+        print();
+    }
+    ASSERT_EQ(boxes.Calls().size(), 1u);
+    EXPECT_EQ(boxes.Calls()[0].text, std::string("Printing to \"") + platform::kPdfPrinterName +
+                                         "\" failed.\n\n" + "The file \"" + pdf +
+                                         "\" can not be written: " + std::strerror(EFBIG) + ".");
+    EXPECT_EQ(boxes.Calls()[0].title, programName);
+    EXPECT_FALSE(std::filesystem::exists(pdf)) << "a PDF cut short is no PDF";
 }

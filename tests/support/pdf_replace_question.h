@@ -24,3 +24,8 @@ void ExpectNamesThatAreNotFilesRefused(const std::string& folder, const std::str
 // system's reason.
 void ExpectUnwritablePdfNamedWithTheReason(const std::string& folder, const std::string& programName,
                                            MessageBoxRecorder& boxes, const std::function<void()>& print);
+
+// A PDF file that cannot be written to its end (the disk fills while it is finished): the print says so,
+// naming the file and the system's reason, and leaves no file cut short behind.
+void ExpectPdfCutShortNamedAndRemoved(const std::string& folder, const std::string& programName,
+                                      MessageBoxRecorder& boxes, const std::function<void()>& print);
