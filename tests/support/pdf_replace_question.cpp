@@ -138,36 +138,42 @@ void ExpectNamesThatAreNotFilesRefused(const std::string& folder, const std::str
     EXPECT_TRUE(std::filesystem::is_empty(subfolder));
 }
 
-void ExpectUnwritablePdfNamedWithTheReason(const std::string& folder, const std::string& programName,
-                                           MessageBoxRecorder& boxes, const std::function<void()>& print) {
-    WriteFileBytes(folder + "/plain", "a file, no folder");
-    const std::string pdf = folder + "/plain/board.pdf";
-    boxes.Clear();
-    NameOnce dialog(pdf);
-    print();
-    ASSERT_EQ(boxes.Calls().size(), 1u);
-    EXPECT_EQ(boxes.Calls()[0].text, std::string("Printing to \"") + platform::kPdfPrinterName +
-                                         "\" failed.\n\n" + "The file \"" + pdf +
-                                         "\" can not be written: " + std::strerror(ENOTDIR) + ".");
-    EXPECT_EQ(boxes.Calls()[0].title, programName);
-    EXPECT_EQ(boxes.Calls()[0].icon, platform::Icon::Warning);
-    EXPECT_EQ(dialog.calls.size(), 1u);
-}
+namespace {
 
-void ExpectPdfCutShortNamedAndRemoved(const std::string& folder, const std::string& programName,
-                                      MessageBoxRecorder& boxes, const std::function<void()>& print) {
-    const std::string pdf = folder + "/cut.pdf";
+// Chooses the PDF file in the dialog and prints (with `limitBytes` as the most a file may grow to, when
+// not 0): one warning, naming the file and the system's reason, and the dialog shown once.
+void ExpectPrintIntoFileFails(const std::string& pdf, int errorNumber, rlim_t limitBytes,
+                              const std::string& programName, MessageBoxRecorder& boxes,
+                              const std::function<void()>& print) {
     boxes.Clear();
     NameOnce dialog(pdf);
-    {
-        // A file may grow to 1 KiB here, as on a disk that is all but full: the writes beyond fail.
-        FileSizeLimit limit(1024);
+    if (limitBytes != 0) {
+        FileSizeLimit limit(limitBytes);
+        print();
+    } else {
         print();
     }
     ASSERT_EQ(boxes.Calls().size(), 1u);
     EXPECT_EQ(boxes.Calls()[0].text, std::string("Printing to \"") + platform::kPdfPrinterName +
                                          "\" failed.\n\n" + "The file \"" + pdf +
-                                         "\" can not be written: " + std::strerror(EFBIG) + ".");
+                                         "\" can not be written: " + std::strerror(errorNumber) + ".");
     EXPECT_EQ(boxes.Calls()[0].title, programName);
+    EXPECT_EQ(boxes.Calls()[0].icon, platform::Icon::Warning);
+    EXPECT_EQ(dialog.calls.size(), 1u);
+}
+
+}  // namespace
+
+void ExpectUnwritablePdfNamedWithTheReason(const std::string& folder, const std::string& programName,
+                                           MessageBoxRecorder& boxes, const std::function<void()>& print) {
+    WriteFileBytes(folder + "/plain", "a file, no folder");
+    ExpectPrintIntoFileFails(folder + "/plain/board.pdf", ENOTDIR, 0, programName, boxes, print);
+}
+
+void ExpectPdfCutShortNamedAndRemoved(const std::string& folder, const std::string& programName,
+                                      MessageBoxRecorder& boxes, const std::function<void()>& print) {
+    // A file may grow to 1 KiB here, as on a disk that is all but full: the writes beyond fail.
+    const std::string pdf = folder + "/cut.pdf";
+    ExpectPrintIntoFileFails(pdf, EFBIG, 1024, programName, boxes, print);
     EXPECT_FALSE(std::filesystem::exists(pdf)) << "a PDF cut short is no PDF";
 }
