@@ -695,6 +695,16 @@ int16_t SendCheckCommand(const char* word, const std::string& argument, int32_t 
     return WaitUntil([] { return g.CommandDone != 0; }, timeout);
 }
 
+// The same until the moment `until` or a further Cancel press (Cancel counted so far does not end it);
+// true when the reply came.
+bool SendCheckCommandBriefly(const char* word, const std::string& argument, double until, int32_t presses) {
+    g.CommandDone = 0;
+    g.ErrorCode = 0;
+    g.CommandWord = word;
+    return SendFTPCommand(std::string(word) + " " + argument) &&
+           WaitBriefly([] { return g.CommandDone != 0 || g.ErrorCode != 0; }, until, presses) && g.ErrorCode == 0;
+}
+
 // A 226 says only that the data connection ended: a stream cut on the way (a relay dropping the last
 // record and the TLS close) ends it too, and some servers keep what came. So the server is asked the
 // stored size (TYPE I is in force, so it counts bytes), and only a size it gives that differs from the
@@ -710,13 +720,7 @@ int16_t CheckStoredSize(const std::string& remoteName, int64_t size, int32_t tim
     if (pressed) {
         const int32_t presses = StartWaitAfterGiveUp(status);
         const double until = Now() + kBriefStepSeconds;
-        g.CommandDone = 0;
-        g.ErrorCode = 0;
-        g.CommandWord = "SIZE";
-        const bool answered =
-            SendFTPCommand("SIZE " + remoteName) &&
-            WaitBriefly([] { return g.CommandDone != 0 || g.ErrorCode != 0; }, until, presses) && g.ErrorCode == 0;
-        if (!answered) {
+        if (!SendCheckCommandBriefly("SIZE", remoteName, until, presses)) {
             EndConnection(FtpCode::Cancelled);
             return FtpCode::UploadUnconfirmed;
         }

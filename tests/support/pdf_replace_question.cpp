@@ -12,6 +12,7 @@
 #include <csignal>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <vector>
 
 #include "platform/file_dialogs.h"
@@ -147,10 +148,9 @@ void ExpectPrintIntoFileFails(const std::string& pdf, int errorNumber, rlim_t li
                               const std::function<void()>& print) {
     boxes.Clear();
     NameOnce dialog(pdf);
-    if (limitBytes != 0) {
-        FileSizeLimit limit(limitBytes);
-        print();
-    } else {
+    {
+        std::optional<FileSizeLimit> limit;
+        if (limitBytes != 0) limit.emplace(limitBytes);
         print();
     }
     ASSERT_EQ(boxes.Calls().size(), 1u);
