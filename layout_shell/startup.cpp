@@ -76,6 +76,7 @@
 #include "layout_shell/options_dialog.h"
 #include "shell_common/small_notes.h"
 #include "platform/events.h"
+#include "platform/files.h"
 #include "platform/message_box.h"
 #include "platform/timers.h"
 
@@ -190,6 +191,7 @@ void InstallShellProgramRoles() {
 }
 
 std::unique_ptr<MainFrm> StartLayoutProgram(const std::string& commandLinePath) {
+    platform::IgnoreFileSizeLimitSignal();  // a size limit fails a write, never ends the program
     InstallShellProgramRoles();
     auto frame = std::make_unique<MainFrm>();
     frame->Load(commandLinePath);

@@ -2,6 +2,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <csignal>
+
 #include <cerrno>
 #include <cstring>
 
@@ -65,6 +67,13 @@ bool WriteWholeAndClose(int fd, const char* data, size_t size, std::string* reas
         return false;
     }
     return true;
+}
+
+void IgnoreFileSizeLimitSignal() {
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    ::sigaction(SIGXFSZ, &ignore, nullptr);
 }
 
 std::FILE* OpenFileStreamForWriting(const std::string& path) {

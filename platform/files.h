@@ -27,6 +27,10 @@ int OpenFileForWriting(const std::string& path, std::string* reason);
 bool WriteWholeAndClose(int fd, const char* data, size_t size, std::string* reason);
 // The same as a stream for fwrite ("wb"); null when refused.
 std::FILE* OpenFileStreamForWriting(const std::string& path);
+// A write past the process's file-size limit (ulimit -f, a service's or container's limit) then fails
+// with EFBIG, which every writer reports, instead of ending the program with its unsaved work. Each
+// program calls this at the start of its start-up; it lasts for the process.
+void IgnoreFileSizeLimitSignal();
 // Tests: replace the documents folder ("" restores the system's).
 void SetUserDocumentsFolderForTests(const std::string& folder);
 // Tests run in a program of their own: replace the program folder ("" restores the executable's).

@@ -31,6 +31,7 @@
 #include "shell_common/program_start.h"
 #include "shell_common/toolbar_choices.h"
 #include "platform/events.h"
+#include "platform/files.h"
 #include "platform/message_box.h"
 #include "platform/timers.h"
 #include "schematic_document/component_files.h"
@@ -155,6 +156,7 @@ void InstallSchematicShellProgramRoles() {
 }
 
 std::unique_ptr<MainFrm> StartSchematicProgram(const std::string& commandLinePath) {
+    platform::IgnoreFileSizeLimitSignal();  // a size limit fails a write, never ends the program
     InstallSchematicShellProgramRoles();
     auto frame = std::make_unique<MainFrm>();
     frame->Load(commandLinePath);
