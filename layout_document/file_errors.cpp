@@ -1,5 +1,8 @@
 #include "layout_document/file_errors.h"
 
+#include <cerrno>
+#include <cstring>
+
 #include "layout_document/program_roles.h"
 #include "platform/app_identity.h"
 #include "platform/events.h"
@@ -9,7 +12,17 @@ namespace {
 // The messages name the layout program even when another program shows them.
 const char kProgramInMessages[] = "Tracemill";
 const char kQuote[] = "\"";
+
+struct WriteOutcome {
+    std::string path;
+    int error = 0;
+};
+WriteOutcome g_lastWrite;
 }  // namespace
+
+void NoteWriteOutcome(const std::string& path, int error) {
+    g_lastWrite = {path, error};
+}
 
 std::string GetFileErrorMessage(int16_t code, const std::string& path) {
     const std::string quoted = kQuote + path + kQuote;
@@ -21,6 +34,9 @@ std::string GetFileErrorMessage(int16_t code, const std::string& path) {
         case FileError::NotFound:
             return "The file " + quoted + " can not be found.";
         case FileError::WriteFailed:
+            // "The disk is full" would be wrong for a write stopped by a size limit or a fault.
+            if (g_lastWrite.error != 0 && g_lastWrite.error != ENOSPC && g_lastWrite.path == path)
+                return "The file " + quoted + " can not be written: " + std::strerror(g_lastWrite.error) + ".";
             return "Can not write the file to disk.  The disk is full.";
         case FileError::RenameFailed:
             return "File failed to rename.";

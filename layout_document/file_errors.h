@@ -20,8 +20,13 @@ constexpr int16_t ExpandedNotSaved = 113;
 constexpr int16_t NetlistNotValid = 114;
 }  // namespace FileError
 
-// The message of a code; the path goes between the double quotes of the texts that name a file.
+// The message of a code; the path goes between the double quotes of the texts that name a file. A
+// write that failed for another reason than a full disk (a file-size limit, a quota, a device fault)
+// is told with the file's name and the system's reason, when the writer noted them for that path.
 std::string GetFileErrorMessage(int16_t code, const std::string& path);
+// The writer's note of its last write: the path it was given and the system's error number of the
+// failure (0 after a write that went well).
+void NoteWriteOutcome(const std::string& path, int error);
 // Shows the running program's message (the GetFileErrorMessage role) in a warning box titled with the program name, then lets pending events run.
 void ShowFileErrorMessage(int16_t code, const std::string& path);
 

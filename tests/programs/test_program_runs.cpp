@@ -5,6 +5,7 @@
 // box, reports the main window's caption and closes it, so that a test sees that the program stayed up
 // and answered, which boxes nobody could have seen were waiting, and that it closed cleanly.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <QElapsedTimer>
 #include <QProcess>
@@ -115,6 +116,16 @@ class ProgramRunTest : public ::testing::Test {
         for (const auto& [name, value] : probe) env.insert(name, value);
         QProcess process;
         process.setProcessEnvironment(env);
+        if (fileSizeLimit_ != 0) {
+            // As `ulimit -f` in the shell that starts it: a file of the program may grow to that size.
+            const rlim_t limit = fileSizeLimit_;
+            process.setChildProcessModifier([limit] {
+                rlimit lowered{};
+                ::getrlimit(RLIMIT_FSIZE, &lowered);
+                lowered.rlim_cur = limit;
+                ::setrlimit(RLIMIT_FSIZE, &lowered);
+            });
+        }
         process.setWorkingDirectory(QString::fromStdString(Home()));
         QStringList list;
         for (const std::string& a : arguments) list << QString::fromStdString(a);
@@ -316,6 +327,7 @@ class ProgramRunTest : public ::testing::Test {
     }
 
     TempFolder folder_;
+    rlim_t fileSizeLimit_ = 0;  // 0: the limit the test runs with
 };
 
 TEST_F(ProgramRunTest, TracemillStartsOnAFreshAccountWithEachFileAndClosesCleanly) {
@@ -432,6 +444,70 @@ TEST_F(ProgramRunTest, AnUnusableCustomFolderInTheSettingsIsToldOnceAStart) {
             fs::remove_all(folder_.File("config"));
             fs::create_directories(folder_.File("config"));
         }
+    }
+}
+
+// Started under a file-size limit smaller than the document, each program's Save As and Print to a PDF
+// file over an existing file fail with a box naming the file and the system's reason: the program stays
+// up with its document as it was, the old file keeps its bytes, and nothing else is left in its folder.
+TEST_F(ProgramRunTest, AWritePastTheFileSizeLimitIsToldAndKeepsTheOldFile) {
+    constexpr rlim_t kLimit = 3072;
+    const std::string told = "<failure>";
+    const std::string printFailed = "Printing to \"PDF file\" failed.  ";
+    const struct {
+        const char* name;
+        std::string executable;
+        std::string sample;
+        std::string trigger;
+        std::string clicks;  // the print dialog's (the welcome note has an OK too), then Yes to replacing
+        std::string target;
+        std::string failure;  // before the words naming the file
+        std::vector<std::string> boxes;
+    } cases[] = {
+        // Save As asks for another name after telling the failure; the probe cancels it.
+        {"Tracemill, Save As", TRACEMILL_EXE, "Sample LED flasher.pcb", "FileSaveAsMnu", "Yes", "copy.pcb", "",
+         {"WelcomeFrm", told, "QFileDialog"}},
+        {"Tracemill, Print to a PDF file", TRACEMILL_EXE, "Sample LED flasher.pcb", "FilePrintMnu",
+         "PrintTopLayerCB,OKBtn,Yes", "board.pdf", printFailed, {told}},
+        {"Wiremill, Save As", WIREMILL_EXE, "Sample LED flasher.sch", "FileSaveAsMnu", "Yes", "copy.sch", "",
+         {"WelcomeFrm", told, "QFileDialog"}},
+        {"Wiremill, Print to a PDF file", WIREMILL_EXE, "Sample LED flasher.sch", "FilePrintMnu", "OKBtn,Yes",
+         "board.pdf", printFailed, {told}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string program = fs::path(c.executable).filename().string();
+        const std::string name = program == "tracemill" ? "Tracemill" : "Wiremill";
+        const std::string work = folder_.File("work");
+        fs::remove_all(work);
+        fs::create_directories(work);
+        const std::string document = work + "/" + c.sample;
+        fs::copy_file(Folder(c.executable) + c.sample, document);
+        const std::string documentBytes = ReadFileBytes(document);
+        ASSERT_GT(documentBytes.size(), kLimit);
+        const std::string target = work + "/" + c.target;
+        const std::string oldBytes = "the file that was there before\n";
+        WriteFileBytes(target, oldBytes);
+        fileSizeLimit_ = kLimit;
+        const ProgramRun run = RunProgram(c.executable, {document}, c.trigger,
+                                          {{"PROGRAM_PROBE_FILE_NAME", QString::fromStdString(target)},
+                                           {"PROGRAM_PROBE_CLICK", QString::fromStdString(c.clicks)}});
+        fileSizeLimit_ = 0;
+        EXPECT_EQ(Lines(run, program, "file").size(), 1u) << run.reportText;
+        std::vector<std::string> boxes = c.boxes;
+        for (std::string& box : boxes)
+            if (box == told) box = name + ": " + c.failure + "The file \"" + target + "\" can not be written: File too large.";
+        EXPECT_EQ(Boxes(run, program), boxes) << run.reportText;
+        EXPECT_EQ(Caption(run, program), name + " - " + document);
+        ExpectClosedCleanly(run, program);
+        EXPECT_EQ(ReadFileBytes(target), oldBytes);
+        EXPECT_EQ(ReadFileBytes(document), documentBytes);
+        std::vector<std::string> left;
+        for (const auto& entry : fs::directory_iterator(work)) left.push_back(entry.path().filename().string());
+        std::sort(left.begin(), left.end());
+        std::vector<std::string> expected{c.sample, c.target};
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(left, expected);
     }
 }
 

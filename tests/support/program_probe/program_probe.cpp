@@ -5,7 +5,10 @@
 // Every 100 ms, inside whichever event loop runs (the program's or a modal box's), the probe
 //   - when the modal box on top holds buttons named by PROGRAM_PROBE_CLICK (names separated by ","),
 //     clicks each once first, in that order, one a tick, each reported as
-//     "click<TAB>box objectName<TAB>button<TAB>box frame";
+//     "click<TAB>box objectName<TAB>button<TAB>box frame" (a button is named by its object name, or,
+//     in a message box whose buttons have none, by its text without the "&": "Yes");
+//   - gives the first file dialog on top the name in PROGRAM_PROBE_FILE_NAME and accepts it, reported
+//     as "file<TAB>title bar<TAB>name" (a file dialog that comes again is answered as any box);
 //   - answers the modal box on top, if any, by rejecting it (Escape), and reports it as
 //     "box<TAB>objectName<TAB>title bar<TAB>text";
 //   - once the main window has been shown and nothing happened for a second, triggers the menu item
@@ -34,7 +37,9 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDialog>
+#include <QFileDialog>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QPointer>
@@ -65,6 +70,7 @@ struct ProbeState {
     QPointer<QWidget> clickBox;
     qsizetype clicked = 0;  // of the clicks, the ones done in clickBox
     std::string waitFor;
+    QString fileName;  // given to the first file dialog, then emptied
     int acts = 0;       // triggers and clicks done
     int firstActs = 1;  // of those, the ones that do not wait for waitFor
     int quietTicks = kQuietTicks;
@@ -128,6 +134,28 @@ bool MayAct() {
     return s.acts < s.firstActs || s.waitFor.empty() || std::filesystem::exists(s.waitFor);
 }
 
+// The box's button of that object name, or, where no button has it, the one whose text it is.
+QAbstractButton* FindButton(QWidget* box, const QString& name) {
+    if (auto* named = box->findChild<QAbstractButton*>(name)) return named;
+    for (auto* button : box->findChildren<QAbstractButton*>())
+        if (button->objectName().isEmpty() && QString(button->text()).remove('&') == name) return button;
+    return nullptr;
+}
+
+// Gives the first file dialog the name asked for and accepts it; true when it did.
+bool NameInFileDialog(QWidget* box) {
+    ProbeState& s = State();
+    auto* dialog = qobject_cast<QFileDialog*>(box);
+    if (dialog == nullptr || s.fileName.isEmpty()) return false;
+    Report({"file", OneLine(TitleBarText(box)), s.fileName});
+    dialog->selectFile(s.fileName);
+    // The name box too: the dialog's folder list, still loading, may select its first name again.
+    if (auto* nameBox = dialog->findChild<QLineEdit*>("fileNameEdit")) nameBox->setText(s.fileName);
+    s.fileName.clear();
+    QTimer::singleShot(0, dialog, [dialog] { QMetaObject::invokeMethod(dialog, "accept"); });
+    return true;
+}
+
 // Clicks the next named button the box holds; true when it did, or when it waits to.
 bool ClickInBox(QWidget* box) {
     ProbeState& s = State();
@@ -136,7 +164,7 @@ bool ClickInBox(QWidget* box) {
         s.clicked = 0;
     }
     for (; s.clicked < s.clicks.size(); ++s.clicked) {
-        auto* button = box->findChild<QAbstractButton*>(s.clicks[s.clicked]);
+        auto* button = FindButton(box, s.clicks[s.clicked]);
         if (button == nullptr || !button->isVisible()) continue;
         if (!MayAct()) return true;
         ++s.acts;
@@ -160,7 +188,7 @@ void Tick() {
     ProbeState& s = State();
     if (QWidget* box = QApplication::activeModalWidget()) {
         s.quiet = 0;
-        if (!ClickInBox(box)) AnswerBox(box);
+        if (!NameInFileDialog(box) && !ClickInBox(box)) AnswerBox(box);
         return;
     }
     QMainWindow* main = ShownMainWindow();
@@ -198,12 +226,14 @@ void StartProbe() {
     s.triggers = QString::fromLocal8Bit(qgetenv("PROGRAM_PROBE_TRIGGER")).split(',', Qt::SkipEmptyParts);
     s.clicks = QString::fromLocal8Bit(qgetenv("PROGRAM_PROBE_CLICK")).split(',', Qt::SkipEmptyParts);
     s.waitFor = qEnvironmentVariable("PROGRAM_PROBE_WAIT_FOR").toStdString();
+    s.fileName = qEnvironmentVariable("PROGRAM_PROBE_FILE_NAME");
     if (const int first = qEnvironmentVariableIntValue("PROGRAM_PROBE_FIRST_ACTS"); first > 0)
         s.firstActs = first;
     if (const int ms = qEnvironmentVariableIntValue("PROGRAM_PROBE_QUIET_MS"); ms > 0)
         s.quietTicks = ms / kTickMs;
     // A program the probed one starts reports its start, but is not asked to trigger anything.
     unsetenv("PROGRAM_PROBE_TRIGGER");
+    unsetenv("PROGRAM_PROBE_FILE_NAME");
     if (const QByteArray started = qgetenv("PROGRAM_PROBE_STARTED_QUIET_MS"); !started.isEmpty()) {
         qputenv("PROGRAM_PROBE_QUIET_MS", started);
         unsetenv("PROGRAM_PROBE_STARTED_QUIET_MS");
