@@ -1,6 +1,7 @@
 // File error texts and their box, the path helpers and the disk helpers the file commands rely on.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -19,6 +20,31 @@ void WriteText(const std::string& path, const std::string& text) {
 std::string ReadText(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// A failed write is told as a full disk only when it was one: the writer's note of another reason for
+// the same file names the file and the reason.
+TEST(FileErrorsTest, AFailedWriteIsToldWithTheReasonTheWriterNoted) {
+    const std::string path = "/home/me/board.pcb";
+    const std::string full = "Can not write the file to disk.  The disk is full.";
+    const struct {
+        const char* name;
+        std::string notedPath;
+        int error;
+        std::string expected;
+    } cases[] = {
+        {"a size limit", path, EFBIG, "The file \"/home/me/board.pcb\" can not be written: File too large."},
+        {"a device fault", path, EIO, "The file \"/home/me/board.pcb\" can not be written: Input/output error."},
+        {"a full disk", path, ENOSPC, full},
+        {"another file's failure", "/home/me/other.pcb", EFBIG, full},
+        {"a write that went well", path, 0, full},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        NoteWriteOutcome(c.notedPath, c.error);
+        EXPECT_EQ(GetFileErrorMessage(104, path), c.expected);
+    }
+    NoteWriteOutcome("", 0);
 }
 
 TEST(FileErrorsTest, EachCodeHasItsText) {
