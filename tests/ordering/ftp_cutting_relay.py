@@ -5,8 +5,8 @@
 #   records (an upload), it holds back the last two records, and when the client ends its side it drops
 #   them (the last piece of the file and the client's close_notify) and ends the server's side with a
 #   bare FIN. Logs "CUT n" for every upload cut, with the bytes dropped.
-# - cut-close: the same, but it holds back and drops only the last record (the client's close_notify):
-#   the server gets every byte of the file, and then a bare FIN.
+# - cut-close: the same, but it holds back only the last record (the client's close_notify) and passes
+#   on all of it but its last byte: the server gets every byte of the file, then a close cut short.
 # - drop-check: the upload passes whole; what the client sends next on the control connection (the
 #   check after the server's 226) is dropped, and the control connection is cut both ways.
 # - hold-check: the same, but the control connection stays open and everything the client sends on it
@@ -105,7 +105,7 @@ def pass_through(source, target):
     end_side(target)
 
 
-def cut_upload(source, target, last=2):
+def cut_upload(source, target, last=2, short_close=False):
     pending = b""
     held = []  # the last whole records, once past UPLOAD_BYTES
     sent = 0
@@ -128,6 +128,12 @@ def cut_upload(source, target, last=2):
                     sent += len(oldest)
     except OSError:
         pass
+    if held and short_close:
+        try:
+            target.sendall(held[-1][:-1])
+        except OSError:
+            pass
+        held = [held[-1][-1:]]
     if held:
         log("CUT %d" % sum(len(r) for r in held))
     end_side(target)
@@ -227,7 +233,7 @@ def forwarders(data):
     if mode == "cut-upload":
         return (cut_upload if data else pass_through), pass_through
     if mode == "cut-close":
-        return ((lambda source, target: cut_upload(source, target, 1)) if data else pass_through), pass_through
+        return ((lambda source, target: cut_upload(source, target, 1, True)) if data else pass_through), pass_through
     if data:
         made_in = generation
         return (lambda source, target: pass_upload(source, target, made_in)), pass_through

@@ -246,7 +246,10 @@ bool RealFtpServer::WritePureFtpdUsers(const std::string& binary, const std::str
         skip_ = "pure-ftpd's user tool is not at " + tool.string() + ".";
         return false;
     }
-    // The user lives in the server's home (shut in there: "/./") as the ftp user.
+    // The user lives in the server's home (shut in there: "/./") as the ftp user; made anew when a test
+    // starts the server again in the same folder.
+    fs::remove(work_ + "/users.txt");
+    fs::remove(work_ + "/users.pdb");
     QProcess pw;
     pw.start(QString::fromStdString(tool.string()),
              {"useradd", kPureFtpdUser, "-u", kFtpUser, "-d", QString::fromStdString(root), "-f",
