@@ -50,7 +50,7 @@ constexpr int16_t UploadIncomplete = 214;
 // last byte was acknowledged (UploadGivenUp) when every byte had left this computer all the same and the
 // server did not confirm that it deleted what it kept. It ends too an upload the server refused once
 // every byte had come (UploadRefused) when the deletion of what it kept was not confirmed and the server
-// then gave the whole size under the order's name, or did not answer when asked.
+// then gave the whole size under the order's name, or no answer within that bound.
 constexpr int16_t UploadUnconfirmed = 215;
 }  // namespace FtpCode
 
