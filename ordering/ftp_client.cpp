@@ -87,6 +87,7 @@ const char* const kDeletingStatus = "Asking the server to delete what it receive
 const char* const kAwaitingStoppedUploadStatus = "Waiting for the server's answer to the stopped upload...";
 const char* const kWithdrawingOperation = "Withdrawing the unfinished upload from the server.";
 const char* const kOrderSentStatus = "Order sent. Waiting for the server's answer...";
+const char* const kCheckingStatus = "Checking the file on the server...";
 // The most a step after a Cancel or give-up may take that only readies or checks what follows: letting a
 // dropped data connection's handshake reach the server (a round trip or two on a connection that works),
 // or, for an upload whose answer came after a Cancel, checking its size and deleting a cut copy, or
@@ -714,11 +715,10 @@ bool SendCheckCommandBriefly(const char* word, const std::string& argument, doub
 // answer came all the same (`pressed`), the check and the deletion of a cut copy are given one brief
 // while together, and a second press ends it.
 int16_t CheckStoredSize(const std::string& remoteName, int64_t size, int32_t timeout, bool pressed) {
-    const char* const status = "Checking the file on the server...";
-    SetTransferStatusText(status);
+    SetTransferStatusText(kCheckingStatus);
     g_storedSize = kSizeNotGiven;
     if (pressed) {
-        const int32_t presses = StartWaitAfterGiveUp(status);
+        const int32_t presses = StartWaitAfterGiveUp(kCheckingStatus);
         const double until = Now() + kBriefStepSeconds;
         if (!SendCheckCommandBriefly("SIZE", remoteName, until, presses)) {
             EndConnection(FtpCode::Cancelled);
@@ -735,6 +735,25 @@ int16_t CheckStoredSize(const std::string& remoteName, int64_t size, int32_t tim
     if (g_storedSize == kSizeNotGiven || g_storedSize == size) return 0;
     SendCheckCommand("DELE", remoteName, timeout);  // refused or not, the order was not placed
     return EndConnection(FtpCode::UploadIncomplete);
+}
+
+// An upload the server refused once every byte had come and its data connection was closed: what it
+// kept all the same is deleted. Servers keep the whole file when only the TLS close of the upload was
+// lost on its way, and an incoming folder often forbids deletion, so when the server does not confirm
+// it the stored size is asked within the same bound: the whole size, or no answer, means the order may
+// stand there whole (true); a smaller size cannot be taken for an order, and no file (or a reply without
+// a size) leaves the refusal standing. A refusal that came after a press at "Order sent" has these steps
+// bounded as that press's check is, and a second press ends them.
+bool RefusedUploadMayStand(const std::string& remoteName, int64_t size) {
+    const double until = Now() + (g_cancelPresses != 0 ? kBriefStepSeconds : kDeleteUploadSeconds);
+    const int32_t presses = StartWaitAfterGiveUp(kDeletingStatus);
+    if (DeleteUploadedFile(remoteName, until, presses)) return false;
+    // A wait already over (run out, a second press, the connection gone) asks nothing more.
+    if (Now() >= until || g_cancelPresses != presses) return true;
+    SetTransferStatusText(kCheckingStatus);
+    g_storedSize = kSizeNotGiven;
+    if (!SendCheckCommandBriefly("SIZE", remoteName, until, presses)) return true;
+    return g_storedSize == size;
 }
 
 void Done() {
@@ -810,6 +829,9 @@ std::string GetFTPErrorText(int32_t code) {
                 return "The sending ended early, after the whole order had left this computer, and the remote "
                        "server did not confirm that it deleted what it received, so the order may have been "
                        "placed.";
+            if (g.UploadRefused != 0)
+                return "The whole order was sent to the remote server, which refused it but did not confirm that it "
+                       "deleted what it received, so the order may have been placed.";
             if (g.UploadTaken == 0)
                 return "The whole order was sent to the remote server, but its answer did not come, so the order "
                        "may have been placed.";
@@ -891,6 +913,7 @@ int16_t FTPUploadFile(const std::string& caption, const std::string& localPath, 
 
     g.UploadReady = 0;
     g.UploadTaken = 0;
+    g.UploadRefused = 0;
     g.UploadGivenUp = 0;
     g.UploadLeftWhole = 0;
     g_chunksQueued = 0;
@@ -952,16 +975,13 @@ int16_t FTPUploadFile(const std::string& caption, const std::string& localPath, 
     Touch();
     // The server holds every byte and the end of the file is told: it may hold the whole order now. Only
     // its refusal fails the upload, and what it kept all the same is deleted (the person will order
-    // again); when no answer comes (a cut or closed connection, a 421, a silence, Cancel) it cannot be
-    // called failed or cancelled: 215.
-    // A refusal that came after a press at "Order sent" has its deletion bounded as that press's check is.
+    // again), unless the server may still hold it whole (RefusedUploadMayStand); when no answer comes (a
+    // cut or closed connection, a 421, a silence, Cancel) it cannot be called failed or cancelled: 215.
     if (int16_t code = AwaitAnswerToUpload(caption, timeout)) {
-        if (g_uploadRefused) {
-            const double wait = g_cancelPresses != 0 ? kBriefStepSeconds : kDeleteUploadSeconds;
-            DeleteUploadedFile(remoteName, Now() + wait, StartWaitAfterGiveUp(kDeletingStatus));
-        }
+        g.UploadRefused = g_uploadRefused ? -1 : 0;
+        const bool mayStand = !g_uploadRefused || RefusedUploadMayStand(remoteName, g.ByteCount);
         EndConnection(code);
-        return g_uploadRefused ? code : FtpCode::UploadUnconfirmed;
+        return mayStand ? FtpCode::UploadUnconfirmed : code;
     }
     g.UploadTaken = -1;
     if (int16_t code = CheckStoredSize(remoteName, g.ByteCount, timeout, g_cancelPresses != 0)) return code;

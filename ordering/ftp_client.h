@@ -7,7 +7,9 @@
 // the transfer. An upload's last byte has gone only once the server's side has acknowledged every byte
 // of its data connection; an upload given up before that is dropped and deleted on the server (a DELE
 // once the server has answered it, if it opened a file for it), as is one the server refuses after
-// every byte came. Cancel once the whole upload went waits a few seconds more for the server's answer. Replies and socket events only set flags of FTPSessionState; the
+// every byte came (when that deletion is not confirmed, the size the server holds tells whether the
+// order may stand there whole). Cancel once the whole upload went waits a few seconds more for the
+// server's answer. Replies and socket events only set flags of FTPSessionState; the
 // steps wait for them while events run, each wait bounded by a time-out from the last activity, and a
 // fault of either connection ends the wait at once. Owns the session state and the two sockets, which
 // live as long as the transfer window.
@@ -46,7 +48,9 @@ constexpr int16_t UploadIncomplete = 214;
 // nothing was deleted.
 // UploadTaken tells which of the two answers did not come. 215 also ends an upload given up before its
 // last byte was acknowledged (UploadGivenUp) when every byte had left this computer all the same and the
-// server did not confirm that it deleted what it kept.
+// server did not confirm that it deleted what it kept. It ends too an upload the server refused once
+// every byte had come (UploadRefused) when the deletion of what it kept was not confirmed and the server
+// then gave the whole size under the order's name, or no answer within that bound.
 constexpr int16_t UploadUnconfirmed = 215;
 }  // namespace FtpCode
 
@@ -64,6 +68,9 @@ struct FTPSessionState {
     int16_t TransferType = 3;  // 3 none yet, 1 image
     int16_t UploadReady = 0;
     int16_t UploadTaken = 0;  // the server answered the last upload's end with 226 or 250
+    // The server refused the last upload after every byte of it had come and its data connection was
+    // closed.
+    int16_t UploadRefused = 0;
     // The last upload was given up before its last byte reached the server (Cancel, a time-out, a fault).
     int16_t UploadGivenUp = 0;
     // Every byte of the last upload had left this computer (sent by its system) when it was given up or
@@ -89,7 +96,8 @@ int16_t FTPDownloadFile(const std::string& caption, const std::string& remoteNam
                         const std::string& localPath, int32_t timeout, int64_t maxBytes);
 int16_t FTPLogOff(const std::string& caption, int32_t timeout);
 void HideTransferWindow(bool hide);
-// 215's text says the server took the order only when the last upload was answered (UploadTaken).
+// 215's text says the server took the order only when the last upload was answered (UploadTaken), and
+// that it refused it when it did (UploadRefused).
 std::string GetFTPErrorText(int32_t code);
 // The transfer window's Cancel: the next wait step returns 200. A press sooner than a second after the
 // one before it is the same press (a double-click): it is not counted, and false says so.

@@ -218,9 +218,10 @@ int16_t SubmitOrderToServer(const std::string& orderFilePath, const std::string&
     if (code == FtpCode::Cancelled) return code;
     if (code == FtpCode::UploadUnconfirmed) {
         const FTPSessionState& session = FtpSession();
-        ShowOrderUnconfirmed(orderID, session.UploadGivenUp != 0 ? UnconfirmedOrder::DeletionUnconfirmed
-                                      : session.UploadTaken != 0 ? UnconfirmedOrder::CheckMissing
-                                                                 : UnconfirmedOrder::AnswerMissing);
+        ShowOrderUnconfirmed(orderID, session.UploadGivenUp != 0  ? UnconfirmedOrder::DeletionUnconfirmed
+                                      : session.UploadRefused != 0 ? UnconfirmedOrder::RefusalUndeleted
+                                      : session.UploadTaken != 0   ? UnconfirmedOrder::CheckMissing
+                                                                   : UnconfirmedOrder::AnswerMissing);
         return code;
     }
     if (code != 0) {
@@ -290,6 +291,10 @@ void ShowOrderUnconfirmed(const std::string& orderID, UnconfirmedOrder kind) {
         case UnconfirmedOrder::DeletionUnconfirmed:
             known = "The sending ended early, after the whole order had already left this computer, and the "
                     "Tracemill server did not confirm that it deleted what it received.";
+            break;
+        case UnconfirmedOrder::RefusalUndeleted:
+            known = "The whole order was sent to the Tracemill server, which then refused it, but the server did "
+                    "not confirm that it deleted what it received, and it may still hold the whole order.";
             break;
     }
     Box("Your order may have reached Tracemill.\n\n" + known +

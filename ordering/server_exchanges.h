@@ -34,6 +34,8 @@ enum class UnconfirmedOrder {
     CheckMissing,         // the server took the order (226), but it could not be checked there
     DeletionUnconfirmed,  // the upload ended early (Cancel, a time-out, a fault) after every byte had
                           // left, and the server did not confirm that it deleted what it kept
+    RefusalUndeleted,     // every byte went and the server refused the order, but did not confirm that it
+                          // deleted what it kept, and may hold it whole
 };
 // After 215: the order may have been placed; the box names it and says to wait for the maker's word
 // before ordering again, with what is known of it.

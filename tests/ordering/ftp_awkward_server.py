@@ -11,8 +11,8 @@
 # certificate is another's followed at once by 425; each but the last then says 226 as if all went
 # well. The data connections' TLS is spoken record by record over the bare socket, so that a cut can
 # fall anywhere. It can also attack the rest of the road: replies before its greeting (--before-greeting),
-# clear bytes right after its 234 (--clear-after-auth), an upload kept cut short yet answered 226
-# (--hostile stor-short), and a data connection closed before its handshake followed by a chosen reply
+# clear bytes right after its 234 (--clear-after-auth), an upload kept cut short yet answered 226, or
+# refused with --after-stor (--hostile stor-short), and a data connection closed before its handshake followed by a chosen reply
 # or none (--hostile close-data with --after-close), and the control connection cut bare at a chosen
 # command (--close-at). SIZE and DELE work on the served folder; a 213 may carry words after the size
 # (--size-words). After an upload has arrived whole it can leave its 226 out: say nothing more, close the
@@ -349,6 +349,11 @@ class Session:
             self.send("426 Connection closed; transfer aborted.\r\n")
             return True
         data.close()
+        if self.args.hostile == "stor-short":
+            # What a server keeps of an upload whose end a relay dropped: the start, reported as done (or
+            # refused, with --after-stor).
+            log("HOSTILE stor-short " + name + " " + str(len(received)))
+            received = received[: len(received) // 2]
         after = self.args.after_stor
         if after.startswith("421"):
             # The service closing after the whole upload arrived: kept, and the control connection goes.
@@ -365,10 +370,6 @@ class Session:
             log("KEPT " + name + " " + str(len(received)))
             self.send(after + "\r\n")
             return True
-        if self.args.hostile == "stor-short":
-            # What a server keeps of an upload whose end a relay dropped: the start, reported as done.
-            log("HOSTILE stor-short " + name + " " + str(len(received)))
-            received = received[: len(received) // 2]
         with open(self.local(name), "wb") as f:
             f.write(received)
         log("STORED " + name + " " + str(len(received)))

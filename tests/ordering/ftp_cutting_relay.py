@@ -5,6 +5,8 @@
 #   records (an upload), it holds back the last two records, and when the client ends its side it drops
 #   them (the last piece of the file and the client's close_notify) and ends the server's side with a
 #   bare FIN. Logs "CUT n" for every upload cut, with the bytes dropped.
+# - cut-close: the same, but it holds back only the last record (the client's close_notify) and passes
+#   on all of it but its last byte: the server gets every byte of the file, then a close cut short.
 # - drop-check: the upload passes whole; what the client sends next on the control connection (the
 #   check after the server's 226) is dropped, and the control connection is cut both ways.
 # - hold-check: the same, but the control connection stays open and everything the client sends on it
@@ -17,7 +19,7 @@
 #   client late, each piece the answer delay after it came (in order): the server's answer to the upload
 #   and to whatever follows comes late. Logs "LATE n" for every piece held back.
 # - pass: everything passes both ways.
-# All but cut-upload log "UPLOAD" once an upload has begun to pass, and all but cut-upload, late-answer
+# All but the two cut modes log "UPLOAD" once an upload has begun to pass, and all but those, late-answer
 # and pass "DROPPED n" for what they drop. An upload counts as passing once more than UPLOAD_BYTES of it
 # have gone on, before the rest goes on: nothing is sent on the control connection during an upload, so
 # the mark is always in place before the server's 226 and whatever the client sends after it.
@@ -34,12 +36,12 @@
 # connections that follow and forgets the upload seen (one still passing on an earlier connection
 # marks nothing); the relay answers "MODE <name>" on standard output and logs the same line. A line
 # "rate N" passes what clients send on data connections on at N bytes a second from then on (0: as
-# fast as it comes; in every mode but cut-upload), answered and logged as "RATE N"; while a rate is
+# fast as it comes; in every mode but the cut modes), answered and logged as "RATE N"; while a rate is
 # set, the relay takes in only a few kilobytes of a new data connection ahead of what it passed on, so
 # that a client's count of bytes not yet acknowledged tells what has not reached the server. A line
 # "answer-delay MS" sets late-answer's delay in milliseconds for the connections that follow, answered
 # and logged as "ANSWER-DELAY MS". When a
-# client resets a data connection (in every mode but cut-upload), the relay resets the server's side:
+# client resets a data connection (in every mode but the cut modes), the relay resets the server's side:
 # what it still holds never goes on. Logs "RESET n" with the bytes that had passed. Logs to standard
 # error.
 import os
@@ -52,7 +54,7 @@ import time
 
 # Client records beyond this many bytes mark an upload (a download's client sends a few hundred).
 UPLOAD_BYTES = 8192
-MODES = ("cut-upload", "drop-check", "hold-check", "drop-answer", "hold-answer", "late-answer", "pass")
+MODES = ("cut-upload", "cut-close", "drop-check", "hold-check", "drop-answer", "hold-answer", "late-answer", "pass")
 PASSIVE_PORTS = 10
 # While a rate is set: the receive buffer of new data connections (the system doubles it), and the
 # pieces passed on per second.
@@ -64,7 +66,7 @@ mode = sys.argv[2] if len(sys.argv) > 2 else "cut-upload"
 rate = 0
 # Seconds late-answer holds back each piece the server sends after an upload began to pass.
 answer_delay = 0.0
-# An upload has begun to pass whole (all modes but cut-upload), on a data connection made since the
+# An upload has begun to pass whole (all modes but the cut modes), on a data connection made since the
 # last change of mode: counted by the connection's generation.
 upload_passed = threading.Event()
 generation = 0
@@ -103,9 +105,9 @@ def pass_through(source, target):
     end_side(target)
 
 
-def cut_upload(source, target):
+def cut_upload(source, target, last=2, short_close=False):
     pending = b""
-    held = []  # the last two whole records, once past UPLOAD_BYTES
+    held = []  # the last whole records, once past UPLOAD_BYTES
     sent = 0
     try:
         for data in received(source):
@@ -120,12 +122,18 @@ def cut_upload(source, target):
                     sent += len(record)
                     continue
                 held.append(record)
-                if len(held) > 2:
+                if len(held) > last:
                     oldest = held.pop(0)
                     target.sendall(oldest)
                     sent += len(oldest)
     except OSError:
         pass
+    if held and short_close:
+        try:
+            target.sendall(held[-1][:-1])
+        except OSError:
+            pass
+        held = [held[-1][-1:]]
     if held:
         log("CUT %d" % sum(len(r) for r in held))
     end_side(target)
@@ -224,6 +232,8 @@ def forwarders(data):
     """The client-to-server and the server-to-client forwarders of a new connection in the current mode."""
     if mode == "cut-upload":
         return (cut_upload if data else pass_through), pass_through
+    if mode == "cut-close":
+        return ((lambda source, target: cut_upload(source, target, 1, True)) if data else pass_through), pass_through
     if data:
         made_in = generation
         return (lambda source, target: pass_upload(source, target, made_in)), pass_through

@@ -31,6 +31,9 @@ inline std::string OrderUnconfirmedBox(const std::string& shownId, UnconfirmedOr
               "the server afterwards."
         : known == UnconfirmedOrder::AnswerMissing
             ? "The whole order was sent to the Tracemill server, but the server's answer did not come."
+        : known == UnconfirmedOrder::RefusalUndeleted
+            ? "The whole order was sent to the Tracemill server, which then refused it, but the server did not "
+              "confirm that it deleted what it received, and it may still hold the whole order."
             : "The sending ended early, after the whole order had already left this computer, and the Tracemill "
               "server did not confirm that it deleted what it received.";
     return std::string("Your order may have reached Tracemill.\n\n") + paragraph +

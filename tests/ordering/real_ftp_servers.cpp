@@ -150,6 +150,7 @@ RealFtpServer::RealFtpServer(RealFtpKind kind, const std::string& root, const st
                          "clf:" + work + "/xferlog",
                          "-g",
                          work + "/pure-ftpd.pid"};
+        if (options.deletionForbidden) args << "-K";  // uploads are kept: no one may delete them
         if (options.passiveFirst != 0)
             args << "-p"
                  << QString::number(options.passiveFirst) + ":" + QString::number(options.passiveFirst + 9);
@@ -183,8 +184,8 @@ bool RealFtpServer::WriteVsftpdConfig(const std::string& root, const std::string
          << "\n"
          << "background=NO\nanonymous_enable=YES\nlocal_enable=NO\nwrite_enable=YES\nanon_upload_enable=YES\n"
          // Anonymous users may also delete what they wrote (INCOMING is the only folder they can write), so
-         // that a client can take back an upload it gave up.
-         << "anon_other_write_enable=YES\n"
+         // that a client can take back an upload it gave up, unless the test forbids it.
+         << "anon_other_write_enable=" << (options.deletionForbidden ? "NO" : "YES") << "\n"
          << "anon_root=" << root << "\nftp_username=" << kFtpUser << "\nsecure_chroot_dir=" << empty
          << "\n"
          // The system-call filter of vsftpd's helper does not know every kernel's calls.
@@ -230,7 +231,8 @@ bool RealFtpServer::WriteProftpdConfig(const std::string& binary, const std::str
          << "LogFormat protocol \"%r|%s %S\"\nExtendedLog " << work_ << "/commands.log ALL protocol\n"
          << "<Anonymous " << root << ">\n  User " << kFtpUser << "\n  Group " << group << "\n"
          << "  UserAlias anonymous " << kFtpUser << "\n  RequireValidShell off\n"
-         << "  <Directory INCOMING>\n    <Limit STOR>\n      AllowAll\n    </Limit>\n  </Directory>\n"
+         << "  <Directory INCOMING>\n    <Limit STOR>\n      AllowAll\n    </Limit>\n"
+         << (options.deletionForbidden ? "    <Limit DELE>\n      DenyAll\n    </Limit>\n" : "") << "  </Directory>\n"
          << "</Anonymous>\n";
     if (options.passiveFirst != 0)
         conf << "PassivePorts " << options.passiveFirst << " " << options.passiveFirst + 9 << "\n";
@@ -244,7 +246,10 @@ bool RealFtpServer::WritePureFtpdUsers(const std::string& binary, const std::str
         skip_ = "pure-ftpd's user tool is not at " + tool.string() + ".";
         return false;
     }
-    // The user lives in the server's home (shut in there: "/./") as the ftp user.
+    // The user lives in the server's home (shut in there: "/./") as the ftp user; made anew when a test
+    // starts the server again in the same folder.
+    fs::remove(work_ + "/users.txt");
+    fs::remove(work_ + "/users.pdb");
     QProcess pw;
     pw.start(QString::fromStdString(tool.string()),
              {"useradd", kPureFtpdUser, "-u", kFtpUser, "-d", QString::fromStdString(root), "-f",

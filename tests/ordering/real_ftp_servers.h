@@ -3,7 +3,7 @@
 // config file (or, for pure-ftpd, the options) the test writes: anonymous login (pure-ftpd, which
 // serves anonymous users only from the home of the system's ftp user, has a virtual user of its own
 // instead, kPureFtpdUser), explicit TLS required on login and data with the given certificate, uploads
-// (and deleting them) allowed in INCOMING/, and each server's own defaults left alone (session reuse
+// (and deleting them, unless forbidden) allowed in INCOMING/, and each server's own defaults left alone (session reuse
 // on data connections required).
 #pragma once
 
@@ -28,6 +28,7 @@ constexpr const char* kPureFtpdPassword = "order-road-test";
 struct RealFtpOptions {
     bool reuseRequired = true;  // vsftpd's require_ssl_reuse (proftpd requires reuse always here)
     bool tls12Only = false;     // proftpd: TLS 1.2 alone, so sessions resume by session ID
+    bool deletionForbidden = false;  // INCOMING takes uploads but no one may delete them, as is usual
     // Its control port and the first of ten passive ports, both held by the relay in front of it; 0
     // for a control port the server object holds itself and passive ports of the server's choice.
     int port = 0;

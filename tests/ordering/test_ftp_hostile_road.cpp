@@ -49,6 +49,8 @@ struct UploadCase {
     Cancel cancel = Cancel::No;
     bool deleted = false;       // the server was asked to delete what it kept
     qint64 within = kPromptMs;  // over within so many ms (0: no bound)
+    bool refused = false;  // the server refused the upload after its last byte, keeping what came
+    bool sized = false;    // ... and was asked the size it holds, the deletion not confirmed
 };
 
 class HostileRoadTest : public HostilePeerTest {
@@ -152,7 +154,9 @@ class HostileRoadTest : public HostilePeerTest {
             EXPECT_FALSE(IsTransferWindowLoaded());
             switch (c.held) {
                 case Held::Whole:
-                    EXPECT_EQ(Logged(server, "STORED INCOMING/ABCD9999E.PLT " + std::to_string(order.size())), 1);
+                    EXPECT_EQ(Logged(server, std::string(c.refused ? "KEPT" : "STORED") + " INCOMING/ABCD9999E.PLT " +
+                                                 std::to_string(order.size())),
+                              1);
                     EXPECT_TRUE(ReadAll(stored) == order);
                     break;
                 case Held::Nothing:
@@ -169,23 +173,27 @@ class HostileRoadTest : public HostilePeerTest {
                     break;
             }
             const std::string log = server.Log();
-            EXPECT_EQ(log.find("<- SIZE") != std::string::npos, c.code == 0) << log;
+            EXPECT_EQ(log.find("<- SIZE") != std::string::npos, c.code == 0 || c.sized) << log;
             EXPECT_EQ(log.find("<- DELE") != std::string::npos, c.deleted) << log;
             if (c.code == FtpCode::Cancelled || c.code == 0) {
                 EXPECT_TRUE(boxes_.Calls().empty());
                 continue;
             }
             ASSERT_EQ(boxes_.Calls().size(), 1u);
+            // A refusal after the last byte says so when the order may stand whole all the same.
             const bool givenUp = FtpSession().UploadGivenUp != 0;
             EXPECT_EQ(boxes_.Calls()[0].text,
                       c.code != FtpCode::UploadUnconfirmed ? failure(GetFTPErrorText(c.code))
                       : givenUp ? OrderUnconfirmedBox("ABCD-9999-E", UnconfirmedOrder::DeletionUnconfirmed)
+                      : c.refused ? OrderUnconfirmedBox("ABCD-9999-E", UnconfirmedOrder::RefusalUndeleted)
                                 : OrderUnconfirmedBox("ABCD-9999-E", false));
             EXPECT_EQ(boxes_.Calls()[0].icon, platform::Icon::Warning);
             if (c.code == FtpCode::UploadUnconfirmed && !givenUp) {
                 EXPECT_EQ(GetFTPErrorText(code),
-                          "The whole order was sent to the remote server, but its answer did not come, so the order "
-                          "may have been placed.");
+                          c.refused ? "The whole order was sent to the remote server, which refused it but did not "
+                                    "confirm that it deleted what it received, so the order may have been placed."
+                                  : "The whole order was sent to the remote server, but its answer did not come, so "
+                                    "the order may have been placed.");
             }
         }
     }
@@ -319,8 +327,7 @@ TEST_F(HostileRoadTest, TheCheckAfterThe226) {
 }
 
 // The last byte of the order has gone only once the server's side has acknowledged it; the server may
-// then hold the whole order before it answers. Its refusal (452) is a failure as ever, and what it kept
-// all the same is deleted; when no answer comes (the control connection closed in order or cut, a 421, a
+// then hold the whole order before it answers. Its refusal is told below; when no answer comes (the control connection closed in order or cut, a 421, a
 // silence) the order may have been placed: 215, with the box that says only what is known, no check and
 // nothing deleted on the server. Cancel while the answer is awaited waits a few seconds more for it: a
 // 226 in that time places the order, none gives 215. A slow upload that keeps moving does not time out,
@@ -340,10 +347,66 @@ TEST_F(HostileRoadTest, TheAnswerToTheUpload) {
          FtpCode::UploadUnconfirmed, Held::Whole, Cancel::WhenSent, false, 0},
         {"Cancel while the answer of a slow server is awaited, the 226 1.5 s later",
          {"--read-rate", slow, "--hold-226", "1.5"}, 0, Held::Whole, Cancel::WhenSent, false, 0},
-        {"upload refused after its last byte", {"--after-stor", "452 Insufficient storage space."},
-         FtpCode::HostError, Held::Nothing, Cancel::No, true},
         {"a slow upload longer than the time-out", {"--read-rate", slow}, 0, Held::Whole, Cancel::No, false, 0},
     });
+}
+
+// A refusal after the last byte (as servers answer when only the TLS close of the upload was lost on
+// the way, keeping the whole file) is a failure once the server holds less than the whole order: what it
+// kept is asked to go, and when it does not confirm that (an incoming folder that forbids deletion) it is
+// asked the size it holds within the same bound. The whole size, or no answer, is 215 with the box that
+// names the order and the refusal; a part, or no file, leaves the refusal. Each case runs without a
+// Cancel and with one at "Order sent" (the refusal held back a second, so that the press comes first),
+// which bounds the deletion and the size check to about 3 s together; without it they take at most
+// about 15 s.
+TEST_F(HostileRoadTest, ARefusalAfterTheLastByte) {
+    struct Refusal {
+        const char* name;
+        std::vector<std::string> options;  // besides the refusal after the last byte
+        int16_t code;
+        Held held;
+        bool sized;
+        qint64 within;  // ms, without the Cancel
+    };
+    const std::vector<std::string> deleteRefused = {"--reply", "DELE=550 Permission denied."};
+    const auto with = [](std::vector<std::string> options, const std::vector<std::string>& more) {
+        options.insert(options.end(), more.begin(), more.end());
+        return options;
+    };
+    const Refusal refusals[] = {
+        {"the whole order kept, its deletion refused", deleteRefused, FtpCode::UploadUnconfirmed, Held::Whole, true,
+         kPromptMs},
+        {"half the order kept, its deletion refused", with(deleteRefused, {"--hostile", "stor-short"}),
+         FtpCode::HostError, Held::Part, true, kPromptMs},
+        {"its deletion confirmed", {}, FtpCode::HostError, Held::Nothing, false, kPromptMs},
+        {"its deletion refused, its size never told", with(deleteRefused, {"--silent", "SIZE"}),
+         FtpCode::UploadUnconfirmed, Held::Whole, true, 17000},
+        {"its deletion refused, no file there by the size check",
+         with(deleteRefused, {"--reply", "SIZE=550 Could not get file size."}), FtpCode::HostError, Held::Whole, true,
+         kPromptMs},
+    };
+    std::vector<UploadCase> cases;
+    std::vector<std::string> names;
+    names.reserve(2 * std::size(refusals));
+    for (const Refusal& r : refusals) {
+        for (const Cancel cancel : {Cancel::No, Cancel::WhenSent}) {
+            const bool pressed = cancel == Cancel::WhenSent;
+            names.push_back(std::string(r.name) + (pressed ? ", Cancel at \"Order sent\"" : ""));
+            std::vector<std::string> options = with({"--after-stor", "426 Failure reading network stream."}, r.options);
+            if (pressed) options = with(options, {"--hold", "426=1", "--hold-from-stor"});
+            const qint64 within = pressed ? (r.within > kPromptMs ? 6000 : kPromptMs + 1000) : r.within;
+            cases.push_back({.name = names.back().c_str(),
+                             .options = options,
+                             .code = r.code,
+                             .held = r.held,
+                             .cancel = cancel,
+                             .deleted = true,
+                             .within = within,
+                             .refused = true,
+                             .sized = r.sized});
+        }
+    }
+    RunUploadCases(cases);
 }
 
 // Until the last byte, while it is still on its way to a server that reads slowly, Cancel stays a
@@ -572,13 +635,13 @@ TEST_F(CancelPressTest, TheWindowEndsWhenTheManualSays) {
          {"--hold-226", "1", "--hold", "213=30"}, FirstPress::WhenSent, 0, FtpCode::UploadUnconfirmed, false, false,
          4.6, 3.5},
         // The deletions that follow such a press share that brief bound; the server deletes at once but
-        // its confirmation never comes in time.
+        // its confirmation never comes in time, so the refused order may stand whole there: 215.
         {"at \"Order sent\", refused 1 s later, the deletion unconfirmed", 60000,
          {"--after-stor", "452 Insufficient storage space.", "--hold", "452=1", "--hold", "250=30", "--hold-from-stor"},
-         FirstPress::WhenSent, 0, FtpCode::HostError, false, true, 4.6, 3.5},
+         FirstPress::WhenSent, 0, FtpCode::UploadUnconfirmed, false, true, 4.6, 3.5},
         {"at \"Order sent\", refused 1 s later, a second press during the deletion", 60000,
          {"--after-stor", "452 Insufficient storage space.", "--hold", "452=1", "--hold", "250=30", "--hold-from-stor"},
-         FirstPress::WhenSent, 2.0, FtpCode::HostError, false, true, 0.6, 0},
+         FirstPress::WhenSent, 2.0, FtpCode::UploadUnconfirmed, false, true, 0.6, 0},
         {"at \"Order sent\", the answer 1 s late, a cut copy, the deletion unconfirmed", 60000,
          {"--hold-226", "1", "--hostile", "stor-short", "--hold", "250=30", "--hold-from-stor"}, FirstPress::WhenSent,
          0, FtpCode::UploadIncomplete, false, true, 4.6, 3.5},

@@ -1,7 +1,8 @@
 // A seeded random soak of the Order exchange: each order is one SubmitOrderToServer with the transfer
 // window driven for real, its size (2 KB up), line speed, Cancel moment and fault drawn from a seed of
 // its own, against the awkward server (which keeps what came, holds back any answer - now and then past
-// the client's wait for it -, cuts the data connection at any byte, reads slowly, stalls or stops) and,
+// the client's wait for it -, cuts the data connection at any byte, reads slowly, stalls or stops, and
+// now and then refuses to delete anything, as an incoming folder that forbids deletion does) and,
 // where this machine has them, vsftpd, proftpd and pure-ftpd behind the relay (which passes the upload on
 // at a rate, drops its last records, or drops the answers after it or lets them come late). Cancel comes
 // at a moment, at a byte, at "Order sent" or, at full speed, while the order's last bytes are on their
@@ -9,7 +10,8 @@
 // on for the server's answers. What the exchange said is checked against what the server kept, byte for
 // byte: 0 the whole order; 215 (every byte of the order had left this computer) whatever it kept, with
 // the box that names the order's ID; 200 or a failure never the whole order, and a part or an empty file
-// only where part of the order never left this computer or the server stopped reading at what it kept.
+// only where part of the order never left this computer, the server stopped reading at what it kept, or
+// it refused to delete what it kept.
 // Cancel ends within its bound (a second press that counted at once), Cancel stays enabled after a
 // press, the local order file and its folder are gone and the transfer window is unloaded. Each test
 // prints a tally of its orders: per code what its server kept, what it kept where a Cancel ended with the
@@ -108,6 +110,7 @@ struct Draw {
     double holdSeconds = 0;
     std::string after;  // --after-stor's word or reply
     bool createAtStor = false;
+    bool deleteRefused = false;  // every DELE is refused (550)
 
     // Answers may come late or never, so the client's bounded waits after a Cancel run out.
     bool AnswersMayWait() const {
@@ -119,6 +122,7 @@ struct Draw {
         std::vector<std::string> options;
         if (rate > 0) options.insert(options.end(), {"--read-rate", std::to_string(rate)});
         if (createAtStor) options.push_back("--create-at-stor");
+        if (deleteRefused) options.insert(options.end(), {"--reply", "DELE=550 Permission denied."});
         const std::string at = std::to_string(faultByte);
         switch (fault) {
             case Fault::CutData: options.insert(options.end(), {"--cut-stor", at}); break;
@@ -150,6 +154,7 @@ struct Draw {
             default: out << "relay " << RelayMode(fault); break;
         }
         if (createAtStor) out << ", file made at STOR";
+        if (deleteRefused) out << ", deletion refused";
         switch (cancel) {
             case CancelAt::Never: out << ", no Cancel"; break;
             case CancelAt::AfterDelay: out << ", Cancel after " << cancelDelay << " s"; break;
@@ -237,6 +242,8 @@ Draw DrawOrder(uint32_t seed, bool quick, bool scripted) {
     if (again)
         d.secondCancel = doubleClick ? std::round(real(0.05, 0.4) * 100) / 100
                                      : std::round(real(kPressApart, quick ? 6 : 18) * 10) / 10;
+    // Drawn last, so that the draws above stay what they were for every seed.
+    d.deleteRefused = scripted && real(0, 1) < 0.3;
     return d;
 }
 
@@ -307,7 +314,8 @@ void SettleFile(const std::string& path) {
 // Whether the box is the "may have reached" one for the order's ID as shown, in any of its wordings.
 bool IsOrderUnconfirmedBox(const std::string& box, const std::string& shownId) {
     for (UnconfirmedOrder known :
-         {UnconfirmedOrder::AnswerMissing, UnconfirmedOrder::CheckMissing, UnconfirmedOrder::DeletionUnconfirmed})
+         {UnconfirmedOrder::AnswerMissing, UnconfirmedOrder::CheckMissing, UnconfirmedOrder::DeletionUnconfirmed,
+          UnconfirmedOrder::RefusalUndeleted})
         if (box == OrderUnconfirmedBox(shownId, known)) return true;
     return false;
 }
@@ -487,7 +495,7 @@ class OrderSoakTest : public HostilePeerTest {
         // What the server kept agrees with the code. 0: the whole order. 215: the order may be placed,
         // every byte of it had left, and the box names it, whatever the server kept. 200 or a failure:
         // never the whole order, and a part or an empty file only where part of the order never left this
-        // computer or the server stopped reading at what it kept.
+        // computer, the server stopped reading at what it kept, or it refused to delete what it kept.
         const bool stoppedPrefix = stopped >= 0 && keptBytes.size() == static_cast<size_t>(stopped) &&
                                    order.compare(0, keptBytes.size(), keptBytes) == 0;
         if (code == 0) {
@@ -496,7 +504,8 @@ class OrderSoakTest : public HostilePeerTest {
             EXPECT_NE(kept, "foreign") << logTail;
             EXPECT_TRUE(leftWhole) << logTail;
         } else {
-            EXPECT_TRUE(kept == "nothing" || ((kept == "empty" || kept == "part") && !leftWhole) || stoppedPrefix)
+            EXPECT_TRUE(kept == "nothing" ||
+                        ((kept == "empty" || kept == "part") && (!leftWhole || draw.deleteRefused)) || stoppedPrefix)
                 << logTail;
         }
         // The person saw what the code says.

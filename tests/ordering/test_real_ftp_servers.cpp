@@ -240,6 +240,63 @@ TEST_F(RealServerTest, UploadCutOnTheWayIsNeverReportedSent) {
     if (ran == 0) GTEST_SKIP() << "none of the servers runs here";
 }
 
+// A relay without any key passes an upload on whole but cuts the client's close_notify short (its last
+// byte never goes) and ends the server's side with a bare FIN: every byte of the order reached the
+// server. vsftpd refuses the upload (426) and keeps it whole all the same; proftpd and pure-ftpd take it
+// (226), and the check finds it whole. Where the incoming folder forbids deletion, the refused order
+// stands whole there: 215 and the box that names it and tells of the refusal. Where deletion is allowed,
+// the copy goes and the refusal is shown. A taken order is placed either way. The local order file is
+// gone in every case.
+TEST_F(RealServerTest, RefusedUploadKeptWholeMayHaveBeenPlaced) {
+    struct Case {
+        RealFtpKind kind;
+        bool refuses;
+    };
+    const Case cases[] = {{RealFtpKind::Vsftpd, true}, {RealFtpKind::Proftpd, false}, {RealFtpKind::PureFtpd, false}};
+    Setting("OrderServerPauseSeconds", "0");
+    WriteAll(root_.File("INFO/MessagesFromServer.txt"), "");
+    // A board of some size, so that the order is an upload the relay knows (tens of kilobytes).
+    for (int i = 0; i < 800; ++i) PlacePad(100 + (i % 40) * 100, 100 + (i / 40) * 100, Layer::AllCopper, 60, 35);
+    const std::string stored = root_.File("INCOMING/ABCD9999E.PLT");
+    int ran = 0;
+    for (const Case& c : cases) {
+        for (const bool forbidden : {true, false}) {
+            SCOPED_TRACE(std::string(forbidden ? "deletion forbidden" : "deletion allowed") + ", server " +
+                         std::to_string(static_cast<int>(c.kind)));
+            RealFtpOptions options;
+            options.deletionForbidden = forbidden;
+            if (!StartBehindRelay(c.kind, "cut-close", options)) break;
+            ++ran;
+            boxes_.Clear();
+            fs::remove(stored);
+            const std::string path = OrderFile("ABCD9999E");
+            const std::string order = ReadAll(path);
+            const int16_t code = SubmitOrderToServer(path, "ABCD9999E");
+            EXPECT_TRUE(relay_->Logged("CUT "));
+            EXPECT_FALSE(fs::exists(path));
+            EXPECT_FALSE(IsTransferWindowLoaded());
+            if (!c.refuses) {
+                EXPECT_EQ(code, 0) << server_->Logs();
+                EXPECT_TRUE(boxes_.Calls().empty());
+                EXPECT_TRUE(ReadAll(stored) == order);
+                continue;
+            }
+            ASSERT_EQ(boxes_.Calls().size(), 1u) << "code " << code << "\n" << server_->Logs();
+            if (forbidden) {
+                EXPECT_EQ(code, FtpCode::UploadUnconfirmed) << server_->Logs();
+                EXPECT_EQ(boxes_.Calls()[0].text, OrderUnconfirmedBox("ABCD-9999-E", UnconfirmedOrder::RefusalUndeleted));
+                EXPECT_TRUE(ReadAll(stored) == order) << ReadAll(stored).size() << " of " << order.size() << " bytes";
+            } else {
+                EXPECT_EQ(code, FtpCode::HostError) << server_->Logs();
+                EXPECT_EQ(boxes_.Calls()[0].text.rfind("Failed to communicate with the Tracemill server.", 0), 0u)
+                    << boxes_.Calls()[0].text;
+                EXPECT_FALSE(fs::exists(stored));
+            }
+        }
+    }
+    if (ran == 0) GTEST_SKIP() << "none of the servers runs here";
+}
+
 // Once the whole order has passed, the relay drops what follows on the control connection: the server's
 // answer to the upload (226), or the client's check after it. It cuts the control connection, or holds
 // it open in silence until the time-out or Cancel. The server holds the whole order, so the exchange

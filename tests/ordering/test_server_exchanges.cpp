@@ -308,7 +308,8 @@ TEST_F(OrderBoxManualTest, TheManualQuotesTheOrderBoxesAndNamesNoSettingForThem)
     ShowOrderUnconfirmed("ABCD9999E", UnconfirmedOrder::AnswerMissing);
     ShowOrderUnconfirmed("ABCD9999E", UnconfirmedOrder::CheckMissing);
     ShowOrderUnconfirmed("ABCD9999E", UnconfirmedOrder::DeletionUnconfirmed);
-    ASSERT_EQ(boxes_.Calls().size(), 4u);
+    ShowOrderUnconfirmed("ABCD9999E", UnconfirmedOrder::RefusalUndeleted);
+    ASSERT_EQ(boxes_.Calls().size(), 5u);
     const std::regex row(R"(<tr><td>([^<]+)</td><td>(.*?)</td></tr>)");
     const std::regex tipLink(R"re(href="#(\w+)")re");
     const std::regex setting(R"(\b(Maker|OrderServer)[A-Z]\w*)");
