@@ -371,4 +371,11 @@ TEST_F(TracemillProgramTest, TheShippedPricesKeepWhatTheServicePagesSay) {
     EXPECT_TRUE(boxes_.Calls().empty());
 }
 
+// File > "Export image of mechanical drawing..." keeps the layout program's own caption on the dialog
+// it shares with the schematic program.
+TEST_F(TracemillProgramTest, TheImageExportDialogCarriesTheLayoutCaption) {
+    Start("");
+    EXPECT_EQ(CaptionOfDialogCancelled("FileExportSilkscreenBitmapMnu", "ExportBmpFrm"), "Export component placement image");
+}
+
 }  // namespace
