@@ -74,7 +74,7 @@ void ExportDrawingImage() {
     if (!GestureIdle()) return;
     DialogMemoryValues& memory = DialogMemory();
     ImageExportChoice choice{memory.ImageResolution, true};
-    ShowExportBmpFrm(MainForm(), &choice);
+    ShowExportBmpFrm(MainForm(), "Export component placement image", &choice);
     if (choice.Cancelled) return;
     memory.ImageResolution = choice.Resolution;
     platform::DoEvents();

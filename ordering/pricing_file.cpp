@@ -96,17 +96,30 @@ std::string ProgramVersionDigits() {
 
 namespace {
 
+// True when the folder holds an entry of that name, whatever it is: a folder, a FIFO or a link that
+// points nowhere counts too.
+bool IsNameTaken(const std::string& path) {
+    std::error_code error;
+    return std::filesystem::exists(std::filesystem::symlink_status(path, error));
+}
+
+// The custom folder's file whenever something there has its name, even what cannot be read as a
+// pricing file: the load then says so, and never prices from the program folder's example prices
+// instead of the file the user put in the custom folder.
 std::string PricingPath() {
-    std::string path = CallGetCustomFilesDirectory() + "Pricing.dat";
-    if (DoesFileExist(path) != 0) return path;
+    const std::string custom = CallGetCustomFilesDirectory();
+    if (!custom.empty() && IsNameTaken(custom + "Pricing.dat")) return custom + "Pricing.dat";
     std::string folder = platform::GetProgramFolder();
     if (folder.empty() || folder.back() != '/') folder += '/';
     return folder + "Pricing.dat";
 }
 
-// Opens a file for reading with the read budget set to its length. The file is read whole: one larger
-// than any pricing file is refused as not valid before anything of it is read.
+// Opens a file for reading with the read budget set to its length. Only an ordinary file is opened:
+// anything else (a folder, a FIFO, which would hold the program up waiting for a writer, a device, a
+// link to nothing) cannot be opened. The file is read whole: one larger than any pricing file is
+// refused as not valid before anything of it is read.
 int16_t OpenPricingFile(const std::string& path, BinaryFile* file) {
+    if (DoesFileExist(path) == 0) return PricingError::CannotOpen;
     std::error_code error;
     const std::uintmax_t size = std::filesystem::file_size(path, error);
     if (!error && size > static_cast<std::uintmax_t>(kMaxPricingFileBytes)) return PricingError::NotValid;
@@ -317,7 +330,7 @@ int16_t LoadPricingFileFrom(const std::string& path) {
 
 int16_t LoadPricingFile() {
     std::string path = PricingPath();
-    if (DoesFileExist(path) == 0) {
+    if (!IsNameTaken(path)) {
         ShowPricingFileError(PricingError::NotFound, path);
         return -1;
     }

@@ -48,7 +48,8 @@ int16_t PricingWholeRate(const std::string& key);
 const std::vector<PricingEntry>& PricingTable();
 const std::vector<CountryShippingEntry>& CountryTable();
 
-// Reads the custom files folder's "Pricing.dat", or the program folder's when there is none there.
+// Reads the custom files folder's "Pricing.dat", or the program folder's when nothing there has that
+// name (a folder or a FIFO of that name in the custom folder is told as a file that cannot be opened).
 // 0, or -1 after the failure's box.
 int16_t LoadPricingFile();
 // Loads one file; returns its code without a box (0 when every key was found).

@@ -113,7 +113,7 @@ int32_t WriteLayoutToMetaFile(int32_t marginMils, const std::string& path) {
 void ExportDrawingImage() {
     if (Gesture().GestureState != GestureValue::Idle) return;
     ImageExportChoice choice{g_exportResolution, true};
-    ShowExportBmpFrm(MainWindow(), &choice);
+    ShowExportBmpFrm(MainWindow(), "Export schematic image", &choice);
     if (choice.Cancelled) return;
     g_exportResolution = choice.Resolution;
     platform::DoEvents();

@@ -56,8 +56,10 @@ void ExportDxfFrm::Ok() {
     accept();
 }
 
-ExportBmpFrm::ExportBmpFrm(QWidget* parent, ImageExportChoice* choice) : QDialog(parent), choice_(choice) {
-    SetDialogWindow(this, "Export component placement image");
+ExportBmpFrm::ExportBmpFrm(QWidget* parent, const char* caption, ImageExportChoice* choice)
+    : QDialog(parent), choice_(choice) {
+    setObjectName("ExportBmpFrm");
+    SetDialogWindow(this, caption);
     auto* layout = new QVBoxLayout(this);
     auto* frame = new QGroupBox("File type: ");
     auto* buttons = new QVBoxLayout(frame);
@@ -87,8 +89,8 @@ void ShowExportDxfFrm(QWidget* parent, DxfExportChoice* choice) {
     dialog.exec();
 }
 
-void ShowExportBmpFrm(QWidget* parent, ImageExportChoice* choice) {
+void ShowExportBmpFrm(QWidget* parent, const char* caption, ImageExportChoice* choice) {
     choice->Cancelled = true;
-    ExportBmpFrm dialog(parent, choice);
+    ExportBmpFrm dialog(parent, caption, choice);
     dialog.exec();
 }

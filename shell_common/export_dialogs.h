@@ -43,7 +43,8 @@ class ExportDxfFrm : public QDialog {
 
 class ExportBmpFrm : public QDialog {
    public:
-    ExportBmpFrm(QWidget* parent, ImageExportChoice* choice);
+    // The caption is the calling program's: each names what its picture shows.
+    ExportBmpFrm(QWidget* parent, const char* caption, ImageExportChoice* choice);
 
    private:
     void Ok();
@@ -53,4 +54,4 @@ class ExportBmpFrm : public QDialog {
 
 // Show the dialog modally over the parent; the choice comes back with Cancelled set or cleared.
 void ShowExportDxfFrm(QWidget* parent, DxfExportChoice* choice);
-void ShowExportBmpFrm(QWidget* parent, ImageExportChoice* choice);
+void ShowExportBmpFrm(QWidget* parent, const char* caption, ImageExportChoice* choice);

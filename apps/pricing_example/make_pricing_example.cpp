@@ -34,15 +34,19 @@ struct ServiceRates {
     const char* internationalHandling;
 };
 
+// What the service pages say of these prices holds: the faster production service costs little more
+// than the two-week one for a small order (its setup a tenth more, its per-board and area rates
+// higher, so a large order pays for the speed), and the standard 4-layer service, which the pages say
+// has been discontinued, is not offered (its two setup rates add up to 15000 or more).
 const ServiceRates kServices[] = {
     // 2 layers: standard, 10 day production, 2 day (and 1 day expedite) production.
     {"", "10", nullptr, "2500", "150", "80", "2", "1500", "100", "50", "1", "2500"},
     {"PS", "20", "4", "15000", "50", "30", "1", "5000", "25", "15", "1", "5000"},
-    {"PF", "20", "4", "25000", "60", "45", "1", "7500", "30", "20", "1", "5000"},
+    {"PF", "20", "4", "16500", "60", "45", "1", "5500", "30", "20", "1", "5000"},
     // 4 layers: standard, 10 day production, 3 day (and 2 day expedite) production.
-    {"L4S", "10", "1", "5000", "300", "160", "3", "3000", "150", "80", "2", "2500"},
+    {"L4S", "10", "1", "10000", "300", "160", "3", "5000", "150", "80", "2", "2500"},
     {"L4PS", "20", "4", "27500", "90", "55", "1", "9000", "45", "25", "1", "6000"},
-    {"L4PF", "20", "4", "45000", "110", "80", "1", "13500", "55", "35", "1", "6000"},
+    {"L4PF", "20", "4", "30000", "110", "80", "1", "10000", "55", "35", "1", "6000"},
 };
 
 // The quantity bands of the production discounts and their rates: the maker's share for small and
@@ -103,8 +107,10 @@ std::map<std::string, std::string> NamedRates() {
         {"SLV5MaxNumberOfHoles", "150"},
         {"SLV5ManSetupRate", "6000"},
         {"SLV5TRMSetupRate", "3000"},
-        {"SLV5MaxLength", "5"},
-        {"SLV5MaxArea", "12"},
+        // The Swiftlot pages promise boards of up to 21 square inches and name no longest side: any
+        // board of that area the maker makes at all (at most 24 inches long) is let through.
+        {"SLV5MaxLength", "24"},
+        {"SLV5MaxArea", "21"},
         {"L4SLManSetupRate", "12000"},
         {"L4SLTRMSetupRate", "5000"},
         // Board limits, weight, card fees, tax and letters.

@@ -1,11 +1,17 @@
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cmath>
+#include <filesystem>
 #include <fstream>
+#include <functional>
 
+#include "ordering/ordering_settings.h"
 #include "ordering/pricing_file.h"
+#include "platform/files.h"
 #include "tests/ordering/ordering_fixture.h"
+#include "tests/support/bounded_wait.h"
 
 namespace {
 
@@ -175,6 +181,50 @@ TEST_F(PricingFileTest, LoadShowsTheMessageOfItsCode) {
               0u);
     EXPECT_EQ(boxes_.Calls()[0].title, "Tracemill");
     EXPECT_EQ(boxes_.Calls()[0].icon, platform::Icon::None);
+}
+
+// Something in the custom folder named "Pricing.dat" that is not an ordinary file is told as a file
+// that cannot be opened, by its name; the program folder's prices are not used in its place, and a
+// FIFO is never opened (waiting for a writer would hold the program up).
+TEST_F(PricingFileTest, ACustomPricingNameThatIsNoFileIsToldAndTheProgramFolderIsNotTried) {
+    const TempFolder programFolder;
+    struct ProgramFolderForTest {
+        explicit ProgramFolderForTest(const std::string& path) { platform::SetProgramFolderForTests(path); }
+        ~ProgramFolderForTest() { platform::SetProgramFolderForTests(""); }
+    } const programFolderInUse(programFolder.Path());
+    WritePricingFile(programFolder.File("Pricing.dat"), Standard());
+    const std::string custom = CustomFile("Pricing.dat");
+    const struct {
+        const char* name;
+        std::function<void()> make;
+    } cases[] = {
+        {"a folder", [&] { std::filesystem::create_directory(custom); }},
+        {"a FIFO", [&] { ASSERT_EQ(::mkfifo(custom.c_str(), 0600), 0); }},
+        {"a link to nothing", [&] { std::filesystem::create_symlink(CustomFile("gone.dat"), custom); }},
+        {"a link to a folder", [&] { std::filesystem::create_directory_symlink(programFolder.Path(), custom); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.make();
+        boxes_.Clear();
+        InitPricingTables();
+        int16_t loaded = 0;
+        WithinBound(c.name, [&] { loaded = LoadPricingFile(); });
+        EXPECT_EQ(loaded, -1);
+        ASSERT_EQ(boxes_.Calls().size(), 1u);
+        EXPECT_EQ(boxes_.Calls()[0].text, "The pricing file \"" + custom +
+                                              "\" can not be opened.  Consider downloading a new version of "
+                                              "Tracemill from " +
+                                              GetOrderingSettings().MakerWebSiteHost + " and re-installing.");
+        EXPECT_EQ(boxes_.Calls()[0].title, "Tracemill");
+        EXPECT_TRUE(PricingTable().empty());
+        EXPECT_EQ(PricingRate("SalesTaxRate"), 0.0f);
+        WithinBound(c.name, [&] { EXPECT_EQ(IsPricingFileValid(custom), 0); });
+        std::filesystem::remove_all(custom);  // a link itself, never what it points to
+    }
+    // With nothing of that name in the custom folder the program folder's file is read.
+    EXPECT_EQ(LoadPricingFile(), 0);
+    EXPECT_FLOAT_EQ(PricingRate("SalesTaxRate"), 0.0825f);
 }
 
 TEST_F(PricingFileTest, FileLargerThanAnyPricingFileIsRefusedUnread) {

@@ -18,6 +18,7 @@
 #include "layout_document/view_transform.h"
 #include "tests/support/fresh_account.h"
 #include "tests/support/message_box_recorder.h"
+#include "tests/support/page_script.h"
 
 template <typename Frame>
 class ProgramStartTest : public ::testing::Test {
@@ -53,6 +54,17 @@ class ProgramStartTest : public ::testing::Test {
         frame_.reset();
         SetProgramRoles(ProgramRoles{});
         Start(commandLinePath);
+    }
+
+    // Runs the menu item and answers the one dialog it shows (by its object name) with Cancel; the
+    // dialog's caption. Another dialog or a message box instead fails the test.
+    std::string CaptionOfDialogCancelled(const std::string& menuItem, const std::string& dialog) {
+        PageScript script;
+        script.Answer(dialog, "CancelBtnl");
+        frame_->MenuItem(menuItem)->trigger();
+        EXPECT_TRUE(script.Problems().empty()) << (script.Problems().empty() ? "" : script.Problems().front());
+        EXPECT_TRUE(boxes_.Calls().empty());
+        return script.Captions().size() == 1 ? script.Captions()[0] : "";
     }
 
     QWidget* View() const { return frame_->ViewArea()->viewWnd(); }

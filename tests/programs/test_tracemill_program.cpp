@@ -19,6 +19,7 @@
 
 #include "drawing_window/editor_state.h"
 #include "drawing_window/widgets/view_widget.h"
+#include "layout_document/document_tables.h"
 #include "layout_document/editor_settings.h"
 #include "layout_document/item_pad.h"
 #include "layout_document/item_trace.h"
@@ -30,6 +31,7 @@
 #include "layout_shell/options_dialog.h"
 #include "shell_common/side_toolbar.h"
 #include "layout_shell/startup.h"
+#include "ordering/cost_rules.h"
 #include "ordering/order_clock.h"
 #include "ordering/order_record.h"
 #include "ordering/pricing_file.h"
@@ -37,6 +39,7 @@
 #include "platform/locale_numbers.h"
 #include "platform/settings_store.h"
 #include "tests/programs/program_fixture.h"
+#include "tests/support/board_builder.h"
 #include "tests/support/page_script.h"
 #include "tests/support/role_slots.h"
 
@@ -92,6 +95,14 @@ class ShippedProgramFolder {
     ShippedProgramFolder(const ShippedProgramFolder&) = delete;
     ShippedProgramFolder& operator=(const ShippedProgramFolder&) = delete;
 };
+
+// Empties the open layout (the program's settings stay as they are) and draws a rectangular board of
+// the size in mils with one through-hole pad in its middle.
+void MakeBoard(int32_t width, int32_t height) {
+    InitLayoutDocumentTables();
+    PlaceOutline({{0, 0}, {width, 0}, {width, height}, {0, height}});
+    PlacePad(width / 2, height / 2, Layer::AllCopper, 60, 350);
+}
 
 // An amount as the cost pages show it ("$12.34", "$-1.50"), in cents.
 int64_t Cents(const std::string& text) {
@@ -255,6 +266,116 @@ TEST_F(TracemillProgramTest, ComputeBoardCostOnASamplePricesItFromTheShippedFile
                                 " (US dollars) including shipping.");
     }
     EXPECT_TRUE(boxes_.Calls().empty());
+}
+
+// A board of 21 square inches, the most the Swiftlot pages promise, is priced on both Swiftlot
+// services from the shipped prices without a box: a board of 4.2 by 5 inches, and a long thin one of
+// 24 by 0.875 inches (the longest board the shipped prices let through at all).
+TEST_F(TracemillProgramTest, ABoardOf21SquareInchesIsPricedOnBothSwiftlotServicesFromTheShippedFile) {
+    const ShippedProgramFolder programFolder;
+    Start("");
+    struct Service {
+        const char* layers;  // the option of the 2 or 4 layer page
+        const char* familyPage;
+        const char* swiftlot;  // its option on the family page
+        int16_t code;
+    };
+    const Service services[] = {{"ManufacturingServiceRB0", "WizService2TypeFrm", "ManufacturingServiceRB2", 5},
+                                {"ManufacturingServiceRB1", "WizService4TypeFrm", "ManufacturingServiceRB1", 19}};
+    const Point boards[] = {{4200, 5000}, {24000, 875}};
+    for (const Point& board : boards) {
+        for (const Service& service : services) {
+            SCOPED_TRACE(std::to_string(board.x) + " by " + std::to_string(board.y) + " mils, " + service.familyPage);
+            MakeBoard(board.x, board.y);
+            std::string costText;
+            PageScript script;
+            script
+                .Answer("WizShowCostsFirstFrm", "NextBtn",
+                        [](QDialog* page) {
+                            PageScript::FillControls(page, {{"ShippingCountryLB", "USA"}, {"ShippingStateTB", "NY"}});
+                        })
+                .Type("WizService2or4Frm", {{service.layers, ""}}, "NextBtn")
+                .Type(service.familyPage, {{service.swiftlot, ""}}, "NextBtn")
+                .Answer("WizQuantityAndShippingTypeFrm", "NextBtn")
+                .Answer("WizShowCostsLastFrm", "NextBtn", [&](QDialog* page) {
+                    costText = page->findChild<QLabel*>("CostMsg")->text().toStdString();
+                });
+            frame_->MenuItem("LayoutEstimateCostMnu")->trigger();
+            EXPECT_TRUE(script.Problems().empty()) << (script.Problems().empty() ? "" : script.Problems().front());
+            EXPECT_EQ(script.Remaining(), 0u);
+            EXPECT_TRUE(boxes_.Calls().empty()) << (boxes_.Calls().empty() ? "" : boxes_.Calls()[0].text);
+            boxes_.Clear();
+            EXPECT_EQ(Order().ServiceType, service.code);
+            EXPECT_EQ(costText.rfind("The cost to have these boards manufactured is $", 0), 0u) << costText;
+        }
+    }
+}
+
+// What the service pages say of the prices, in words, holds for the example prices shipped beside the
+// program: the Swiftlot size, the Pocketrun services the least expensive, production the best value
+// for many boards and its faster service little dearer for one, and no standard 4-layer service (the
+// pages say it has been discontinued).
+TEST_F(TracemillProgramTest, TheShippedPricesKeepWhatTheServicePagesSay) {
+    const ShippedProgramFolder programFolder;
+    Start("");
+    ASSERT_EQ(LoadPricingFile(), 0);
+    EXPECT_EQ(PricingRate("SLV5MaxArea"), 21.0f);  // "The board size must be 21 square inches or smaller."
+    EXPECT_GE(PricingRate("SLV5MaxLength"), PricingRate("MaxLongDimOfBoard"));
+    const float standard4 = PricingRate("L4SManSetupRate") + PricingRate("L4STRMSetupRate");
+    EXPECT_TRUE(standard4 == 0.0f || standard4 >= 15000.0f) << standard4;
+
+    const OrderRecord kept = Order();
+    Order().ShippingCountry = "USA";
+    Order().ShippingState = "NY";
+    Order().ShippingService = 2;
+    Order().TaxStatus = 2;
+    // The price of the boards alone (shipping left out: the Pocketrun family ships as a letter).
+    const auto price = [](int16_t service, int16_t quantity) {
+        Order().ServiceType = service;
+        Order().Quantity = quantity;
+        OrderCostRecord costs;
+        ComputeOrderCosts(1, &costs);
+        return costs.TotalCost - costs.ShippingCost;
+    };
+    // "Our least expensive PCB option" and "Our least expensive 4-layer option": three boards of the
+    // Pocketrun size cost less than on any other service of their layer count.
+    MakeBoard(3800, 2500);
+    const struct {
+        int16_t pocketrun;
+        std::vector<int16_t> others;
+    } cheapest[] = {{4, {1, 2, 3, 5, 6, 14, 15, 16, 17}}, {18, {7, 8, 9, 10, 11, 12, 13, 19}}};
+    for (const auto& row : cheapest) {
+        for (const int16_t other : row.others) {
+            SCOPED_TRACE(std::to_string(row.pocketrun) + " against " + std::to_string(other));
+            EXPECT_LT(price(row.pocketrun, 3), price(other, 3));
+        }
+    }
+
+    MakeBoard(4200, 5000);
+    // "This is our best value when ordering larger quantities" (and "our best 4-layer value"): 100
+    // boards on the production service cost less than on the standard service.
+    EXPECT_LT(price(14, 100), price(1, 100));
+    EXPECT_LT(price(11, 100), price(7, 100));
+    // "For small orders, the 2 day service does not cost much more than the two week choice" (the 3 day
+    // service on 4 layers): one board costs at most a fifth more, with either plating.
+    const struct {
+        int16_t twoWeeks;
+        int16_t faster;
+    } speeds[] = {{2, 3}, {14, 15}, {8, 9}, {11, 12}};
+    for (const auto& row : speeds) {
+        SCOPED_TRACE(std::to_string(row.twoWeeks) + " and " + std::to_string(row.faster));
+        EXPECT_LE(price(row.faster, 1), price(row.twoWeeks, 1) * 1.2);
+        EXPECT_GT(price(row.faster, 100), price(row.twoWeeks, 100));
+    }
+    Order() = kept;
+    EXPECT_TRUE(boxes_.Calls().empty());
+}
+
+// File > "Export image of mechanical drawing..." keeps the layout program's own caption on the dialog
+// it shares with the schematic program.
+TEST_F(TracemillProgramTest, TheImageExportDialogCarriesTheLayoutCaption) {
+    Start("");
+    EXPECT_EQ(CaptionOfDialogCancelled("FileExportSilkscreenBitmapMnu", "ExportBmpFrm"), "Export component placement image");
 }
 
 }  // namespace

@@ -235,5 +235,12 @@ TEST_F(WiremillProgramTest, FileOpenShowsTheTabsOfTheSchematicOpened) {
     EXPECT_TRUE(boxes_.Calls().empty());
 }
 
+// File > "Export schematic image..." asks for the picture's file type in a dialog captioned for the
+// schematic program, not with the layout program's caption; Cancel ends the command.
+TEST_F(WiremillProgramTest, TheImageExportDialogCarriesTheSchematicCaption) {
+    Start("");
+    EXPECT_EQ(CaptionOfDialogCancelled("FileExportSchematicToBitmapMnu", "ExportBmpFrm"), "Export schematic image");
+}
+
 }  // namespace
 }  // namespace wiremill

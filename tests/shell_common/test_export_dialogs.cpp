@@ -58,14 +58,14 @@ TEST(ExportDialogs, ImageResolutions) {
         SCOPED_TRACE(c.option);
         ImageExportChoice choice;
         choice.Resolution = c.option;
-        ExportBmpFrm dialog(nullptr, &choice);
+        ExportBmpFrm dialog(nullptr, "Export component placement image", &choice);
         EXPECT_TRUE(Child<QRadioButton>(dialog, c.selected)->isChecked());
         Child<QPushButton>(dialog, "OKBtn")->click();
         EXPECT_EQ(choice.Resolution, c.returned);
         EXPECT_FALSE(choice.Cancelled);
     }
     ImageExportChoice cancelled;
-    ExportBmpFrm dialog(nullptr, &cancelled);
+    ExportBmpFrm dialog(nullptr, "Export component placement image", &cancelled);
     Child<QPushButton>(dialog, "CancelBtnl")->click();
     EXPECT_TRUE(cancelled.Cancelled);
 }
@@ -74,7 +74,7 @@ TEST(ExportDialogs, BothShowTheirTextAndTitleWhole) {
     DxfExportChoice dxf;
     ExportDxfFrm dxfDialog(nullptr, &dxf);
     ImageExportChoice image;
-    ExportBmpFrm imageDialog(nullptr, &image);
+    ExportBmpFrm imageDialog(nullptr, "Export component placement image", &image);
     for (QDialog* dialog : {static_cast<QDialog*>(&dxfDialog), static_cast<QDialog*>(&imageDialog)}) {
         SCOPED_TRACE(dialog->windowTitle().toStdString());
         dialog->show();
