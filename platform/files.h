@@ -22,6 +22,8 @@ bool IsNameOfNonFile(const std::string& path);
 // between an earlier look and this call. The descriptor, or -1 with the system's reason in *reason
 // ("Not a file" for a refused kind).
 int OpenFileForWriting(const std::string& path, std::string* reason);
+// The reason given for an output refused because something other than an ordinary file has its name.
+inline constexpr char kNotAFileReason[] = "Not a file";
 // Writes every byte to a descriptor from OpenFileForWriting and closes it; false with the system's
 // reason in *reason when a write or the close fails (a full disk, a size limit).
 bool WriteWholeAndClose(int fd, const char* data, size_t size, std::string* reason);
