@@ -18,6 +18,7 @@
 #include "layout_document/layout_file.h"
 #include "layout_document/view_transform.h"
 #include "layout_shell/export_commands.h"
+#include "layout_shell/file_commands.h"
 #include "shell_common/dialog_memory.h"
 #include "shell_common/export_dialogs.h"
 #include "shell_common/print_layout.h"
@@ -186,10 +187,10 @@ TEST_F(PrintLayoutTest, ANameThatIsNotAFileIsRefusedAndAnUnwritableFileIsNamedWi
     ExpectUnwritablePdfNamedWithTheReason(folder_.Path(), "Tracemill", boxes_, [] { PrintLayout(); });
 }
 
-// The print into a PDF file and the three exports write a file beside the chosen one and put it in its
-// place only when whole: past a size limit the old file (or a link's target) keeps its bytes and nothing
+// The print into a PDF file, the three exports and Save As write a file beside the chosen one and put it
+// in its place only when whole: past a size limit the old file (or a link's target) keeps its bytes and nothing
 // is left beside it; through a link the link's target gets the new file.
-TEST_F(PrintLayoutTest, ThePdfAndTheExportsReplaceTheirFileWholeOrNotAtAll) {
+TEST_F(PrintLayoutTest, ThePdfTheExportsAndTheSaveReplaceTheirFileWholeOrNotAtAll) {
     StartBoard(nullptr);
     Settings().PrinterName = platform::kPdfPrinterName;
     const std::string diskFull = "Can not write the file to disk.  The disk is full.";
@@ -211,7 +212,9 @@ TEST_F(PrintLayoutTest, ThePdfAndTheExportsReplaceTheirFileWholeOrNotAtAll) {
          {"metafile", "emf", image(0), [](const std::string&) { return std::string("Failed to save metafile."); },
           std::string("\x01\0\0\0", 4), true},
          {"DXF", "dxf", [] { ExportDxfDrawing(); }, [&](const std::string&) { return diskFull; }, " 0 \r\nSECTION",
-          true}});
+          true},
+         {"layout file", "pcb", [] { SaveLayoutAs(); }, [&](const std::string&) { return diskFull; },
+          std::string(reinterpret_cast<const char*>(&kLayoutFileMagic), 4), true}});
     InitExportDialogMemory();
 }
 

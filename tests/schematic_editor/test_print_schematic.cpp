@@ -28,10 +28,12 @@
 #include "platform/settings_store.h"
 #include "schematic_document/entry_operations.h"
 #include "schematic_document/item_rect.h"
+#include "schematic_document/schematic_file.h"
 #include "schematic_document/schematic_table.h"
 #include "schematic_document/schematic_types.h"
 #include "schematic_document/selection_list.h"
 #include "schematic_document/sheet_bank.h"
+#include "schematic_editor/file_commands.h"
 #include "schematic_editor/image_export.h"
 #include "schematic_editor/print_schematic.h"
 #include "schematic_editor/settings.h"
@@ -257,10 +259,10 @@ TEST_F(PrintSchematicTest, ANameThatIsNotAFileIsRefusedAndAnUnwritableFileIsName
     ExpectUnwritablePdfNamedWithTheReason(folder_.Path(), "Wiremill", boxes_, print);
 }
 
-// The print into a PDF file and the picture exports write a file beside the chosen one and put it in
-// its place only when whole: past a size limit the old file (or a link's target) keeps its bytes and
+// The print into a PDF file, the picture exports and Save As write a file beside the chosen one and put
+// it in its place only when whole: past a size limit the old file (or a link's target) keeps its bytes and
 // nothing is left beside it; through a link the link's target gets the new file.
-TEST_F(PrintSchematicTest, ThePdfAndTheImageExportsReplaceTheirFileWholeOrNotAtAll) {
+TEST_F(PrintSchematicTest, ThePdfTheImageExportsAndTheSaveReplaceTheirFileWholeOrNotAtAll) {
     platform::SetPrintRecorderForTests(nullptr);
     platform::SetPrintersForTests({});
     Open("\"" + WriteSchematic("demo.sch", {"Main"}, true) + "\"");
@@ -288,7 +290,10 @@ TEST_F(PrintSchematicTest, ThePdfAndTheImageExportsReplaceTheirFileWholeOrNotAtA
           [](const std::string&) { return std::string("Can not write the file to disk.  The disk is full."); }, "BM",
           true},
          {"metafile", "emf", image(0), [](const std::string&) { return std::string("Failed to save metafile."); },
-          std::string("\x01\0\0\0", 4), true}});
+          std::string("\x01\0\0\0", 4), true},
+         {"schematic file", "sch", [] { wiremill::SaveSchematicAs(); },
+          [](const std::string&) { return std::string("Can not write the file to disk.  The disk is full."); },
+          std::string(reinterpret_cast<const char*>(&wiremill::kSchematicFileMagic), 4), true}});
     wiremill::ExportResolution() = 200;  // as the program starts
 }
 

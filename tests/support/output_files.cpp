@@ -24,7 +24,7 @@ NameOnce::~NameOnce() {
 namespace {
 
 // As on a disk that is all but full: every output here is larger, and the old files smaller.
-constexpr rlim_t kSizeLimit = 1024;
+constexpr rlim_t kSizeLimit = 256;
 constexpr char kOldBytes[] = "someone's old file\n";
 
 enum class AtTheName { OldFile, LinkToOldFile, Nothing };
