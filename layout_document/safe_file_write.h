@@ -1,7 +1,8 @@
-// Replacing a file atomically: the new content is written into a temporary file beside the target,
-// flushed to disk and renamed over the target, so the target is at every moment either the old file
-// or the new one and a failure leaves the old file whole. The layout file, component files and the
-// text files of the component and pad lists are saved through it. No state.
+// Replacing a file atomically, with the file routines' codes: the platform's writer puts the new
+// content into a temporary file beside the target, flushes it to disk and renames it over the target,
+// so the target is at every moment either the old file or the new one and a failure leaves the old file
+// whole. The layout file, component files, the text files of the component and pad lists and the
+// exports are written through it. No state.
 #pragma once
 
 #include <cstdint>
@@ -13,7 +14,8 @@
 // Writes through body into a temporary file and moves it over the path (a symbolic link keeps
 // pointing at the file it names, which is the one replaced). The new file takes the old file's
 // permissions, or `permissions` (such as 0600) from its first moment when they are given. 0; 101 when
-// the temporary file cannot be made; body's code, 104 or 105 otherwise.
+// the temporary file cannot be made or something other than an ordinary file has the name; body's
+// code, 104 or 105 otherwise.
 int16_t WriteFileSafely(const std::string& path, const std::function<int16_t(BinaryFile&)>& body,
                         int32_t permissions = -1);
 // The same for a text held in memory, written byte for byte.

@@ -5,7 +5,6 @@
 
 #include "components/pad_library.h"
 #include "layout_document/program_roles.h"
-#include "layout_document/disk_helpers.h"
 #include "layout_document/file_errors.h"
 #include "layout_document/geometry.h"
 #include "layout_document/item_arc.h"
@@ -17,8 +16,8 @@
 #include "layout_document/item_rect.h"
 #include "layout_document/item_text.h"
 #include "layout_document/layout_table.h"
+#include "layout_document/safe_file_write.h"
 #include "layout_document/stroke_font.h"
-#include "platform/files.h"
 
 namespace {
 
@@ -402,17 +401,13 @@ int16_t WriteLayoutToDxfFile(const std::string& path, int16_t topPads, int16_t b
     DxfFile f;
     f.yRef = board.bottom;
     f.units = units;
-    DeleteFileQuietly(path);
-    f.handle = platform::OpenFileStreamForWriting(path);  // never waits on a FIFO
-    if (f.handle == nullptr) {
-        SetBusyCursor(kFalse);
-        return FileError::CannotOpen;
-    }
-    int16_t code = WriteDxfHeaderAndTables(f, extents) != 0 ? FileError::CannotOpen : 0;
-    if (code == 0) code = WriteDxfEntities(f, topPads, bottomPads, topText, silkscreen, holes);
-    if (code == 0) code = WriteDxfEnd(f);
-    const bool closed = std::fclose(f.handle) == 0;
-    if (code == 0 && !closed) code = FileError::WriteFailed;
+    // Into a file beside the old one, which it replaces only when whole.
+    const int16_t code = WriteFileSafely(path, [&](BinaryFile& file) -> int16_t {
+        f.handle = file.handle;
+        if (WriteDxfHeaderAndTables(f, extents) != 0) return FileError::CannotOpen;
+        const int16_t entities = WriteDxfEntities(f, topPads, bottomPads, topText, silkscreen, holes);
+        return entities != 0 ? entities : WriteDxfEnd(f);
+    });
     SetBusyCursor(kFalse);
     return code;
 }

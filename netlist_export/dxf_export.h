@@ -15,7 +15,9 @@ constexpr int16_t Inches = 0;
 constexpr int16_t Millimetres = 1;
 }  // namespace DxfUnits
 
-// 0; 101 when the file cannot be opened or the header cannot be written; 104 when a later write fails.
+// 0; 101 when the file cannot be opened or the header cannot be written; 104 when a later write fails;
+// 105 when the rename fails. Any file at the path is replaced once the new one is whole, and kept as
+// it was on a failure.
 int16_t WriteLayoutToDxfFile(const std::string& path, int16_t topPads, int16_t bottomPads, int16_t topText,
                              int16_t silkscreen, int16_t holes, int16_t units);
 

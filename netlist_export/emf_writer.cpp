@@ -1,11 +1,10 @@
 #include "netlist_export/emf_writer.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <map>
 
 #include "layout_document/file_primitives.h"
-#include "platform/files.h"
+#include "platform/safe_file_write.h"
 
 namespace {
 
@@ -223,11 +222,8 @@ int32_t CloseEnhMetaFileDC(gdi::HDC dc) {
         g_metafiles[handle] = std::move(metafile);
         return handle;
     }
-    std::FILE* file = platform::OpenFileStreamForWriting(m.path);  // never waits on a FIFO
-    if (file == nullptr) return 0;
-    bool ok = std::fwrite(metafile.Bytes.data(), 1, metafile.Bytes.size(), file) == metafile.Bytes.size();
-    ok = std::fclose(file) == 0 && ok;
-    return ok ? 1 : 0;
+    // Into a file beside the old one, which it replaces only when whole.
+    return platform::ReplaceFileWithBytes(m.path, metafile.Bytes.data(), metafile.Bytes.size()).Done() ? 1 : 0;
 }
 
 const EnhMetaFile* EnhMetaFileAt(int32_t handle) {

@@ -27,7 +27,8 @@ struct EnhMetaFile {
 // not positive.
 gdi::HDC CreateEnhMetaFileDC(const std::string& path, const Rect& frame, const std::string& description,
                              int32_t width, int32_t height);
-// Closes the context: with a path, writes the file and returns 1 (0 when writing fails); without, the
+// Closes the context: with a path, writes the file (replacing any file there once whole, keeping it on a
+// failure) and returns 1 (0 when writing fails); without, the
 // handle of the metafile in memory (0 on failure). The context is deleted either way.
 int32_t CloseEnhMetaFileDC(gdi::HDC dc);
 const EnhMetaFile* EnhMetaFileAt(int32_t handle);  // null for an unknown handle

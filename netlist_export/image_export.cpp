@@ -13,7 +13,7 @@
 #include "netlist_export/emf_writer.h"
 #include "netlist_export/print_colors.h"
 #include "layout_document/layout_table.h"
-#include "platform/files.h"
+#include "layout_document/safe_file_write.h"
 #include "platform/gdi.h"
 
 namespace {
@@ -180,16 +180,14 @@ int32_t WriteLayoutToBitmap(int32_t pixelsPerInch, int32_t marginMils, const std
 
 int32_t WriteOneBitBitmapFile(gdi::HBITMAP bitmap, int32_t width, int32_t height, bool recordImageSize,
                               const std::string& path) {
-    DeleteFileQuietly(path);
-    std::FILE* file = platform::OpenFileStreamForWriting(path);  // never waits on a FIFO
-    if (file == nullptr) return FileError::CannotOpen;
     const std::vector<uint8_t> pixels = PackBottomUpRows(bitmap, width, height);
     const std::vector<uint8_t> headers = BitmapHeaders(width, height, recordImageSize);
-    bool ok = std::fwrite(headers.data(), 1, 14, file) == 14;
-    ok = std::fwrite(headers.data() + 14, 1, 48, file) == 48 && ok;
-    ok = std::fwrite(pixels.data(), 1, pixels.size(), file) == pixels.size() && ok;
-    ok = std::fclose(file) == 0 && ok;
-    return ok ? 0 : FileError::WriteFailed;
+    // Into a file beside the old one, which it replaces only when whole.
+    return WriteFileSafely(path, [&](BinaryFile& file) -> int16_t {
+        const bool ok = std::fwrite(headers.data(), 1, headers.size(), file.handle) == headers.size() &&
+                        std::fwrite(pixels.data(), 1, pixels.size(), file.handle) == pixels.size();
+        return ok ? FileError::Ok : FileError::WriteFailed;
+    });
 }
 
 std::string MetafileDescription(const std::string& layoutPath) {
@@ -211,7 +209,6 @@ int32_t WriteLayoutToMetaFile(int32_t marginMils, const std::string& path) {
     SetPrintColors(kFalse, kFalse);
     Settings().RgbBackground = gdi::Rgb(255, 255, 255);
     const std::string description = MetafileDescription(Document().FilePath);
-    if (!path.empty()) DeleteFileQuietly(path);
     gdi::HDC dc = CreateEnhMetaFileDC(path, frame, description, g.width, g.height);
     if (!dc) return failed;
     CallDrawPlacementImage(dc, g.clip);

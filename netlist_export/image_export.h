@@ -30,8 +30,9 @@ int32_t BitmapStride(int32_t width);
 // With a path: 0, 101 (cannot open), 104 (a write failed), or one of the refusals above. With an
 // empty path: the handle of the rendered one-bit bitmap (the caller owns it), or a refusal.
 int32_t WriteLayoutToBitmap(int32_t pixelsPerInch, int32_t marginMils, const std::string& path);
-// Writes a rendered bitmap (black on white) as the one-bit file: any file at the path is replaced;
-// 0, 101 (cannot open) or 104 (a write failed). The bitmap stays the caller's. Without
+// Writes a rendered bitmap (black on white) as the one-bit file: any file at the path is replaced
+// once the new one is whole, and kept as it was on a failure; 0, 101 (cannot open), 104 (a write
+// failed) or 105 (the rename failed). The bitmap stays the caller's. Without
 // recordImageSize the header's image-size field holds 0, which the format allows for uncompressed rows.
 int32_t WriteOneBitBitmapFile(gdi::HBITMAP bitmap, int32_t width, int32_t height, bool recordImageSize,
                               const std::string& path);

@@ -52,8 +52,9 @@ class PrintRun {
     virtual void DrawText(int32_t x, int32_t y, const std::string& text, double points) = 0;
     // Ends the job (the page is sent; a job of several pages ends with the run); false when that fails.
     virtual bool EndPage() = 0;
-    // Ends the run: the job its pages share is sent, and the PDF file written to its end (a file that
-    // could not be is removed, being no PDF); false when that fails. Nothing is printed after it.
+    // Ends the run: the job its pages share is sent, and the whole PDF put in the place of the file at
+    // its name (when it cannot be, that file stays as it was and no part of the PDF is left); false when
+    // that fails. Nothing is printed after it.
     virtual bool Finish() = 0;
     // The PDF file the run writes; "" on a printer.
     virtual std::string PdfPath() const = 0;

@@ -101,7 +101,6 @@ int32_t WriteLayoutToMetaFile(int32_t marginMils, const std::string& path) {
     const Rect frame{0, 0, RoundHalfEven((g.Mils.right - g.Mils.left) / 1000.0 * 25.4 * 100 * 2),
                      RoundHalfEven((g.Mils.bottom - g.Mils.top) / 1000.0 * 25.4 * 100 * 2)};
     const std::string description = SchematicMetafileDescription(SchematicDocument().FilePath);
-    if (!path.empty()) DeleteFileQuietly(path);
     gdi::HDC dc = CreateEnhMetaFileDC(path, frame, description, g.Width, g.Height);
     if (!dc) return path.empty() ? 0 : -1;
     DrawPicture(dc, g);

@@ -8,12 +8,12 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <algorithm>
-#include <cstdio>
 
 #include "platform/files.h"
 #include "platform/print_jobs.h"
 #include "platform/printers.h"
 #include "platform/qt/gdi_qt.h"
+#include "platform/safe_file_write.h"
 
 namespace platform {
 
@@ -65,7 +65,7 @@ class QtPrintRun : public PrintRun {
     }
 
     bool BeginPage() override {
-        if (oneJob_ && painter_.isActive()) return pdf_ ? pdfWriter_->newPage() : printer_->newPage();
+        if (oneJob_ && painter_.isActive()) return pdf_ ? NewPdfPage() : printer_->newPage();
         if (pdf_) return BeginPdfFile();
         if (!oneJob_) printer_ = MakePrinter();  // a job of its own per page
         return painter_.begin(printer_.get());
@@ -100,20 +100,19 @@ class QtPrintRun : public PrintRun {
         return painter_.end();
     }
 
-    // The PDF is made in memory and written to its file only when whole, so that every write to the
-    // file is checked: a full disk or a size limit is told rather than leaving a cut PDF behind.
+    // The PDF is made in memory and written to its file only when whole, through a temporary file
+    // beside it that replaces it at the end: a full disk or a size limit is told, and the file at the
+    // name stays as it was, with no cut PDF beside it.
     bool Finish() override {
-        bool ok = !painter_.isActive() || painter_.end();
-        if (pdfFd_ < 0) return ok;
+        const bool ok = !painter_.isActive() || painter_.end();
+        if (!pdfStarted_) return ok;
+        pdfStarted_ = false;
+        if (!ok || pdfBroken_) return false;  // a PDF that is not whole is not written
         const QByteArray& bytes = pdfBuffer_.data();
-        std::string reason;
-        if (platform::WriteWholeAndClose(pdfFd_, bytes.constData(), static_cast<size_t>(bytes.size()), &reason)) {
-            pdfFd_ = -1;
-            return ok;
-        }
-        pdfFd_ = -1;
-        failure_ = reason;
-        std::remove(settings_.PdfPath.c_str());
+        const FileReplaceResult written =
+            ReplaceFileWithBytes(settings_.PdfPath, bytes.constData(), static_cast<size_t>(bytes.size()));
+        if (written.Done()) return true;
+        failure_ = written.Reason;
         return false;
     }
 
@@ -121,16 +120,26 @@ class QtPrintRun : public PrintRun {
     std::string FailureReason() const override { return failure_; }
 
    private:
-    // The PDF file is opened here rather than by the printer, which would wait for ever on a FIFO:
-    // only an ordinary file is written, and the page layout is the printer's own.
+    // The PDF is drawn into memory rather than by the printer into its file, which would wait for ever
+    // on a FIFO and leave a cut file on a full disk: only an ordinary file is ever written, at the end,
+    // and the page layout is the printer's own.
     bool BeginPdfFile() {
-        pdfFd_ = OpenFileForWriting(settings_.PdfPath, &failure_);
-        if (pdfFd_ < 0) return false;
+        if (IsNameOfNonFile(settings_.PdfPath)) {
+            failure_ = kNotAFileReason;
+            return false;
+        }
         pdfBuffer_.open(QIODevice::WriteOnly);
         pdfWriter_ = std::make_unique<QPdfWriter>(&pdfBuffer_);
         pdfWriter_->setResolution(kPrintResolution);
         pdfWriter_->setPageLayout(printer_->pageLayout());
-        return painter_.begin(pdfWriter_.get());
+        pdfStarted_ = painter_.begin(pdfWriter_.get());
+        return pdfStarted_;
+    }
+
+    bool NewPdfPage() {
+        if (pdfWriter_->newPage()) return true;
+        pdfBroken_ = true;
+        return false;
     }
 
     std::unique_ptr<QPrinter> MakePrinter() const {
@@ -150,7 +159,8 @@ class QtPrintRun : public PrintRun {
     std::string deviceName_;
     std::unique_ptr<QPrinter> printer_;
     QBuffer pdfBuffer_;
-    int pdfFd_ = -1;
+    bool pdfStarted_ = false;  // a PDF is drawn and still to be written
+    bool pdfBroken_ = false;   // a page of it was refused
     std::unique_ptr<QPdfWriter> pdfWriter_;
     std::string failure_;
     QPainter painter_;

@@ -9,12 +9,18 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include "drawing_window/view.h"
 #include "layout_document/editor_settings.h"
 #include "layout_document/layout_file.h"
 #include "layout_document/view_transform.h"
+#include "layout_shell/export_commands.h"
+#include "layout_shell/file_commands.h"
+#include "shell_common/dialog_memory.h"
+#include "shell_common/export_dialogs.h"
 #include "shell_common/print_layout.h"
 #include "shell_common/print_frm.h"
 #include "platform/file_dialogs.h"
@@ -23,6 +29,7 @@
 #include "tests/layout_shell/shell_fixture.h"
 #include "tests/support/board_builder.h"
 #include "tests/support/file_bytes.h"
+#include "tests/support/output_files.h"
 #include "tests/support/pdf_images.h"
 #include "tests/support/pdf_replace_question.h"
 
@@ -72,10 +79,15 @@ class PrintLayoutTest : public ShellTest {
             ++fileDialogs_;
             return pdfPath_;
         });
-        // Answers the print dialog once its printer list is filled: top copper, the copies, OK.
+        // Answers the print dialog once its printer list is filled: top copper, the copies, OK; the
+        // export options as they are shown.
         timer_ = new QTimer;
         QObject::connect(timer_, &QTimer::timeout, [this] {
             auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (dynamic_cast<ExportDxfFrm*>(dialog) != nullptr || dynamic_cast<ExportBmpFrm*>(dialog) != nullptr) {
+                dialog->findChild<QPushButton*>("OKBtn")->click();
+                return;
+            }
             auto* print = dynamic_cast<PrintFrm*>(dialog);
             if (print == nullptr || !print->Ready()) return;
             print->findChild<QCheckBox*>("PrintTopLayerCB")->setChecked(true);
@@ -167,14 +179,43 @@ TEST_F(PrintLayoutTest, AnExistingPdfFileIsReplacedOnlyWhenTheQuestionIsAnswered
 }
 
 // A FIFO, a folder, a socket or a device at the chosen name is refused before anything is opened (a
-// FIFO held the program until someone read it); a file that cannot be written, or not to its end, is named
-// with the reason.
+// FIFO held the program until someone read it); a file that cannot be written is named with the reason.
 TEST_F(PrintLayoutTest, ANameThatIsNotAFileIsRefusedAndAnUnwritableFileIsNamedWithTheReason) {
     StartBoard(nullptr);
     Settings().PrinterName = platform::kPdfPrinterName;
     ExpectNamesThatAreNotFilesRefused(folder_.Path(), "Tracemill", boxes_, [] { PrintLayout(); });
     ExpectUnwritablePdfNamedWithTheReason(folder_.Path(), "Tracemill", boxes_, [] { PrintLayout(); });
-    ExpectPdfCutShortNamedAndRemoved(folder_.Path(), "Tracemill", boxes_, [] { PrintLayout(); });
+}
+
+// The print into a PDF file, the three exports and Save As write a file beside the chosen one and put it
+// in its place only when whole: past a size limit the old file (or a link's target) keeps its bytes and nothing
+// is left beside it; through a link the link's target gets the new file.
+TEST_F(PrintLayoutTest, ThePdfTheExportsAndTheSaveReplaceTheirFileWholeOrNotAtAll) {
+    StartBoard(nullptr);
+    Settings().PrinterName = platform::kPdfPrinterName;
+    const std::string diskFull = "Can not write the file to disk.  The disk is full.";
+    const auto image = [](int32_t resolution) {
+        return [resolution] {
+            DialogMemory().ImageResolution = resolution;
+            ExportDrawingImage();
+        };
+    };
+    ExpectOutputsReplacedWhole(
+        folder_.Path(), boxes_,
+        {{"PDF", "pdf", [] { PrintLayout(); },
+          [](const std::string& path) {
+              return std::string("Printing to \"") + platform::kPdfPrinterName + "\" failed.\n\nThe file \"" + path +
+                     "\" can not be written: " + std::strerror(EFBIG) + ".";
+          },
+          "%PDF", false},
+         {"bitmap", "bmp", image(100), [&](const std::string&) { return diskFull; }, "BM", true},
+         {"metafile", "emf", image(0), [](const std::string&) { return std::string("Failed to save metafile."); },
+          std::string("\x01\0\0\0", 4), true},
+         {"DXF", "dxf", [] { ExportDxfDrawing(); }, [&](const std::string&) { return diskFull; }, " 0 \r\nSECTION",
+          true},
+         {"layout file", "pcb", [] { SaveLayoutAs(); }, [&](const std::string&) { return diskFull; },
+          std::string(reinterpret_cast<const char*>(&kLayoutFileMagic), 4), true}});
+    InitExportDialogMemory();
 }
 
 TEST_F(PrintLayoutTest, AnEmptyLayoutIsRefused) {

@@ -1,29 +1,20 @@
-// The small platform modules: the settings store, locale numbers, the message box sink, the
-// formats a picture goes on the clipboard in, and output files that are only ever ordinary files.
-#include <fcntl.h>
+// The small platform modules: the settings store, locale numbers, the message box sink and the
+// formats a picture goes on the clipboard in.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
-#include <atomic>
-#include <cerrno>
-#include <cstring>
-#include <thread>
 #include <vector>
 
 #include "platform/app_identity.h"
 #include "platform/clipboard_picture.h"
-#include "platform/files.h"
 #include "platform/gdi.h"
 #include "platform/locale_numbers.h"
 #include "platform/maker_contact.h"
 #include "platform/message_box.h"
 #include "platform/settings_store.h"
-#include "tests/support/bounded_wait.h"
-#include "tests/support/file_bytes.h"
 #include "tests/support/message_box_recorder.h"
 #include "tests/support/temp_folder.h"
 
@@ -192,89 +183,3 @@ TEST(ClipboardPicture, OnlyFormatsThatHoldSomethingAreOffered) {
     }
 }
 
-// Only an ordinary file is opened for writing: emptied, or made (through a dangling link, its target).
-// A folder, a FIFO or a device is refused as not a file without waiting, a name under a plain file with
-// the system's reason; the look before a write tells the same kinds apart.
-TEST(OutputFiles, OnlyAnOrdinaryFileIsOpenedForWriting) {
-    TempFolder folder;
-    const std::string fifo = folder.File("fifo");
-    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-    ASSERT_EQ(::mkdir(folder.File("folder").c_str(), 0700), 0);
-    WriteFileBytes(folder.File("old"), "someone's bytes");
-    ASSERT_EQ(::symlink(folder.File("target").c_str(), folder.File("link").c_str()), 0);
-    const struct {
-        const char* name;
-        std::string path;
-        std::string reason;   // "" when opened
-        std::string written;  // the file the bytes land in
-    } cases[] = {
-        {"an existing file, emptied", folder.File("old"), "", folder.File("old")},
-        {"a new file", folder.File("new"), "", folder.File("new")},
-        {"a dangling link", folder.File("link"), "", folder.File("target")},
-        {"a folder", folder.File("folder"), "Not a file", ""},
-        {"a FIFO", fifo, "Not a file", ""},
-        {"a device", "/dev/null", "Not a file", ""},
-        {"under a plain file", folder.File("old/inner"), std::strerror(ENOTDIR), ""},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        EXPECT_EQ(platform::IsNameOfNonFile(c.path), c.reason == "Not a file");
-        std::string reason;
-        int fd = -1;
-        WithinBound("opening an output file", [&] { fd = platform::OpenFileForWriting(c.path, &reason); });
-        EXPECT_EQ(reason, c.reason);
-        if (c.reason.empty()) {
-            ASSERT_GE(fd, 0);
-            EXPECT_EQ(::write(fd, "pdf", 3), 3);
-            ::close(fd);
-            EXPECT_EQ(ReadFileBytes(c.written), "pdf");
-        } else {
-            EXPECT_EQ(fd, -1);
-        }
-    }
-    const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
-    ASSERT_GE(reader, 0);
-    char byte = 0;
-    EXPECT_EQ(::read(reader, &byte, 1), 0);  // nothing was put into the FIFO
-    ::close(reader);
-}
-
-// A name that becomes a FIFO between the look and the open (another program swapping it) is refused
-// at once all the same: the writer is never held up and only ever gets an ordinary file.
-TEST(OutputFiles, ANameThatTurnsIntoAFifoNeverHoldsTheWriterUp) {
-    TempFolder folder;
-    const std::string name = folder.File("out.pdf");
-    WriteFileBytes(name, "");
-    std::atomic<bool> stop{false};
-    std::thread swapper([&] {
-        const std::string fifo = folder.File("fifo");
-        const std::string file = folder.File("file");
-        while (!stop) {
-            ::mkfifo(fifo.c_str(), 0600);
-            ::rename(fifo.c_str(), name.c_str());
-            WriteFileBytes(file, "");
-            ::rename(file.c_str(), name.c_str());
-        }
-    });
-    int opened = 0;
-    int fifosMetAtTheOpen = 0;
-    WithinBound("opening a name that changes hands", [&] {
-        for (int i = 0; i < 20000 && fifosMetAtTheOpen < 20; ++i) {
-            std::string reason;
-            const int fd = platform::OpenFileForWriting(name, &reason);
-            if (fd < 0) {
-                if (reason != "Not a file") ++fifosMetAtTheOpen;
-                continue;
-            }
-            ++opened;
-            struct stat info {};
-            EXPECT_EQ(::fstat(fd, &info), 0);
-            EXPECT_TRUE(S_ISREG(info.st_mode));
-            ::close(fd);
-        }
-    });
-    stop = true;
-    swapper.join();
-    EXPECT_GT(opened, 0);
-    RecordProperty("opens_that_met_a_fifo_after_the_look", fifosMetAtTheOpen);
-}

@@ -12,12 +12,15 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <iostream>
 #include <regex>
 
 #include "layout_document/editor_settings.h"
 #include "layout_document/program_roles.h"
 #include "layout_document/view_transform.h"
+#include "shell_common/export_dialogs.h"
 #include "shell_common/print_frm.h"
 #include "platform/file_dialogs.h"
 #include "platform/print_jobs.h"
@@ -25,15 +28,19 @@
 #include "platform/settings_store.h"
 #include "schematic_document/entry_operations.h"
 #include "schematic_document/item_rect.h"
+#include "schematic_document/schematic_file.h"
 #include "schematic_document/schematic_table.h"
 #include "schematic_document/schematic_types.h"
 #include "schematic_document/selection_list.h"
 #include "schematic_document/sheet_bank.h"
+#include "schematic_editor/file_commands.h"
+#include "schematic_editor/image_export.h"
 #include "schematic_editor/print_schematic.h"
 #include "schematic_editor/settings.h"
 #include "tests/schematic_editor/modal_answer.h"
 #include "tests/schematic_editor/wiremill_window.h"
 #include "tests/support/file_bytes.h"
+#include "tests/support/output_files.h"
 #include "tests/support/pdf_images.h"
 #include "tests/support/pdf_replace_question.h"
 
@@ -238,8 +245,7 @@ TEST_F(PrintSchematicTest, AnExistingPdfFileIsReplacedOnlyWhenTheQuestionIsAnswe
 }
 
 // A FIFO, a folder, a socket or a device at the chosen name is refused before anything is opened (a
-// FIFO held the program until someone read it); a file that cannot be written, or not to its end, is named
-// with the reason.
+// FIFO held the program until someone read it); a file that cannot be written is named with the reason.
 TEST_F(PrintSchematicTest, ANameThatIsNotAFileIsRefusedAndAnUnwritableFileIsNamedWithTheReason) {
     platform::SetPrintRecorderForTests(nullptr);
     platform::SetPrintersForTests({});
@@ -251,7 +257,44 @@ TEST_F(PrintSchematicTest, ANameThatIsNotAFileIsRefusedAndAnUnwritableFileIsName
     };
     ExpectNamesThatAreNotFilesRefused(folder_.Path(), "Wiremill", boxes_, print);
     ExpectUnwritablePdfNamedWithTheReason(folder_.Path(), "Wiremill", boxes_, print);
-    ExpectPdfCutShortNamedAndRemoved(folder_.Path(), "Wiremill", boxes_, print);
+}
+
+// The print into a PDF file, the picture exports and Save As write a file beside the chosen one and put
+// it in its place only when whole: past a size limit the old file (or a link's target) keeps its bytes and
+// nothing is left beside it; through a link the link's target gets the new file.
+TEST_F(PrintSchematicTest, ThePdfTheImageExportsAndTheSaveReplaceTheirFileWholeOrNotAtAll) {
+    platform::SetPrintRecorderForTests(nullptr);
+    platform::SetPrintersForTests({});
+    Open("\"" + WriteSchematic("demo.sch", {"Main"}, true) + "\"");
+    Settings().PrinterName = platform::kPdfPrinterName;
+    const auto image = [](int32_t resolution) {
+        return [resolution] {
+            wiremill::ExportResolution() = resolution;
+            AnswerModal<ExportBmpFrm>([](ExportBmpFrm* dialog) { dialog->findChild<QPushButton*>("OKBtn")->click(); });
+            wiremill::ExportDrawingImage();
+        };
+    };
+    ExpectOutputsReplacedWhole(
+        folder_.Path(), boxes_,
+        {{"PDF", "pdf",
+          [] {
+              AnswerPrintFrm(false, "1");
+              wiremill::PrintSchematic();
+          },
+          [](const std::string& path) {
+              return std::string("Printing to \"") + platform::kPdfPrinterName + "\" failed.\n\nThe file \"" + path +
+                     "\" can not be written: " + std::strerror(EFBIG) + ".";
+          },
+          "%PDF", false},
+         {"bitmap", "bmp", image(100),
+          [](const std::string&) { return std::string("Can not write the file to disk.  The disk is full."); }, "BM",
+          true},
+         {"metafile", "emf", image(0), [](const std::string&) { return std::string("Failed to save metafile."); },
+          std::string("\x01\0\0\0", 4), true},
+         {"schematic file", "sch", [] { wiremill::SaveSchematicAs(); },
+          [](const std::string&) { return std::string("Can not write the file to disk.  The disk is full."); },
+          std::string(reinterpret_cast<const char*>(&wiremill::kSchematicFileMagic), 4), true}});
+    wiremill::ExportResolution() = 200;  // as the program starts
 }
 
 // The samples printed into PDF files as a person prints them: each page's picture is stored without

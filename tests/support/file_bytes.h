@@ -7,6 +7,8 @@
 
 std::string ReadFileBytes(const std::string& path);  // "" when the file cannot be read
 void WriteFileBytes(const std::string& path, const std::string& bytes);
+// The names in a folder, sorted, one a line; a symbolic link shows what it points at ("a -> b").
+std::string FolderListing(const std::string& folder);
 
 // The little-endian field of width bytes at the offset.
 uint32_t LittleEndianField(const std::string& bytes, size_t offset, int width);

@@ -2,17 +2,14 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <csignal>
 #include <cstring>
 #include <filesystem>
-#include <optional>
 #include <vector>
 
 #include "platform/file_dialogs.h"
@@ -20,6 +17,7 @@
 #include "tests/support/bounded_wait.h"
 #include "tests/support/file_bytes.h"
 #include "tests/support/message_box_recorder.h"
+#include "tests/support/output_files.h"
 
 void ExpectPdfReplacedOnlyAfterYes(const std::string& pdf, const std::string& programName,
                                    MessageBoxRecorder& boxes, const std::function<void()>& print) {
@@ -53,44 +51,6 @@ void ExpectPdfReplacedOnlyAfterYes(const std::string& pdf, const std::string& pr
 }
 
 namespace {
-
-// Lowers the size a file of this process may grow to, with the signal that would end the process
-// ignored so that a write beyond it fails; both put back at the end of the scope.
-class FileSizeLimit {
-   public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        ::getrlimit(RLIMIT_FSIZE, &saved_);
-        savedSignal_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit lowered = saved_;
-        lowered.rlim_cur = bytes;
-        ::setrlimit(RLIMIT_FSIZE, &lowered);
-    }
-    ~FileSizeLimit() {
-        ::setrlimit(RLIMIT_FSIZE, &saved_);
-        std::signal(SIGXFSZ, savedSignal_);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
-   private:
-    rlimit saved_{};
-    void (*savedSignal_)(int) = SIG_DFL;
-};
-
-// A file dialog that gives the name once and is cancelled when it comes again; the calls are kept.
-class NameOnce {
-   public:
-    explicit NameOnce(const std::string& path) {
-        platform::SetFileDialogSink([this, path](const platform::FileDialogCall& call) {
-            calls.push_back(call);
-            return calls.size() == 1 ? path : "";
-        });
-    }
-    ~NameOnce() { platform::SetFileDialogSink({}); }
-    NameOnce(const NameOnce&) = delete;
-    NameOnce& operator=(const NameOnce&) = delete;
-    std::vector<platform::FileDialogCall> calls;
-};
 
 void MakeSocket(const std::string& path) {
     sockaddr_un address{};
@@ -139,41 +99,18 @@ void ExpectNamesThatAreNotFilesRefused(const std::string& folder, const std::str
     EXPECT_TRUE(std::filesystem::is_empty(subfolder));
 }
 
-namespace {
-
-// Chooses the PDF file in the dialog and prints (with `limitBytes` as the most a file may grow to, when
-// not 0): one warning, naming the file and the system's reason, and the dialog shown once.
-void ExpectPrintIntoFileFails(const std::string& pdf, int errorNumber, rlim_t limitBytes,
-                              const std::string& programName, MessageBoxRecorder& boxes,
-                              const std::function<void()>& print) {
-    boxes.Clear();
-    NameOnce dialog(pdf);
-    {
-        std::optional<FileSizeLimit> limit;
-        if (limitBytes != 0) limit.emplace(limitBytes);
-        print();
-    }
-    ASSERT_EQ(boxes.Calls().size(), 1u);
-    EXPECT_EQ(boxes.Calls()[0].text, std::string("Printing to \"") + platform::kPdfPrinterName +
-                                         "\" failed.\n\n" + "The file \"" + pdf +
-                                         "\" can not be written: " + std::strerror(errorNumber) + ".");
-    EXPECT_EQ(boxes.Calls()[0].title, programName);
-    EXPECT_EQ(boxes.Calls()[0].icon, platform::Icon::Warning);
-    EXPECT_EQ(dialog.calls.size(), 1u);
-}
-
-}  // namespace
-
 void ExpectUnwritablePdfNamedWithTheReason(const std::string& folder, const std::string& programName,
                                            MessageBoxRecorder& boxes, const std::function<void()>& print) {
     WriteFileBytes(folder + "/plain", "a file, no folder");
-    ExpectPrintIntoFileFails(folder + "/plain/board.pdf", ENOTDIR, 0, programName, boxes, print);
-}
-
-void ExpectPdfCutShortNamedAndRemoved(const std::string& folder, const std::string& programName,
-                                      MessageBoxRecorder& boxes, const std::function<void()>& print) {
-    // A file may grow to 1 KiB here, as on a disk that is all but full: the writes beyond fail.
-    const std::string pdf = folder + "/cut.pdf";
-    ExpectPrintIntoFileFails(pdf, EFBIG, 1024, programName, boxes, print);
-    EXPECT_FALSE(std::filesystem::exists(pdf)) << "a PDF cut short is no PDF";
+    const std::string pdf = folder + "/plain/board.pdf";
+    boxes.Clear();
+    NameOnce dialog(pdf);
+    print();
+    ASSERT_EQ(boxes.Calls().size(), 1u);
+    EXPECT_EQ(boxes.Calls()[0].text, std::string("Printing to \"") + platform::kPdfPrinterName +
+                                         "\" failed.\n\n" + "The file \"" + pdf +
+                                         "\" can not be written: " + std::strerror(ENOTDIR) + ".");
+    EXPECT_EQ(boxes.Calls()[0].title, programName);
+    EXPECT_EQ(boxes.Calls()[0].icon, platform::Icon::Warning);
+    EXPECT_EQ(dialog.calls.size(), 1u);
 }

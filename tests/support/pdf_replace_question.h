@@ -1,7 +1,8 @@
 // A print into a PDF file that already exists, driven once for each answer to the overwrite question:
 // No keeps the file's bytes and brings the file dialog back with the chosen name (cancelled there), Yes
 // prints over it. Names that are not files (a FIFO, a folder, a socket, a device) refused before
-// anything is opened, and a PDF file that cannot be written named with the system's reason.
+// anything is opened, and a PDF file that cannot be written named with the system's reason (one that
+// cannot be written to its end is checked with the other outputs, tests/support/output_files.h).
 #pragma once
 
 #include <functional>
@@ -24,8 +25,3 @@ void ExpectNamesThatAreNotFilesRefused(const std::string& folder, const std::str
 // system's reason.
 void ExpectUnwritablePdfNamedWithTheReason(const std::string& folder, const std::string& programName,
                                            MessageBoxRecorder& boxes, const std::function<void()>& print);
-
-// A PDF file that cannot be written to its end (the disk fills while it is finished): the print says so,
-// naming the file and the system's reason, and leaves no file cut short behind.
-void ExpectPdfCutShortNamedAndRemoved(const std::string& folder, const std::string& programName,
-                                      MessageBoxRecorder& boxes, const std::function<void()>& print);

@@ -1,0 +1,42 @@
+// Replacing a file whole or not at all: the new content is written into a temporary file beside the
+// target, flushed to disk and renamed over the target, so that the name holds at every moment either
+// the old file or the new one. A failure (a full disk, a size limit, a body that gives up) leaves the
+// old file byte for byte and no temporary file behind. Every save and every output file of the programs
+// is written through it. No state.
+#pragma once
+
+#include <cstddef>
+#include <cstdio>
+#include <functional>
+#include <string>
+
+namespace platform {
+
+// Where a replacement stopped.
+enum class FileReplaceStep {
+    Done,     // the name holds the new file
+    Open,     // not a file at the name, a link that cannot be followed, or no temporary file made
+    Body,     // the body gave up
+    Write,    // flushing, syncing or closing the written file failed
+    Replace,  // the rename over the target failed
+};
+
+struct FileReplaceResult {
+    FileReplaceStep Step = FileReplaceStep::Done;
+    // The system's reason when not done ("No space left on device", "File too large"...), or
+    // kNotAFileReason for a folder, FIFO, device or socket at the name.
+    std::string Reason;
+    bool Done() const { return Step == FileReplaceStep::Done; }
+};
+
+// Writes through body into a temporary file beside the file the path names and moves it over that file
+// once body returned true and everything is on disk. A symbolic link at the path keeps pointing at the
+// file it names, which is the one replaced (or made, for a dangling link). A folder, FIFO, device or
+// socket at the name is refused without being opened. The new file takes the old file's permissions,
+// or `permissions` (such as 0600) from its first moment when they are given, or those of a new file.
+FileReplaceResult ReplaceFileSafely(const std::string& path, const std::function<bool(std::FILE*)>& body,
+                                    int permissions = -1);
+// The same for bytes held in memory, written as they are.
+FileReplaceResult ReplaceFileWithBytes(const std::string& path, const void* data, size_t size);
+
+}  // namespace platform
