@@ -24,6 +24,13 @@ void NoteWriteOutcome(const std::string& path, int error) {
     g_lastWrite = {path, error};
 }
 
+std::string GetWriteFailedMessage(const std::string& path) {
+    // "The disk is full" would be wrong for a write stopped by a size limit or a fault.
+    if (g_lastWrite.error != 0 && g_lastWrite.error != ENOSPC && g_lastWrite.path == path)
+        return std::string("The file ") + kQuote + path + kQuote + " can not be written: " + std::strerror(g_lastWrite.error) + ".";
+    return "Can not write the file to disk.  The disk is full.";
+}
+
 std::string GetFileErrorMessage(int16_t code, const std::string& path) {
     const std::string quoted = kQuote + path + kQuote;
     switch (code) {
@@ -34,10 +41,7 @@ std::string GetFileErrorMessage(int16_t code, const std::string& path) {
         case FileError::NotFound:
             return "The file " + quoted + " can not be found.";
         case FileError::WriteFailed:
-            // "The disk is full" would be wrong for a write stopped by a size limit or a fault.
-            if (g_lastWrite.error != 0 && g_lastWrite.error != ENOSPC && g_lastWrite.path == path)
-                return "The file " + quoted + " can not be written: " + std::strerror(g_lastWrite.error) + ".";
-            return "Can not write the file to disk.  The disk is full.";
+            return GetWriteFailedMessage(path);
         case FileError::RenameFailed:
             return "File failed to rename.";
         case FileError::WrongLength:

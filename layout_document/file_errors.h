@@ -24,6 +24,8 @@ constexpr int16_t NetlistNotValid = 114;
 // write that failed for another reason than a full disk (a file-size limit, a quota, a device fault)
 // is told with the file's name and the system's reason, when the writer noted them for that path.
 std::string GetFileErrorMessage(int16_t code, const std::string& path);
+// The text of code 104 for that path, which both programs' messages use.
+std::string GetWriteFailedMessage(const std::string& path);
 // The writer's note of its last write: the path it was given and the system's error number of the
 // failure (0 after a write that went well).
 void NoteWriteOutcome(const std::string& path, int error);

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cerrno>
 #include <climits>
 #include <memory>
 
@@ -79,6 +80,12 @@ constexpr MultiStepTables BuildMultiStepTables() {
 }
 constexpr MultiStepTables kMultiStepTables = BuildMultiStepTables();
 
+// A write the system refused: its reason is kept with the file, for the message that tells it.
+int16_t WriteFailedWith(BinaryFile& file) {
+    if (file.WriteError == 0) file.WriteError = errno != 0 ? errno : EIO;
+    return FileError::WriteFailed;
+}
+
 // Hands the gathered bytes to the system in one write (or, for a piece, to its memory).
 int16_t WritePending(BinaryFile& file) {
     if (file.BufferPos == 0) return FileError::Ok;
@@ -91,7 +98,7 @@ int16_t WritePending(BinaryFile& file) {
         return FileError::Ok;
     }
     const size_t written = std::fwrite(file.Buffer.data(), 1, count, file.handle);
-    return written == count ? FileError::Ok : FileError::WriteFailed;
+    return written == count ? FileError::Ok : WriteFailedWith(file);
 }
 
 // Makes room for at least one more field in the store of a file being written.
@@ -326,7 +333,7 @@ int16_t FlushBinaryFile(BinaryFile& file) {
     if (file.handle == nullptr || file.ForReading) return FileError::Ok;
     const int16_t code = WritePending(file);
     if (file.Piece != nullptr) return code;  // the handle belongs to the whole file
-    return std::fflush(file.handle) == 0 ? code : FileError::WriteFailed;
+    return std::fflush(file.handle) == 0 ? code : WriteFailedWith(file);
 }
 
 int16_t FlushBinaryFileAndStartWriteBack(BinaryFile& file) {
@@ -342,7 +349,7 @@ int16_t FlushBinaryFileAndStartWriteBack(BinaryFile& file) {
 int16_t WriteBytesToFile(BinaryFile& file, const uint8_t* bytes, size_t count) {
     if (file.handle == nullptr || file.ForReading || file.Piece != nullptr) return FileError::WriteFailed;
     if (WritePending(file) != FileError::Ok) return FileError::WriteFailed;
-    return std::fwrite(bytes, 1, count, file.handle) == count ? FileError::Ok : FileError::WriteFailed;
+    return std::fwrite(bytes, 1, count, file.handle) == count ? FileError::Ok : WriteFailedWith(file);
 }
 
 int16_t CloseBinaryFile(BinaryFile* file) {

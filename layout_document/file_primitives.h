@@ -58,6 +58,7 @@ struct BinaryFile {
     // Writing one piece of a file while another thread writes the file: the memory the gathered bytes
     // go to instead (handle is then the file's and only marks it open), or none.
     std::vector<uint8_t, UninitialisedAllocator<uint8_t>>* Piece = nullptr;
+    int WriteError = 0;  // writing: the system's error number of the first write that failed
 };
 
 constexpr size_t kBinaryFileWindowBytes = size_t{64} << 20;

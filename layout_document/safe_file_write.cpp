@@ -8,6 +8,7 @@
 int16_t WriteFileSafely(const std::string& path, const std::function<int16_t(BinaryFile&)>& body,
                         int32_t permissions) {
     int16_t bodyCode = FileError::Ok;
+    int bodyWriteError = 0;
     const platform::FileReplaceResult result = platform::ReplaceFileSafely(
         path,
         [&](std::FILE* stream) {
@@ -16,9 +17,16 @@ int16_t WriteFileSafely(const std::string& path, const std::function<int16_t(Bin
             bodyCode = body(file);
             // The bytes the file still gathers go into the stream before it is finished.
             if (bodyCode == FileError::Ok && FlushBinaryFile(file) != FileError::Ok) bodyCode = FileError::WriteFailed;
+            bodyWriteError = file.WriteError;
             return bodyCode == FileError::Ok;
         },
         permissions);
+    // The reason goes with the failed write's message (a size limit is no full disk).
+    int writeError = 0;
+    if (result.Step == platform::FileReplaceStep::Write) writeError = result.Error;
+    if (result.Step == platform::FileReplaceStep::Body && bodyCode == FileError::WriteFailed)
+        writeError = bodyWriteError != 0 ? bodyWriteError : result.Error;
+    NoteWriteOutcome(path, writeError);
     switch (result.Step) {
         case platform::FileReplaceStep::Done:
             return FileError::Ok;

@@ -2,7 +2,8 @@
 // content into a temporary file beside the target, flushes it to disk and renames it over the target,
 // so the target is at every moment either the old file or the new one and a failure leaves the old file
 // whole. The layout file, component files, the text files of the component and pad lists and the
-// exports are written through it. No state.
+// exports are written through it. Each write's outcome is noted for the failed write's message
+// (NoteWriteOutcome in file_errors).
 #pragma once
 
 #include <cstdint>

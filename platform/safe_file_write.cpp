@@ -22,7 +22,7 @@ constexpr int kRenameTries = 10;
 
 // A body that gave up without a failing call of the system has no reason to give.
 FileReplaceResult Failed(FileReplaceStep step, int error) {
-    return {step, error != 0 ? std::strerror(error) : ""};
+    return {step, error != 0 ? std::strerror(error) : "", error};
 }
 
 // The folder a path's file is in, "." for a bare name.

@@ -26,6 +26,7 @@ struct FileReplaceResult {
     // The system's reason when not done ("No space left on device", "File too large"...), or
     // kNotAFileReason for a folder, FIFO, device or socket at the name.
     std::string Reason;
+    int Error = 0;  // the system's error number behind Reason, 0 without one
     bool Done() const { return Step == FileReplaceStep::Done; }
 };
 

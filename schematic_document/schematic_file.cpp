@@ -921,7 +921,7 @@ std::string GetFileErrorMessage(int16_t code, const std::string& path) {
         case FileError::CannotOpen: return "The file " + quoted + " can not be opened.";
         case FileError::NotValid: return "The file " + quoted + " is not a valid Wiremill file.";
         case FileError::NotFound: return "The file " + quoted + " can not be found.";
-        case FileError::WriteFailed: return "Can not write the file to disk.  The disk is full.";
+        case FileError::WriteFailed: return GetWriteFailedMessage(path);
         case FileError::RenameFailed: return "File failed to rename.";
         case FileError::WrongLength:
             return "The file length of " + quoted + " is not correct.  File may have been truncated.";

@@ -193,7 +193,10 @@ TEST_F(PrintLayoutTest, ANameThatIsNotAFileIsRefusedAndAnUnwritableFileIsNamedWi
 TEST_F(PrintLayoutTest, ThePdfTheExportsAndTheSaveReplaceTheirFileWholeOrNotAtAll) {
     StartBoard(nullptr);
     Settings().PrinterName = platform::kPdfPrinterName;
-    const std::string diskFull = "Can not write the file to disk.  The disk is full.";
+    // A size limit is no full disk: the file and the system's reason are told.
+    const auto tooLarge = [](const std::string& path) {
+        return "The file \"" + path + "\" can not be written: " + std::strerror(EFBIG) + ".";
+    };
     const auto image = [](int32_t resolution) {
         return [resolution] {
             DialogMemory().ImageResolution = resolution;
@@ -208,12 +211,12 @@ TEST_F(PrintLayoutTest, ThePdfTheExportsAndTheSaveReplaceTheirFileWholeOrNotAtAl
                      "\" can not be written: " + std::strerror(EFBIG) + ".";
           },
           "%PDF", false},
-         {"bitmap", "bmp", image(100), [&](const std::string&) { return diskFull; }, "BM", true},
+         {"bitmap", "bmp", image(100), tooLarge, "BM", true},
          {"metafile", "emf", image(0), [](const std::string&) { return std::string("Failed to save metafile."); },
           std::string("\x01\0\0\0", 4), true},
-         {"DXF", "dxf", [] { ExportDxfDrawing(); }, [&](const std::string&) { return diskFull; }, " 0 \r\nSECTION",
+         {"DXF", "dxf", [] { ExportDxfDrawing(); }, tooLarge, " 0 \r\nSECTION",
           true},
-         {"layout file", "pcb", [] { SaveLayoutAs(); }, [&](const std::string&) { return diskFull; },
+         {"layout file", "pcb", [] { SaveLayoutAs(); }, tooLarge,
           std::string(reinterpret_cast<const char*>(&kLayoutFileMagic), 4), true}});
     InitExportDialogMemory();
 }

@@ -274,6 +274,10 @@ TEST_F(PrintSchematicTest, ThePdfTheImageExportsAndTheSaveReplaceTheirFileWholeO
             wiremill::ExportDrawingImage();
         };
     };
+    // A size limit is no full disk: the file and the system's reason are told.
+    const auto tooLarge = [](const std::string& path) {
+        return "The file \"" + path + "\" can not be written: " + std::strerror(EFBIG) + ".";
+    };
     ExpectOutputsReplacedWhole(
         folder_.Path(), boxes_,
         {{"PDF", "pdf",
@@ -287,12 +291,12 @@ TEST_F(PrintSchematicTest, ThePdfTheImageExportsAndTheSaveReplaceTheirFileWholeO
           },
           "%PDF", false},
          {"bitmap", "bmp", image(100),
-          [](const std::string&) { return std::string("Can not write the file to disk.  The disk is full."); }, "BM",
+          tooLarge, "BM",
           true},
          {"metafile", "emf", image(0), [](const std::string&) { return std::string("Failed to save metafile."); },
           std::string("\x01\0\0\0", 4), true},
          {"schematic file", "sch", [] { wiremill::SaveSchematicAs(); },
-          [](const std::string&) { return std::string("Can not write the file to disk.  The disk is full."); },
+          tooLarge,
           std::string(reinterpret_cast<const char*>(&wiremill::kSchematicFileMagic), 4), true}});
     wiremill::ExportResolution() = 200;  // as the program starts
 }
