@@ -18,13 +18,12 @@ constexpr char kSeparator = '/';
 bool IsHiddenName(const std::string& name) {
     return !name.empty() && name[0] == '.';
 }
+}  // namespace
 
-// Something of that name is there, a dangling link included (a rename onto it would replace it).
 bool IsAnythingAt(const std::string& path) {
     std::error_code ec;
     return fs::exists(fs::symlink_status(path, ec));
 }
-}  // namespace
 
 std::string RemoveFileExtension(const std::string& text) {
     std::string::size_type dot = text.rfind('.');

@@ -20,5 +20,7 @@ int16_t CopyFileQuietly(const std::string& source, const std::string& target);  
 int32_t CopyAllFilesInDirectory(const std::string& sourceFolder, const std::string& targetFolder);
 int16_t DoesFileExist(const std::string& path);       // -1 for an existing ordinary file
 int16_t DoesDirectoryExist(const std::string& path);  // -1 for an existing folder
+// Something of that name is there, whatever it is: a folder, a FIFO and a dangling link count too.
+bool IsAnythingAt(const std::string& path);
 // 0 when a file or folder of that name exists or the folder was made; -1 when making it failed.
 int16_t CreateDirectoryIfMissing(const std::string& path);

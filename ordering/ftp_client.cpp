@@ -52,9 +52,6 @@ bool g_clearAfterAuth = false;
 // gives no size.
 constexpr int64_t kSizeNotGiven = -1;
 int64_t g_storedSize = kSizeNotGiven;
-// The server answered the current upload with a refusal (a reply of 400 or more but 421, the service
-// closing, which says nothing of the upload: like a closed connection, it is no answer).
-bool g_uploadRefused = false;
 // The current upload's command has gone, and its final reply (200 or more) has come.
 bool g_storSent = false;
 bool g_storAnswered = false;
@@ -288,7 +285,7 @@ bool ActOnReply(const FtpReplyLine& reply) {
         return false;
     }
     if (g.CommandWord == "STOR" && code >= 200) g_storAnswered = true;
-    if (code >= 400 && code != 421) g_uploadRefused = true;
+    if (code >= 400 && code != 421) g.UploadRefused = -1;
     switch (code) {
         case 125:
         case 150:
@@ -917,7 +914,6 @@ int16_t FTPUploadFile(const std::string& caption, const std::string& localPath, 
     g.UploadGivenUp = 0;
     g.UploadLeftWhole = 0;
     g_chunksQueued = 0;
-    g_uploadRefused = false;
     g.ChunksSent = 0;
     g.ByteCount = 0;
     g_uploadQueued = 0;
@@ -978,8 +974,7 @@ int16_t FTPUploadFile(const std::string& caption, const std::string& localPath, 
     // again), unless the server may still hold it whole (RefusedUploadMayStand); when no answer comes (a
     // cut or closed connection, a 421, a silence, Cancel) it cannot be called failed or cancelled: 215.
     if (int16_t code = AwaitAnswerToUpload(caption, timeout)) {
-        g.UploadRefused = g_uploadRefused ? -1 : 0;
-        const bool mayStand = !g_uploadRefused || RefusedUploadMayStand(remoteName, g.ByteCount);
+        const bool mayStand = g.UploadRefused == 0 || RefusedUploadMayStand(remoteName, g.ByteCount);
         EndConnection(code);
         return mayStand ? FtpCode::UploadUnconfirmed : code;
     }

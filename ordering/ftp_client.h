@@ -68,8 +68,9 @@ struct FTPSessionState {
     int16_t TransferType = 3;  // 3 none yet, 1 image
     int16_t UploadReady = 0;
     int16_t UploadTaken = 0;  // the server answered the last upload's end with 226 or 250
-    // The server refused the last upload after every byte of it had come and its data connection was
-    // closed.
+    // The server answered the last upload with a refusal (a reply of 400 or more but 421, the service
+    // closing, which says nothing of the upload: like a closed connection, it is no answer). With 215 it
+    // tells a refusal after every byte had come, an upload given up (UploadGivenUp) aside.
     int16_t UploadRefused = 0;
     // The last upload was given up before its last byte reached the server (Cancel, a time-out, a fault).
     int16_t UploadGivenUp = 0;

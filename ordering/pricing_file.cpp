@@ -96,19 +96,12 @@ std::string ProgramVersionDigits() {
 
 namespace {
 
-// True when the folder holds an entry of that name, whatever it is: a folder, a FIFO or a link that
-// points nowhere counts too.
-bool IsNameTaken(const std::string& path) {
-    std::error_code error;
-    return std::filesystem::exists(std::filesystem::symlink_status(path, error));
-}
-
 // The custom folder's file whenever something there has its name, even what cannot be read as a
 // pricing file: the load then says so, and never prices from the program folder's example prices
 // instead of the file the user put in the custom folder.
 std::string PricingPath() {
     const std::string custom = CallGetCustomFilesDirectory();
-    if (!custom.empty() && IsNameTaken(custom + "Pricing.dat")) return custom + "Pricing.dat";
+    if (!custom.empty() && IsAnythingAt(custom + "Pricing.dat")) return custom + "Pricing.dat";
     std::string folder = platform::GetProgramFolder();
     if (folder.empty() || folder.back() != '/') folder += '/';
     return folder + "Pricing.dat";
@@ -330,7 +323,7 @@ int16_t LoadPricingFileFrom(const std::string& path) {
 
 int16_t LoadPricingFile() {
     std::string path = PricingPath();
-    if (!IsNameTaken(path)) {
+    if (!IsAnythingAt(path)) {
         ShowPricingFileError(PricingError::NotFound, path);
         return -1;
     }

@@ -2,12 +2,12 @@
 
 #include <sys/resource.h>
 
-#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "tests/support/board_builder.h"
+#include "tests/support/file_size_limit.h"
 #include "components/component_files.h"
 #include "components/component_manager.h"
 #include "components/dialogs/component_manager_frm.h"
@@ -69,14 +69,6 @@ void ComponentsTest::WriteFile(const std::string& path, const std::string& bytes
 }
 
 int16_t ComponentsTest::WriteWithFileSizeLimit(long bytes, const std::function<int16_t()>& write) {
-    rlimit old{};
-    getrlimit(RLIMIT_FSIZE, &old);
-    rlimit limited = old;
-    limited.rlim_cur = static_cast<rlim_t>(bytes);
-    auto previous = std::signal(SIGXFSZ, SIG_IGN);
-    setrlimit(RLIMIT_FSIZE, &limited);
-    const int16_t code = write();
-    setrlimit(RLIMIT_FSIZE, &old);
-    std::signal(SIGXFSZ, previous);
-    return code;
+    const FileSizeLimit limit(static_cast<rlim_t>(bytes), FileSizeLimit::Signal::IgnoredHere);
+    return write();
 }

@@ -3,7 +3,6 @@
 // the generator's words a writer takes are the stepped generator's; and a write that fails part way
 // gives 104 and leaves the old file as it was.
 #include <gtest/gtest.h>
-#include <signal.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -33,6 +32,7 @@
 #include "layout_document/layout_table.h"
 #include "platform/random.h"
 #include "tests/support/board_builder.h"
+#include "tests/support/file_size_limit.h"
 #include "tests/support/message_box_recorder.h"
 #include "tests/support/temp_folder.h"
 
@@ -288,24 +288,20 @@ TEST_F(LayoutFileWriteTest, FailedWriteGives104AndKeepsTheOldFile) {
     fs::remove(folder_.File("reference.pct"));
     const std::string target = folder_.File("keep.pct");
     std::ofstream(target, std::ios::binary) << "the old layout";
-    const auto oldHandler = ::signal(SIGXFSZ, SIG_IGN);
-    rlimit saved{};
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
     for (const rlim_t limit : {rlim_t{100}, size / 3, size * 2 / 3, size - 1}) {
         for (const int32_t pieces : {0, 1, 4}) {
             SCOPED_TRACE("limit " + std::to_string(limit) + ", pieces " + std::to_string(pieces));
             SetLayoutWritePiecesForTests(pieces);
-            rlimit limited = saved;
-            limited.rlim_cur = limit;
-            ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
-            const int16_t code = SaveLayoutFile(target);
-            ::setrlimit(RLIMIT_FSIZE, &saved);
+            int16_t code = 0;
+            {
+                const FileSizeLimit limited(limit, FileSizeLimit::Signal::IgnoredHere);
+                code = SaveLayoutFile(target);
+            }
             EXPECT_EQ(code, FileError::WriteFailed);
             EXPECT_EQ(ReadBytes(target), "the old layout");
             EXPECT_EQ(std::distance(fs::directory_iterator(folder_.Path()), fs::directory_iterator()), 1);
         }
     }
-    ::signal(SIGXFSZ, oldHandler);
 
     // A full device.
     SetLayoutWritePiecesForTests(4);

@@ -1,10 +1,8 @@
 #include <fcntl.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <csignal>
 #include <cstdlib>
 #include <ctime>
 
@@ -15,6 +13,7 @@
 #include "ordering/order_file.h"
 #include "platform/random.h"
 #include "tests/ordering/ordering_fixture.h"
+#include "tests/support/file_size_limit.h"
 #include "tests/support/order_file_reader.h"
 
 namespace {
@@ -178,17 +177,11 @@ TEST_F(OrderFileTest, FailedWritesLeaveNothing) {
     // A write that fails part way, as on a full disk: the partial file holding the card is removed.
     PlaceOutline({{0, 0}, {2000, 0}, {2000, 1000}, {0, 1000}});
     for (int i = 0; i < 200; ++i) PlacePad(100 + 5 * i, 500, Layer::TopCopper, 20);
-    struct sigaction ignore {}, old {};
-    ignore.sa_handler = SIG_IGN;
-    ::sigaction(SIGXFSZ, &ignore, &old);
-    struct rlimit limit {};
-    ::getrlimit(RLIMIT_FSIZE, &limit);
-    struct rlimit small = limit;
-    small.rlim_cur = 600;
-    ::setrlimit(RLIMIT_FSIZE, &small);
-    const int16_t code = WritePlotFile(custom_.File("full"), FilledOrder());
-    ::setrlimit(RLIMIT_FSIZE, &limit);
-    ::sigaction(SIGXFSZ, &old, nullptr);
+    int16_t code = 0;
+    {
+        const FileSizeLimit limit(600, FileSizeLimit::Signal::IgnoredHere);
+        code = WritePlotFile(custom_.File("full"), FilledOrder());
+    }
     EXPECT_EQ(code, 104);
     EXPECT_FALSE(std::filesystem::exists(custom_.File("FULL.PLT")));
     for (const auto& entry : std::filesystem::directory_iterator(custom_.Path()))

@@ -1,12 +1,10 @@
-#include <sys/resource.h>
-
 #include <QApplication>
 #include <QMessageBox>
 #include <QTcpServer>
 #include <QTimer>
-#include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <regex>
 
 #include "ordering/dialogs/transfer_window.h"
@@ -16,6 +14,7 @@
 #include "tests/ordering/ftp_test_peers.h"
 #include "tests/ordering/ordering_fixture.h"
 #include "tests/support/file_bytes.h"
+#include "tests/support/file_size_limit.h"
 
 namespace {
 
@@ -246,20 +245,12 @@ TEST_F(ServerExchangeTest, LocalFaultsDuringTheDownloadAreTheDisks) {
         SCOPED_TRACE(c.name);
         boxes_.Clear();
         if (!c.full) fs::create_directories(CustomFile("Pricing.tmp/keep"));
-        struct sigaction ignore {}, old {};
-        struct rlimit limit {};
-        ::getrlimit(RLIMIT_FSIZE, &limit);
-        if (c.full) {
-            ignore.sa_handler = SIG_IGN;
-            ::sigaction(SIGXFSZ, &ignore, &old);
-            struct rlimit small = limit;
-            small.rlim_cur = 100;  // the server runs in a process of its own, without the limit
-            ::setrlimit(RLIMIT_FSIZE, &small);
-        }
-        const int16_t code = UpdatePricingFileFromServer();
-        if (c.full) {
-            ::setrlimit(RLIMIT_FSIZE, &limit);
-            ::sigaction(SIGXFSZ, &old, nullptr);
+        int16_t code = 0;
+        {
+            // The server runs in a process of its own, without the limit.
+            std::optional<FileSizeLimit> limit;
+            if (c.full) limit.emplace(100, FileSizeLimit::Signal::IgnoredHere);
+            code = UpdatePricingFileFromServer();
         }
         fs::remove_all(CustomFile("Pricing.tmp"));
         EXPECT_EQ(code, c.code);

@@ -502,12 +502,9 @@ TEST_F(ProgramRunTest, AWritePastTheFileSizeLimitIsToldAndKeepsTheOldFile) {
         ExpectClosedCleanly(run, program);
         EXPECT_EQ(ReadFileBytes(target), oldBytes);
         EXPECT_EQ(ReadFileBytes(document), documentBytes);
-        std::vector<std::string> left;
-        for (const auto& entry : fs::directory_iterator(work)) left.push_back(entry.path().filename().string());
-        std::sort(left.begin(), left.end());
         std::vector<std::string> expected{c.sample, c.target};
         std::sort(expected.begin(), expected.end());
-        EXPECT_EQ(left, expected);
+        EXPECT_EQ(FolderListing(work), expected[0] + "\n" + expected[1] + "\n");
     }
 }
 

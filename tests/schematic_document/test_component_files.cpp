@@ -2,9 +2,7 @@
 // forged files the reader refuses (records freed, list empty), the atomic replace, the name lists,
 // the favourites file and the name rule.
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
-#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -29,6 +27,7 @@
 #include "schematic_document/temp_component.h"
 #include "sheet_builder.h"
 #include "tests/support/file_bytes.h"
+#include "tests/support/file_size_limit.h"
 #include "tests/support/peak_memory.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/working_folder.h"
@@ -168,15 +167,11 @@ TEST_F(ComponentFiles, ReplacingIsAtomicAndAFailedWriteKeepsTheOldFile) {
     // A write that fails part-way (the file size limit stops it) leaves the old file as it was.
     ClearSelection();
     for (int32_t slot : {pin1_, pin2_, text_, rect_, arc_, group_}) AddEntryToSelection(slot);
-    struct rlimit old {};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
-    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-    struct rlimit tight = old;
-    tight.rlim_cur = 40;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &tight), 0);
-    const int16_t code = WriteSelectionToComponentFile(path);
-    setrlimit(RLIMIT_FSIZE, &old);
-    std::signal(SIGXFSZ, previousHandler);
+    int16_t code = 0;
+    {
+        const FileSizeLimit limit(40, FileSizeLimit::Signal::IgnoredHere);
+        code = WriteSelectionToComponentFile(path);
+    }
     EXPECT_NE(code, 0);
     EXPECT_EQ(ReadFileBytes(path), small);
     int32_t files = 0;
