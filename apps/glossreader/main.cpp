@@ -7,8 +7,12 @@
 
 #include "help_viewer/gloss_window.h"
 #include "help_viewer/viewer_host.h"
+#include "platform/files.h"
 
 int main(int argc, char** argv) {
+    // Before anything is written: a size limit on the error output's file fails a write, never ends
+    // the viewer.
+    platform::IgnoreFileSizeLimitSignal();
     QApplication app(argc, argv);
     std::vector<std::string> args;
     for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);

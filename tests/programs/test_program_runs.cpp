@@ -211,6 +211,29 @@ TEST_F(ProgramRunTest, GlossreaderShowsEachHelpFileAndClosesCleanly) {
     EXPECT_NE(bare.errorOutput.find("usage: glossreader"), std::string::npos) << bare.errorOutput;
 }
 
+// Started by hand with its error output going to a file and under a file-size limit below what it
+// writes there, the viewer still says how to use it as far as the limit allows and ends as it would
+// without the limit, rather than being ended by the limit's signal at its first line.
+TEST_F(ProgramRunTest, GlossreaderOutlivesAFileSizeLimitOnItsErrorOutput) {
+    constexpr rlim_t kLimit = 8;
+    const std::string errors = folder_.File("glossreader-errors.txt");
+    QProcess process;
+    process.setProcessEnvironment(FreshAccount());
+    process.setStandardErrorFile(QString::fromStdString(errors));
+    process.setChildProcessModifier([] {
+        rlimit lowered{};
+        ::getrlimit(RLIMIT_FSIZE, &lowered);
+        lowered.rlim_cur = kLimit;
+        ::setrlimit(RLIMIT_FSIZE, &lowered);
+    });
+    process.start(GLOSSREADER_EXE, {});
+    ASSERT_TRUE(process.waitForStarted());
+    ASSERT_TRUE(process.waitForFinished(kRunTimeoutMs));
+    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(process.exitCode(), 2);
+    EXPECT_EQ(ReadFileBytes(errors), std::string("usage: glossreader").substr(0, kLimit));
+}
+
 TEST_F(ProgramRunTest, HelpFromEachProgramOpensTheViewerOnItsOwnHelpFile) {
     ExpectHelpOpensTheViewer(TRACEMILL_EXE, "tracemill", "Tracemill.hlp");
     ExpectHelpOpensTheViewer(WIREMILL_EXE, "wiremill", "Wiremill.hlp");
