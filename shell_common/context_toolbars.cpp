@@ -204,11 +204,21 @@ void SetToolbarControls(const ToolbarControlSet& controls) {
     g_controls = controls;
 }
 
+std::string ShownToolTip(const std::string& toolTip) {
+    std::string shown;
+    shown.reserve(toolTip.size());
+    for (size_t i = 0; i < toolTip.size(); ++i) {
+        shown += toolTip[i];
+        if (toolTip[i] == '&' && i + 1 < toolTip.size() && toolTip[i + 1] == '&') ++i;
+    }
+    return shown;
+}
+
 void SetToolbarButtonToolTip(int16_t bar, const std::string& key, const std::string& toolTip) {
     ToolbarButton* button = FindButton(bar, key);
     if (button == nullptr) return;
     button->ToolTip = toolTip;
-    if (button->Control != nullptr) button->Control->setToolTip(QString::fromUtf8(toolTip.c_str()));
+    if (button->Control != nullptr) button->Control->setToolTip(QString::fromStdString(ShownToolTip(toolTip)));
 }
 
 void ReleaseContextToolbars() {
@@ -250,7 +260,7 @@ void AddToolbarButton(int16_t bar, const std::string& key) {
         control->setIcon(ToolbarImage(def->Image));
         control->setIconSize(
             QSize(platform::ScalePicture(kToolbarIconSize), platform::ScalePicture(kToolbarIconSize)));
-        control->setToolTip(QString::fromUtf8(def->ToolTip));
+        control->setToolTip(QString::fromStdString(ShownToolTip(def->ToolTip)));
         control->setCheckable(def->Style == ToolbarStyle::ButtonGroup);
         const int index = static_cast<int>(g_bars[bar].Buttons.size());
         const bool group = def->Style == ToolbarStyle::ButtonGroup;

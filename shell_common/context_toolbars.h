@@ -97,7 +97,10 @@ void BuildFilledPlaneToolbar();
 // bar out and enables the plain buttons that have a command.
 void AddToolbarButtons(int16_t bar, std::initializer_list<const char*> keys);
 void FinishToolbar(int16_t bar);
+// A tooltip is kept as the tables write it, with "&&" for an ampersand as in every caption; a tooltip
+// has no access key, so it shows one "&" for each "&&".
 void SetToolbarButtonToolTip(int16_t bar, const std::string& key, const std::string& toolTip);
+std::string ShownToolTip(const std::string& toolTip);
 
 void AddCommonToolbarButtons(int16_t bar);
 void AddLayerToolbarButtons(int16_t bar);

@@ -105,7 +105,7 @@ TEST_F(ToolbarTest, EachBarHoldsItsButtonsInOrder) {
             ASSERT_GE(button.ToolTip.size(), 3u);
             EXPECT_EQ(button.ToolTip.front(), ' ');
             EXPECT_EQ(button.ToolTip.back(), ' ');
-            EXPECT_EQ(button.Control->toolTip().toStdString(), button.ToolTip);
+            EXPECT_EQ(button.Control->toolTip().toStdString(), ShownToolTip(button.ToolTip));
             EXPECT_FALSE(button.Control->icon().pixmap(16, 16).isNull());
             EXPECT_FALSE(button.Control->icon().pixmap(24, 24).isNull());
         }

@@ -44,6 +44,22 @@ TEST_F(WiremillWindowTest, WithoutAFileStartsOnOneUntitledSheetWithTheSelectTool
     EXPECT_TRUE(boxes_.Calls().empty());
 }
 
+// A tooltip has no access key: the tables' "&&" shows as one "&".
+TEST_F(WiremillWindowTest, ToolTipsShowASingleAmpersand) {
+    Open("");
+    std::vector<std::string> shown;
+    for (int16_t bar = 0; bar < 32; ++bar)
+        for (const ToolbarButton& button : ToolbarButtons(bar))
+            if (button.Control != nullptr && button.ToolTip.find('&') != std::string::npos)
+                shown.push_back(button.Key + ":" + button.Control->toolTip().toStdString());
+    std::sort(shown.begin(), shown.end());
+    shown.erase(std::unique(shown.begin(), shown.end()), shown.end());
+    EXPECT_EQ(shown, (std::vector<std::string>{"ComponentManager: Component & symbol manager ",
+                                               "PlaceBodyAndTextUp: Place component body & text up ",
+                                               "RotateBodyAndTextLeft: Rotate component body & text left ",
+                                               "RotateBodyAndTextRight: Rotate component body & text right "}));
+}
+
 TEST_F(WiremillWindowTest, AQuotedPathWithBlanksOpensItsThreeSheetsTheFirstLiveAndFitted) {
     const std::string path = WriteSchematic("three sheets.SCH", {"Main", "Power", "Inputs"});
     Open("\"" + path + "\"");
