@@ -737,10 +737,14 @@ int16_t CheckStoredSize(const std::string& remoteName, int64_t size, int32_t tim
 // An upload the server refused once every byte had come and its data connection was closed: what it
 // kept all the same is deleted. Servers keep the whole file when only the TLS close of the upload was
 // lost on its way, and an incoming folder often forbids deletion, so when the server does not confirm
-// it the stored size is asked within the same bound: the whole size, or no answer, means the order may
-// stand there whole (true); a smaller size cannot be taken for an order, and no file (or a reply without
-// a size) leaves the refusal standing. A refusal that came after a press at "Order sent" has these steps
-// bounded as that press's check is, and a second press ends them.
+// it the stored size is asked within the same bound. Only a size smaller than the order's shows that the
+// server cannot hold the order whole: the refusal stands (false). Anything else means the order, card
+// number and all, may stand there whole (true): the whole size or a larger one, no answer within the
+// bound, and a reply that gives no size, whatever its code. A 550 to SIZE is no proof that no file is
+// there: it is also what a server answers to a command it does not allow (vsftpd's upload-only folders
+// deny DELE and SIZE alike with "550 Permission denied."), and a server that will not say what it holds
+// may hold the whole order. A refusal that came after a press at "Order sent" has these steps bounded as
+// that press's check is, and a second press ends them.
 bool RefusedUploadMayStand(const std::string& remoteName, int64_t size) {
     const double until = Now() + (g_cancelPresses != 0 ? kBriefStepSeconds : kDeleteUploadSeconds);
     const int32_t presses = StartWaitAfterGiveUp(kDeletingStatus);
@@ -750,7 +754,7 @@ bool RefusedUploadMayStand(const std::string& remoteName, int64_t size) {
     SetTransferStatusText(kCheckingStatus);
     g_storedSize = kSizeNotGiven;
     if (!SendCheckCommandBriefly("SIZE", remoteName, until, presses)) return true;
-    return g_storedSize == size;
+    return g_storedSize == kSizeNotGiven || g_storedSize >= size;
 }
 
 void Done() {
