@@ -1,6 +1,7 @@
 #include "ordering/ftp_client.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <functional>
@@ -90,7 +91,11 @@ const char* const kCheckingStatus = "Checking the file on the server...";
 // or, for an upload whose answer came after a Cancel, checking its size and deleting a cut copy, or
 // deleting what the server kept of one it refused.
 constexpr double kBriefStepSeconds = 3.0;
+// The file the current download is written to, and its path: a failed write of it is noted with the
+// system's reason for the path (NoteWriteOutcome), so that its message names the file and says why (a
+// file-size limit is no full disk).
 std::FILE* g_download = nullptr;
+std::string g_downloadPath;
 int64_t g_downloadLimit = 0;
 
 constexpr int32_t kWaitSliceMs = 20;
@@ -442,6 +447,7 @@ void OnDataArrival() {
         return;
     }
     if (!data.empty() && std::fwrite(data.data(), 1, data.size(), g_download) != data.size()) {
+        NoteWriteOutcome(g_downloadPath, errno);
         Fail(FileError::WriteFailed);
         return;
     }
@@ -766,8 +772,12 @@ void Done() {
 void CloseDownload(bool keep, const std::string& path) {
     if (g_download != nullptr) {
         const bool written = std::fclose(g_download) == 0;
+        const int error = errno;
         g_download = nullptr;
-        if (!written && keep) Fail(FileError::WriteFailed);
+        if (!written && keep) {
+            NoteWriteOutcome(path, error);
+            Fail(FileError::WriteFailed);
+        }
     }
     if (!keep) DeleteFileQuietly(path);
 }
@@ -995,6 +1005,7 @@ int16_t FTPDownloadFile(const std::string& caption, const std::string& remoteNam
     DeleteFileQuietly(localPath);
     g_download = std::fopen(localPath.c_str(), "wb");
     if (g_download == nullptr) return EndConnection(FileError::CannotOpen);
+    g_downloadPath = localPath;
     g_downloadLimit = maxBytes;
     const auto fail = [&](int16_t code) {
         CloseDownload(false, localPath);

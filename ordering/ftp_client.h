@@ -91,7 +91,9 @@ constexpr int32_t kUploadChunkBytes = 16384;
 int16_t FTPConnect(const std::string& host, const std::string& user, const std::string& password,
                    int32_t timeout, const std::string& caption);
 // The transfers end the connection on a fault of the local file too and return the file's code (101
-// it cannot be opened or read, 104 it cannot be written, as the file errors number them).
+// it cannot be opened or read, 104 it cannot be written, as the file errors number them). A download's
+// failed write is noted with the system's reason for its path (NoteWriteOutcome), so that 104's message
+// names the file and says why.
 int16_t FTPUploadFile(const std::string& caption, const std::string& localPath, const std::string& remoteName,
                       int32_t timeout);
 // Stops with 206 (and removes what arrived) once more than maxBytes arrive.
