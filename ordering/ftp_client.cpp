@@ -1,6 +1,7 @@
 #include "ordering/ftp_client.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <functional>
@@ -90,7 +91,11 @@ const char* const kCheckingStatus = "Checking the file on the server...";
 // or, for an upload whose answer came after a Cancel, checking its size and deleting a cut copy, or
 // deleting what the server kept of one it refused.
 constexpr double kBriefStepSeconds = 3.0;
+// The file the current download is written to, and its path: a failed write of it is noted with the
+// system's reason for the path (NoteWriteOutcome), so that its message names the file and says why (a
+// file-size limit is no full disk).
 std::FILE* g_download = nullptr;
+std::string g_downloadPath;
 int64_t g_downloadLimit = 0;
 
 constexpr int32_t kWaitSliceMs = 20;
@@ -442,6 +447,7 @@ void OnDataArrival() {
         return;
     }
     if (!data.empty() && std::fwrite(data.data(), 1, data.size(), g_download) != data.size()) {
+        NoteWriteOutcome(g_downloadPath, errno);
         Fail(FileError::WriteFailed);
         return;
     }
@@ -737,10 +743,14 @@ int16_t CheckStoredSize(const std::string& remoteName, int64_t size, int32_t tim
 // An upload the server refused once every byte had come and its data connection was closed: what it
 // kept all the same is deleted. Servers keep the whole file when only the TLS close of the upload was
 // lost on its way, and an incoming folder often forbids deletion, so when the server does not confirm
-// it the stored size is asked within the same bound: the whole size, or no answer, means the order may
-// stand there whole (true); a smaller size cannot be taken for an order, and no file (or a reply without
-// a size) leaves the refusal standing. A refusal that came after a press at "Order sent" has these steps
-// bounded as that press's check is, and a second press ends them.
+// it the stored size is asked within the same bound. Only a size smaller than the order's shows that the
+// server cannot hold the order whole: the refusal stands (false). Anything else means the order, card
+// number and all, may stand there whole (true): the whole size or a larger one, no answer within the
+// bound, and a reply that gives no size, whatever its code. A 550 to SIZE is no proof that no file is
+// there: it is also what a server answers to a command it does not allow (vsftpd's upload-only folders
+// deny DELE and SIZE alike with "550 Permission denied."), and a server that will not say what it holds
+// may hold the whole order. A refusal that came after a press at "Order sent" has these steps bounded as
+// that press's check is, and a second press ends them.
 bool RefusedUploadMayStand(const std::string& remoteName, int64_t size) {
     const double until = Now() + (g_cancelPresses != 0 ? kBriefStepSeconds : kDeleteUploadSeconds);
     const int32_t presses = StartWaitAfterGiveUp(kDeletingStatus);
@@ -750,7 +760,7 @@ bool RefusedUploadMayStand(const std::string& remoteName, int64_t size) {
     SetTransferStatusText(kCheckingStatus);
     g_storedSize = kSizeNotGiven;
     if (!SendCheckCommandBriefly("SIZE", remoteName, until, presses)) return true;
-    return g_storedSize == size;
+    return g_storedSize == kSizeNotGiven || g_storedSize >= size;
 }
 
 void Done() {
@@ -762,8 +772,12 @@ void Done() {
 void CloseDownload(bool keep, const std::string& path) {
     if (g_download != nullptr) {
         const bool written = std::fclose(g_download) == 0;
+        const int error = errno;
         g_download = nullptr;
-        if (!written && keep) Fail(FileError::WriteFailed);
+        if (!written && keep) {
+            NoteWriteOutcome(path, error);
+            Fail(FileError::WriteFailed);
+        }
     }
     if (!keep) DeleteFileQuietly(path);
 }
@@ -991,6 +1005,7 @@ int16_t FTPDownloadFile(const std::string& caption, const std::string& remoteNam
     DeleteFileQuietly(localPath);
     g_download = std::fopen(localPath.c_str(), "wb");
     if (g_download == nullptr) return EndConnection(FileError::CannotOpen);
+    g_downloadPath = localPath;
     g_downloadLimit = maxBytes;
     const auto fail = [&](int16_t code) {
         CloseDownload(false, localPath);

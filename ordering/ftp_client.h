@@ -7,8 +7,8 @@
 // the transfer. An upload's last byte has gone only once the server's side has acknowledged every byte
 // of its data connection; an upload given up before that is dropped and deleted on the server (a DELE
 // once the server has answered it, if it opened a file for it), as is one the server refuses after
-// every byte came (when that deletion is not confirmed, the size the server holds tells whether the
-// order may stand there whole). Cancel once the whole upload went waits a few seconds more for the
+// every byte came (when that deletion is not confirmed, only a size the server gives that is smaller than
+// the order's shows it cannot hold the order whole). Cancel once the whole upload went waits a few seconds more for the
 // server's answer. Replies and socket events only set flags of FTPSessionState; the
 // steps wait for them while events run, each wait bounded by a time-out from the last activity, and a
 // fault of either connection ends the wait at once. Owns the session state and the two sockets, which
@@ -50,7 +50,9 @@ constexpr int16_t UploadIncomplete = 214;
 // last byte was acknowledged (UploadGivenUp) when every byte had left this computer all the same and the
 // server did not confirm that it deleted what it kept. It ends too an upload the server refused once
 // every byte had come (UploadRefused) when the deletion of what it kept was not confirmed and the server
-// then gave the whole size under the order's name, or no answer within that bound.
+// then gave no size smaller than the order's under the order's name: the whole size or more, a reply
+// without a size (550, 502, 500 or any other: a server that denies SIZE as it denies DELE may hold the
+// whole order), or no answer within that bound.
 constexpr int16_t UploadUnconfirmed = 215;
 }  // namespace FtpCode
 
@@ -89,7 +91,9 @@ constexpr int32_t kUploadChunkBytes = 16384;
 int16_t FTPConnect(const std::string& host, const std::string& user, const std::string& password,
                    int32_t timeout, const std::string& caption);
 // The transfers end the connection on a fault of the local file too and return the file's code (101
-// it cannot be opened or read, 104 it cannot be written, as the file errors number them).
+// it cannot be opened or read, 104 it cannot be written, as the file errors number them). A download's
+// failed write is noted with the system's reason for its path (NoteWriteOutcome), so that 104's message
+// names the file and says why.
 int16_t FTPUploadFile(const std::string& caption, const std::string& localPath, const std::string& remoteName,
                       int32_t timeout);
 // Stops with 206 (and removes what arrived) once more than maxBytes arrive.

@@ -1,10 +1,13 @@
 #include "ordering/pricing_file.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <limits>
 #include <unordered_map>
 #include <utility>
@@ -107,21 +110,44 @@ std::string PricingPath() {
     return folder + "Pricing.dat";
 }
 
-// Opens a file for reading with the read budget set to its length. Only an ordinary file is opened:
-// anything else (a folder, a FIFO, which would hold the program up waiting for a writer, a device, a
-// link to nothing) cannot be opened. The file is read whole: one larger than any pricing file is
-// refused as not valid before anything of it is read.
+// Opens a file for reading and reads it whole, with the read budget set to its length. What the name
+// leads to is opened first, without waiting (a FIFO would hold the program up waiting for a writer), and
+// only then looked at, on the open descriptor: a look by name before the open could be fooled by a file
+// swapped in between. Only an ordinary file is read; anything else (a folder, a FIFO, a device, a link
+// to nothing) cannot be opened, and neither can a file whose reading fails. One larger than any pricing
+// file is refused as not valid before anything of it is read.
 int16_t OpenPricingFile(const std::string& path, BinaryFile* file) {
-    if (DoesFileExist(path) == 0) return PricingError::CannotOpen;
-    std::error_code error;
-    const std::uintmax_t size = std::filesystem::file_size(path, error);
-    if (!error && size > static_cast<std::uintmax_t>(kMaxPricingFileBytes)) return PricingError::NotValid;
-    if (OpenBinaryFileForReading(path, file) != 0) return PricingError::CannotOpen;
-    FileIO().BytesLeft = GetBinaryFileLength(*file);
-    if (FileIO().BytesLeft < 0) {
-        CloseBinaryFile(file);
+    *file = BinaryFile{};
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) return PricingError::CannotOpen;
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
         return PricingError::CannotOpen;
     }
+    if (info.st_size > kMaxPricingFileBytes) {
+        ::close(fd);
+        return PricingError::NotValid;
+    }
+    file->handle = ::fdopen(fd, "rb");
+    if (file->handle == nullptr) {
+        ::close(fd);
+        return PricingError::CannotOpen;
+    }
+    file->ForReading = true;
+    // One byte more than the file had when it was looked at: a file that grew since is seen to be larger.
+    file->Buffer.resize(static_cast<size_t>(info.st_size) + 1);
+    const size_t got = std::fread(file->Buffer.data(), 1, file->Buffer.size(), file->handle);
+    const bool failed = std::ferror(file->handle) != 0;
+    if (failed || got > static_cast<size_t>(kMaxPricingFileBytes)) {
+        CloseBinaryFile(file);
+        return failed ? PricingError::CannotOpen : PricingError::NotValid;
+    }
+    file->Buffer.resize(got);
+    file->Held = file->Buffer.data();
+    file->HeldSize = got;
+    file->Length = static_cast<int64_t>(got);
+    FileIO().BytesLeft = GetBinaryFileLength(*file);
     return PricingError::Ok;
 }
 
@@ -338,7 +364,6 @@ int16_t LoadPricingFile() {
 }
 
 int16_t IsPricingFileValid(const std::string& path) {
-    if (DoesFileExist(path) == 0) return 0;
     BinaryFile file;
     if (OpenPricingFile(path, &file) != 0) return 0;
     int16_t priceSet1 = -1;
@@ -348,18 +373,26 @@ int16_t IsPricingFileValid(const std::string& path) {
 }
 
 std::string GetPricingFileErrorMessage(int16_t code, const std::string& path) {
-    const std::string host = GetOrderingSettings().MakerWebSiteHost;
+    const OrderingSettings settings = GetOrderingSettings();
+    const std::string& host = settings.MakerWebSiteHost;
     const std::string quoted = "The pricing file \"" + path + "\"";
-    const std::string reinstall = ".  Consider downloading a new version of Tracemill from " + host +
-                                  " and re-installing.";
+    // Installing the program again mends only the program folder's file: the custom files folder's own
+    // "Pricing.dat" is mended by downloading it again, which Update Pricing File does from the maker's
+    // server.
+    const std::string custom = CallGetCustomFilesDirectory();
+    const bool customFile = !custom.empty() && path == custom + "Pricing.dat";
+    const std::string update =
+        ".  Use Layout > Update Pricing File... to download it again from " + settings.OrderServerHost + ".";
+    const std::string remedy =
+        customFile ? update : ".  Consider downloading a new version of Tracemill from " + host + " and re-installing.";
     switch (code) {
         case PricingError::CannotOpen:
-            return quoted + " can not be opened" + reinstall;
+            return quoted + " can not be opened" + remedy;
         case PricingError::NotValid:
         case PricingError::WrongLength:
-            return quoted + " is not valid" + reinstall;
+            return quoted + " is not valid" + remedy;
         case PricingError::NotFound:
-            return quoted + " can not be found" + reinstall;
+            return quoted + " can not be found" + remedy;
         case PricingError::OutOfDate:
         case PricingError::MissingKey:
             return quoted +
@@ -371,7 +404,7 @@ std::string GetPricingFileErrorMessage(int16_t code, const std::string& path) {
                    " and re-installing.  For more\ninformation see the online help topic:  \"How to get the "
                    "most recent\nversion of Tracemill\".";
         default:
-            return "Undefined error while reading the pricing file:" + path;
+            return "Undefined error while reading the pricing file:" + path + (customFile ? update : "");
     }
 }
 

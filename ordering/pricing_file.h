@@ -52,9 +52,10 @@ const std::vector<CountryShippingEntry>& CountryTable();
 // name (a folder or a FIFO of that name in the custom folder is told as a file that cannot be opened).
 // 0, or -1 after the failure's box.
 int16_t LoadPricingFile();
-// Loads one file; returns its code without a box (0 when every key was found).
+// Loads one file; returns its code without a box (0 when every key was found). The file is opened without
+// waiting and read only when the opened file is an ordinary one (101 otherwise, or when its reading fails).
 int16_t LoadPricingFileFrom(const std::string& path);
-// -1 when the file exists, opens and its header passes; touches no table.
+// -1 when the file exists, opens as an ordinary file and its header passes; touches no table.
 int16_t IsPricingFileValid(const std::string& path);
 // The open file with FileIO's budget set to its length; priceSet1 -1 for the first set, 0 the second.
 int16_t ReadPricingFileHeader(BinaryFile& file, int16_t* priceSet1);
@@ -73,6 +74,9 @@ int16_t FindCountryShipping(const std::string& country, int32_t* handling, std::
 // (0, "USA", when the name is not listed).
 std::vector<std::string> GetCountryListItems(const std::string& name, int32_t* selected);
 
+// The message of a code for the file at path. The custom files folder's "Pricing.dat" that cannot be
+// opened or read, or is not valid, is told with the way to download it again (Layout > Update Pricing
+// File...); the program folder's with the advice to install the program again.
 std::string GetPricingFileErrorMessage(int16_t code, const std::string& path);
 void ShowPricingFileError(int16_t code, const std::string& path);
 

@@ -69,21 +69,6 @@ void ShowTransferFailure(int16_t code, const std::string& localPath) {
         ShowServerCommunicationFailure(code);
 }
 
-// Puts the checked download in the pricing file's place the way every file is saved: through a
-// symbolic link, flushed to disk, then renamed over the old file, which stays whole on any failure.
-int16_t ReplacePricingFile(const std::string& target, const std::string& download) {
-    std::FILE* in = std::fopen(download.c_str(), "rb");
-    if (in == nullptr) return FileError::CannotOpen;
-    const int16_t code = WriteFileSafely(target, [in](BinaryFile& file) -> int16_t {
-        char chunk[65536];
-        size_t n;
-        while ((n = std::fread(chunk, 1, sizeof chunk, in)) > 0)
-            if (std::fwrite(chunk, 1, n, file.handle) != n) return FileError::WriteFailed;
-        return std::ferror(in) != 0 ? FileError::CannotOpen : FileError::Ok;
-    });
-    std::fclose(in);
-    return code;
-}
 
 // Removes a file of server bytes on every way out of the step that fetched it.
 struct RemovedOnExit {
@@ -176,6 +161,24 @@ int16_t ProcessServerMessages() {
     DeleteFileQuietly(local);
     if (ended) return LogOff() == FtpCode::Cancelled ? FtpCode::Cancelled : -1;
     return 0;
+}
+
+// Puts the checked download in the pricing file's place the way every file is saved: through a
+// symbolic link, flushed to disk, then renamed over the old file, which stays whole on any failure. A
+// failed write keeps the system's reason (WriteBytesToFile), which WriteFileSafely notes for the target,
+// so that its message names the pricing file and says why.
+int16_t ReplacePricingFile(const std::string& target, const std::string& download) {
+    std::FILE* in = std::fopen(download.c_str(), "rb");
+    if (in == nullptr) return FileError::CannotOpen;
+    const int16_t code = WriteFileSafely(target, [in](BinaryFile& file) -> int16_t {
+        uint8_t chunk[65536];
+        size_t n;
+        while ((n = std::fread(chunk, 1, sizeof chunk, in)) > 0)
+            if (int16_t written = WriteBytesToFile(file, chunk, n)) return written;
+        return std::ferror(in) != 0 ? FileError::CannotOpen : FileError::Ok;
+    });
+    std::fclose(in);
+    return code;
 }
 
 int16_t DownloadPricingFile(bool reportInvalid) {

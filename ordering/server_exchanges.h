@@ -19,6 +19,9 @@ int16_t TestServerConnection();
 int16_t UpdatePricingFileFromServer();
 int16_t ProcessServerMessages();
 int16_t DownloadPricingFile(bool reportInvalid);
+// Replaces the custom folder's pricing file `target` with the checked download, as every file is saved
+// (WriteFileSafely): 0, or the file routines' code, a failed write's reason noted for the target.
+int16_t ReplacePricingFile(const std::string& target, const std::string& download);
 
 // Runs a script's text; true when it ended the exchange (ShowMsgCancel, or Cancel in ShowMsgOkCancel).
 bool RunServerMessageScript(const std::string& script);

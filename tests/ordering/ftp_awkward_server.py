@@ -16,7 +16,8 @@
 # or none (--hostile close-data with --after-close), and the control connection cut bare at a chosen
 # command (--close-at). SIZE and DELE work on the served folder; a 213 may carry words after the size
 # (--size-words). After an upload has arrived whole it can leave its 226 out: say nothing more, close the
-# control connection in order or cut it bare, refuse with a chosen reply (keeping what came all the same),
+# control connection in order or cut it bare, refuse with a chosen reply (keeping what came all the same,
+# or removing it with --drop-refused),
 # or say 421 and close (--after-stor), or hold the 226 back for a while (--hold-226). Any reply can be
 # held back by its code (--hold 426=5), from the start or only from the first upload on
 # (--hold-from-stor). It can read uploads slowly, at a rate
@@ -364,10 +365,14 @@ class Session:
             self.control.close()
             return False
         if after not in ("", "silent", "close", "cut"):
-            # A refusal after every byte came: what came is kept all the same, as some servers keep it.
-            with open(self.local(name), "wb") as f:
-                f.write(received)
-            log("KEPT " + name + " " + str(len(received)))
+            # A refusal after every byte came: what came is kept all the same, as some servers keep it,
+            # or (--drop-refused) removed, as others remove it.
+            if self.args.drop_refused:
+                log("DROPPED " + name + " " + str(len(received)))
+            else:
+                with open(self.local(name), "wb") as f:
+                    f.write(received)
+                log("KEPT " + name + " " + str(len(received)))
             self.send(after + "\r\n")
             return True
         with open(self.local(name), "wb") as f:
@@ -508,6 +513,8 @@ def main():
                         help="after an upload arrived whole, in place of the 226: silent (nothing more), close (the "
                         "control connection closed in order), cut (cut bare), or a reply line (what came is kept all the "
                         "same; a 421 also closes the control connection)")
+    parser.add_argument("--drop-refused", action="store_true",
+                        help="an upload refused with --after-stor keeps nothing: its file is removed (logged DROPPED)")
     parser.add_argument("--hold", action="append", default=[],
                         help="CODE=SECONDS: every reply with this code is held back so long before it goes")
     parser.add_argument("--hold-from-stor", action="store_true",

@@ -199,6 +199,7 @@ bool RealFtpServer::WriteVsftpdConfig(const std::string& root, const std::string
          << "debug_ssl=YES\n"
          // ... and every command with its reply, so that a test sees what SIZE said.
          << "log_ftp_protocol=YES\n";
+    if (options.deleteAndSizeDenied) conf << "cmds_denied=DELE,SIZE\n";
     if (options.passiveFirst != 0)
         conf << "pasv_min_port=" << options.passiveFirst << "\npasv_max_port=" << options.passiveFirst + 9
              << "\n";
@@ -333,9 +334,10 @@ std::string RealFtpServer::SizeReply(const std::string& name) const {
     std::istringstream lines(
         ReadText(work_ + (kind_ == RealFtpKind::Vsftpd ? "/vsftpd.log" : "/commands.log")));
     bool asked = false;
+    std::string reply;  // the last one: a server started again in the same folder logs on after its last run
     for (std::string line; std::getline(lines, line);) {
         if (kind_ == RealFtpKind::Proftpd) {
-            if (line.rfind(command + "|", 0) == 0) return line.substr(command.size() + 1);
+            if (line.rfind(command + "|", 0) == 0) reply = line.substr(command.size() + 1);
             continue;
         }
         // vsftpd: FTP command: Client "127.0.0.1", "SIZE name", then FTP response: Client ..., "213 n".
@@ -344,11 +346,11 @@ std::string RealFtpServer::SizeReply(const std::string& name) const {
         const size_t response = line.find("FTP response:");
         if (asked && response != std::string::npos) {
             const size_t open = line.find(", \"", response);
-            if (open == std::string::npos) return "";
-            return line.substr(open + 3, line.size() - open - 4);
+            reply = open == std::string::npos ? "" : line.substr(open + 3, line.size() - open - 4);
+            asked = false;
         }
     }
-    return "";
+    return reply;
 }
 
 std::string RealFtpServer::Logs() const {

@@ -29,6 +29,9 @@ struct RealFtpOptions {
     bool reuseRequired = true;  // vsftpd's require_ssl_reuse (proftpd requires reuse always here)
     bool tls12Only = false;     // proftpd: TLS 1.2 alone, so sessions resume by session ID
     bool deletionForbidden = false;  // INCOMING takes uploads but no one may delete them, as is usual
+    // vsftpd alone: DELE and SIZE denied outright (cmds_denied), as an upload-only server denies them;
+    // both are answered "550 Permission denied.".
+    bool deleteAndSizeDenied = false;
     // Its control port and the first of ten passive ports, both held by the relay in front of it; 0
     // for a control port the server object holds itself and passive ports of the server's choice.
     int port = 0;
@@ -51,8 +54,8 @@ class RealFtpServer {
     const std::string& Failure() const { return failure_; }
     int Port() const { return port_; }
     int CountedUploads() const;  // uploads the server logged as complete
-    // The server's reply to "SIZE <name>" as its protocol log holds it ("213 35642"); "" when the server
-    // keeps no such log (pure-ftpd logs commands only to the system's log) or had no such command.
+    // The server's last reply to "SIZE <name>" as its protocol log holds it ("213 35642"); "" when the
+    // server keeps no such log (pure-ftpd logs commands only to the system's log) or had no such command.
     std::string SizeReply(const std::string& name) const;
     std::string Logs() const;
 

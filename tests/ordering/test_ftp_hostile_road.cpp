@@ -37,9 +37,9 @@ std::string ClearBytes(FtpServerProcess& server) {
 
 // An order exchange of the upload tests: how Cancel is pressed, and what the server holds afterwards.
 enum class Cancel { No, WhenSent, WhileGoingOut, OneSecondIn, OneSecondInAndAgain, AtTheStart };
-// What the server holds afterwards: the whole order, nothing, part of it, or an earlier order of the
-// same name untouched.
-enum class Held { Whole, Nothing, Part, Earlier };
+// What the server holds afterwards: the whole order, nothing, part of it, an earlier order of the same
+// name untouched, or nothing since it removed a refused upload itself.
+enum class Held { Whole, Nothing, Part, Earlier, Dropped };
 constexpr int kSlow = 25000;  // bytes a second read by the slow server
 struct UploadCase {
     const char* name;
@@ -170,6 +170,11 @@ class HostileRoadTest : public HostilePeerTest {
                     break;
                 case Held::Earlier:
                     EXPECT_EQ(ReadAll(stored), earlier);
+                    break;
+                case Held::Dropped:
+                    EXPECT_EQ(Logged(server, "DROPPED INCOMING/ABCD9999E.PLT " + std::to_string(order.size())), 1)
+                        << server.Log();
+                    EXPECT_FALSE(fs::exists(stored));
                     break;
             }
             const std::string log = server.Log();
@@ -354,11 +359,13 @@ TEST_F(HostileRoadTest, TheAnswerToTheUpload) {
 // A refusal after the last byte (as servers answer when only the TLS close of the upload was lost on
 // the way, keeping the whole file) is a failure once the server holds less than the whole order: what it
 // kept is asked to go, and when it does not confirm that (an incoming folder that forbids deletion) it is
-// asked the size it holds within the same bound. The whole size, or no answer, is 215 with the box that
-// names the order and the refusal; a part, or no file, leaves the refusal. Each case runs without a
-// Cancel and with one at "Order sent" (the refusal held back a second, so that the press comes first),
-// which bounds the deletion and the size check to about 3 s together; without it they take at most
-// about 15 s.
+// asked the size it holds within the same bound. Only a size smaller than the order's leaves the refusal.
+// The whole size, a larger one, no answer, or a reply without a size (550, which a folder that denies SIZE
+// as it denies DELE answers too, 502, 500) is 215 with the box that names the order and the refusal: a
+// server that will not say what it holds may hold the whole order, even one that in fact removed it.
+// Each case runs without a Cancel and with one at "Order sent" (the refusal held back a second, so that
+// the press comes first), which bounds the deletion and the size check to about 3 s together; without it
+// they take at most about 15 s.
 TEST_F(HostileRoadTest, ARefusalAfterTheLastByte) {
     struct Refusal {
         const char* name;
@@ -381,9 +388,19 @@ TEST_F(HostileRoadTest, ARefusalAfterTheLastByte) {
         {"its deletion confirmed", {}, FtpCode::HostError, Held::Nothing, false, kPromptMs},
         {"its deletion refused, its size never told", with(deleteRefused, {"--silent", "SIZE"}),
          FtpCode::UploadUnconfirmed, Held::Whole, true, 17000},
-        {"its deletion refused, no file there by the size check",
-         with(deleteRefused, {"--reply", "SIZE=550 Could not get file size."}), FtpCode::HostError, Held::Whole, true,
+        {"its deletion and its size denied (550), as an upload-only folder denies them",
+         with(deleteRefused, {"--reply", "SIZE=550 Permission denied."}), FtpCode::UploadUnconfirmed, Held::Whole,
+         true, kPromptMs},
+        {"its deletion refused, SIZE not implemented (502)",
+         with(deleteRefused, {"--reply", "SIZE=502 Command not implemented."}), FtpCode::UploadUnconfirmed,
+         Held::Whole, true, kPromptMs},
+        {"its deletion refused, SIZE unknown (500)", with(deleteRefused, {"--reply", "SIZE=500 Unknown command."}),
+         FtpCode::UploadUnconfirmed, Held::Whole, true, kPromptMs},
+        {"its deletion refused, a size larger than the order's",
+         with(deleteRefused, {"--reply", "SIZE=213 999999999"}), FtpCode::UploadUnconfirmed, Held::Whole, true,
          kPromptMs},
+        {"removed by the server, so its deletion failed and no size given (550)", {"--drop-refused"},
+         FtpCode::UploadUnconfirmed, Held::Dropped, true, kPromptMs},
     };
     std::vector<UploadCase> cases;
     std::vector<std::string> names;

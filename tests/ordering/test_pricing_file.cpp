@@ -2,18 +2,29 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <thread>
 
 #include "ordering/ordering_settings.h"
 #include "ordering/pricing_file.h"
 #include "platform/files.h"
 #include "tests/ordering/ordering_fixture.h"
 #include "tests/support/bounded_wait.h"
+#include "tests/support/file_bytes.h"
 
 namespace {
+
+// The program folder the loader looks in, for the length of a scope.
+struct ProgramFolderForTest {
+    explicit ProgramFolderForTest(const std::string& path) { platform::SetProgramFolderForTests(path); }
+    ~ProgramFolderForTest() { platform::SetProgramFolderForTests(""); }
+    ProgramFolderForTest(const ProgramFolderForTest&) = delete;
+    ProgramFolderForTest& operator=(const ProgramFolderForTest&) = delete;
+};
 
 class PricingFileTest : public OrderingTest {
    protected:
@@ -188,10 +199,7 @@ TEST_F(PricingFileTest, LoadShowsTheMessageOfItsCode) {
 // FIFO is never opened (waiting for a writer would hold the program up).
 TEST_F(PricingFileTest, ACustomPricingNameThatIsNoFileIsToldAndTheProgramFolderIsNotTried) {
     const TempFolder programFolder;
-    struct ProgramFolderForTest {
-        explicit ProgramFolderForTest(const std::string& path) { platform::SetProgramFolderForTests(path); }
-        ~ProgramFolderForTest() { platform::SetProgramFolderForTests(""); }
-    } const programFolderInUse(programFolder.Path());
+    const ProgramFolderForTest programFolderInUse(programFolder.Path());
     WritePricingFile(programFolder.File("Pricing.dat"), Standard());
     const std::string custom = CustomFile("Pricing.dat");
     const struct {
@@ -213,9 +221,9 @@ TEST_F(PricingFileTest, ACustomPricingNameThatIsNoFileIsToldAndTheProgramFolderI
         EXPECT_EQ(loaded, -1);
         ASSERT_EQ(boxes_.Calls().size(), 1u);
         EXPECT_EQ(boxes_.Calls()[0].text, "The pricing file \"" + custom +
-                                              "\" can not be opened.  Consider downloading a new version of "
-                                              "Tracemill from " +
-                                              GetOrderingSettings().MakerWebSiteHost + " and re-installing.");
+                                              "\" can not be opened.  Use Layout > Update Pricing File... to "
+                                              "download it again from " +
+                                              GetOrderingSettings().OrderServerHost + ".");
         EXPECT_EQ(boxes_.Calls()[0].title, "Tracemill");
         EXPECT_TRUE(PricingTable().empty());
         EXPECT_EQ(PricingRate("SalesTaxRate"), 0.0f);
@@ -225,6 +233,88 @@ TEST_F(PricingFileTest, ACustomPricingNameThatIsNoFileIsToldAndTheProgramFolderI
     // With nothing of that name in the custom folder the program folder's file is read.
     EXPECT_EQ(LoadPricingFile(), 0);
     EXPECT_FLOAT_EQ(PricingRate("SalesTaxRate"), 0.0825f);
+}
+
+// A custom-folder "Pricing.dat" swapped for a FIFO and back again and again while the loader reads it:
+// each load reads the file or tells the name as a file that cannot be opened, and none waits on the FIFO
+// (a look at the name before the open would let a FIFO swapped in meanwhile hold the loader for ever).
+TEST_F(PricingFileTest, APricingFileSwappedForAFifoNeverHoldsTheLoader) {
+    const std::string custom = CustomFile("Pricing.dat");
+    const std::string file = CustomFile("file.dat");
+    const std::string fifo = CustomFile("fifo.dat");
+    WritePricingFile(file, Standard());
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    ASSERT_EQ(::link(file.c_str(), custom.c_str()), 0);
+    std::atomic<bool> done{false};
+    std::atomic<int> swaps{0};
+    // Each swap puts the other one in the name's place at once: a link beside it renamed over it.
+    std::thread swapper([&] {
+        const std::string beside = CustomFile("swap.dat");
+        for (bool toFifo = true; !done; toFifo = !toFifo) {
+            if (::link((toFifo ? fifo : file).c_str(), beside.c_str()) == 0 &&
+                ::rename(beside.c_str(), custom.c_str()) == 0)
+                ++swaps;
+        }
+    });
+    int read = 0;
+    int refused = 0;
+    WithinBound("loads of a name swapped for a FIFO", [&] {
+        for (int i = 0; i < 2000; ++i) {
+            const int16_t code = LoadPricingFileFrom(custom);
+            EXPECT_TRUE(code == 0 || code == PricingError::CannotOpen) << code;
+            ++(code == 0 ? read : refused);
+            IsPricingFileValid(custom);  // nor the check of a download
+        }
+    });
+    done = true;
+    swapper.join();
+    EXPECT_GT(swaps.load(), 0);
+    EXPECT_GT(read, 0);
+    EXPECT_GT(refused, 0);
+}
+
+// Installing the program again mends only the program folder's file: a custom-folder "Pricing.dat"
+// that cannot be opened, is not valid or ends before its header is told by its name with the way to
+// download it again (Layout > Update Pricing File...), while the program folder's file keeps its advice.
+TEST_F(PricingFileTest, ACustomPricingFileThatCannotBeUsedPointsToTheUpdateCommand) {
+    const TempFolder programFolder;
+    const ProgramFolderForTest programFolderInUse(programFolder.Path());
+    const std::string website = GetOrderingSettings().MakerWebSiteHost;
+    const std::string update = ".  Use Layout > Update Pricing File... to download it again from " +
+                               GetOrderingSettings().OrderServerHost + ".";
+    const std::string reinstall = ".  Consider downloading a new version of Tracemill from " + website +
+                                  " and re-installing.";
+    const struct {
+        const char* name;
+        std::function<void(const std::string&)> make;
+        const char* said;  // after the quoted path
+    } cases[] = {
+        {"a folder", [](const std::string& path) { std::filesystem::create_directory(path); }, " can not be opened"},
+        {"not a pricing file", [](const std::string& path) { WriteFileBytes(path, "the old pricing file"); }, " is not valid"},
+        {"its length one off",
+         [](const std::string& path) {
+             PricingFileContents contents = Standard();
+             contents.lengthOffset = 1;
+             WritePricingFile(path, contents);
+         },
+         " is not valid"},
+        {"empty", [](const std::string& path) { WriteFileBytes(path, ""); }, nullptr},
+    };
+    for (const bool inCustomFolder : {true, false}) {
+        const std::string path = inCustomFolder ? CustomFile("Pricing.dat") : programFolder.File("Pricing.dat");
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (inCustomFolder ? " in the custom folder" : " in the program folder"));
+            c.make(path);
+            boxes_.Clear();
+            EXPECT_EQ(LoadPricingFile(), -1);
+            ASSERT_EQ(boxes_.Calls().size(), 1u);
+            const std::string tail = inCustomFolder ? update : c.said != nullptr ? reinstall : "";
+            EXPECT_EQ(boxes_.Calls()[0].text,
+                      c.said != nullptr ? "The pricing file \"" + path + "\"" + c.said + tail
+                                        : "Undefined error while reading the pricing file:" + path + tail);
+            std::filesystem::remove_all(path);
+        }
+    }
 }
 
 TEST_F(PricingFileTest, FileLargerThanAnyPricingFileIsRefusedUnread) {

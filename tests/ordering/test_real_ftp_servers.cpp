@@ -244,15 +244,18 @@ TEST_F(RealServerTest, UploadCutOnTheWayIsNeverReportedSent) {
 // byte never goes) and ends the server's side with a bare FIN: every byte of the order reached the
 // server. vsftpd refuses the upload (426) and keeps it whole all the same; proftpd and pure-ftpd take it
 // (226), and the check finds it whole. Where the incoming folder forbids deletion, the refused order
-// stands whole there: 215 and the box that names it and tells of the refusal. Where deletion is allowed,
-// the copy goes and the refusal is shown. A taken order is placed either way. The local order file is
-// gone in every case.
+// stands whole there: 215 and the box that names it and tells of the refusal. So too where the server
+// denies DELE and SIZE alike (vsftpd's cmds_denied, as an upload-only server runs), answering both
+// "550 Permission denied.": that 550 to SIZE is no sign that no file is there, and the order, card number
+// and all, is there whole. Where deletion is allowed, the copy goes and the refusal is shown. A taken
+// order is placed either way. The local order file is gone in every case.
 TEST_F(RealServerTest, RefusedUploadKeptWholeMayHaveBeenPlaced) {
     struct Case {
         RealFtpKind kind;
         bool refuses;
     };
     const Case cases[] = {{RealFtpKind::Vsftpd, true}, {RealFtpKind::Proftpd, false}, {RealFtpKind::PureFtpd, false}};
+    enum class Folder { DeletionForbidden, DeleteAndSizeDenied, DeletionAllowed };
     Setting("OrderServerPauseSeconds", "0");
     WriteAll(root_.File("INFO/MessagesFromServer.txt"), "");
     // A board of some size, so that the order is an upload the relay knows (tens of kilobytes).
@@ -260,11 +263,15 @@ TEST_F(RealServerTest, RefusedUploadKeptWholeMayHaveBeenPlaced) {
     const std::string stored = root_.File("INCOMING/ABCD9999E.PLT");
     int ran = 0;
     for (const Case& c : cases) {
-        for (const bool forbidden : {true, false}) {
-            SCOPED_TRACE(std::string(forbidden ? "deletion forbidden" : "deletion allowed") + ", server " +
-                         std::to_string(static_cast<int>(c.kind)));
+        for (const Folder folder : {Folder::DeletionForbidden, Folder::DeleteAndSizeDenied, Folder::DeletionAllowed}) {
+            if (folder == Folder::DeleteAndSizeDenied && c.kind != RealFtpKind::Vsftpd) continue;
+            SCOPED_TRACE(std::string(folder == Folder::DeletionForbidden     ? "deletion forbidden"
+                                     : folder == Folder::DeleteAndSizeDenied ? "DELE and SIZE denied"
+                                                                             : "deletion allowed") +
+                         ", server " + std::to_string(static_cast<int>(c.kind)));
             RealFtpOptions options;
-            options.deletionForbidden = forbidden;
+            options.deletionForbidden = folder != Folder::DeletionAllowed;
+            options.deleteAndSizeDenied = folder == Folder::DeleteAndSizeDenied;
             if (!StartBehindRelay(c.kind, "cut-close", options)) break;
             ++ran;
             boxes_.Clear();
@@ -282,10 +289,14 @@ TEST_F(RealServerTest, RefusedUploadKeptWholeMayHaveBeenPlaced) {
                 continue;
             }
             ASSERT_EQ(boxes_.Calls().size(), 1u) << "code " << code << "\n" << server_->Logs();
-            if (forbidden) {
+            if (folder != Folder::DeletionAllowed) {
                 EXPECT_EQ(code, FtpCode::UploadUnconfirmed) << server_->Logs();
                 EXPECT_EQ(boxes_.Calls()[0].text, OrderUnconfirmedBox("ABCD-9999-E", UnconfirmedOrder::RefusalUndeleted));
                 EXPECT_TRUE(ReadAll(stored) == order) << ReadAll(stored).size() << " of " << order.size() << " bytes";
+                EXPECT_EQ(server_->SizeReply("INCOMING/ABCD9999E.PLT"),
+                          folder == Folder::DeleteAndSizeDenied ? "550 Permission denied."
+                                                                : "213 " + std::to_string(order.size()))
+                    << server_->Logs();
             } else {
                 EXPECT_EQ(code, FtpCode::HostError) << server_->Logs();
                 EXPECT_EQ(boxes_.Calls()[0].text.rfind("Failed to communicate with the Tracemill server.", 0), 0u)

@@ -7,6 +7,7 @@
 #include <optional>
 #include <regex>
 
+#include "layout_document/file_errors.h"
 #include "ordering/dialogs/transfer_window.h"
 #include "ordering/ftp_client.h"
 #include "ordering/order_file.h"
@@ -228,6 +229,8 @@ TEST_F(ServerExchangeTest, PricingUpdateReplacesOnlyWithAValidFile) {
     }
 }
 
+// A download that cannot be written is told in the disk's words, naming the file it goes to; a write
+// stopped by a file-size limit says so (the system's reason), never that the disk is full.
 TEST_F(ServerExchangeTest, LocalFaultsDuringTheDownloadAreTheDisks) {
     struct Case {
         const char* name;
@@ -238,7 +241,8 @@ TEST_F(ServerExchangeTest, LocalFaultsDuringTheDownloadAreTheDisks) {
     const Case cases[] = {
         {"temporary file cannot be made", false, 101,
          "The file \"" + CustomFile("Pricing.tmp") + "\" can not be opened."},
-        {"disk full", true, 104, "Can not write the file to disk.  The disk is full."},
+        {"file-size limit", true, 104,
+         "The file \"" + CustomFile("Pricing.tmp") + "\" can not be written: File too large."},
     };
     StartServer();
     for (const Case& c : cases) {
@@ -259,6 +263,24 @@ TEST_F(ServerExchangeTest, LocalFaultsDuringTheDownloadAreTheDisks) {
         EXPECT_EQ(ReadAll(CustomFile("Pricing.dat")), "the old pricing file");
         EXPECT_FALSE(IsTransferWindowLoaded());
     }
+}
+
+// A checked download whose copy into the pricing file's place is stopped by a file-size limit is told
+// with the pricing file's name and the system's reason, and the old pricing file stays as it was.
+TEST_F(ServerExchangeTest, AReplacementStoppedByAFileSizeLimitNamesThePricingFileAndTheReason) {
+    PricingFileContents contents;
+    contents.records = StandardPricingRecords();
+    WritePricingFile(CustomFile("Pricing.tmp"), contents);
+    ASSERT_GT(fs::file_size(CustomFile("Pricing.tmp")), 100u);
+    int16_t code = 0;
+    {
+        const FileSizeLimit limit(100, FileSizeLimit::Signal::IgnoredHere);
+        code = ReplacePricingFile(CustomFile("Pricing.dat"), CustomFile("Pricing.tmp"));
+    }
+    EXPECT_EQ(code, FileError::WriteFailed);
+    EXPECT_EQ(GetFileErrorMessage(code, CustomFile("Pricing.dat")),
+              "The file \"" + CustomFile("Pricing.dat") + "\" can not be written: File too large.");
+    EXPECT_EQ(ReadAll(CustomFile("Pricing.dat")), "the old pricing file");
 }
 
 TEST_F(ServerExchangeTest, PricingFileIsReplacedThroughItsLink) {
