@@ -1,5 +1,8 @@
 #include "ordering/ftp_client.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
@@ -1003,8 +1006,14 @@ int16_t FTPDownloadFile(const std::string& caption, const std::string& remoteNam
     SetTransferOperationText(caption);
     YieldOnce();
     DeleteFileQuietly(localPath);
-    g_download = std::fopen(localPath.c_str(), "wb");
-    if (g_download == nullptr) return EndConnection(FileError::CannotOpen);
+    // Made new, never opened through whatever took the name after the deletion (a link put there by
+    // someone else would have the server's bytes written wherever it points).
+    const int fd = ::open(localPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    g_download = fd >= 0 ? ::fdopen(fd, "wb") : nullptr;
+    if (g_download == nullptr) {
+        if (fd >= 0) ::close(fd);
+        return EndConnection(FileError::CannotOpen);
+    }
     g_downloadPath = localPath;
     g_downloadLimit = maxBytes;
     const auto fail = [&](int16_t code) {
