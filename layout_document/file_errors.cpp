@@ -15,19 +15,31 @@ const char kQuote[] = "\"";
 
 struct WriteOutcome {
     std::string path;
-    int error = 0;
+    platform::FileReplaceResult result;
 };
 WriteOutcome g_lastWrite;
 }  // namespace
 
-void NoteWriteOutcome(const std::string& path, int error) {
-    g_lastWrite = {path, error};
+void NoteWriteOutcome(const std::string& path, const platform::FileReplaceResult& result) {
+    g_lastWrite = {path, result};
+}
+
+std::string DescribeFileReplaceFailure(const std::string& path, const platform::FileReplaceResult& result) {
+    (void)path;
+    (void)result;
+    return "";
+}
+
+std::string GetFileReplaceMessage(int16_t code, const std::string& path) {
+    (void)code;
+    return GetWriteFailedMessage(path);
 }
 
 std::string GetWriteFailedMessage(const std::string& path) {
     // "The disk is full" would be wrong for a write stopped by a size limit or a fault.
-    if (g_lastWrite.error != 0 && g_lastWrite.error != ENOSPC && g_lastWrite.path == path)
-        return std::string("The file ") + kQuote + path + kQuote + " can not be written: " + std::strerror(g_lastWrite.error) + ".";
+    const int error = g_lastWrite.result.Error;
+    if (error != 0 && error != ENOSPC && g_lastWrite.path == path)
+        return std::string("The file ") + kQuote + path + kQuote + " can not be written: " + std::strerror(error) + ".";
     return "Can not write the file to disk.  The disk is full.";
 }
 

@@ -26,12 +26,19 @@ int16_t WriteFileSafely(const std::string& path, const std::function<int16_t(Bin
     if (result.Step == platform::FileReplaceStep::Write) writeError = result.Error;
     if (result.Step == platform::FileReplaceStep::Body && bodyCode == FileError::WriteFailed)
         writeError = bodyWriteError != 0 ? bodyWriteError : result.Error;
-    NoteWriteOutcome(path, writeError);
+    platform::FileReplaceResult noted = result;
+    noted.Error = writeError;
+    NoteWriteOutcome(path, noted);
     switch (result.Step) {
         case platform::FileReplaceStep::Done:
             return FileError::Ok;
+        case platform::FileReplaceStep::ForeignLink:
+            return FileError::ForeignLink;
+        case platform::FileReplaceStep::ReadOnly:
+            return FileError::ReadOnlyFile;
         case platform::FileReplaceStep::Open:
-            return FileError::CannotOpen;
+            // The folder that refuses a new file is no file that cannot be opened.
+            return result.Folder.empty() ? FileError::CannotOpen : FileError::WriteFailed;
         case platform::FileReplaceStep::Body:
             return bodyCode;
         case platform::FileReplaceStep::Write:

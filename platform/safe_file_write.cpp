@@ -22,7 +22,7 @@ constexpr int kRenameTries = 10;
 
 // A body that gave up without a failing call of the system has no reason to give.
 FileReplaceResult Failed(FileReplaceStep step, int error) {
-    return {step, error != 0 ? std::strerror(error) : "", error};
+    return {step, error != 0 ? std::strerror(error) : "", error, {}};
 }
 
 // The folder a path's file is in, "." for a bare name.
@@ -153,7 +153,7 @@ FileReplaceResult ReplaceFileSafely(const std::string& path, const std::function
         return Failed(FileReplaceStep::Open, error);
     // Only an ordinary file is ever replaced: a folder, FIFO, device or socket is refused as it is,
     // without a look inside (a FIFO would wait for a reader).
-    if (IsNameOfNonFile(targetPath)) return {FileReplaceStep::Open, kNotAFileReason};
+    if (IsNameOfNonFile(targetPath)) return {FileReplaceStep::Open, kNotAFileReason, 0, {}};
     std::string tempPath;
     const int fd = CreateTemporaryBeside(targetPath, &tempPath);
     if (fd < 0) return Failed(FileReplaceStep::Open, errno);

@@ -41,10 +41,10 @@ TEST(FileErrorsTest, AFailedWriteIsToldWithTheReasonTheWriterNoted) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        NoteWriteOutcome(c.notedPath, c.error);
+        NoteWriteOutcome(c.notedPath, {platform::FileReplaceStep::Write, "", c.error, {}});
         EXPECT_EQ(GetFileErrorMessage(104, path), c.expected);
     }
-    NoteWriteOutcome("", 0);
+    NoteWriteOutcome("", {});
 }
 
 TEST(FileErrorsTest, EachCodeHasItsText) {
