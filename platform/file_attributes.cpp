@@ -20,7 +20,8 @@ void KeepOwnerAndGroup(int newFile, const struct stat& old) {
         return;
     }
     struct stat now {};
-    if (::fstat(newFile, &now) == 0 && now.st_gid != old.st_gid) (void)::fchown(newFile, static_cast<uid_t>(-1), old.st_gid);
+    if (::fstat(newFile, &now) == 0 && now.st_gid != old.st_gid)
+        (void)::fchown(newFile, static_cast<uid_t>(-1), old.st_gid);
 }
 
 // A list or value of extended attributes, read until the buffer is large enough for it (another
@@ -46,15 +47,17 @@ bool ReadGrowing(const Read& read, std::vector<char>* bytes) {
 void KeepExtendedAttributes(int newFile, int oldFile) {
     const std::string oldName = "/proc/self/fd/" + std::to_string(oldFile);
     std::vector<char> names;
-    if (!ReadGrowing([&](char* buffer, size_t size) { return ::listxattr(oldName.c_str(), buffer, size); }, &names))
+    if (!ReadGrowing([&](char* buffer, size_t size) { return ::listxattr(oldName.c_str(), buffer, size); },
+                     &names))
         return;
     bool hadAcl = false;
     std::vector<char> value;
     for (size_t at = 0; at < names.size(); at += std::strlen(names.data() + at) + 1) {
         const char* name = names.data() + at;
         if (std::strcmp(name, kAccessAcl) == 0) hadAcl = true;
-        if (!ReadGrowing([&](char* buffer, size_t size) { return ::getxattr(oldName.c_str(), name, buffer, size); },
-                         &value))
+        if (!ReadGrowing(
+                [&](char* buffer, size_t size) { return ::getxattr(oldName.c_str(), name, buffer, size); },
+                &value))
             continue;
         (void)::fsetxattr(newFile, name, value.data(), value.size(), 0);
     }

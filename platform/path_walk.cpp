@@ -6,6 +6,8 @@
 
 #include <cerrno>
 #include <deque>
+#include <filesystem>
+#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -13,12 +15,11 @@ namespace platform {
 
 namespace {
 
-constexpr int kMostLinks = 40;     // as the system's own lookup allows
+constexpr int kMostLinks = 40;         // as the system's own lookup allows
 constexpr size_t kLongestLink = 4096;  // PATH_MAX: no link's text is longer
 
-// Puts the components of a path in front of those still to walk. Empty ones go; a "/" at the end
-// leaves a "." behind, since the name is then a folder's.
-void PutInFront(const std::string& path, std::deque<std::string>* rest) {
+// The components of a path, without empty ones.
+std::vector<std::string> ComponentsOf(const std::string& path) {
     std::vector<std::string> components;
     size_t start = 0;
     while (start <= path.size()) {
@@ -27,6 +28,13 @@ void PutInFront(const std::string& path, std::deque<std::string>* rest) {
         if (end > start) components.push_back(path.substr(start, end - start));
         start = end + 1;
     }
+    return components;
+}
+
+// Puts the components of a path in front of those still to walk. A "/" at the end leaves a "."
+// behind, since the name is then a folder's.
+void PutInFront(const std::string& path, std::deque<std::string>* rest) {
+    std::vector<std::string> components = ComponentsOf(path);
     if (!path.empty() && path.back() == '/') components.emplace_back(".");
     rest->insert(rest->begin(), components.begin(), components.end());
 }
@@ -44,6 +52,15 @@ struct FolderText {
         } else if (!absolute) {
             parts.emplace_back("..");  // "/.." is "/"
         }
+    }
+    // A relative path's folders are told from the current folder, which a person can find; "." when
+    // the system cannot say where that is.
+    void StartAtCurrentFolder() {
+        std::error_code error;
+        const std::string current = std::filesystem::current_path(error).string();
+        if (error || current.empty() || current.front() != '/') return;
+        absolute = true;
+        parts = ComponentsOf(current);
     }
     std::string Text() const {
         std::string text = absolute ? "/" : "";
@@ -88,10 +105,12 @@ PathWalk Ended(PathWalkEnd end, int error = 0) {
 
 PathWalk WalkToFile(const std::string& path) {
     if (path.empty()) return Ended(PathWalkEnd::Failed, ENOENT);
-    FolderText text;
-    text.absolute = path.front() == '/';
-    FileDescriptor folder(OpenStart(text.absolute));
+    const bool absolute = path.front() == '/';
+    FileDescriptor folder(OpenStart(absolute));
     if (!folder.Valid()) return Ended(PathWalkEnd::Failed, errno);
+    FolderText text;
+    text.absolute = absolute;
+    if (!absolute) text.StartAtCurrentFolder();
     std::deque<std::string> rest;
     PutInFront(path, &rest);
     int links = 0;

@@ -23,11 +23,11 @@ enum class PathWalkEnd {
 
 struct PathWalk {
     PathWalkEnd End = PathWalkEnd::Failed;
-    int Error = 0;             // the errno of a failed walk
-    FileDescriptor Folder;     // O_PATH descriptor of the folder the file is in (File and NewFile)
-    std::string Leaf;          // the file's name in that folder
-    FileDescriptor LeafFile;   // O_PATH descriptor of the existing file (File)
-    std::string FolderPath;    // the folder as the walk resolved it, for messages ("." for the start)
+    int Error = 0;            // the errno of a failed walk
+    FileDescriptor Folder;    // O_PATH descriptor of the folder the file is in (File and NewFile)
+    std::string Leaf;         // the file's name in that folder
+    FileDescriptor LeafFile;  // O_PATH descriptor of the existing file (File)
+    std::string FolderPath;   // the folder as the walk resolved it, for messages
 };
 
 // Walks the path from the current folder (or from "/") to the file it names, following the symbolic

@@ -46,7 +46,8 @@ int CreateTemporaryBeside(int folder, const std::string& leaf, mode_t mode, std:
     for (const std::string& prefix : {leaf + ".tmp-", std::string(".tmp-")}) {
         for (int tries = 0; tries < kTemporaryNameTries; ++tries) {
             const std::string name = prefix + RandomSuffix();
-            const int fd = ::openat(folder, name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+            const int fd =
+                ::openat(folder, name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
             if (fd >= 0) {
                 *tempName = name;
                 return fd;

@@ -67,7 +67,8 @@ inline std::optional<std::string> RunInChild(const std::function<bool()>& setUp,
 // Runs `work` as nobody:nogroup with no other groups; none when this process cannot become them.
 inline std::optional<std::string> AsNobody(const std::function<std::string()>& work) {
     return RunInChild(
-        [] { return ::setgroups(0, nullptr) == 0 && ::setgid(kNoGroup) == 0 && ::setuid(kNobody) == 0; }, work);
+        [] { return ::setgroups(0, nullptr) == 0 && ::setgid(kNoGroup) == 0 && ::setuid(kNobody) == 0; },
+        work);
 }
 
 // Gives the calling process a mount namespace of its own (with a user namespace when it has no rights

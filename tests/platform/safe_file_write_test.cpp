@@ -497,6 +497,11 @@ TEST(SafeFileWrite, AFileThisProcessMayNotWriteIsKept) {
         EXPECT_EQ(StatOf(c.path).st_mode & 07777, c.mode);
         EXPECT_EQ(StatOf(c.path).st_uid, c.owner);
     }
+    // A relative name's folder is told from the current folder.
+    const std::optional<std::string> relative = child_process::AsNobody([&] {
+        return ::chdir(closed.c_str()) == 0 ? Outcome(platform::ReplaceFileWithBytes("new", "new", 3)) : "no chdir";
+    });
+    EXPECT_EQ(relative, cases[4].outcome);
     EXPECT_EQ(FolderListing(open), listing);
     EXPECT_EQ(FolderListing(closed), "");
     // Root may write a read-only file, and it stays read-only.
@@ -541,7 +546,8 @@ TEST(SafeFileWrite, AReplacedFileKeepsItsOwnerGroupModeAndAttributes) {
     // Revision 2, effective; permitted CAP_NET_BIND_SERVICE (bit 10), nothing inheritable or above bit 31.
     const std::string capability =
         std::string("\x01\x00\x00\x02", 4) + std::string("\x00\x04\x00\x00", 4) + std::string(12, '\0');
-    const bool capabilities = ::setxattr(file.c_str(), "security.capability", capability.data(), capability.size(), 0) == 0;
+    const bool capabilities =
+        ::setxattr(file.c_str(), "security.capability", capability.data(), capability.size(), 0) == 0;
     ASSERT_EQ(::chmod(file.c_str(), 04755), 0);
     const std::optional<std::string> oldAcl = Attribute(file, "system.posix_acl_access");
     const std::optional<std::string> oldCapability = Attribute(file, "security.capability");
