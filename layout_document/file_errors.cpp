@@ -27,6 +27,10 @@ void NoteWriteOutcome(const std::string& path, const platform::FileReplaceResult
     g_lastWrite = {path, result};
 }
 
+void NoteWriteFailure(const std::string& path, int error) {
+    NoteWriteOutcome(path, {platform::FileReplaceStep::Write, error != 0 ? std::strerror(error) : "", error, {}});
+}
+
 std::string DescribeFileReplaceFailure(const std::string& path, const platform::FileReplaceResult& result) {
     using platform::FileReplaceStep;
     const std::string file = std::string("The file ") + kQuote + path + kQuote;

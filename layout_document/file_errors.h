@@ -38,6 +38,9 @@ std::string GetFileReplaceMessage(int16_t code, const std::string& path);
 // The writer's note of its last write: the path it was given and the outcome (Done after a write that
 // went well).
 void NoteWriteOutcome(const std::string& path, const platform::FileReplaceResult& result);
+// The note of a write into the file itself (not through the writer) that failed with the system's
+// error number.
+void NoteWriteFailure(const std::string& path, int error);
 // Shows the running program's message (the GetFileErrorMessage role) in a warning box titled with the program name, then lets pending events run.
 void ShowFileErrorMessage(int16_t code, const std::string& path);
 

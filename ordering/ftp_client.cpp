@@ -95,7 +95,7 @@ const char* const kCheckingStatus = "Checking the file on the server...";
 // deleting what the server kept of one it refused.
 constexpr double kBriefStepSeconds = 3.0;
 // The file the current download is written to, and its path: a failed write of it is noted with the
-// system's reason for the path (NoteWriteOutcome), so that its message names the file and says why (a
+// system's reason for the path (NoteWriteFailure), so that its message names the file and says why (a
 // file-size limit is no full disk).
 std::FILE* g_download = nullptr;
 std::string g_downloadPath;
@@ -450,7 +450,7 @@ void OnDataArrival() {
         return;
     }
     if (!data.empty() && std::fwrite(data.data(), 1, data.size(), g_download) != data.size()) {
-        NoteWriteOutcome(g_downloadPath, errno);
+        NoteWriteFailure(g_downloadPath, errno);
         Fail(FileError::WriteFailed);
         return;
     }
@@ -778,7 +778,7 @@ void CloseDownload(bool keep, const std::string& path) {
         const int error = errno;
         g_download = nullptr;
         if (!written && keep) {
-            NoteWriteOutcome(path, error);
+            NoteWriteFailure(path, error);
             Fail(FileError::WriteFailed);
         }
     }
