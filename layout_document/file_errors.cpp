@@ -6,12 +6,15 @@
 #include "layout_document/program_roles.h"
 #include "platform/app_identity.h"
 #include "platform/events.h"
+#include "platform/files.h"
 #include "platform/message_box.h"
 
 namespace {
 // The messages name the layout program even when another program shows them.
 const char kProgramInMessages[] = "Tracemill";
 const char kQuote[] = "\"";
+const char kDiskFull[] = "Can not write the file to disk.  The disk is full.";
+const char kRenameFailed[] = "File failed to rename.";
 
 struct WriteOutcome {
     std::string path;
@@ -25,22 +28,51 @@ void NoteWriteOutcome(const std::string& path, const platform::FileReplaceResult
 }
 
 std::string DescribeFileReplaceFailure(const std::string& path, const platform::FileReplaceResult& result) {
-    (void)path;
-    (void)result;
-    return "";
+    using platform::FileReplaceStep;
+    const std::string file = std::string("The file ") + kQuote + path + kQuote;
+    switch (result.Step) {
+        case FileReplaceStep::Done:
+            return "";
+        case FileReplaceStep::ForeignLink:
+            return file +
+                   " is a link made by another user in a shared folder.  It was not followed, and nothing "
+                   "was written.";
+        case FileReplaceStep::ReadOnly:
+            return file + " is read-only.  It was not replaced.";
+        default:
+            break;
+    }
+    if (result.Step == FileReplaceStep::Open && result.Reason == platform::kNotAFileReason)
+        return file + " can not be opened.";
+    if (result.Error == ENOSPC) return std::string(kDiskFull) + "  File: " + kQuote + path + kQuote;
+    const std::string reason =
+        result.Reason.empty() && result.Error != 0 ? std::string(std::strerror(result.Error)) : result.Reason;
+    if (reason.empty()) return kDiskFull;  // a body that gave up without a reason, as ever
+    if (result.Step == FileReplaceStep::Replace)
+        return std::string(kRenameFailed) + "  " + file + " can not be replaced: " + reason + ".";
+    if (result.Step == FileReplaceStep::Open && !result.Folder.empty())
+        return file + " can not be written: no new file can be made in the folder " + kQuote + result.Folder +
+               kQuote + ": " + reason + ".";
+    return file + " can not be written: " + reason + ".";
 }
 
 std::string GetFileReplaceMessage(int16_t code, const std::string& path) {
-    (void)code;
-    return GetWriteFailedMessage(path);
-}
-
-std::string GetWriteFailedMessage(const std::string& path) {
-    // "The disk is full" would be wrong for a write stopped by a size limit or a fault.
-    const int error = g_lastWrite.result.Error;
-    if (error != 0 && error != ENOSPC && g_lastWrite.path == path)
-        return std::string("The file ") + kQuote + path + kQuote + " can not be written: " + std::strerror(error) + ".";
-    return "Can not write the file to disk.  The disk is full.";
+    if (g_lastWrite.path == path && !g_lastWrite.result.Done())
+        return DescribeFileReplaceFailure(path, g_lastWrite.result);
+    switch (code) {
+        case FileError::WriteFailed:
+            return kDiskFull;
+        case FileError::RenameFailed:
+            return kRenameFailed;
+        case FileError::ReadOnlyFile:
+            return DescribeFileReplaceFailure(
+                path, {platform::FileReplaceStep::ReadOnly, platform::kReadOnlyReason, 0, {}});
+        case FileError::ForeignLink:
+            return DescribeFileReplaceFailure(
+                path, {platform::FileReplaceStep::ForeignLink, platform::kForeignLinkReason, 0, {}});
+        default:
+            return "";
+    }
 }
 
 std::string GetFileErrorMessage(int16_t code, const std::string& path) {
@@ -53,9 +85,10 @@ std::string GetFileErrorMessage(int16_t code, const std::string& path) {
         case FileError::NotFound:
             return "The file " + quoted + " can not be found.";
         case FileError::WriteFailed:
-            return GetWriteFailedMessage(path);
         case FileError::RenameFailed:
-            return "File failed to rename.";
+        case FileError::ReadOnlyFile:
+        case FileError::ForeignLink:
+            return GetFileReplaceMessage(code, path);
         case FileError::WrongLength:
             return "The file length of " + quoted + " is not correct.  File may have been truncated.";
         case FileError::NewerVersion:

@@ -35,8 +35,6 @@ std::string DescribeFileReplaceFailure(const std::string& path, const platform::
 // The text of code 104, 105, 107 or 108 for that path, which both programs' messages use: the noted
 // outcome's description when the writer noted a failure for that path, the code's own text otherwise.
 std::string GetFileReplaceMessage(int16_t code, const std::string& path);
-// The text of code 104 for that path.
-std::string GetWriteFailedMessage(const std::string& path);
 // The writer's note of its last write: the path it was given and the outcome (Done after a write that
 // went well).
 void NoteWriteOutcome(const std::string& path, const platform::FileReplaceResult& result);

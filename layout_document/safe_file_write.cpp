@@ -1,6 +1,7 @@
 #include "layout_document/safe_file_write.h"
 
 #include <cstdio>
+#include <cstring>
 
 #include "layout_document/file_errors.h"
 #include "platform/safe_file_write.h"
@@ -21,13 +22,15 @@ int16_t WriteFileSafely(const std::string& path, const std::function<int16_t(Bin
             return bodyCode == FileError::Ok;
         },
         permissions);
-    // The reason goes with the failed write's message (a size limit is no full disk).
-    int writeError = 0;
-    if (result.Step == platform::FileReplaceStep::Write) writeError = result.Error;
-    if (result.Step == platform::FileReplaceStep::Body && bodyCode == FileError::WriteFailed)
-        writeError = bodyWriteError != 0 ? bodyWriteError : result.Error;
+    // The whole outcome goes with the failed write's message; a body's own failure has the reason of its
+    // failed write, if any (a size limit is no full disk).
     platform::FileReplaceResult noted = result;
-    noted.Error = writeError;
+    if (result.Step == platform::FileReplaceStep::Body) {
+        noted.Error = 0;
+        if (bodyCode == FileError::WriteFailed)
+            noted.Error = bodyWriteError != 0 ? bodyWriteError : result.Error;
+        noted.Reason = noted.Error != 0 ? std::strerror(noted.Error) : "";
+    }
     NoteWriteOutcome(path, noted);
     switch (result.Step) {
         case platform::FileReplaceStep::Done:

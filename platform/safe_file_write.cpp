@@ -7,62 +7,62 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
-#include <filesystem>
 #include <system_error>
 #include <thread>
-#include <vector>
 
+#include "platform/file_attributes.h"
+#include "platform/file_descriptor.h"
 #include "platform/files.h"
+#include "platform/path_walk.h"
+#include "platform/random.h"
 
 namespace platform {
 
 namespace {
 
 constexpr int kRenameTries = 10;
+constexpr int kTemporaryNameTries = 100;
 
 // A body that gave up without a failing call of the system has no reason to give.
 FileReplaceResult Failed(FileReplaceStep step, int error) {
     return {step, error != 0 ? std::strerror(error) : "", error, {}};
 }
 
-// The folder a path's file is in, "." for a bare name.
-std::string FolderOf(const std::string& path) {
-    const std::string folder = std::filesystem::path(path).parent_path().string();
-    return folder.empty() ? "." : folder;
+FileReplaceResult Refused(FileReplaceStep step, const char* reason) {
+    return {step, reason, 0, {}};
 }
 
-// The new file gets the old file's permissions, or those a newly created file would get.
-void ApplyTargetMode(int fd, const std::string& targetPath) {
-    struct stat old {};
-    if (::stat(targetPath.c_str(), &old) == 0) {
-        ::fchmod(fd, old.st_mode & 07777);
-        return;
-    }
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    ::fchmod(fd, 0666 & ~mask);
+std::string RandomSuffix() {
+    static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    std::string suffix(6, 'a');
+    for (char& c : suffix) c = kLetters[SecureRandomBelow(sizeof kLetters - 1)];
+    return suffix;
 }
 
-// Makes a new, empty file beside the target whose name can never be the target's: the target's name
-// with a random suffix (or, when that name is too long, a hidden random name in the same folder).
-// Returns the descriptor, or -1 with errno set.
-int CreateTemporaryBeside(const std::string& targetPath, std::string* tempPath) {
-    for (const std::string& pattern : {targetPath + ".tmp-XXXXXX", FolderOf(targetPath) + "/.tmp-XXXXXX"}) {
-        std::vector<char> name(pattern.begin(), pattern.end());
-        name.push_back('\0');
-        const int fd = ::mkstemp(name.data());
-        if (fd >= 0) {
-            *tempPath = name.data();
-            return fd;
+// Makes a new, empty file in the folder whose name can never be the target's: the target's name with
+// a random suffix (or, when that name is too long, a hidden random name). Returns the descriptor, or
+// -1 with errno set.
+int CreateTemporaryBeside(int folder, const std::string& leaf, mode_t mode, std::string* tempName) {
+    for (const std::string& prefix : {leaf + ".tmp-", std::string(".tmp-")}) {
+        for (int tries = 0; tries < kTemporaryNameTries; ++tries) {
+            const std::string name = prefix + RandomSuffix();
+            const int fd =
+                ::openat(folder, name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+            if (fd >= 0) {
+                *tempName = name;
+                return fd;
+            }
+            if (errno != EEXIST) break;
         }
         if (errno != ENAMETOOLONG) return -1;
     }
     return -1;
 }
 
-// A refusal that may pass: another process briefly holding the file.
+// A refusal that may pass: another process briefly holding the file. EBUSY is none: a rename refused
+// with it has a mount point at the name (a file mounted there), which no wait changes.
 bool IsPassingRefusal(int error) {
-    return error == EBUSY || error == ETXTBSY || error == EINTR || error == EAGAIN;
+    return error == ETXTBSY || error == EINTR || error == EAGAIN;
 }
 
 void WaitForNextSecond() {
@@ -73,9 +73,9 @@ void WaitForNextSecond() {
 
 // Renames the finished temporary file over the target; the rename replaces the target in one step,
 // so the target is at every moment either the old file or the new one. 0, or the last refusal's errno.
-int ReplaceTarget(const std::string& tempPath, const std::string& targetPath) {
+int ReplaceTarget(int folder, const std::string& tempName, const std::string& leaf) {
     for (int attempt = 1;; ++attempt) {
-        if (std::rename(tempPath.c_str(), targetPath.c_str()) == 0) return 0;
+        if (::renameat(folder, tempName.c_str(), folder, leaf.c_str()) == 0) return 0;
         const int error = errno;
         if (!IsPassingRefusal(error) || attempt == kRenameTries) return error;
         WaitForNextSecond();
@@ -84,20 +84,15 @@ int ReplaceTarget(const std::string& tempPath, const std::string& targetPath) {
 
 // Freeing the blocks of a large file takes about half a millisecond a megabyte, which the rename
 // over it would spend while the writer waits: the replaced file is held open through the rename and let
-// go on a thread of its own, where the system frees it. Returns the descriptor held, or -1. O_PATH
-// opens nothing, so a FIFO put at the name meanwhile never holds this up.
+// go on a thread of its own, where the system frees it. The walk's O_PATH descriptor of the old file
+// is held: it opens nothing, so a FIFO put at the name meanwhile never holds this up.
 constexpr off_t kReplacedFileFreedAside = off_t{1} << 20;
-int HoldReplacedFile(const std::string& targetPath) {
-    const int fd = ::open(targetPath.c_str(), O_PATH | O_CLOEXEC);
-    if (fd < 0) return -1;
-    struct stat info {};
-    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_nlink == 1 && info.st_size >= kReplacedFileFreedAside)
-        return fd;
-    ::close(fd);
-    return -1;
+bool IsWorthFreeingAside(const struct stat& old) {
+    return S_ISREG(old.st_mode) && old.st_nlink == 1 && old.st_size >= kReplacedFileFreedAside;
 }
-void LetGoOfReplacedFile(int fd) {
-    if (fd < 0) return;
+void LetGoOfReplacedFile(FileDescriptor replaced) {
+    if (!replaced.Valid()) return;
+    const int fd = replaced.Release();
     try {
         std::thread([fd] { ::close(fd); }).detach();
     } catch (const std::system_error&) {
@@ -106,38 +101,18 @@ void LetGoOfReplacedFile(int fd) {
 }
 
 // The rename itself is on disk only when the folder is.
-void SyncFolderOf(const std::string& targetPath) {
-    const int fd = ::open(FolderOf(targetPath).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    ::fsync(fd);
-    ::close(fd);
+void SyncFolder(int folder) {
+    const FileDescriptor readable(::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (readable.Valid()) ::fsync(readable.Get());
 }
 
-// The file a path names: the path itself, or the end of its chain of symbolic links, which need not
-// exist yet (a dangling link names a file to be created). 0, or the errno of a chain that loops or is
-// too long to follow, or of a link that cannot be read.
-int FollowSymbolicLinks(const std::string& path, std::string* target) {
-    namespace fs = std::filesystem;
-    constexpr int kMostLinks = 40;  // as the system's own path lookup allows
-    fs::path p = path;
-    for (int hops = 0; hops <= kMostLinks; ++hops) {
-        std::error_code ec;
-        if (!fs::is_symlink(fs::symlink_status(p, ec))) {
-            *target = p.string();
-            return 0;
-        }
-        const fs::path next = fs::read_symlink(p, ec);
-        if (ec) return ec.value();
-        p = next.is_absolute() ? next : p.parent_path() / next;
-    }
-    return ELOOP;
-}
-
-// Flushes, syncs and closes the written stream; 0 or the errno of the first step that failed. A write
-// that failed earlier unseen by the body fails the file too.
-int FinishStream(std::FILE* stream) {
+// Flushes the written stream, gives the file what it is to keep (`keep`), syncs and closes it; 0 or the
+// errno of the first step that failed. A write that failed earlier unseen by the body fails the file too.
+int FinishStream(std::FILE* stream, const std::function<void(int)>& keep) {
     int error = 0;
-    if (std::fflush(stream) != 0 || ::fsync(::fileno(stream)) != 0) error = errno;
+    if (std::fflush(stream) != 0) error = errno;
+    if (error == 0) keep(::fileno(stream));
+    if (error == 0 && ::fsync(::fileno(stream)) != 0) error = errno;
     if (error == 0 && std::ferror(stream)) error = errno != 0 ? errno : EIO;
     if (std::fclose(stream) != 0 && error == 0) error = errno;
     return error;
@@ -147,46 +122,76 @@ int FinishStream(std::FILE* stream) {
 
 FileReplaceResult ReplaceFileSafely(const std::string& path, const std::function<bool(std::FILE*)>& body,
                                     int permissions) {
-    // A file named through a symbolic link is written into the file the link names, so the link stays.
-    std::string targetPath;
-    if (const int error = FollowSymbolicLinks(path, &targetPath); error != 0)
-        return Failed(FileReplaceStep::Open, error);
-    // Only an ordinary file is ever replaced: a folder, FIFO, device or socket is refused as it is,
+    // A file named through a symbolic link is written into the file the link names, so the link stays;
+    // only an ordinary file is ever replaced: a folder, FIFO, device or socket is refused as it is,
     // without a look inside (a FIFO would wait for a reader).
-    if (IsNameOfNonFile(targetPath)) return {FileReplaceStep::Open, kNotAFileReason, 0, {}};
-    std::string tempPath;
-    const int fd = CreateTemporaryBeside(targetPath, &tempPath);
-    if (fd < 0) return Failed(FileReplaceStep::Open, errno);
-    if (permissions < 0)
-        ApplyTargetMode(fd, targetPath);
-    else
-        ::fchmod(fd, static_cast<mode_t>(permissions) & 07777);  // made 0600: never wider in between
-    std::FILE* stream = ::fdopen(fd, "wb");
+    PathWalk walk = WalkToFile(path);
+    switch (walk.End) {
+        case PathWalkEnd::Failed:
+            return Failed(FileReplaceStep::Open, walk.Error);
+        case PathWalkEnd::ForeignLink:
+            return Refused(FileReplaceStep::ForeignLink, kForeignLinkReason);
+        case PathWalkEnd::NotAFile:
+            return Refused(FileReplaceStep::Open, kNotAFileReason);
+        case PathWalkEnd::File:
+        case PathWalkEnd::NewFile:
+            break;
+    }
+    const int folder = walk.Folder.Get();
+    const bool replacing = walk.End == PathWalkEnd::File;
+    struct stat old {};
+    if (replacing) {
+        // The system's own answer, with every way it has of saying no (ACLs too); root may write a
+        // read-only file, as everywhere else. A read-only file system is no read-only file: the
+        // temporary file that cannot be made says so.
+        if (::faccessat(folder, walk.Leaf.c_str(), W_OK, AT_EACCESS | AT_SYMLINK_NOFOLLOW) != 0 &&
+            (errno == EACCES || errno == EPERM))
+            return Refused(FileReplaceStep::ReadOnly, kReadOnlyReason);
+        if (::fstat(walk.LeafFile.Get(), &old) != 0) return Failed(FileReplaceStep::Open, errno);
+    }
+    // A new file is made as any new file, with the umask or the folder's default ACL applied by the
+    // system; one that takes the old file's or given permissions is made private and widened at the end.
+    const bool keepsPermissions = replacing || permissions >= 0;
+    std::string tempName;
+    FileDescriptor temp(CreateTemporaryBeside(folder, walk.Leaf, keepsPermissions ? 0600 : 0666, &tempName));
+    if (!temp.Valid()) {
+        FileReplaceResult result = Failed(FileReplaceStep::Open, errno);
+        result.Folder = walk.FolderPath;
+        return result;
+    }
+    const auto removeTemp = [&] { ::unlinkat(folder, tempName.c_str(), 0); };
+    std::FILE* stream = ::fdopen(temp.Get(), "wb");
     if (stream == nullptr) {
         const int error = errno;
-        ::close(fd);
-        std::remove(tempPath.c_str());
+        removeTemp();
         return Failed(FileReplaceStep::Open, error);
     }
+    temp.Release();  // the stream closes it
     errno = 0;
     if (!body(stream)) {
         const int error = errno;
         std::fclose(stream);
-        std::remove(tempPath.c_str());
+        removeTemp();
         return Failed(FileReplaceStep::Body, error);
     }
-    if (const int error = FinishStream(stream); error != 0) {
-        std::remove(tempPath.c_str());
+    // What the file keeps goes on once its bytes are written, since a write takes a set-ID bit or a
+    // file capability off again.
+    const auto keep = [&](int fd) {
+        if (replacing)
+            KeepFileAttributes(fd, walk.LeafFile.Get(), old, permissions);
+        else if (permissions >= 0)
+            ::fchmod(fd, static_cast<mode_t>(permissions) & 07777);
+    };
+    if (const int error = FinishStream(stream, keep); error != 0) {
+        removeTemp();
         return Failed(FileReplaceStep::Write, error);
     }
-    const int replaced = HoldReplacedFile(targetPath);
-    if (const int error = ReplaceTarget(tempPath, targetPath); error != 0) {
-        if (replaced >= 0) ::close(replaced);
-        std::remove(tempPath.c_str());
+    if (const int error = ReplaceTarget(folder, tempName, walk.Leaf); error != 0) {
+        removeTemp();
         return Failed(FileReplaceStep::Replace, error);
     }
-    SyncFolderOf(targetPath);
-    LetGoOfReplacedFile(replaced);
+    SyncFolder(folder);
+    if (replacing && IsWorthFreeingAside(old)) LetGoOfReplacedFile(std::move(walk.LeafFile));
     return {};
 }
 

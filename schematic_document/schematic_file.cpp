@@ -921,8 +921,10 @@ std::string GetFileErrorMessage(int16_t code, const std::string& path) {
         case FileError::CannotOpen: return "The file " + quoted + " can not be opened.";
         case FileError::NotValid: return "The file " + quoted + " is not a valid Wiremill file.";
         case FileError::NotFound: return "The file " + quoted + " can not be found.";
-        case FileError::WriteFailed: return GetWriteFailedMessage(path);
-        case FileError::RenameFailed: return "File failed to rename.";
+        case FileError::WriteFailed:
+        case FileError::RenameFailed:
+        case FileError::ReadOnlyFile:
+        case FileError::ForeignLink: return GetFileReplaceMessage(code, path);
         case FileError::WrongLength:
             return "The file length of " + quoted + " is not correct.  File may have been truncated.";
         case FileError::NewerVersion:

@@ -4,10 +4,9 @@
 // is ever replaced, and a name that is not one never holds the writer up.
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sched.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -15,12 +14,14 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <optional>
 #include <thread>
 
 #include "platform/files.h"
 #include "platform/safe_file_write.h"
+#include "tests/platform/child_process.h"
 #include "tests/support/bounded_wait.h"
 #include "tests/support/file_bytes.h"
 #include "tests/support/file_size_limit.h"
@@ -35,66 +36,17 @@ constexpr char kOldBytes[] = "the old file's bytes\n";
 constexpr rlim_t kSizeLimit = 4096;
 constexpr size_t kLargeBytes = size_t{256} << 10;  // past the size limit and the small disk alike
 constexpr char kSmallDiskSize[] = "size=64k";
-constexpr char kNoSmallDisk[] = "no small disk here";
 
-bool WriteAll(int fd, const std::string& text) {
-    size_t written = 0;
-    while (written < text.size()) {
-        const ssize_t n = ::write(fd, text.data() + written, text.size() - written);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        written += static_cast<size_t>(n);
-    }
-    return true;
-}
-
-// A mount namespace of the calling process's own (with a user namespace when it has no rights to one
-// alone) and a small tmpfs over the folder in it, seen by nobody else.
+// A small tmpfs over the folder, in a mount namespace of the calling process's own.
 bool MountSmallDisk(const std::string& folder) {
-    if (::unshare(CLONE_NEWNS) != 0) {
-        const std::string uid = "0 " + std::to_string(::getuid()) + " 1";
-        const std::string gid = "0 " + std::to_string(::getgid()) + " 1";
-        if (::unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0) return false;
-        const auto put = [](const char* file, const std::string& text) {
-            const int fd = ::open(file, O_WRONLY | O_CLOEXEC);
-            const bool ok = fd >= 0 && WriteAll(fd, text);
-            if (fd >= 0) ::close(fd);
-            return ok;
-        };
-        if (!put("/proc/self/setgroups", "deny") || !put("/proc/self/uid_map", uid) ||
-            !put("/proc/self/gid_map", gid))
-            return false;
-    }
-    // Private first, so that the tmpfs never shows in the namespace the test program runs in.
-    if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) return false;
-    return ::mount("tmpfs", folder.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, kSmallDiskSize) == 0;
+    return child_process::EnterOwnMountNamespace() &&
+           ::mount("tmpfs", folder.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, kSmallDiskSize) == 0;
 }
 
 // Runs `compare` in a child process that sees a small disk at the folder; its text, or none when no
 // such disk can be made on this machine.
 std::optional<std::string> OnSmallDisk(const std::string& folder, const std::function<std::string()>& compare) {
-    int channel[2];
-    if (::pipe2(channel, O_CLOEXEC) != 0) return std::string("no pipe: ") + std::strerror(errno);
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::close(channel[0]);
-        const std::string text = MountSmallDisk(folder) ? compare() : kNoSmallDisk;
-        ::_exit(WriteAll(channel[1], text) ? 0 : 1);
-    }
-    ::close(channel[1]);
-    std::string text;
-    char buffer[4096];
-    for (ssize_t n; (n = ::read(channel[0], buffer, sizeof buffer)) != 0;) {
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) break;
-        text.append(buffer, static_cast<size_t>(n));
-    }
-    ::close(channel[0]);
-    int status = 0;
-    if (child > 0) ::waitpid(child, &status, 0);
-    if (child < 0) return std::string("no child: ") + std::strerror(errno);
-    if (text == kNoSmallDisk) return std::nullopt;
-    return text;
+    return child_process::RunInChild([&] { return MountSmallDisk(folder); }, compare);
 }
 
 // Sets the name up in the folder, replaces the file there as the failure asks, and says every way the
@@ -284,6 +236,392 @@ TEST(SafeFileWrite, ANameThatTurnsIntoAFifoNeverHoldsTheWriterUp) {
     for (const auto& entry : std::filesystem::directory_iterator(folder.Path()))
         EXPECT_EQ(entry.path().filename().string().find(".tmp-"), std::string::npos) << entry.path();
     RecordProperty("replacements_refused_for_a_fifo", refused);
+}
+
+// How a replacement ended, as one line: "done", or the step with its reason (and the folder that
+// refused a new file).
+std::string Outcome(const platform::FileReplaceResult& result) {
+    using platform::FileReplaceStep;
+    if (result.Done()) return "done";
+    const char* step = "";
+    switch (result.Step) {
+        case FileReplaceStep::Done:
+            break;
+        case FileReplaceStep::Open:
+            step = "Open";
+            break;
+        case FileReplaceStep::Body:
+            step = "Body";
+            break;
+        case FileReplaceStep::Write:
+            step = "Write";
+            break;
+        case FileReplaceStep::Replace:
+            step = "Replace";
+            break;
+        case FileReplaceStep::ForeignLink:
+            step = "ForeignLink";
+            break;
+        case FileReplaceStep::ReadOnly:
+            step = "ReadOnly";
+            break;
+    }
+    return std::string(step) + ": " + result.Reason + (result.Folder.empty() ? "" : " in " + result.Folder);
+}
+
+bool MakeLink(const std::string& target, const std::string& link, uid_t owner) {
+    return ::symlink(target.c_str(), link.c_str()) == 0 &&
+           ::fchownat(AT_FDCWD, link.c_str(), owner, static_cast<gid_t>(-1), AT_SYMLINK_NOFOLLOW) == 0;
+}
+
+struct stat StatOf(const std::string& path) {
+    struct stat info {};
+    ::lstat(path.c_str(), &info);
+    return info;
+}
+
+// An extended attribute's bytes, or none when the file has none of that name.
+std::optional<std::string> Attribute(const std::string& path, const char* name) {
+    char buffer[256];
+    const ssize_t n = ::getxattr(path.c_str(), name, buffer, sizeof buffer);
+    if (n < 0) return std::nullopt;
+    return std::string(buffer, static_cast<size_t>(n));
+}
+
+// A POSIX ACL as the system keeps it in an extended attribute: version 2, then tag, permissions and id
+// of each entry, little-endian, in the order of their tags.
+struct AclEntry {
+    uint16_t tag;  // 0x01 owner, 0x02 a user, 0x04 group, 0x08 a group, 0x10 mask, 0x20 others
+    uint16_t permissions;
+    uint32_t id;
+};
+std::string AclBytes(std::initializer_list<AclEntry> entries) {
+    std::string bytes;
+    const auto put = [&](uint32_t value, int width) {
+        for (int i = 0; i < width; ++i) bytes += static_cast<char>((value >> (8 * i)) & 0xff);
+    };
+    put(2, 4);
+    for (const AclEntry& e : entries) {
+        put(e.tag, 2);
+        put(e.permissions, 2);
+        put(e.id, 4);
+    }
+    return bytes;
+}
+constexpr uint32_t kNoId = 0xffffffff;
+
+// The umask as the system reports it, read without setting it.
+mode_t CurrentUmask() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("Umask:", 0) == 0) return static_cast<mode_t>(std::stoul(line.substr(6), nullptr, 8));
+    return 022;
+}
+
+enum class LinkShape {
+    ToFile,           // shared/link -> real/file, written as shared/link
+    Dangling,         // shared/link -> real/new, written as shared/link
+    FolderOnTheWay,   // shared/link -> real, written as shared/link/file
+    FurtherDownChain  // shared/first (this user's) -> shared/link -> real/file, written as shared/first
+};
+
+// A symbolic link is followed only where the system's protected-links rule would follow it for this
+// process, whatever the machine's setting: another user's link in a sticky folder that others may write
+// is refused before anything is made, at the name, on the way or further down a chain. The same link is
+// followed where the folder is not shared so, or where the folder's owner made it; this user's own links
+// work as ever and stay links.
+TEST(SafeFileWrite, LinksAreFollowedOnlyWhereTheSystemWouldFollowThem) {
+    const uid_t me = ::geteuid();
+    const uid_t other = child_process::kNobody;
+    const struct {
+        const char* name;
+        mode_t folderMode;
+        uid_t folderOwner;
+        uid_t linkOwner;
+        LinkShape shape;
+        bool followed;
+    } cases[] = {
+        {"another user's link in a shared folder", 01777, me, other, LinkShape::ToFile, false},
+        {"another user's dangling link", 01777, me, other, LinkShape::Dangling, false},
+        {"another user's link to a folder on the way", 01777, me, other, LinkShape::FolderOnTheWay, false},
+        {"another user's link further down a chain", 01777, me, other, LinkShape::FurtherDownChain, false},
+        {"the same link in a folder that is not sticky", 0777, me, other, LinkShape::ToFile, true},
+        {"the same link in a sticky folder others may not write", 01775, me, other, LinkShape::ToFile, true},
+        {"the folder owner's link in a shared folder", 01777, other, other, LinkShape::ToFile, true},
+        {"the folder owner's link to a folder on the way", 01777, other, other, LinkShape::FolderOnTheWay,
+         true},
+        {"this user's link", 01777, other, me, LinkShape::ToFile, true},
+        {"this user's dangling link", 01777, other, me, LinkShape::Dangling, true},
+        {"this user's link to a folder on the way", 01777, other, me, LinkShape::FolderOnTheWay, true},
+        {"this user's chain of links", 01777, other, me, LinkShape::FurtherDownChain, true},
+    };
+    TempFolder folder;
+    int row = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string rowFolder = folder.File(std::to_string(++row));
+        const std::string shared = rowFolder + "/shared";
+        const std::string real = rowFolder + "/real";
+        ASSERT_EQ(::mkdir(rowFolder.c_str(), 0755), 0);
+        ASSERT_EQ(::mkdir(real.c_str(), 0755), 0);
+        ASSERT_EQ(::mkdir(shared.c_str(), 0755), 0);
+        if (::chown(shared.c_str(), c.folderOwner, static_cast<gid_t>(-1)) != 0)
+            GTEST_SKIP() << "another user's folders and links need root";
+        ASSERT_EQ(::chmod(shared.c_str(), c.folderMode), 0);
+        const bool dangling = c.shape == LinkShape::Dangling;
+        const std::string target = real + (dangling ? "/new" : "/file");
+        if (!dangling) WriteFileBytes(target, kOldBytes);
+        std::string path = shared + "/link";
+        bool made = false;
+        switch (c.shape) {
+            case LinkShape::ToFile:
+            case LinkShape::Dangling:
+                made = MakeLink(target, path, c.linkOwner);
+                break;
+            case LinkShape::FolderOnTheWay:
+                made = MakeLink(real, path, c.linkOwner);
+                path += "/file";
+                break;
+            case LinkShape::FurtherDownChain:
+                made = MakeLink(target, path, c.linkOwner) && MakeLink("link", shared + "/first", me);
+                path = shared + "/first";
+                break;
+        }
+        if (!made) GTEST_SKIP() << "another user's links need root";
+        const std::string sharedBefore = FolderListing(shared);
+        const std::string realBefore = FolderListing(real);
+
+        const platform::FileReplaceResult result = platform::ReplaceFileWithBytes(path, "new", 3);
+
+        EXPECT_EQ(FolderListing(shared), sharedBefore);  // the links stay links
+        if (c.followed) {
+            EXPECT_EQ(Outcome(result), "done");
+            EXPECT_EQ(ReadFileBytes(target), "new");
+        } else {
+            EXPECT_EQ(Outcome(result), std::string("ForeignLink: ") + platform::kForeignLinkReason);
+            EXPECT_EQ(FolderListing(real), realBefore);  // nothing made, not even a temporary file
+            if (!dangling) {
+                EXPECT_EQ(ReadFileBytes(target), kOldBytes);
+            }
+        }
+    }
+}
+
+// Links are walked as the system walks them: relative to their folder, through "..", restarting at "/"
+// for an absolute one, and at most 40 in a row.
+TEST(SafeFileWrite, LinksAreWalkedAsTheSystemWalksThem) {
+    TempFolder folder;
+    ASSERT_EQ(::mkdir(folder.File("sub").c_str(), 0755), 0);
+    WriteFileBytes(folder.File("file"), kOldBytes);
+    ASSERT_EQ(::symlink("../file", folder.File("sub/up").c_str()), 0);
+    ASSERT_EQ(::symlink((folder.Path() + "/sub/../sub").c_str(), folder.File("absolute").c_str()), 0);
+    ASSERT_EQ(::symlink("loop", folder.File("loop").c_str()), 0);
+    // 40 links in a row are followed, the 41st is one too many.
+    for (int i = 1; i <= 41; ++i)
+        ASSERT_EQ(::symlink(("hop" + std::to_string(i - 1)).c_str(),
+                            folder.File("hop" + std::to_string(i)).c_str()),
+                  0);
+    const struct {
+        const char* name;
+        std::string path;
+        std::string outcome;
+        std::string written;
+    } cases[] = {
+        {"a relative link through ..", folder.File("sub/up"), "done", folder.File("file")},
+        {"an absolute link to a folder on the way", folder.File("absolute/up"), "done", folder.File("file")},
+        {"a folder named through ..", folder.File("sub/../sub/up"), "done", folder.File("file")},
+        {"40 links", folder.File("hop40"), "done", folder.File("hop0")},
+        {"41 links", folder.File("hop41"), std::string("Open: ") + std::strerror(ELOOP), ""},
+        {"a loop", folder.File("loop"), std::string("Open: ") + std::strerror(ELOOP), ""},
+        {"a missing folder", folder.File("missing/file"), std::string("Open: ") + std::strerror(ENOENT), ""},
+        {"a name ending in /", folder.File("sub/"), std::string("Open: ") + platform::kNotAFileReason, ""},
+        {"the root", "/", std::string("Open: ") + platform::kNotAFileReason, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Outcome(platform::ReplaceFileWithBytes(c.path, "new", 3)), c.outcome);
+        if (!c.written.empty()) {
+            EXPECT_EQ(ReadFileBytes(c.written), "new");
+        }
+    }
+    EXPECT_EQ(FolderListing(folder.File("sub")), "up -> ../file\n");
+}
+
+// An existing file this process may not write is not replaced, and nothing is made beside it; root may
+// write a read-only file, as the system allows. A folder that refuses a new file is told with the folder,
+// and so is a read-only file system, which is no read-only file.
+TEST(SafeFileWrite, AFileThisProcessMayNotWriteIsKept) {
+    TempFolder folder;
+    ASSERT_EQ(::chmod(folder.Path().c_str(), 0755), 0);  // the other user may look in
+    const std::string open = folder.File("open");
+    const std::string closed = folder.File("closed");
+    ASSERT_EQ(::mkdir(open.c_str(), 0777), 0);
+    ASSERT_EQ(::mkdir(closed.c_str(), 0755), 0);
+    ASSERT_EQ(::chmod(open.c_str(), 0777), 0);  // whatever the umask
+    WriteFileBytes(open + "/roots", kOldBytes);
+    ASSERT_EQ(::chmod((open + "/roots").c_str(), 0644), 0);
+    WriteFileBytes(open + "/read-only", kOldBytes);
+    WriteFileBytes(open + "/writable", kOldBytes);
+    WriteFileBytes(open + "/roots-set-id", kOldBytes);
+    if (::chown((open + "/read-only").c_str(), child_process::kNobody, child_process::kNoGroup) != 0 ||
+        ::chown((open + "/writable").c_str(), child_process::kNobody, child_process::kNoGroup) != 0)
+        GTEST_SKIP() << "another user's files need root";
+    ASSERT_EQ(::chmod((open + "/read-only").c_str(), 0444), 0);
+    ASSERT_EQ(::chmod((open + "/writable").c_str(), 04755), 0);
+    ASSERT_EQ(::chmod((open + "/roots-set-id").c_str(), 06777), 0);
+    const std::string listing = FolderListing(open);
+    const struct {
+        const char* name;
+        std::string path;
+        std::string outcome;
+        mode_t mode;  // of the file at the name afterwards
+        uid_t owner;
+    } cases[] = {
+        {"root's file", open + "/roots", std::string("ReadOnly: ") + platform::kReadOnlyReason, 0644, 0},
+        {"its own read-only file", open + "/read-only", std::string("ReadOnly: ") + platform::kReadOnlyReason,
+         0444, child_process::kNobody},
+        {"its own set-ID file", open + "/writable", "done", 04755, child_process::kNobody},
+        {"root's set-ID file open to all", open + "/roots-set-id", "done", 0777, child_process::kNobody},
+        {"a new file in a folder it may not write", closed + "/new",
+         std::string("Open: ") + std::strerror(EACCES) + " in " + std::filesystem::canonical(closed).string(),
+         0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::optional<std::string> outcome = child_process::AsNobody(
+            [&] { return Outcome(platform::ReplaceFileWithBytes(c.path, "new", 3)); });
+        if (!outcome) GTEST_SKIP() << "no other user here";
+        EXPECT_EQ(*outcome, c.outcome);
+        if (c.mode == 0) continue;
+        EXPECT_EQ(ReadFileBytes(c.path), c.outcome == "done" ? "new" : kOldBytes);
+        EXPECT_EQ(StatOf(c.path).st_mode & 07777, c.mode);
+        EXPECT_EQ(StatOf(c.path).st_uid, c.owner);
+    }
+    // A relative name's folder is told from the current folder.
+    const std::optional<std::string> relative = child_process::AsNobody([&] {
+        return ::chdir(closed.c_str()) == 0 ? Outcome(platform::ReplaceFileWithBytes("new", "new", 3)) : "no chdir";
+    });
+    EXPECT_EQ(relative, cases[4].outcome);
+    EXPECT_EQ(FolderListing(open), listing);
+    EXPECT_EQ(FolderListing(closed), "");
+    // Root may write a read-only file, and it stays read-only.
+    EXPECT_EQ(Outcome(platform::ReplaceFileWithBytes(open + "/read-only", "root's", 6)), "done");
+    EXPECT_EQ(ReadFileBytes(open + "/read-only"), "root's");
+    EXPECT_EQ(StatOf(open + "/read-only").st_mode & 07777, 0444u);
+
+    // On a read-only file system the old file cannot be replaced, nor a new one made.
+    const std::string readOnlyDisk = folder.File("read-only-disk");
+    ASSERT_EQ(::mkdir(readOnlyDisk.c_str(), 0755), 0);
+    const std::optional<std::string> outcomes = child_process::RunInChild(
+        [&] {
+            if (!MountSmallDisk(readOnlyDisk)) return false;
+            WriteFileBytes(readOnlyDisk + "/old", kOldBytes);
+            return ::mount(nullptr, readOnlyDisk.c_str(), nullptr,
+                           MS_REMOUNT | MS_BIND | MS_RDONLY | MS_NOSUID | MS_NODEV, nullptr) == 0;
+        },
+        [&] {
+            return Outcome(platform::ReplaceFileWithBytes(readOnlyDisk + "/old", "new", 3)) + "\n" +
+                   Outcome(platform::ReplaceFileWithBytes(readOnlyDisk + "/new", "new", 3)) + "\n" +
+                   ReadFileBytes(readOnlyDisk + "/old");
+        });
+    if (!outcomes) GTEST_SKIP() << "no read-only mount here";
+    const std::string refused = std::string("Open: ") + std::strerror(EROFS) + " in " +
+                                std::filesystem::canonical(readOnlyDisk).string() + "\n";
+    EXPECT_EQ(*outcomes, refused + refused + kOldBytes);
+}
+
+// The new file keeps what the old one had: root keeps another user's owner and group, every extended
+// attribute (ACL entries too) and the set-ID mode; given permissions take the mode's place alone.
+TEST(SafeFileWrite, AReplacedFileKeepsItsOwnerGroupModeAndAttributes) {
+    TempFolder folder;
+    const std::string file = folder.File("tool");
+    WriteFileBytes(file, kOldBytes);
+    if (::chown(file.c_str(), child_process::kNobody, child_process::kNoGroup) != 0)
+        GTEST_SKIP() << "another user's files need root";
+    const bool attributes = ::setxattr(file.c_str(), "user.test", "kept", 4, 0) == 0;
+    const std::string acl =
+        AclBytes({{0x01, 7, kNoId}, {0x02, 6, 1234}, {0x04, 5, kNoId}, {0x10, 7, kNoId}, {0x20, 5, kNoId}});
+    const bool acls = ::setxattr(file.c_str(), "system.posix_acl_access", acl.data(), acl.size(), 0) == 0;
+    // A file capability (binding to low ports), which a write or a change of owner takes off.
+    // Revision 2, effective; permitted CAP_NET_BIND_SERVICE (bit 10), nothing inheritable or above bit 31.
+    const std::string capability =
+        std::string("\x01\x00\x00\x02", 4) + std::string("\x00\x04\x00\x00", 4) + std::string(12, '\0');
+    const bool capabilities =
+        ::setxattr(file.c_str(), "security.capability", capability.data(), capability.size(), 0) == 0;
+    ASSERT_EQ(::chmod(file.c_str(), 04755), 0);
+    const std::optional<std::string> oldAcl = Attribute(file, "system.posix_acl_access");
+    const std::optional<std::string> oldCapability = Attribute(file, "security.capability");
+
+    ASSERT_EQ(Outcome(platform::ReplaceFileWithBytes(file, "new", 3)), "done");
+    EXPECT_EQ(ReadFileBytes(file), "new");
+    EXPECT_EQ(StatOf(file).st_uid, child_process::kNobody);
+    EXPECT_EQ(StatOf(file).st_gid, child_process::kNoGroup);
+    EXPECT_EQ(StatOf(file).st_mode & 07777, 04755u);
+    if (attributes) {
+        EXPECT_EQ(Attribute(file, "user.test"), "kept");
+    }
+    if (acls) {
+        EXPECT_EQ(Attribute(file, "system.posix_acl_access"), oldAcl);
+    }
+    if (capabilities) {
+        EXPECT_EQ(Attribute(file, "security.capability"), oldCapability);
+    }
+
+    ASSERT_EQ(Outcome(platform::ReplaceFileSafely(
+                  file, [](std::FILE* f) { return std::fputs("private", f) >= 0; }, 0600)),
+              "done");
+    EXPECT_EQ(StatOf(file).st_mode & 07777, 0600u);
+    EXPECT_EQ(StatOf(file).st_uid, child_process::kNobody);
+    if (attributes) {
+        EXPECT_EQ(Attribute(file, "user.test"), "kept");
+    }
+    if (!attributes || !acls) GTEST_SKIP() << "this file system keeps no user attributes or ACLs";
+}
+
+// A new file gets what the system gives a new file: 0666 less the umask, or what the folder's default
+// ACL says in its place, unless permissions are given; the umask itself is never set.
+TEST(SafeFileWrite, ANewFileGetsWhatTheSystemGivesANewFile) {
+    TempFolder folder;
+    const mode_t umask = CurrentUmask();
+    ASSERT_EQ(Outcome(platform::ReplaceFileWithBytes(folder.File("plain"), "new", 3)), "done");
+    EXPECT_EQ(StatOf(folder.File("plain")).st_mode & 07777, 0666 & ~umask);
+    ASSERT_EQ(Outcome(platform::ReplaceFileSafely(
+                  folder.File("private"), [](std::FILE*) { return true; }, 0600)),
+              "done");
+    EXPECT_EQ(StatOf(folder.File("private")).st_mode & 07777, 0600u);
+    EXPECT_EQ(CurrentUmask(), umask);
+
+    const std::string shared = folder.File("shared");
+    ASSERT_EQ(::mkdir(shared.c_str(), 0775), 0);
+    const std::string inherited = AclBytes({{0x01, 6, kNoId}, {0x04, 6, kNoId}, {0x20, 4, kNoId}});
+    if (::setxattr(shared.c_str(), "system.posix_acl_default", inherited.data(), inherited.size(), 0) != 0)
+        GTEST_SKIP() << "this file system keeps no ACLs";
+    ASSERT_EQ(Outcome(platform::ReplaceFileWithBytes(shared + "/new", "new", 3)), "done");
+    EXPECT_EQ(StatOf(shared + "/new").st_mode & 07777, 0664u);
+}
+
+// A rename refused because a file is mounted at the name is told at once (no wait for what waiting
+// cannot change), with the old file kept and no temporary file left.
+TEST(SafeFileWrite, ARenameOverAMountedFileIsToldAtOnce) {
+    TempFolder folder;
+    const std::string target = folder.File("mounted");
+    const std::string source = folder.File("source");
+    WriteFileBytes(target, kOldBytes);
+    WriteFileBytes(source, "the mounted file's bytes");
+    const std::string listing = FolderListing(folder.Path());
+    const std::optional<std::string> outcome = child_process::RunInChild(
+        [&] {
+            return child_process::EnterOwnMountNamespace() &&
+                   ::mount(source.c_str(), target.c_str(), nullptr, MS_BIND, nullptr) == 0;
+        },
+        [&] {
+            return Outcome(platform::ReplaceFileWithBytes(target, "new", 3)) + "\n" +
+                   FolderListing(folder.Path()) + ReadFileBytes(target);
+        });
+    if (!outcome) GTEST_SKIP() << "no bind mount here";
+    EXPECT_EQ(*outcome,
+              std::string("Replace: ") + std::strerror(EBUSY) + "\n" + listing + "the mounted file's bytes");
+    EXPECT_EQ(ReadFileBytes(target), kOldBytes);
 }
 
 }  // namespace

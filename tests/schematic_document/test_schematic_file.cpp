@@ -1,8 +1,11 @@
 // The schematic file's bytes, a save read back and saved again alike, and the damaged files a read
 // refuses, leaving a fresh schematic behind.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <functional>
 #include <utility>
@@ -11,6 +14,7 @@
 #include "layout_document/file_errors.h"
 #include "layout_document/file_primitives.h"
 #include "layout_document/item_board_edge.h"
+#include "platform/files.h"
 #include "schematic_document/item_arc.h"
 #include "schematic_document/file_checks.h"
 #include "schematic_document/item_dispatch.h"
@@ -624,6 +628,83 @@ TEST_F(SchematicFile, HeaderFormatsAndMissingFiles) {
     }
     EXPECT_EQ(ReadSchematicFile(folder_.File("none.sch")), FileError::NotFound);
     EXPECT_EQ(GetFileErrorMessage(FileError::NotValid, "a.sch"), "The file \"a.sch\" is not a valid Wiremill file.");
+}
+
+// Wiremill tells a failed save as the layout program does: with what the writer noted for that file, or
+// without a note the code's own text; a save through another user's link in a shared folder is refused.
+TEST_F(SchematicFile, AFailedSaveIsToldWithWhatStoppedTheWriter) {
+    using platform::FileReplaceStep;
+    const std::string path = "/home/me/a.sch";
+    const std::string readOnly = "The file \"/home/me/a.sch\" is read-only.  It was not replaced.";
+    const std::string foreignLink =
+        "The file \"/home/me/a.sch\" is a link made by another user in a shared folder.  It was not "
+        "followed, and "
+        "nothing was written.";
+    const struct {
+        const char* name;
+        int16_t code;
+        std::string notedPath;
+        platform::FileReplaceResult noted;
+        std::string expected;
+    } cases[] = {
+        {"a size limit",
+         FileError::WriteFailed,
+         path,
+         {FileReplaceStep::Write, "File too large", EFBIG, {}},
+         "The file \"/home/me/a.sch\" can not be written: File too large."},
+        {"a full disk",
+         FileError::WriteFailed,
+         path,
+         {FileReplaceStep::Write, "No space left on device", ENOSPC, {}},
+         "Can not write the file to disk.  The disk is full.  File: \"/home/me/a.sch\""},
+        {"a folder that refuses a new file",
+         FileError::WriteFailed,
+         path,
+         {FileReplaceStep::Open, "Permission denied", EACCES, "/home/me"},
+         "The file \"/home/me/a.sch\" can not be written: no new file can be made in the folder "
+         "\"/home/me\": "
+         "Permission denied."},
+        {"a write without a note",
+         FileError::WriteFailed,
+         "",
+         {},
+         "Can not write the file to disk.  The disk is full."},
+        {"a rename refused",
+         FileError::RenameFailed,
+         path,
+         {FileReplaceStep::Replace, "Device or resource busy", EBUSY, {}},
+         "File failed to rename.  The file \"/home/me/a.sch\" can not be replaced: Device or resource busy."},
+        {"a rename without a note", FileError::RenameFailed, "", {}, "File failed to rename."},
+        {"a read-only file",
+         FileError::ReadOnlyFile,
+         path,
+         {FileReplaceStep::ReadOnly, platform::kReadOnlyReason, 0, {}},
+         readOnly},
+        {"a read-only file without a note", FileError::ReadOnlyFile, "", {}, readOnly},
+        {"another user's link without a note", FileError::ForeignLink, "", {}, foreignLink},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        NoteWriteOutcome(c.notedPath, c.noted);
+        EXPECT_EQ(GetFileErrorMessage(c.code, path), c.expected);
+    }
+    NoteWriteOutcome("", {});
+
+    const std::string shared = folder_.File("shared");
+    ASSERT_EQ(::mkdir(shared.c_str(), 0755), 0);
+    ASSERT_EQ(::chmod(shared.c_str(), 01777), 0);
+    const std::string link = shared + "/a.sch";
+    ASSERT_EQ(::symlink(folder_.File("a.sch").c_str(), link.c_str()), 0);
+    if (::lchown(link.c_str(), 65534, static_cast<gid_t>(-1)) != 0)
+        GTEST_SKIP() << "another user's links need root";
+    const int16_t code = SaveSchematicFile(link);
+    EXPECT_EQ(code, FileError::ForeignLink);
+    EXPECT_EQ(GetFileErrorMessage(code, link),
+              "The file \"" + link +
+                  "\" is a link made by another user in a shared folder.  It was "
+                  "not followed, and nothing was written.");
+    EXPECT_FALSE(std::filesystem::exists(folder_.File("a.sch")));
+    NoteWriteOutcome("", {});
 }
 
 }  // namespace
