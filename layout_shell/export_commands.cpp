@@ -93,7 +93,7 @@ void ExportDrawingImage() {
         CallRepaintDirtyRect();
         if (metafile) {
             if (MakeLayoutMetaFile(kImageMarginMils, path) == 0) return;
-            platform::MessageBox("Failed to save metafile.", platform::ProgramName(), platform::Buttons::Ok,
+            platform::MessageBox(MetafileFailedMessage(path), platform::ProgramName(), platform::Buttons::Ok,
                                  platform::Icon::Warning);
         } else {
             const int32_t code = WriteLayoutToBitmap(choice.Resolution, kImageMarginMils, path);

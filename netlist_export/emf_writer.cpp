@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 
+#include "layout_document/file_errors.h"
 #include "layout_document/file_primitives.h"
 #include "platform/safe_file_write.h"
 
@@ -34,6 +35,13 @@ struct OpenMetafile {
 std::map<int32_t, OpenMetafile> g_open;      // by device context
 std::map<int32_t, EnhMetaFile> g_metafiles;  // by handle
 int32_t g_nextHandle = 1;
+
+// The outcome of the last metafile written into a file, until a failed export has told it.
+struct MetafileWrite {
+    std::string path;
+    platform::FileReplaceResult result;
+};
+MetafileWrite g_lastWrite;
 
 class Record {
    public:
@@ -191,6 +199,7 @@ std::vector<uint8_t> BuildEnhMetaFile(const Rect& frame, const std::string& desc
 
 gdi::HDC CreateEnhMetaFileDC(const std::string& path, const Rect& frame, const std::string& description,
                              int32_t width, int32_t height) {
+    if (!path.empty()) g_lastWrite = {};
     if (width < 1 || height < 1) return {};
     OpenMetafile m{path, frame, description, width, height, {}, {}};
     gdi::HDC dc = gdi::CreateCompatibleDC(gdi::HDC{});
@@ -223,7 +232,16 @@ int32_t CloseEnhMetaFileDC(gdi::HDC dc) {
         return handle;
     }
     // Into a file beside the old one, which it replaces only when whole.
-    return platform::ReplaceFileWithBytes(m.path, metafile.Bytes.data(), metafile.Bytes.size()).Done() ? 1 : 0;
+    g_lastWrite = {m.path, platform::ReplaceFileWithBytes(m.path, metafile.Bytes.data(), metafile.Bytes.size())};
+    return g_lastWrite.result.Done() ? 1 : 0;
+}
+
+std::string MetafileFailedMessage(const std::string& path) {
+    std::string text = "Failed to save metafile.";
+    const std::string told = g_lastWrite.path == path ? DescribeFileReplaceFailure(path, g_lastWrite.result) : "";
+    if (!told.empty()) text += "  " + told;
+    g_lastWrite = {};
+    return text;
 }
 
 const EnhMetaFile* EnhMetaFileAt(int32_t handle) {

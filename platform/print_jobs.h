@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/gdi.h"
+#include "platform/safe_file_write.h"
 
 namespace platform {
 
@@ -58,8 +59,10 @@ class PrintRun {
     virtual bool Finish() = 0;
     // The PDF file the run writes; "" on a printer.
     virtual std::string PdfPath() const = 0;
-    // Why the PDF file could not be written, in the system's words; "" when it could (or on a printer).
-    virtual std::string FailureReason() const = 0;
+    // What stopped the writing of the PDF file: the writer's whole outcome (the step, the system's
+    // reason, the folder that refused a new file), or a refusal of a name that is not a file before
+    // anything was drawn; Done when nothing stopped it (or on a printer).
+    virtual FileReplaceResult PdfWriteResult() const = 0;
 };
 
 // Whether the settings print into a PDF file: the PDF entry, or no printer installed at all.

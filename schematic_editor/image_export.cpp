@@ -135,7 +135,7 @@ void ExportDrawingImage() {
             ShowFileErrorMessage(code, path);
         } else {
             if (MakeLayoutMetaFile(kSchematicImageMarginMils, path) == 0) return;
-            ShowWarning("Failed to save metafile.");
+            ShowWarning(MetafileFailedMessage(path));
         }
         platform::DoEvents();
     }

@@ -4,6 +4,7 @@
 
 #include "drawing_window/render.h"
 #include "layout_document/editor_settings.h"
+#include "layout_document/file_errors.h"
 #include "layout_document/item_dispatch.h"
 #include "layout_document/layout_table.h"
 #include "layout_document/program_roles.h"
@@ -133,9 +134,9 @@ std::string PrintFailedMessage(const platform::PrintRun& run) {
     std::string text = "Printing to \"" + run.DeviceName() + "\" failed.";
     const std::string pdf = run.PdfPath();
     if (pdf.empty()) return text;
-    text += "\n\nThe file \"" + pdf + "\" can not be written";
-    const std::string reason = run.FailureReason();
-    return text + (reason.empty() ? "." : ": " + reason + ".");
+    // What stopped the writer, naming the file; a PDF the printer could not draw names the file alone.
+    const std::string told = DescribeFileReplaceFailure(pdf, run.PdfWriteResult());
+    return text + "\n\n" + (told.empty() ? "The file \"" + pdf + "\" can not be written." : told);
 }
 
 void PrintLayout() {

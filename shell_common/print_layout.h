@@ -36,6 +36,6 @@ bool PrintAreaIsUsable(const platform::PrintPageArea& area);
 Rect CentreExtentsOnPrintPage(const Rect& extents, const platform::PrintPageArea& area, int16_t enlargeToFit);
 // The footer text in 11 points, centred, just above the printable area's bottom.
 void PrintPageFooter(platform::PrintRun& run, const std::string& text, const platform::PrintPageArea& area);
-// The warning of a print that failed: "Printing to "<device>" failed.", and for a PDF file a second
-// line naming the file and, where the system gave one, the reason it could not be written.
+// The warning of a print that failed: "Printing to "<device>" failed.", and for a PDF file, after a
+// blank line, the sentence naming the file and what stopped its writing (DescribeFileReplaceFailure).
 std::string PrintFailedMessage(const platform::PrintRun& run);

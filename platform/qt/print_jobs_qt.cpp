@@ -111,13 +111,12 @@ class QtPrintRun : public PrintRun {
         const QByteArray& bytes = pdfBuffer_.data();
         const FileReplaceResult written =
             ReplaceFileWithBytes(settings_.PdfPath, bytes.constData(), static_cast<size_t>(bytes.size()));
-        if (written.Done()) return true;
-        failure_ = written.Reason;
-        return false;
+        failure_ = written;
+        return written.Done();
     }
 
     std::string PdfPath() const override { return pdf_ ? settings_.PdfPath : std::string(); }
-    std::string FailureReason() const override { return failure_; }
+    FileReplaceResult PdfWriteResult() const override { return failure_; }
 
    private:
     // The PDF is drawn into memory rather than by the printer into its file, which would wait for ever
@@ -125,7 +124,7 @@ class QtPrintRun : public PrintRun {
     // and the page layout is the printer's own.
     bool BeginPdfFile() {
         if (IsNameOfNonFile(settings_.PdfPath)) {
-            failure_ = kNotAFileReason;
+            failure_ = {FileReplaceStep::Open, kNotAFileReason, 0, {}};
             return false;
         }
         pdfBuffer_.open(QIODevice::WriteOnly);
@@ -162,7 +161,7 @@ class QtPrintRun : public PrintRun {
     bool pdfStarted_ = false;  // a PDF is drawn and still to be written
     bool pdfBroken_ = false;   // a page of it was refused
     std::unique_ptr<QPdfWriter> pdfWriter_;
-    std::string failure_;
+    FileReplaceResult failure_;
     QPainter painter_;
 };
 
@@ -222,7 +221,7 @@ class RecordingPrintRun : public PrintRun {
     std::string PdfPath() const override {
         return PrintsToPdfFile(settings_.DeviceName) ? settings_.PdfPath : std::string();
     }
-    std::string FailureReason() const override { return ""; }
+    FileReplaceResult PdfWriteResult() const override { return {}; }
 
    private:
     PrintRecorder* recorder_;

@@ -10,8 +10,10 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QSvgRenderer>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "drawing_window/view.h"
 #include "layout_document/editor_settings.h"
@@ -200,6 +202,21 @@ TEST_F(ImageExportTest, EmptyLayoutMakesNoMetafile) {
     ResetTestLayout();
     EXPECT_EQ(MakeLayoutMetaFile(100, folder_.File("empty.emf")), -1);
     EXPECT_EQ(MakeLayoutMetaFile(100, ""), 0);
+}
+
+// The warning of a metafile export that failed names what stopped the write into its file; a failure
+// before any write (an empty layout draws nothing) keeps the sentence alone, also right after a failed
+// write into that file was told.
+TEST_F(ImageExportTest, AFailedMetafileIsToldWithWhatStoppedItsWriteAndOnlyThen) {
+    BuildBoard();
+    const std::string path = folder_.File("no/such/folder/board.emf");
+    ASSERT_EQ(MakeLayoutMetaFile(100, path), -1);
+    const std::string told = MetafileFailedMessage(path);
+    EXPECT_EQ(told.rfind("Failed to save metafile.  The file \"" + path + "\" can not be written", 0), 0u) << told;
+    EXPECT_NE(told.find(std::strerror(ENOENT)), std::string::npos) << told;
+    ResetTestLayout();
+    ASSERT_EQ(MakeLayoutMetaFile(100, path), -1);
+    EXPECT_EQ(MetafileFailedMessage(path), "Failed to save metafile.");
 }
 
 TEST_F(ImageExportTest, ClipboardHoldsAScalablePictureThatRenders) {

@@ -206,13 +206,12 @@ TEST_F(PrintLayoutTest, ThePdfTheExportsAndTheSaveReplaceTheirFileWholeOrNotAtAl
     ExpectOutputsReplacedWhole(
         folder_.Path(), boxes_,
         {{"PDF", "pdf", [] { PrintLayout(); },
-          [](const std::string& path) {
-              return std::string("Printing to \"") + platform::kPdfPrinterName + "\" failed.\n\nThe file \"" + path +
-                     "\" can not be written: " + std::strerror(EFBIG) + ".";
+          [tooLarge](const std::string& path) {
+              return std::string("Printing to \"") + platform::kPdfPrinterName + "\" failed.\n\n" + tooLarge(path);
           },
           "%PDF", false},
          {"bitmap", "bmp", image(100), tooLarge, "BM", true},
-         {"metafile", "emf", image(0), [](const std::string&) { return std::string("Failed to save metafile."); },
+         {"metafile", "emf", image(0), [tooLarge](const std::string& path) { return "Failed to save metafile.  " + tooLarge(path); },
           std::string("\x01\0\0\0", 4), true},
          {"DXF", "dxf", [] { ExportDxfDrawing(); }, tooLarge, " 0 \r\nSECTION",
           true},

@@ -5,8 +5,11 @@
 // reports the main window's caption and closes it.
 #pragma once
 
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QElapsedTimer>
 #include <QProcess>
@@ -116,16 +119,20 @@ class ProgramRunTest : public ::testing::Test {
         for (const auto& [name, value] : probe) env.insert(name, value);
         QProcess process;
         process.setProcessEnvironment(env);
-        if (fileSizeLimit_ != 0) {
-            // As `ulimit -f` in the shell that starts it: a file of the program may grow to that size.
-            const rlim_t limit = fileSizeLimit_;
-            process.setChildProcessModifier([limit] {
+        const rlim_t limit = fileSizeLimit_;
+        const bool switchUser = runAsOtherUser_;
+        process.setChildProcessModifier([limit, switchUser] {
+            if (limit != 0) {
+                // As `ulimit -f` in the shell that starts it: a file of the program may grow to that size.
                 rlimit lowered{};
                 ::getrlimit(RLIMIT_FSIZE, &lowered);
                 lowered.rlim_cur = limit;
                 ::setrlimit(RLIMIT_FSIZE, &lowered);
-            });
-        }
+            }
+            // As a login of that user: its own user and group, no other groups, no root rights.
+            if (switchUser && (::setgroups(0, nullptr) != 0 || ::setgid(kOrdinaryId) != 0 || ::setuid(kOrdinaryId) != 0))
+                ::_exit(126);
+        });
         process.setWorkingDirectory(QString::fromStdString(Home()));
         QStringList list;
         for (const std::string& a : arguments) list << QString::fromStdString(a);
@@ -326,8 +333,53 @@ class ProgramRunTest : public ::testing::Test {
         return path;
     }
 
+    // Starts the programs from now on as an ordinary user, whom file permissions bind (a read-only file,
+    // a folder without write rights): when the test runs as root, as user and group kOrdinaryId, with
+    // the fresh account's folders given to that user (GiveToProgramUser for those made later); else as
+    // the test's own user. "" when the programs can run so, else why not, for GTEST_SKIP.
+    std::string RunAsOrdinaryUser(const std::vector<std::string>& executables) {
+        if (::geteuid() != 0) {
+            // A user whom permissions do not bind (a capability) proves nothing here.
+            const std::string probe = folder_.File("read-only probe");
+            WriteFileBytes(probe, "");
+            fs::permissions(probe, fs::perms::owner_read, fs::perm_options::replace);
+            const bool bound = ::access(probe.c_str(), W_OK) != 0;
+            fs::remove(probe);
+            return bound ? "" : "file permissions do not bind the test's user";
+        }
+        for (const std::string& file : executables)
+            if (!OthersMayRun(file)) return "user " + std::to_string(kOrdinaryId) + " can not reach " + file;
+        if (!OthersMayRun(PROGRAM_PROBE_LIB)) return "user " + std::to_string(kOrdinaryId) + " can not reach the probe";
+        runAsOtherUser_ = true;
+        GiveToProgramUser(folder_.Path());
+        return "";
+    }
+
+    // Gives the file or folder (and all in it) to the user the programs run as, when that is another.
+    void GiveToProgramUser(const std::string& path) const {
+        if (!runAsOtherUser_) return;
+        ::lchown(path.c_str(), kOrdinaryId, kOrdinaryId);
+        if (!fs::is_directory(fs::symlink_status(path))) return;
+        for (const fs::directory_entry& e : fs::recursive_directory_iterator(path))
+            ::lchown(e.path().c_str(), kOrdinaryId, kOrdinaryId);
+    }
+
+    // The user and group of another person on a system: nobody's, which owns no file of its own.
+    static constexpr uid_t kOrdinaryId = 65534;
+
     TempFolder folder_;
     rlim_t fileSizeLimit_ = 0;  // 0: the limit the test runs with
+    bool runAsOtherUser_ = false;
+
+   private:
+    // Whether others may run (or load) the file: every folder on its way may be passed, the file read.
+    static bool OthersMayRun(const std::string& file) {
+        struct stat info {};
+        if (::stat(file.c_str(), &info) != 0 || (info.st_mode & S_IROTH) == 0) return false;
+        for (fs::path p = fs::path(file).parent_path(); !p.empty() && p != p.root_path(); p = p.parent_path())
+            if (::stat(p.c_str(), &info) != 0 || (info.st_mode & S_IXOTH) == 0) return false;
+        return true;
+    }
 };
 
 }  // namespace program_runs
