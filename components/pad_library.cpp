@@ -79,10 +79,6 @@ void AppendRows(std::vector<int32_t> indices, int16_t units, std::vector<PadList
     for (int32_t index : indices) rows->push_back({"  " + GetPadDescription(index, units, kTrue), index});
 }
 
-std::string CustomPadsFilePath() {
-    return CallGetCustomFilesDirectory() + kPadsFileName;
-}
-
 // Custom pads and favourite flags of an earlier reading go before a new one.
 void ForgetCustomPadsAndFavourites() {
     for (int32_t i = 1; i <= Capacity(); ++i) {
@@ -123,6 +119,10 @@ std::string PadLineText(const PadLibraryEntry& e) {
 }
 
 }  // namespace
+
+std::string CustomPadsFilePath() {
+    return CallGetCustomFilesDirectory() + kPadsFileName;
+}
 
 void BuildPadLibrary() {
     g_library.assign(1, PadLibraryEntry{});
@@ -403,6 +403,5 @@ std::string GetCustomPadsFileText() {
 }
 
 int16_t WriteCustomPadsFile() {
-    const int16_t code = WriteTextFileSafely(CustomPadsFilePath(), GetCustomPadsFileText());
-    return code == FileError::Ok ? FileError::Ok : FileError::CannotOpen;
+    return WriteTextFileSafely(CustomPadsFilePath(), GetCustomPadsFileText());
 }

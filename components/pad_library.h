@@ -77,9 +77,12 @@ void SortPadIndices(std::vector<int32_t>& indices);
 // The custom pads file "PCBPads_Custom.cfg" of the custom files folder. Reading: 0 when the file was
 // opened, -1 when it cannot be. The custom pads of an earlier reading are freed and every favourite
 // flag cleared first, so reading after a folder change shows only the new folder's pads. Writing
-// replaces the file atomically: 0, or 101 when it cannot be written.
+// replaces the file atomically: 0, or the file code of what stopped it (its message names the file
+// and the reason).
 int16_t ReadCustomPadsFile();
 int16_t WriteCustomPadsFile();
+// The custom pads file in the custom files folder.
+std::string CustomPadsFilePath();
 // The text the writer stores and the reader it mirrors, for tests and the fuzz target.
 std::string GetCustomPadsFileText();
 void ReadCustomPadsText(const std::string& text);

@@ -1,8 +1,10 @@
 #include "components/pad_manager.h"
 
+#include "components/pad_library.h"
 #include "layout_document/board_settings.h"
 #include "layout_document/editor_settings.h"
 #include "layout_document/layout_types.h"
+#include "layout_document/program_roles.h"
 #include "platform/app_identity.h"
 #include "platform/message_box.h"
 
@@ -22,9 +24,12 @@ std::string PadText(int32_t index) {
 }  // namespace
 
 bool WriteCustomPadsFileOrReport(const std::string& failure) {
-    if (WriteCustomPadsFile() == 0) return true;
-    platform::MessageBox(failure + "\r\n\r\n" + kUserRights, platform::ProgramName(), platform::Buttons::Ok,
-                         platform::Icon::None);
+    const int16_t code = WriteCustomPadsFile();
+    if (code == 0) return true;
+    // What stopped the write, with the file's name, before the general advice.
+    platform::MessageBox(failure + "\r\n\r\n" + CallGetFileErrorMessage(code, CustomPadsFilePath()) + "\r\n\r\n" +
+                             kUserRights,
+                         platform::ProgramName(), platform::Buttons::Ok, platform::Icon::None);
     return false;
 }
 

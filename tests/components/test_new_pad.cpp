@@ -138,7 +138,9 @@ TEST_F(NewPadTest, AFailedSaveIsReportedAndThePadStays) {
     EXPECT_EQ(WriteWithFileSizeLimit(8, [&] { return CreateNewPadFromFields(Round("0.057"), &index) ? 1 : 0; }), 1);
     EXPECT_EQ(PadLibraryEntryAt(index).SlotType, PadSlot::Custom);
     ASSERT_EQ(boxes_->Calls().size(), 1u);
-    EXPECT_EQ(boxes_->Calls()[0].text.rfind("Failed to save the new pad in the \"Custom pad\" library file.\r\n\r\n", 0),
+    EXPECT_EQ(boxes_->Calls()[0].text.rfind("Failed to save the new pad in the \"Custom pad\" library file.\r\n\r\n"
+                                            "The file \"" + CustomPadsFilePath() + "\" can not be written: File too large.\r\n\r\n",
+                                            0),
               0u);
     EXPECT_EQ(boxes_->Calls()[0].icon, platform::Icon::None);
 }
