@@ -409,7 +409,9 @@ std::string GetFavoriteComponentsText() {
 
 void WriteFavoriteComponentsFile() {
     if (IsFavouritesFileCut()) return;
-    WriteTextFileSafely(FavouritesFilePath(), GetFavoriteComponentsText());
+    const std::string path = FavouritesFilePath();
+    const int16_t code = WriteTextFileSafely(path, GetFavoriteComponentsText());
+    if (code != FileError::Ok) ShowFileErrorMessage(code, path);  // the list stays as chosen for this run
 }
 
 namespace {

@@ -69,7 +69,8 @@ std::vector<std::string> ReadSortedComponentFileNames(const std::string& folder,
 constexpr int32_t kMostFavoriteComponents = 10000;
 bool IsFavoriteListFull();
 int16_t ReadFavoriteComponentsFile();
-// Leaves a file that was cut short on reading (IsFavouritesFileCut) as it is.
+// Leaves a file that was cut short on reading (IsFavouritesFileCut) as it is. A failed write is told
+// with the file and what stopped it; the old file stays whole.
 void WriteFavoriteComponentsFile();
 // A favourites file that held more names than the list can take (or more bytes than are read) fills
 // the list with its first names and is marked cut short: the writers then leave the file as it is, so

@@ -206,7 +206,9 @@ int16_t ReadFavoriteComponentsFile() {
 
 void WriteFavoriteComponentsFile() {
     if (IsFavouritesFileCut()) return;
-    WriteTextFileSafely(CallGetCustomFilesDirectory() + kFavouritesFileName, GetFavoriteComponentsText());
+    const std::string path = CallGetCustomFilesDirectory() + kFavouritesFileName;
+    const int16_t code = WriteTextFileSafely(path, GetFavoriteComponentsText());
+    if (code != FileError::Ok) ShowFileErrorMessage(code, path);  // the list stays as chosen for this run
 }
 
 void SortFavoriteComponents() {

@@ -56,7 +56,8 @@ void ReadCustomSymbolNames();
 const std::vector<std::string>& ComponentNames(int16_t source);
 
 // Favourites: the shared table, sources 0 to 3. The reader and writer on text serve tests and the
-// fuzz target. The writer leaves a file that was cut short on reading (IsFavouritesFileCut) as it is.
+// fuzz target. The writer leaves a file that was cut short on reading (IsFavouritesFileCut) as it is,
+// and tells a failed write with the file and what stopped it.
 int16_t ReadFavoriteComponentsFile();
 void WriteFavoriteComponentsFile();
 void ReadFavoriteComponentsText(const std::string& text);

@@ -248,6 +248,21 @@ TEST_F(ComponentFileTest, FailedSaveKeepsTheOldFileWhole) {
         << "no temporary file is left behind";
 }
 
+TEST_F(ComponentFileTest, AFailedFavouritesSaveIsToldAndKeepsTheOldFile) {
+    const std::string path = CustomFolder() + "FavoritePCBComponents.cfg";
+    WriteFileBytes(path, " 1 Opamp\r\n");
+    ASSERT_EQ(ReadFavoriteComponentsFile(), 0);
+    AddFavoriteComponent("A much longer name than the limit allows", 1);
+    WriteWithFileSizeLimit(8, [] {
+        WriteFavoriteComponentsFile();
+        return 0;
+    });
+    EXPECT_EQ(ReadFile(path), " 1 Opamp\r\n");
+    ASSERT_EQ(boxes_->Calls().size(), 1u);
+    EXPECT_EQ(boxes_->Calls()[0].text, "The file \"" + path + "\" can not be written: File too large.");
+    EXPECT_EQ(FindFavoriteComponent("A much longer name than the limit allows", 1), 2) << "the list stays as chosen";
+}
+
 TEST_F(ComponentFileTest, NameListsMatchPInAnyCaseAndSortByCodeUnit) {
     for (const char* name : {"abc.p", "ABC.P", "b.p", "notes.txt", "x.pp", "Zed.p"})
         WriteFile(CustomComponentsFolder() + name, "");
