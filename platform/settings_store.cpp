@@ -75,12 +75,12 @@ struct FileContent {
     int Error = 0;
 };
 
-// Reads the settings file. The open never waits (a FIFO would wait for a writer) and the descriptor it
-// gives, not the name, is asked what it is, since the name may be given to something else between a
-// look and the open.
+// Reads the settings file. The open never waits (a FIFO would wait for a writer), never makes a terminal
+// the program's own, and the descriptor it gives, not the name, is asked what it is, since the name may
+// be given to something else between a look and the open.
 FileContent ReadSettingsFile(const std::string& path) {
     FileContent content;
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0) {
         const int error = errno;
         // Nothing there, or no folder for it: the defaults, and the first save makes them.
