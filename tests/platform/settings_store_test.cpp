@@ -6,6 +6,7 @@
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <QSettings>
@@ -164,7 +165,8 @@ TEST(SettingsStore, SomethingOtherThanAFileAtTheNameIsNeverOpenedNorReplaced) {
     }
 }
 
-// A file that cannot be read is told with the system's reason and left as it is.
+// A file that cannot be read is told with the system's reason and left as it is: a link that cannot be
+// followed, a file the user may not read.
 TEST(SettingsStore, AFileThatCannotBeReadIsToldAndLeftAsItIs) {
     SettingsFolder settings;
     fs::create_directories(settings.Path());
@@ -179,16 +181,39 @@ TEST(SettingsStore, AFileThatCannotBeReadIsToldAndLeftAsItIs) {
 }
 
 TEST(SettingsStore, AFileWithoutReadPermissionIsToldAndLeftAsItIs) {
-    if (::geteuid() == 0) GTEST_SKIP() << "root reads any file";
     SettingsFolder settings;
     fs::create_directories(settings.Path());
-    WriteFileBytes(settings.File(), "[Startup]\nName=kept\n");
+    const std::string text = "[Startup]\nName=kept\n";
+    WriteFileBytes(settings.File(), text);
     ::chmod(settings.File().c_str(), 0);
-    EXPECT_EQ(platform::GetSetting(kApp, "Startup", "Name", "default"), "default");
-    platform::SaveSetting(kApp, "Startup", "Name", "Jane");
-    EXPECT_EQ(platform::TakeSettingsProblems(), std::vector<std::string>{CannotRead(settings.File(), "Permission denied")});
+    // Each fault a bit, for a child's exit status.
+    const auto faults = [&] {
+        int found = 0;
+        if (platform::GetSetting(kApp, "Startup", "Name", "default") != "default") found |= 1;
+        platform::SaveSetting(kApp, "Startup", "Name", "Jane");
+        if (platform::GetSetting(kApp, "Startup", "Name", "default") != "Jane") found |= 2;
+        if (platform::TakeSettingsProblems() != std::vector<std::string>{CannotRead(settings.File(), "Permission denied")})
+            found |= 4;
+        return found;
+    };
+    if (::geteuid() != 0) {
+        EXPECT_EQ(faults(), 0);
+    } else {
+        // Root reads any file: the store is tried in a child that gave up root for nobody's rights.
+        constexpr int kNoOtherUser = 100;
+        fs::permissions(settings.folder.Path(), fs::perms::others_read | fs::perms::others_exec, fs::perm_options::add);
+        const pid_t child = ::fork();
+        if (child == 0) ::_exit(::setgid(65534) == 0 && ::setuid(65534) == 0 ? faults() : kNoOtherUser);
+        ASSERT_GT(child, 0);
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        if (WEXITSTATUS(status) == kNoOtherUser) GTEST_SKIP() << "the system keeps root from taking another user's rights";
+        EXPECT_EQ(WEXITSTATUS(status), 0) << "1: not the default, 2: the value set lost, 4: not told so";
+    }
     ::chmod(settings.File().c_str(), 0600);
-    EXPECT_EQ(ReadFileBytes(settings.File()), "[Startup]\nName=kept\n");
+    EXPECT_EQ(ReadFileBytes(settings.File()), text);
+    EXPECT_EQ(FolderListing(settings.Path()), "Tracemill.ini\n");
 }
 
 // A file that was readable by others (an earlier version's, one copied in) is written for its owner only.
