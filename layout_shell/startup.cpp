@@ -68,6 +68,7 @@
 #include "layout_shell/net_highlight.h"
 #include "shell_common/origin_dialogs.h"
 #include "shell_common/settings.h"
+#include "shell_common/settings_problems.h"
 #include "layout_shell/layout_settings.h"
 #include "shell_common/side_toolbar.h"
 #include "shell_common/properties.h"
@@ -192,6 +193,7 @@ void InstallShellProgramRoles() {
 
 std::unique_ptr<MainFrm> StartLayoutProgram(const std::string& commandLinePath) {
     platform::IgnoreFileSizeLimitSignal();  // a size limit fails a write, never ends the program
+    ShowSettingsProblemsInABox();  // a settings file that cannot be used is told, once
     InstallShellProgramRoles();
     auto frame = std::make_unique<MainFrm>();
     frame->Load(commandLinePath);

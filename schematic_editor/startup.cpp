@@ -27,6 +27,7 @@
 #include "shell_common/help.h"
 #include "shell_common/main_form.h"
 #include "shell_common/settings.h"
+#include "shell_common/settings_problems.h"
 #include "shell_common/side_toolbar.h"
 #include "shell_common/program_start.h"
 #include "shell_common/toolbar_choices.h"
@@ -157,6 +158,7 @@ void InstallSchematicShellProgramRoles() {
 
 std::unique_ptr<MainFrm> StartSchematicProgram(const std::string& commandLinePath) {
     platform::IgnoreFileSizeLimitSignal();  // a size limit fails a write, never ends the program
+    ShowSettingsProblemsInABox();  // a settings file that cannot be used is told, once
     InstallSchematicShellProgramRoles();
     auto frame = std::make_unique<MainFrm>();
     frame->Load(commandLinePath);

@@ -26,6 +26,7 @@
 #include "platform/file_dialogs.h"
 #include "platform/print_jobs.h"
 #include "platform/printers.h"
+#include "platform/settings_store.h"
 #include "tests/layout_shell/shell_fixture.h"
 #include "tests/support/board_builder.h"
 #include "tests/support/file_bytes.h"
@@ -203,6 +204,9 @@ TEST_F(PrintLayoutTest, ThePdfTheExportsAndTheSaveReplaceTheirFileWholeOrNotAtAl
             ExportDrawingImage();
         };
     };
+    // The print saves the printer's settings, whose file is past the limit too: that failure is told
+    // once, kept here apart from the outputs' boxes.
+    platform::SetSettingsProblemHandler(nullptr);
     ExpectOutputsReplacedWhole(
         folder_.Path(), boxes_,
         {{"PDF", "pdf", [] { PrintLayout(); },
@@ -217,6 +221,10 @@ TEST_F(PrintLayoutTest, ThePdfTheExportsAndTheSaveReplaceTheirFileWholeOrNotAtAl
           true},
          {"layout file", "pcb", [] { SaveLayoutAs(); }, tooLarge,
           std::string(reinterpret_cast<const char*>(&kLayoutFileMagic), 4), true}});
+    EXPECT_EQ(platform::TakeSettingsProblems(),
+              std::vector<std::string>{"The settings file \"" + platform::SettingsFilePath("Tracemill") +
+                                       "\" can not be written: " + std::strerror(EFBIG) +
+                                       ".  The settings changed in this session are not saved."});
     InitExportDialogMemory();
 }
 
