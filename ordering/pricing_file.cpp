@@ -1,8 +1,6 @@
 #include "ordering/pricing_file.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cctype>
 #include <cmath>
@@ -118,22 +116,13 @@ std::string PricingPath() {
 // file is refused as not valid before anything of it is read.
 int16_t OpenPricingFile(const std::string& path, BinaryFile* file) {
     *file = BinaryFile{};
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0) return PricingError::CannotOpen;
-    struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        ::close(fd);
-        return PricingError::CannotOpen;
-    }
-    if (info.st_size > kMaxPricingFileBytes) {
-        ::close(fd);
-        return PricingError::NotValid;
-    }
-    file->handle = ::fdopen(fd, "rb");
-    if (file->handle == nullptr) {
-        ::close(fd);
-        return PricingError::CannotOpen;
-    }
+    platform::ReadOpen opened = platform::OpenOrdinaryFileForReading(path);
+    if (opened.Look != platform::ReadOpenLook::Opened) return PricingError::CannotOpen;
+    const struct stat& info = opened.Info;
+    if (info.st_size > kMaxPricingFileBytes) return PricingError::NotValid;
+    file->handle = ::fdopen(opened.File.Get(), "rb");
+    if (file->handle == nullptr) return PricingError::CannotOpen;
+    opened.File.Release();  // the stream has it now
     file->ForReading = true;
     // One byte more than the file had when it was looked at: a file that grew since is seen to be larger.
     file->Buffer.resize(static_cast<size_t>(info.st_size) + 1);

@@ -1,7 +1,9 @@
 #include "platform/files.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <csignal>
 
 namespace platform {
@@ -10,6 +12,30 @@ bool IsNameOfNonFile(const std::string& path) {
     struct stat info {};
     if (path.empty() || ::stat(path.c_str(), &info) != 0) return false;
     return !S_ISREG(info.st_mode);
+}
+
+ReadOpen OpenOrdinaryFileForReading(const std::string& path) {
+    ReadOpen opened;
+    opened.File.Reset(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+    if (!opened.File.Valid()) {
+        const int error = errno;
+        if (error == ENOENT || error == ENOTDIR) return opened;
+        // A socket cannot be opened at all.
+        opened.Look = error == ENXIO || IsNameOfNonFile(path) ? ReadOpenLook::NotAFile : ReadOpenLook::Failed;
+        opened.Error = error;
+        return opened;
+    }
+    if (::fstat(opened.File.Get(), &opened.Info) != 0) {
+        opened.Look = ReadOpenLook::Failed;
+        opened.Error = errno;
+        opened.File.Reset();
+    } else if (!S_ISREG(opened.Info.st_mode)) {
+        opened.Look = ReadOpenLook::NotAFile;
+        opened.File.Reset();
+    } else {
+        opened.Look = ReadOpenLook::Opened;
+    }
+    return opened;
 }
 
 void IgnoreFileSizeLimitSignal() {

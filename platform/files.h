@@ -2,7 +2,11 @@
 // look that keeps output away from a name which is not an ordinary file.
 #pragma once
 
+#include <sys/stat.h>
+
 #include <string>
+
+#include "platform/file_descriptor.h"
 
 namespace platform {
 
@@ -16,6 +20,20 @@ bool CreateFolderWithParents(const std::string& path);
 // True when something other than an ordinary file has the name: a folder, a FIFO, a device or a
 // socket (a link counts as what it points to). Nothing there, or a dangling link, is false.
 bool IsNameOfNonFile(const std::string& path);
+// What opening a file for reading found.
+enum class ReadOpenLook { Opened, Absent, NotAFile, Failed };
+struct ReadOpen {
+    ReadOpenLook Look = ReadOpenLook::Absent;
+    FileDescriptor File;  // open for reading when Opened
+    struct stat Info {};  // of the open file when Opened
+    int Error = 0;        // the system's reason when Failed
+};
+// Opens an ordinary file for reading. The open never waits (a FIFO would wait for a writer) and never
+// makes a terminal the program's own, and the open descriptor, not the name, is asked what it is, since
+// the name may be given to something else between a look and the open. Nothing at the name, or no
+// folder for it, is Absent; a folder, FIFO, device or socket (a link counting as what it leads to) is
+// NotAFile and is not kept open.
+ReadOpen OpenOrdinaryFileForReading(const std::string& path);
 // The reason given for an output refused because something other than an ordinary file has its name.
 inline constexpr char kNotAFileReason[] = "Not a file";
 // The reasons given for an output refused because a symbolic link on the way was made by another user
