@@ -5,6 +5,7 @@
 #include "layout_document/editor_settings.h"
 #include "ordering/order_record.h"
 #include "platform/screen.h"
+#include "platform/settings_store.h"
 #include "shell_common/settings.h"
 
 namespace {
@@ -135,6 +136,7 @@ void LoadSettings() {
 }
 
 void SaveSettings(int16_t flag) {
+    const platform::SettingsBatch batch;  // written once
     if (flag != 0) {
         const OrderRecord& order = Order();
         WriteSettingWhole("CIServiceType", order.ServiceType);

@@ -1,17 +1,21 @@
 #include "platform/settings_store.h"
 
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <unordered_map>
 #include <utility>
@@ -25,12 +29,44 @@ namespace platform {
 namespace {
 
 constexpr int kOwnerOnly = S_IRUSR | S_IWUSR;
+// The settings folder and every folder made for it are the user's alone (the XDG base directory rule).
+constexpr mode_t kFolderMode = S_IRWXU;
+
+// A value this run saves that is not yet in the file: set within a batch, or set when a write failed.
+struct Pending {
+    std::string Name;
+    std::string Value;
+    // The program's own default for a key the file did not hold when this run read it: written only while
+    // the file still holds no value for the key, so that one another program wrote since stands.
+    bool OnlyWhereAbsent = false;
+};
+
+// The value of a key as this run last read it from the file or last wrote it.
+struct Known {
+    bool Absent = false;  // the file held no value; Value is the default the program was given
+    std::string Value;
+};
 
 // What this run knows of one settings file.
 struct StoreFile {
-    // The values set in this run that are not in the file (their write failed), by full key name in
-    // the order set: reads give them, and each later save writes them again.
-    std::vector<std::pair<std::string, std::string>> Unsaved;
+    // The keys as last read (or written), and what the file was then: read again only when its name
+    // leads to another file or the file changed since.
+    bool Cached = false;
+    bool Present = false;
+    dev_t Device = 0;
+    ino_t Inode = 0;
+    off_t Size = 0;
+    timespec Modified{};
+    timespec Changed{};
+    // Changed so shortly before it was read that a change after the read could leave the same times (the
+    // system's clock for them moves in steps of some milliseconds): read again until it is older.
+    bool Recent = false;
+    std::vector<IniEntry> Entries;
+    std::unordered_map<std::string, size_t> PlaceOf;
+
+    std::unordered_map<std::string, Known> Seen;
+    // In the order set; reads give them, and each later write writes them again until one succeeds.
+    std::vector<Pending> Unsaved;
     // Something other than a file that can be read has the name: it is neither read nor written again
     // in this run.
     bool Unusable = false;
@@ -41,6 +77,7 @@ struct Store {
     std::mutex Lock;
     std::string FolderOverride;
     std::map<std::string, StoreFile> Files;  // by path
+    int BatchDepth = 0;
     SettingsProblemHandler Handler = nullptr;
     std::vector<std::string> Kept;  // told without a handler
 };
@@ -50,20 +87,47 @@ Store& TheStore() {
     return store;
 }
 
+bool IsAbsolute(const char* path) { return path != nullptr && path[0] == '/'; }
+
+// The home folder as GLib finds it: $HOME, else the account's own from the password database. A
+// relative one is passed over, so that no settings path depends on the current folder.
+std::string HomeFolder() {
+    const char* home = std::getenv("HOME");
+    if (IsAbsolute(home)) return home;
+    std::vector<char> buffer(16384);
+    passwd entry{};
+    passwd* found = nullptr;
+    if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found != nullptr &&
+        IsAbsolute(found->pw_dir))
+        return found->pw_dir;
+    return "/";
+}
+
+// The folder's path without separators at its end, "" for the root.
+std::string WithoutEndSeparators(std::string folder) {
+    while (!folder.empty() && folder.back() == '/') folder.pop_back();
+    return folder;
+}
+
 std::string Folder() {
     if (!TheStore().FolderOverride.empty()) return TheStore().FolderOverride;
+    // A relative XDG_CONFIG_HOME is not valid and is passed over, as the XDG base directory rule asks.
     const char* xdg = std::getenv("XDG_CONFIG_HOME");
-    std::string base;
-    if (xdg != nullptr && *xdg != '\0') {
-        base = xdg;
-    } else {
-        const char* home = std::getenv("HOME");
-        base = std::string(home != nullptr ? home : ".") + "/.config";
-    }
+    const std::string base = IsAbsolute(xdg) ? WithoutEndSeparators(xdg) : WithoutEndSeparators(HomeFolder()) + "/.config";
     return base + "/Tracemill";
 }
 
 std::string PathOf(const std::string& app) { return Folder() + "/" + app + ".ini"; }
+
+// Makes the folder and every missing folder above it, each for the user alone. A folder that is there
+// keeps its mode. When one cannot be made, the write that follows says why.
+void MakeSettingsFolder(const std::string& folder) {
+    for (size_t slash = folder.find('/', 1);; slash = folder.find('/', slash + 1)) {
+        const std::string part = folder.substr(0, slash);
+        if (!part.empty() && ::mkdir(part.c_str(), kFolderMode) != 0 && errno != EEXIST) return;
+        if (slash == std::string::npos) return;
+    }
+}
 
 // ---- Reading the file.
 
@@ -73,48 +137,74 @@ struct FileContent {
     FileLook Look = FileLook::Absent;
     std::string Bytes;
     int Error = 0;
+    struct stat Info {};
 };
 
-// Reads the settings file. The open never waits (a FIFO would wait for a writer), never makes a terminal
-// the program's own, and the descriptor it gives, not the name, is asked what it is, since the name may
-// be given to something else between a look and the open.
 FileContent ReadSettingsFile(const std::string& path) {
     FileContent content;
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0) {
-        const int error = errno;
-        // Nothing there, or no folder for it: the defaults, and the first save makes them.
-        if (error == ENOENT || error == ENOTDIR) return content;
-        // A socket cannot be opened at all.
-        content.Look = error == ENXIO || IsNameOfNonFile(path) ? FileLook::NotAFile : FileLook::Unreadable;
-        content.Error = error;
-        return content;
+    ReadOpen opened = OpenOrdinaryFileForReading(path);
+    switch (opened.Look) {
+        case ReadOpenLook::Absent:  // the defaults, and the first save makes the file
+            return content;
+        case ReadOpenLook::NotAFile:
+            content.Look = FileLook::NotAFile;
+            return content;
+        case ReadOpenLook::Failed:
+            content.Look = FileLook::Unreadable;
+            content.Error = opened.Error;
+            return content;
+        case ReadOpenLook::Opened:
+            break;
     }
-    struct stat info {};
-    if (::fstat(fd, &info) != 0) {
-        content.Look = FileLook::Unreadable;
-        content.Error = errno;
-    } else if (!S_ISREG(info.st_mode)) {
-        content.Look = FileLook::NotAFile;
-    } else {
-        content.Look = FileLook::Read;
-        content.Bytes.reserve(static_cast<size_t>(info.st_size));
-        char buffer[16384];
-        for (;;) {
-            const ssize_t got = ::read(fd, buffer, sizeof buffer);
-            if (got > 0) {
-                content.Bytes.append(buffer, static_cast<size_t>(got));
-            } else if (got == 0) {
-                break;
-            } else if (errno != EINTR) {
-                content.Look = FileLook::Unreadable;
-                content.Error = errno;
-                break;
-            }
+    content.Look = FileLook::Read;
+    content.Info = opened.Info;
+    content.Bytes.reserve(static_cast<size_t>(opened.Info.st_size));
+    char buffer[65536];
+    for (;;) {
+        const ssize_t got = ::read(opened.File.Get(), buffer, sizeof buffer);
+        if (got > 0) {
+            content.Bytes.append(buffer, static_cast<size_t>(got));
+        } else if (got == 0) {
+            break;
+        } else if (errno != EINTR) {
+            content.Look = FileLook::Unreadable;
+            content.Error = errno;
+            break;
         }
     }
-    ::close(fd);
     return content;
+}
+
+bool SameTime(const timespec& a, const timespec& b) { return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec; }
+
+void RememberFile(StoreFile& file, const struct stat& info) {
+    file.Device = info.st_dev;
+    file.Inode = info.st_ino;
+    file.Size = info.st_size;
+    file.Modified = info.st_mtim;
+    file.Changed = info.st_ctim;
+}
+
+// Whether the file changed less than a step of the system's file clock before now, or after now.
+bool ChangedJustNow(const struct stat& info) {
+    constexpr int64_t kStepNs = 100'000'000;
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    const auto ns = [](const timespec& t) { return static_cast<int64_t>(t.tv_sec) * 1'000'000'000 + t.tv_nsec; };
+    const int64_t latest = std::max(ns(info.st_mtim), ns(info.st_ctim));
+    return ns(now) - latest < kStepNs;
+}
+
+bool IsRemembered(const StoreFile& file, const struct stat& info) {
+    return file.Device == info.st_dev && file.Inode == info.st_ino && file.Size == info.st_size &&
+           SameTime(file.Modified, info.st_mtim) && SameTime(file.Changed, info.st_ctim);
+}
+
+void KeepEntries(StoreFile& file, std::vector<IniEntry> entries) {
+    file.Entries = std::move(entries);
+    file.PlaceOf.clear();
+    file.PlaceOf.reserve(file.Entries.size());
+    for (size_t i = 0; i < file.Entries.size(); ++i) file.PlaceOf.emplace(file.Entries[i].Name, i);
 }
 
 // ---- Telling a file that cannot be used, once a run.
@@ -122,15 +212,20 @@ FileContent ReadSettingsFile(const std::string& path) {
 std::string Quoted(const std::string& path) { return "The settings file \"" + path + "\""; }
 constexpr char kStartsWithDefaults[] = "  The program starts with its default settings, and they are not saved.";
 
-void Tell(StoreFile& file, std::string message, std::string* told) {
+// The messages a call on the store has to tell, one for each file given up or failed in it.
+using ToldList = std::vector<std::string>;
+
+void Tell(StoreFile& file, std::string message, ToldList* told) {
     if (file.Told) return;
     file.Told = true;
-    *told = std::move(message);
+    told->push_back(std::move(message));
 }
 
 // Gives up the file for this run: it is neither read nor written again.
-void GiveUp(const std::string& path, StoreFile& file, const FileContent& content, std::string* told) {
+void GiveUp(const std::string& path, StoreFile& file, const FileContent& content, ToldList* told) {
     file.Unusable = true;
+    file.Cached = false;
+    KeepEntries(file, {});
     if (content.Look == FileLook::NotAFile) {
         Tell(file, Quoted(path) + " is not a file and can not be used." + kStartsWithDefaults, told);
     } else {
@@ -138,25 +233,47 @@ void GiveUp(const std::string& path, StoreFile& file, const FileContent& content
     }
 }
 
-// The keys of the settings file; none when it cannot be used.
-std::vector<IniEntry> Look(const std::string& path, StoreFile& file, std::string* told) {
-    if (file.Unusable) return {};
-    const FileContent content = ReadSettingsFile(path);
-    if (content.Look == FileLook::Read) return ParseIniText(content.Bytes);
-    if (content.Look != FileLook::Absent) GiveUp(path, file, content, told);
-    return {};
+// Brings the keys up to what the file holds now, reading it only when it is not the file last read or
+// has changed since. A file that cannot be used leaves no keys.
+void Refresh(const std::string& path, StoreFile& file, ToldList* told) {
+    if (file.Unusable) return;
+    struct stat info {};
+    if (file.Cached) {
+        if (::stat(path.c_str(), &info) == 0 ? file.Present && !file.Recent && S_ISREG(info.st_mode) && IsRemembered(file, info)
+                                              : !file.Present && (errno == ENOENT || errno == ENOTDIR))
+            return;
+    }
+    FileContent content = ReadSettingsFile(path);
+    if (content.Look == FileLook::NotAFile || content.Look == FileLook::Unreadable) {
+        GiveUp(path, file, content, told);
+        return;
+    }
+    file.Cached = true;
+    file.Present = content.Look == FileLook::Read;
+    if (file.Present) RememberFile(file, content.Info);
+    file.Recent = file.Present && ChangedJustNow(content.Info);
+    KeepEntries(file, file.Present ? ParseIniText(content.Bytes) : std::vector<IniEntry>{});
 }
 
-const std::string* FindUnsaved(const StoreFile& file, const std::string& name) {
-    for (const auto& [key, value] : file.Unsaved)
-        if (key == name) return &value;
+const IniEntry* FindEntry(const StoreFile& file, const std::string& name) {
+    const auto place = file.PlaceOf.find(name);
+    return place == file.PlaceOf.end() ? nullptr : &file.Entries[place->second];
+}
+
+Pending* FindUnsaved(StoreFile& file, const std::string& name) {
+    for (Pending& pending : file.Unsaved)
+        if (pending.Name == name) return &pending;
     return nullptr;
 }
 
-const IniEntry* FindEntry(const std::vector<IniEntry>& entries, const std::string& name) {
-    for (const IniEntry& entry : entries)
-        if (entry.Name == name) return &entry;
-    return nullptr;
+// The value this run gives for the key: its own unsaved one, else the file's.
+std::optional<std::string> Lookup(const std::string& path, StoreFile& file, const std::string& name, ToldList* told) {
+    const Pending* pending = FindUnsaved(file, name);
+    if (pending != nullptr && !pending->OnlyWhereAbsent) return pending->Value;
+    Refresh(path, file, told);
+    if (const IniEntry* entry = FindEntry(file, name)) return ReadIniValue(entry->Written);
+    if (pending != nullptr) return pending->Value;
+    return std::nullopt;
 }
 
 // ---- Writing the file.
@@ -183,37 +300,56 @@ class FolderLock {
     int fd_;
 };
 
-// Writes the file with this run's unsaved values over what it holds now (another program may have
-// saved since it was read). The values stay unsaved when the write fails.
-void Write(const std::string& path, StoreFile& file, std::string* told) {
+// Writes this run's unsaved values over what the file holds now (another program may have saved since
+// it was read), in one write of the whole file. The values stay unsaved when the write fails.
+void Write(const std::string& path, StoreFile& file, ToldList* told) {
+    if (file.Unusable || file.Unsaved.empty()) return;
     const std::string folder = Folder();
-    CreateFolderWithParents(folder);  // when it cannot be made, the write says why
+    MakeSettingsFolder(folder);
     const FolderLock lock(folder);
-    const FileContent content = ReadSettingsFile(path);
-    if (content.Look == FileLook::NotAFile || content.Look == FileLook::Unreadable) {
-        GiveUp(path, file, content, told);
-        return;
+    Refresh(path, file, told);
+    if (file.Unusable) return;
+    // The keys are changed where they are kept; a write that fails leaves them to be read again.
+    std::vector<IniEntry>& entries = file.Entries;
+    std::unordered_map<std::string, size_t>& placeOf = file.PlaceOf;
+    std::vector<Pending> written;
+    for (const Pending& pending : file.Unsaved) {
+        const auto [place, added] = placeOf.try_emplace(pending.Name, entries.size());
+        if (!added) {
+            // Another program gave the key a value since this run read it without one: that value
+            // stands. A value the file holds already needs no write.
+            const bool same = ReadIniValue(entries[place->second].Written) == pending.Value;
+            if (same) file.Seen[pending.Name] = {false, pending.Value};
+            if (same || pending.OnlyWhereAbsent) continue;
+        }
+        if (added) entries.push_back({pending.Name, ""});
+        entries[place->second].Written = WriteIniValue(pending.Value);
+        written.push_back(pending);
     }
-    std::vector<IniEntry> entries;
-    if (content.Look == FileLook::Read) entries = ParseIniText(content.Bytes);
-    std::unordered_map<std::string, size_t> placeOf;
-    for (size_t i = 0; i < entries.size(); ++i) placeOf.emplace(entries[i].Name, i);
-    for (const auto& [name, value] : file.Unsaved) {
-        const auto [place, added] = placeOf.try_emplace(name, entries.size());
-        if (added) entries.push_back({name, ""});
-        entries[place->second].Written = WriteIniValue(value);
+    if (written.empty()) {
+        file.Unsaved.clear();
+        return;
     }
     const std::string text = FormatIniText(entries);
     const FileReplaceResult result = ReplaceFileSafely(
         path, [&](std::FILE* stream) { return text.empty() || std::fwrite(text.data(), 1, text.size(), stream) == text.size(); },
         kOwnerOnly);
+    // What was written is what the file holds, unless the name leads elsewhere now.
+    struct stat info {};
+    file.Cached = result.Done() && ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+    if (file.Cached) {
+        file.Present = true;
+        file.Recent = false;  // this run's own text
+        RememberFile(file, info);
+    }
     if (result.Done()) {
         file.Unsaved.clear();
+        for (const Pending& pending : written) file.Seen[pending.Name] = {false, pending.Value};
         return;
     }
     if (result.Reason == kNotAFileReason) {
         // Something other than a file was put at the name after it was read.
-        GiveUp(path, file, {FileLook::NotAFile, "", 0}, told);
+        GiveUp(path, file, {FileLook::NotAFile, "", 0, {}}, told);
         return;
     }
     const std::string reason = result.Reason.empty() ? std::strerror(EIO) : result.Reason;
@@ -225,7 +361,7 @@ void Write(const std::string& path, StoreFile& file, std::string* told) {
 // the lock let go: the handler's box runs an event loop, in which settings may be read again.
 template <class Work>
 auto Locked(const Work& work) {
-    std::string told;
+    ToldList told;
     SettingsProblemHandler handler = nullptr;
     auto result = [&] {
         Store& store = TheStore();
@@ -233,11 +369,12 @@ auto Locked(const Work& work) {
         auto done = work(&told);
         if (!told.empty()) {
             handler = store.Handler;
-            if (handler == nullptr) store.Kept.push_back(told);
+            if (handler == nullptr) store.Kept.insert(store.Kept.end(), told.begin(), told.end());
         }
         return done;
     }();
-    if (handler != nullptr) handler(told);
+    if (handler != nullptr)
+        for (const std::string& message : told) handler(message);
     return result;
 }
 
@@ -254,45 +391,68 @@ void SetSettingsFolder(const std::string& folder) {
     store.FolderOverride = folder;
     store.Files.clear();
     store.Kept.clear();
+    store.BatchDepth = 0;
 }
 
 std::string GetSetting(const std::string& app, const std::string& section, const std::string& key,
                        const std::string& fallback) {
-    return Locked([&](std::string* told) {
+    return Locked([&](ToldList* told) {
         const std::string path = PathOf(app);
         StoreFile& file = TheStore().Files[path];
         const std::string name = IniKeyName(section, key);
-        if (const std::string* unsaved = FindUnsaved(file, name)) return *unsaved;
-        const std::vector<IniEntry> entries = Look(path, file, told);
-        const IniEntry* entry = FindEntry(entries, name);
-        return entry != nullptr ? ReadIniValue(entry->Written).value_or(fallback) : fallback;
+        const bool unsaved = FindUnsaved(file, name) != nullptr;
+        const std::optional<std::string> value = Lookup(path, file, name, told);
+        if (!unsaved) file.Seen[name] = {!value.has_value(), value.value_or(fallback)};
+        return value.value_or(fallback);
     });
 }
 
 bool HasSetting(const std::string& app, const std::string& section, const std::string& key) {
-    return Locked([&](std::string* told) {
+    return Locked([&](ToldList* told) {
         const std::string path = PathOf(app);
         StoreFile& file = TheStore().Files[path];
         const std::string name = IniKeyName(section, key);
-        return FindUnsaved(file, name) != nullptr || FindEntry(Look(path, file, told), name) != nullptr;
+        if (FindUnsaved(file, name) != nullptr) return true;
+        Refresh(path, file, told);
+        return FindEntry(file, name) != nullptr;
     });
 }
 
 void SaveSetting(const std::string& app, const std::string& section, const std::string& key,
                  const std::string& value) {
-    Locked([&](std::string* told) {
+    Locked([&](ToldList* told) {
+        Store& store = TheStore();
         const std::string path = PathOf(app);
-        StoreFile& file = TheStore().Files[path];
+        StoreFile& file = store.Files[path];
         const std::string name = IniKeyName(section, key);
-        bool set = false;
-        for (auto& [unsavedName, unsavedValue] : file.Unsaved) {
-            if (unsavedName == name) {
-                unsavedValue = value;
-                set = true;
-            }
+        Pending* pending = FindUnsaved(file, name);
+        const auto seen = file.Seen.find(name);
+        const bool unchanged = seen != file.Seen.end() && seen->second.Value == value;
+        if (unchanged && !seen->second.Absent) {
+            // The value the file held when this run read it, or that this run wrote: the file's value
+            // now, perhaps another program's, stands.
+            if (pending != nullptr)
+                file.Unsaved.erase(file.Unsaved.begin() + (pending - file.Unsaved.data()));
+            return true;
         }
-        if (!set) file.Unsaved.emplace_back(name, value);
-        if (!file.Unusable) Write(path, file, told);
+        if (pending == nullptr) pending = &file.Unsaved.emplace_back(Pending{name, value, false});
+        pending->Value = value;
+        pending->OnlyWhereAbsent = unchanged;
+        if (store.BatchDepth == 0) Write(path, file, told);
+        return true;
+    });
+}
+
+void BeginSettingsBatch() {
+    const std::lock_guard<std::mutex> guard(TheStore().Lock);
+    ++TheStore().BatchDepth;
+}
+
+void EndSettingsBatch() {
+    Locked([](ToldList* told) {
+        Store& store = TheStore();
+        if (store.BatchDepth > 0 && --store.BatchDepth > 0) return true;
+        for (auto& [path, file] : store.Files) Write(path, file, told);
         return true;
     });
 }

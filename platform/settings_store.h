@@ -1,13 +1,22 @@
 // The per-user settings store: application, section, key and a text value, kept in one INI file per
-// application in the user's configuration folder. The file is created readable by its owner only,
-// since the layout program keeps the customer's details in it.
+// application in the user's configuration folder, which is made for the user alone. The file is created
+// readable by its owner only, since the layout program keeps the customer's details in it.
 //
-// Each call reads the file anew. Each save writes the whole file anew beside it and puts it in its
-// place (platform/safe_file_write.h): a write that fails (a full disk, a size limit) leaves the old
-// file byte for byte, and the values set in this run stay what this run reads, to be written with the
-// next save. Only an ordinary file is ever read or replaced: something else at the file's name (a
-// folder, a FIFO, a device, a socket) is never opened for reading or waited on, and like a file that
-// cannot be read it leaves this run with the default settings and that name untouched until it ends.
+// Reads answer from the keys last read, and the file is read again only when it changed on disk since
+// (another file at its name, another size or time). A save writes the whole file anew beside it and puts
+// it in its place (platform/safe_file_write.h); the saves of a batch are written together, once. A write
+// that fails (a full disk, a size limit) leaves the old file byte for byte, and the values set in this run
+// stay what this run reads, to be written with the next save.
+//
+// Two programs share a file (the custom files folder is kept in the layout program's): a save writes only
+// the keys this run changed, over what the file holds at that moment. A key saved with the value this run
+// last read from the file or last wrote is left as the file has it, so another program's change stands;
+// a key the file held no value for is written, unless another program has given it one since this run
+// read it and this run saves the default it was given.
+//
+// Only an ordinary file is ever read or replaced: something else at the file's name (a folder, a FIFO, a
+// device, a socket) is never opened for reading or waited on, and like a file that cannot be read it
+// leaves this run with the default settings and that name untouched until it ends.
 #pragma once
 
 #include <string>
@@ -22,7 +31,20 @@ void SaveSetting(const std::string& app, const std::string& section, const std::
                  const std::string& value);
 bool HasSetting(const std::string& app, const std::string& section, const std::string& key);
 
-// The folder that holds the INI files: $XDG_CONFIG_HOME/Tracemill (or ~/.config/Tracemill) unless
+// Saves made while a batch is open are written when the outermost batch ends: one write of each file
+// that has changes.
+void BeginSettingsBatch();
+void EndSettingsBatch();
+class SettingsBatch {
+   public:
+    SettingsBatch() { BeginSettingsBatch(); }
+    ~SettingsBatch() { EndSettingsBatch(); }
+    SettingsBatch(const SettingsBatch&) = delete;
+    SettingsBatch& operator=(const SettingsBatch&) = delete;
+};
+
+// The folder that holds the INI files: $XDG_CONFIG_HOME/Tracemill, or ~/.config/Tracemill with the home
+// from $HOME or else the password database (a relative path in either variable is passed over), unless
 // set; tests point it at a temporary folder. Setting it starts the store afresh, as a new run would.
 void SetSettingsFolder(const std::string& folder);
 std::string SettingsFilePath(const std::string& app);

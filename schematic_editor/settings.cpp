@@ -5,9 +5,10 @@
 
 #include "layout_document/editor_settings.h"
 #include "layout_document/layout_types.h"
-#include "shell_common/settings.h"
+#include "platform/settings_store.h"
 #include "schematic_document/page_sizes.h"
 #include "schematic_document/schematic_types.h"
+#include "shell_common/settings.h"
 
 namespace wiremill {
 
@@ -52,6 +53,7 @@ void LoadSettings() {
 }
 
 void SaveSettings() {
+    const platform::SettingsBatch batch;  // written once
     const EditorSettings& s = Settings();
     WriteSettingColour("RgbBackground", s.RgbBackground);
     WriteSettingColour("RgbWiresAndParts", g_settings.RgbWiresAndParts);
@@ -71,6 +73,7 @@ void SaveSettings() {
 }
 
 void SavePrinterSettings() {
+    const platform::SettingsBatch batch;  // written once
     const EditorSettings& s = Settings();
     WriteSettingFlag("PrintPageFooter", s.PrintPageFooter);
     WriteSettingText("PrinterName", s.PrinterName);

@@ -98,17 +98,18 @@ std::string ReadText(const std::string& key, const std::string& fallback) {
     return platform::GetSetting(App(), kSection, key, fallback);
 }
 
+// Each reader asks the store with the text of its default, so that the store knows the value the program
+// took for a key the file does not hold (a save of that same value leaves a value another program gives
+// the key meanwhile in place).
 template <class Int>
 Int ReadWhole(const std::string& key, Int fallback) {
-    if (!Has(key)) return fallback;
-    std::optional<int64_t> n = ParseWhole(Raw(key));
+    std::optional<int64_t> n = ParseWhole(ReadText(key, std::to_string(fallback)));
     if (!n || *n < std::numeric_limits<Int>::min() || *n > std::numeric_limits<Int>::max()) return fallback;
     return static_cast<Int>(*n);
 }
 
 int16_t ReadFlag(const std::string& key, int16_t fallback) {
-    if (!Has(key)) return fallback;
-    return ParseFlag(Raw(key)).value_or(fallback);
+    return ParseFlag(ReadText(key, FlagText(fallback))).value_or(fallback);
 }
 
 gdi::Colour ReadColour(const std::string& key, gdi::Colour fallback) {
@@ -119,8 +120,7 @@ gdi::Colour ReadColour(const std::string& key, gdi::Colour fallback) {
 // grid of millions of points): it is held to that range, and a value that is no number gives the
 // default.
 double ReadSpacing(const std::string& key, double fallback) {
-    if (!Has(key)) return fallback;
-    std::optional<double> value = ParseReal(Raw(key));
+    std::optional<double> value = ParseReal(ReadText(key, RealText(fallback)));
     if (!value) return fallback;
     return std::clamp(*value, kMinSpacingMils, kMaxSpacingMils);
 }
@@ -150,16 +150,19 @@ void LoadFileHistory() {
 }
 
 void SaveFileHistory() {
+    const platform::SettingsBatch batch;  // written once
     const EditorSettings& s = Settings();
     for (size_t i = 0; i < s.FileHistory.size(); ++i) Write(FileHistoryKey(i), s.FileHistory[i]);
 }
 
 void SaveSnapSettings() {
+    const platform::SettingsBatch batch;  // written once
     WriteFlag("SnapToGrid", Settings().SnapToGrid);
     Write("SnapSpacing", RealText(Settings().SnapSpacing));
 }
 
 void SavePrinterSettings() {
+    const platform::SettingsBatch batch;  // written once
     const EditorSettings& s = Settings();
     WriteFlag("PrintInColor", s.PrintInColor);
     WriteFlag("PrintPageFooter", s.PrintPageFooter);
@@ -190,8 +193,7 @@ int16_t GetDefaultViaSetting() {
 }
 
 std::string ReadCustomFilesFolderSetting() {
-    if (!platform::HasSetting(kCustomFolderApp, kSection, kCustomFolderKey)) return GetDefaultCustomFilesDirectory();
-    return platform::GetSetting(kCustomFolderApp, kSection, kCustomFolderKey, "");
+    return platform::GetSetting(kCustomFolderApp, kSection, kCustomFolderKey, GetDefaultCustomFilesDirectory());
 }
 
 void WriteCustomFilesFolderSetting(const std::string& folder) {
