@@ -1,8 +1,11 @@
 // The settings store's file: a save that fails keeps the old file byte for byte and this run's values,
 // and is told once with the file's name and the system's reason; something other than a file at the
-// name is neither read nor waited on nor replaced; a save keeps what another program saved meanwhile.
+// name is neither read nor waited on nor replaced; a save keeps what another program saved meanwhile,
+// and a key this run did not change stays as another program left it; the saves of a batch are one
+// write; the file is read again only when it changed; the folder is the user's alone.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -10,15 +13,20 @@
 #include <unistd.h>
 
 #include <QSettings>
+#include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/settings_store.h"
 #include "tests/support/bounded_wait.h"
 #include "tests/support/file_bytes.h"
 #include "tests/support/file_size_limit.h"
+#include "tests/support/folder_events.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
@@ -247,6 +255,182 @@ TEST(SettingsStore, TheProgramsHandlerIsToldOnceForEachFile) {
     platform::SetSettingsProblemHandler(nullptr);
     EXPECT_EQ(g_handled, (std::vector<std::string>{NotAFile(settings.File()), NotAFile(platform::SettingsFilePath("Wiremill"))}));
     EXPECT_TRUE(platform::TakeSettingsProblems().empty());
+}
+
+// The saves of a batch are one write of each file changed, when the outermost batch ends; reads give
+// them before. A single save is one write, and a batch that changes nothing writes nothing.
+TEST(SettingsStore, ABatchIsOneWriteOfEachFile) {
+    SettingsFolder settings;
+    fs::create_directories(settings.Path());
+    FolderEvents events(settings.Path());
+    {
+        const platform::SettingsBatch batch;
+        for (int i = 0; i < 20; ++i) platform::SaveSetting(kApp, "Startup", "Key" + std::to_string(i), std::to_string(i));
+        {
+            const platform::SettingsBatch inner;
+            platform::SaveSetting("Wiremill", "Startup", "Units", "1");
+            platform::SaveSetting("Wiremill", "Startup", "Grid", "50");
+        }
+        EXPECT_EQ(events.RenamedOnto("Wiremill.ini"), 0);
+        EXPECT_EQ(platform::GetSetting(kApp, "Startup", "Key7", ""), "7");
+        EXPECT_FALSE(fs::exists(settings.File()));
+    }
+    EXPECT_EQ(events.RenamedOnto("Tracemill.ini"), 1);
+    EXPECT_EQ(events.RenamedOnto("Wiremill.ini"), 1);
+    EXPECT_EQ(ReadByQSettings(settings.File(), "Startup/Key19"), "19");
+    EXPECT_EQ(ReadByQSettings(platform::SettingsFilePath("Wiremill"), "Startup/Grid"), "50");
+
+    platform::SaveSetting(kApp, "Startup", "Key3", "three");
+    EXPECT_EQ(events.RenamedOnto("Tracemill.ini"), 2);
+    {
+        const platform::SettingsBatch batch;
+        for (int i = 0; i < 20; ++i) platform::SaveSetting(kApp, "Startup", "Key" + std::to_string(i), i == 3 ? "three" : std::to_string(i));
+    }
+    EXPECT_EQ(events.RenamedOnto("Tracemill.ini"), 2);
+    EXPECT_TRUE(platform::TakeSettingsProblems().empty());
+}
+
+// Reads answer from the keys last read: the file is opened once for many reads, and again only when it
+// changed since (written in place to the same size, or replaced).
+TEST(SettingsStore, TheFileIsReadAgainOnlyWhenItChanged) {
+    SettingsFolder settings;
+    fs::create_directories(settings.Path());
+    WriteFileBytes(settings.File(), EarlierSettingsText());
+    // A file changed within a step of the system's file clock is read again until it is older.
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    FolderEvents events(settings.Path());
+    for (int round = 0; round < 3; ++round)
+        for (int i = 0; i < 100; ++i)
+            EXPECT_TRUE(platform::HasSetting(kApp, "Startup", "Option" + std::to_string(i)));
+    EXPECT_EQ(events.Opened("Tracemill.ini"), 1);
+
+    std::string text = EarlierSettingsText();
+    text.replace(text.find("Jane Doe"), 8, "Joan Roe");
+    {
+        const int fd = ::open(settings.File().c_str(), O_WRONLY);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::write(fd, text.data(), text.size()), static_cast<ssize_t>(text.size()));
+        ::close(fd);
+    }
+    EXPECT_EQ(platform::GetSetting(kApp, "Startup", "CustomerName", ""), "Joan Roe");
+    {
+        QSettings other(QString::fromStdString(settings.File()), QSettings::IniFormat);
+        other.setValue("Startup/CustomerName", "June Moe");
+    }
+    EXPECT_EQ(platform::GetSetting(kApp, "Startup", "CustomerName", ""), "June Moe");
+    fs::remove(settings.File());
+    EXPECT_EQ(platform::GetSetting(kApp, "Startup", "CustomerName", "none"), "none");
+}
+
+// A key this run saves with the value it last read from the file, or last wrote, stays as another
+// program left it; a key this run changed is written over it; a key the file lacks is written, unless
+// another program gave it a value since this run took its default and saves that default.
+TEST(SettingsStore, AKeyThisRunDidNotChangeKeepsAnotherProgramsValue) {
+    struct Case {
+        const char* what;
+        std::optional<std::string> atStart;  // the file's value when this run reads it; none: no key
+        bool readFirst;
+        bool writtenFirst;                     // this run saved "mine" before the other program's change
+        std::optional<std::string> theirs;    // the other program's value after that; none: no change
+        std::string saved;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"read, saved unchanged", "old", true, false, "theirs", "old", "theirs"},
+        {"read, saved changed", "old", true, false, "theirs", "new", "new"},
+        {"written, saved again", std::nullopt, false, true, "theirs", "mine", "theirs"},
+        {"never read, saved", "old", false, false, std::nullopt, "new", "new"},
+        {"absent, default saved", std::nullopt, true, false, std::nullopt, "default", "default"},
+        {"absent, other set it, default saved", std::nullopt, true, false, "theirs", "default", "theirs"},
+        {"absent, other set it, changed", std::nullopt, true, false, "theirs", "new", "new"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SettingsFolder settings;
+        fs::create_directories(settings.Path());
+        WriteFileBytes(settings.File(), "[Startup]\nOther=1\n" + (c.atStart ? "Path=" + *c.atStart + "\n" : std::string()));
+        if (c.readFirst) platform::GetSetting(kApp, "Startup", "Path", "default");
+        if (c.writtenFirst) platform::SaveSetting(kApp, "Startup", "Path", "mine");
+        if (c.theirs) {
+            QSettings other(QString::fromStdString(settings.File()), QSettings::IniFormat);
+            other.setValue("Startup/Path", QString::fromStdString(*c.theirs));
+        }
+        {
+            const platform::SettingsBatch batch;
+            platform::SaveSetting(kApp, "Startup", "Path", c.saved);
+            platform::SaveSetting(kApp, "Startup", "Mine", "1");
+        }
+        EXPECT_EQ(ReadByQSettings(settings.File(), "Startup/Path"), c.expected);
+        EXPECT_EQ(ReadByQSettings(settings.File(), "Startup/Mine"), "1");
+        EXPECT_EQ(platform::GetSetting(kApp, "Startup", "Path", ""), c.expected);
+    }
+}
+
+// The settings folder, and every folder made for it, is the user's alone; one that is there keeps its
+// mode.
+TEST(SettingsStore, TheFoldersMadeForTheSettingsAreTheUsersAlone) {
+    TempFolder temp;
+    fs::create_directory(temp.Path() + "/kept");
+    ::chmod((temp.Path() + "/kept").c_str(), 0755);
+    platform::SetSettingsFolder(temp.Path() + "/kept/made/Tracemill");
+    platform::SaveSetting(kApp, "Startup", "Units", "1");
+    platform::SetSettingsFolder("");
+    const auto mode = [](const std::string& path) {
+        struct stat info {};
+        EXPECT_EQ(::stat(path.c_str(), &info), 0) << path;
+        return info.st_mode & 07777;
+    };
+    EXPECT_EQ(mode(temp.Path() + "/kept"), 0755u);
+    EXPECT_EQ(mode(temp.Path() + "/kept/made"), 0700u);
+    EXPECT_EQ(mode(temp.Path() + "/kept/made/Tracemill"), 0700u);
+    EXPECT_EQ(ReadByQSettings(temp.Path() + "/kept/made/Tracemill/Tracemill.ini", "Startup/Units"), "1");
+}
+
+// Sets an environment variable for the test's length, or unsets it, and puts it back.
+class EnvironmentValue {
+   public:
+    EnvironmentValue(const char* name, const char* value) : name_(name) {
+        if (const char* old = std::getenv(name)) old_ = old;
+        if (value != nullptr) ::setenv(name, value, 1);
+        else ::unsetenv(name);
+    }
+    ~EnvironmentValue() {
+        if (old_) ::setenv(name_, old_->c_str(), 1);
+        else ::unsetenv(name_);
+    }
+    EnvironmentValue(const EnvironmentValue&) = delete;
+    EnvironmentValue& operator=(const EnvironmentValue&) = delete;
+
+   private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+// Without a usable HOME the home is the account's from the password database; a relative HOME or
+// XDG_CONFIG_HOME is passed over. No settings path depends on the current folder.
+TEST(SettingsStore, TheSettingsFolderNeverDependsOnTheCurrentFolder) {
+    const passwd* account = ::getpwuid(::getuid());
+    ASSERT_NE(account, nullptr);
+    const std::string fromAccount = std::string(account->pw_dir) + "/.config/Tracemill/Tracemill.ini";
+    struct Case {
+        const char* home;
+        const char* configHome;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {nullptr, nullptr, fromAccount},
+        {"", "", fromAccount},
+        {".", "config", fromAccount},
+        {"/some/home/", nullptr, "/some/home/.config/Tracemill/Tracemill.ini"},
+        {"/some/home", "/some/config//", "/some/config/Tracemill/Tracemill.ini"},
+    };
+    platform::SetSettingsFolder("");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.home ? c.home : "<unset>") + " " + (c.configHome ? c.configHome : "<unset>"));
+        const EnvironmentValue home("HOME", c.home);
+        const EnvironmentValue configHome("XDG_CONFIG_HOME", c.configHome);
+        EXPECT_EQ(platform::SettingsFilePath(kApp), c.expected);
+    }
 }
 
 }  // namespace

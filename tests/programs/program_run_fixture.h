@@ -117,6 +117,7 @@ class ProgramRunTest : public ::testing::Test {
         QProcessEnvironment env = FreshAccount();
         if (!trigger.empty()) env.insert("PROGRAM_PROBE_TRIGGER", QString::fromStdString(trigger));
         for (const auto& [name, value] : probe) env.insert(name, value);
+        for (const QString& name : unsetVariables_) env.remove(name);
         QProcess process;
         process.setProcessEnvironment(env);
         const rlim_t limit = fileSizeLimit_;
@@ -369,6 +370,7 @@ class ProgramRunTest : public ::testing::Test {
 
     TempFolder folder_;
     rlim_t fileSizeLimit_ = 0;  // 0: the limit the test runs with
+    std::vector<QString> unsetVariables_;  // taken out of the fresh account's environment
     bool runAsOtherUser_ = false;
 
    private:
