@@ -43,6 +43,8 @@ std::string DescribeFileReplaceFailure(const std::string& path, const platform::
                    "was written.";
         case FileReplaceStep::ReadOnly:
             return file + " is read-only.  It was not replaced.";
+        case FileReplaceStep::ForeignFile:
+            return file + " was made by another user in a shared folder.  It was not replaced.";
         default:
             break;
     }
@@ -74,6 +76,9 @@ std::string GetFileReplaceMessage(int16_t code, const std::string& path) {
         case FileError::ForeignLink:
             return DescribeFileReplaceFailure(
                 path, {platform::FileReplaceStep::ForeignLink, platform::kForeignLinkReason, 0, {}});
+        case FileError::ForeignFile:
+            return DescribeFileReplaceFailure(
+                path, {platform::FileReplaceStep::ForeignFile, platform::kForeignFileReason, 0, {}});
         default:
             return "";
     }
@@ -92,6 +97,7 @@ std::string GetFileErrorMessage(int16_t code, const std::string& path) {
         case FileError::RenameFailed:
         case FileError::ReadOnlyFile:
         case FileError::ForeignLink:
+        case FileError::ForeignFile:
             return GetFileReplaceMessage(code, path);
         case FileError::WrongLength:
             return "The file length of " + quoted + " is not correct.  File may have been truncated.";
