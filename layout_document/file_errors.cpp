@@ -27,6 +27,10 @@ void NoteWriteOutcome(const std::string& path, const platform::FileReplaceResult
     g_lastWrite = {path, result};
 }
 
+void ForgetWriteOutcome() {
+    g_lastWrite = {};
+}
+
 void NoteWriteFailure(const std::string& path, int error) {
     NoteWriteOutcome(path, {platform::FileReplaceStep::Write, error != 0 ? std::strerror(error) : "", error, {}});
 }
@@ -62,9 +66,12 @@ std::string DescribeFileReplaceFailure(const std::string& path, const platform::
     return file + " can not be written: " + reason + ".";
 }
 
+std::string DescribeNotedWriteFailure(const std::string& path) {
+    return g_lastWrite.path == path ? DescribeFileReplaceFailure(path, g_lastWrite.result) : "";
+}
+
 std::string GetFileReplaceMessage(int16_t code, const std::string& path) {
-    if (g_lastWrite.path == path && !g_lastWrite.result.Done())
-        return DescribeFileReplaceFailure(path, g_lastWrite.result);
+    if (std::string noted = DescribeNotedWriteFailure(path); !noted.empty()) return noted;
     switch (code) {
         case FileError::WriteFailed:
             return kDiskFull;

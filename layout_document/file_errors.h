@@ -37,8 +37,12 @@ std::string DescribeFileReplaceFailure(const std::string& path, const platform::
 // outcome's description when the writer noted a failure for that path, the code's own text otherwise.
 std::string GetFileReplaceMessage(int16_t code, const std::string& path);
 // The writer's note of its last write: the path it was given and the outcome (Done after a write that
-// went well).
+// went well). Every writer of the programs' files notes into this one note.
 void NoteWriteOutcome(const std::string& path, const platform::FileReplaceResult& result);
+// The description of the noted failure when the last write noted was into path and failed, else "".
+std::string DescribeNotedWriteFailure(const std::string& path);
+// Forgets the noted outcome, so that no later message tells a failure that was already told.
+void ForgetWriteOutcome();
 // The note of a write into the file itself (not through the writer) that failed with the system's
 // error number.
 void NoteWriteFailure(const std::string& path, int error);
