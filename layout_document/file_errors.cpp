@@ -27,6 +27,10 @@ void NoteWriteOutcome(const std::string& path, const platform::FileReplaceResult
     g_lastWrite = {path, result};
 }
 
+void ForgetWriteOutcome() {
+    g_lastWrite = {};
+}
+
 void NoteWriteFailure(const std::string& path, int error) {
     NoteWriteOutcome(path, {platform::FileReplaceStep::Write, error != 0 ? std::strerror(error) : "", error, {}});
 }
@@ -43,6 +47,8 @@ std::string DescribeFileReplaceFailure(const std::string& path, const platform::
                    "was written.";
         case FileReplaceStep::ReadOnly:
             return file + " is read-only.  It was not replaced.";
+        case FileReplaceStep::ForeignFile:
+            return file + " was made by another user in a shared folder.  It was not replaced.";
         default:
             break;
     }
@@ -60,9 +66,12 @@ std::string DescribeFileReplaceFailure(const std::string& path, const platform::
     return file + " can not be written: " + reason + ".";
 }
 
+std::string DescribeNotedWriteFailure(const std::string& path) {
+    return g_lastWrite.path == path ? DescribeFileReplaceFailure(path, g_lastWrite.result) : "";
+}
+
 std::string GetFileReplaceMessage(int16_t code, const std::string& path) {
-    if (g_lastWrite.path == path && !g_lastWrite.result.Done())
-        return DescribeFileReplaceFailure(path, g_lastWrite.result);
+    if (std::string noted = DescribeNotedWriteFailure(path); !noted.empty()) return noted;
     switch (code) {
         case FileError::WriteFailed:
             return kDiskFull;
@@ -74,6 +83,9 @@ std::string GetFileReplaceMessage(int16_t code, const std::string& path) {
         case FileError::ForeignLink:
             return DescribeFileReplaceFailure(
                 path, {platform::FileReplaceStep::ForeignLink, platform::kForeignLinkReason, 0, {}});
+        case FileError::ForeignFile:
+            return DescribeFileReplaceFailure(
+                path, {platform::FileReplaceStep::ForeignFile, platform::kForeignFileReason, 0, {}});
         default:
             return "";
     }
@@ -92,6 +104,7 @@ std::string GetFileErrorMessage(int16_t code, const std::string& path) {
         case FileError::RenameFailed:
         case FileError::ReadOnlyFile:
         case FileError::ForeignLink:
+        case FileError::ForeignFile:
             return GetFileReplaceMessage(code, path);
         case FileError::WrongLength:
             return "The file length of " + quoted + " is not correct.  File may have been truncated.";

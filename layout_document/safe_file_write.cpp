@@ -39,6 +39,8 @@ int16_t WriteFileSafely(const std::string& path, const std::function<int16_t(Bin
             return FileError::ForeignLink;
         case platform::FileReplaceStep::ReadOnly:
             return FileError::ReadOnlyFile;
+        case platform::FileReplaceStep::ForeignFile:
+            return FileError::ForeignFile;
         case platform::FileReplaceStep::Open:
             // The folder that refuses a new file is no file that cannot be opened.
             return result.Folder.empty() ? FileError::CannotOpen : FileError::WriteFailed;

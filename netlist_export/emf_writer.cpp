@@ -36,13 +36,6 @@ std::map<int32_t, OpenMetafile> g_open;      // by device context
 std::map<int32_t, EnhMetaFile> g_metafiles;  // by handle
 int32_t g_nextHandle = 1;
 
-// The outcome of the last metafile written into a file, until a failed export has told it.
-struct MetafileWrite {
-    std::string path;
-    platform::FileReplaceResult result;
-};
-MetafileWrite g_lastWrite;
-
 class Record {
    public:
     explicit Record(uint32_t type) { U32(type).U32(0); }
@@ -199,7 +192,6 @@ std::vector<uint8_t> BuildEnhMetaFile(const Rect& frame, const std::string& desc
 
 gdi::HDC CreateEnhMetaFileDC(const std::string& path, const Rect& frame, const std::string& description,
                              int32_t width, int32_t height) {
-    if (!path.empty()) g_lastWrite = {};
     if (width < 1 || height < 1) return {};
     OpenMetafile m{path, frame, description, width, height, {}, {}};
     gdi::HDC dc = gdi::CreateCompatibleDC(gdi::HDC{});
@@ -232,15 +224,17 @@ int32_t CloseEnhMetaFileDC(gdi::HDC dc) {
         return handle;
     }
     // Into a file beside the old one, which it replaces only when whole.
-    g_lastWrite = {m.path, platform::ReplaceFileWithBytes(m.path, metafile.Bytes.data(), metafile.Bytes.size())};
-    return g_lastWrite.result.Done() ? 1 : 0;
+    const platform::FileReplaceResult written =
+        platform::ReplaceFileWithBytes(m.path, metafile.Bytes.data(), metafile.Bytes.size());
+    NoteWriteOutcome(m.path, written);
+    return written.Done() ? 1 : 0;
 }
 
 std::string MetafileFailedMessage(const std::string& path) {
     std::string text = "Failed to save metafile.";
-    const std::string told = g_lastWrite.path == path ? DescribeFileReplaceFailure(path, g_lastWrite.result) : "";
+    const std::string told = DescribeNotedWriteFailure(path);
     if (!told.empty()) text += "  " + told;
-    g_lastWrite = {};
+    ForgetWriteOutcome();
     return text;
 }
 

@@ -28,13 +28,14 @@ struct EnhMetaFile {
 gdi::HDC CreateEnhMetaFileDC(const std::string& path, const Rect& frame, const std::string& description,
                              int32_t width, int32_t height);
 // Closes the context: with a path, writes the file (replacing any file there once whole, keeping it on a
-// failure) and returns 1 (0 when writing fails), the writer's outcome kept for MetafileFailedMessage;
-// without, the handle of the metafile in memory (0 on failure). The context is deleted either way.
+// failure) and returns 1 (0 when writing fails), the writer's outcome noted as every write's is
+// (NoteWriteOutcome); without, the handle of the metafile in memory (0 on failure). The context is
+// deleted either way.
 int32_t CloseEnhMetaFileDC(gdi::HDC dc);
 // The warning of a metafile export into path that failed: "Failed to save metafile.", followed, when
-// the last write into a file was into path and failed, by two spaces and what stopped it
+// the last write noted was into path and failed, by two spaces and what stopped it
 // (DescribeFileReplaceFailure). A failure before any write (no picture drawn) keeps the sentence alone:
-// the kept outcome is forgotten once told, and when a context for a file is created.
+// the noted outcome is forgotten once told, and when an export into a file starts (MakeLayoutMetaFile).
 std::string MetafileFailedMessage(const std::string& path);
 const EnhMetaFile* EnhMetaFileAt(int32_t handle);  // null for an unknown handle
 void DeleteEnhMetaFile(int32_t handle);

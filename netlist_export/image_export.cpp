@@ -218,6 +218,9 @@ int32_t WriteLayoutToMetaFile(int32_t marginMils, const std::string& path) {
 }
 
 int32_t MakeLayoutMetaFile(int32_t marginMils, const std::string& path) {
+    // What an earlier write into that name noted is none of this export's: a failure before the write
+    // (nothing to draw) is told without it.
+    if (!path.empty()) ForgetWriteOutcome();
     const SavedViewState saved = SaveViewForRender();
     View().PaintingSuppressed = kTrue;
     const int32_t result = CallWriteLayoutToMetaFile(marginMils, path);

@@ -42,7 +42,8 @@ int32_t WriteOneBitBitmapFile(gdi::HBITMAP bitmap, int32_t width, int32_t height
 // and extension, NUL, NUL. WriteLayoutToMetaFile (the layout program's WriteLayoutToMetaFile role)
 // leaves the view as the render set it; MakeLayoutMetaFile saves the view first, calls the running
 // program's role, and gives the view back. With a path: 0 written, -1 failed (also
-// refused); without: the handle of the metafile in memory (emf_writer), 0 when none was made.
+// refused), the write's outcome noted for MetafileFailedMessage and any earlier note forgotten first;
+// without: the handle of the metafile in memory (emf_writer), 0 when none was made.
 int32_t WriteLayoutToMetaFile(int32_t marginMils, const std::string& path);
 int32_t MakeLayoutMetaFile(int32_t marginMils, const std::string& path);
 std::string MetafileDescription(const std::string& layoutPath);

@@ -37,8 +37,10 @@ ReadOpen OpenOrdinaryFileForReading(const std::string& path);
 // The reason given for an output refused because something other than an ordinary file has its name.
 inline constexpr char kNotAFileReason[] = "Not a file";
 // The reasons given for an output refused because a symbolic link on the way was made by another user
-// in a shared (sticky, writable by others) folder, or because the existing file may not be written.
+// in a shared (sticky, writable by others) folder, because the existing file there was, or because the
+// existing file may not be written.
 inline constexpr char kForeignLinkReason[] = "Link made by another user in a shared folder";
+inline constexpr char kForeignFileReason[] = "File made by another user in a shared folder";
 inline constexpr char kReadOnlyReason[] = "Read-only file";
 // A write past the process's file-size limit (ulimit -f, a service's or container's limit) then fails
 // with EFBIG, which every writer reports, instead of ending the program with its unsaved work. Each

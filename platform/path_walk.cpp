@@ -69,14 +69,6 @@ struct FolderText {
     }
 };
 
-// The protected-links rule: a link in a sticky folder that others may write is followed only when it
-// belongs to this process's user or to the folder's owner, so that nobody can plant a link in a shared
-// folder to send another user's write elsewhere. Root is held to it as well.
-bool MayFollowLink(const struct stat& folder, const struct stat& link) {
-    const bool shared = (folder.st_mode & S_ISVTX) != 0 && (folder.st_mode & S_IWOTH) != 0;
-    return !shared || link.st_uid == ::geteuid() || link.st_uid == folder.st_uid;
-}
-
 // The text of the link held by an O_PATH descriptor; false with errno set.
 bool ReadLink(int linkFd, std::string* text) {
     std::vector<char> buffer(kLongestLink);
@@ -102,6 +94,11 @@ PathWalk Ended(PathWalkEnd end, int error = 0) {
 }
 
 }  // namespace
+
+bool IsTrustedInFolder(const struct stat& folder, const struct stat& entry) {
+    const bool shared = (folder.st_mode & S_ISVTX) != 0 && (folder.st_mode & S_IWOTH) != 0;
+    return !shared || entry.st_uid == ::geteuid() || entry.st_uid == folder.st_uid;
+}
 
 PathWalk WalkToFile(const std::string& path) {
     if (path.empty()) return Ended(PathWalkEnd::Failed, ENOENT);
@@ -142,7 +139,7 @@ PathWalk WalkToFile(const std::string& path) {
         if (S_ISLNK(info.st_mode)) {
             struct stat folderInfo {};
             if (::fstat(folder.Get(), &folderInfo) != 0) return Ended(PathWalkEnd::Failed, errno);
-            if (!MayFollowLink(folderInfo, info)) return Ended(PathWalkEnd::ForeignLink);
+            if (!IsTrustedInFolder(folderInfo, info)) return Ended(PathWalkEnd::ForeignLink);
             if (++links > kMostLinks) return Ended(PathWalkEnd::Failed, ELOOP);
             std::string target;
             if (!ReadLink(entry.Get(), &target)) return Ended(PathWalkEnd::Failed, errno);

@@ -6,6 +6,8 @@
 // walk elsewhere. No state.
 #pragma once
 
+#include <sys/stat.h>
+
 #include <string>
 
 #include "platform/file_descriptor.h"
@@ -29,6 +31,13 @@ struct PathWalk {
     FileDescriptor LeafFile;  // O_PATH descriptor of the existing file (File)
     std::string FolderPath;   // the folder as the walk resolved it, for messages
 };
+
+// The rule of the system's protected links and protected regular files: in a sticky folder that others
+// may write, a link is followed, and an existing file written over, only when it belongs to this
+// process's user or to the folder's owner, so that nobody can plant a link there to send another user's
+// write elsewhere, nor a file to be handed what another user writes. Root is held to it as well. A folder
+// that is not both sticky and writable by others trusts every entry.
+bool IsTrustedInFolder(const struct stat& folder, const struct stat& entry);
 
 // Walks the path from the current folder (or from "/") to the file it names, following the symbolic
 // links the protected-links rule allows, at most 40 of them as the system allows (else ELOOP).

@@ -141,13 +141,24 @@ FileReplaceResult ReplaceFileSafely(const std::string& path, const std::function
     const bool replacing = walk.End == PathWalkEnd::File;
     struct stat old {};
     if (replacing) {
+        // Another user's file in a shared folder (the folder for temporary files) stays that user's: the
+        // replacement would hand them what this process writes, with its owner and mode. The rule of the
+        // system's protected regular files, kept whatever the machine's setting and for root too, asked
+        // of the file at the name now and of the one the walk holds, whose owner the new file would take.
+        struct stat folderInfo {};
+        struct stat atName {};
+        if (::fstat(folder, &folderInfo) != 0 ||
+            ::fstatat(folder, walk.Leaf.c_str(), &atName, AT_SYMLINK_NOFOLLOW) != 0 ||
+            ::fstat(walk.LeafFile.Get(), &old) != 0)
+            return Failed(FileReplaceStep::Open, errno);
+        if (!IsTrustedInFolder(folderInfo, atName) || !IsTrustedInFolder(folderInfo, old))
+            return Refused(FileReplaceStep::ForeignFile, kForeignFileReason);
         // The system's own answer, with every way it has of saying no (ACLs too); root may write a
         // read-only file, as everywhere else. A read-only file system is no read-only file: the
         // temporary file that cannot be made says so.
         if (::faccessat(folder, walk.Leaf.c_str(), W_OK, AT_EACCESS | AT_SYMLINK_NOFOLLOW) != 0 &&
             (errno == EACCES || errno == EPERM))
             return Refused(FileReplaceStep::ReadOnly, kReadOnlyReason);
-        if (::fstat(walk.LeafFile.Get(), &old) != 0) return Failed(FileReplaceStep::Open, errno);
     }
     // A new file is made as any new file, with the umask or the folder's default ACL applied by the
     // system; one that takes the old file's or given permissions is made private and widened at the end.

@@ -21,13 +21,14 @@ enum class FileReplaceStep {
     Replace,      // the rename over the target failed
     ForeignLink,  // a symbolic link on the way that the system would not follow for this process
     ReadOnly,     // the existing file may not be written by this process
+    ForeignFile,  // the existing file is another user's in a shared folder, which the system keeps for them
 };
 
 struct FileReplaceResult {
     FileReplaceStep Step = FileReplaceStep::Done;
     // The system's reason when not done ("No space left on device", "File too large"...), or
-    // kNotAFileReason for a folder, FIFO, device or socket at the name, kForeignLinkReason or
-    // kReadOnlyReason for the two refusals.
+    // kNotAFileReason for a folder, FIFO, device or socket at the name, kForeignLinkReason,
+    // kForeignFileReason or kReadOnlyReason for the three refusals.
     std::string Reason;
     int Error = 0;  // the system's error number behind Reason, 0 without one
     // The folder the replacement was to happen in, as the links on the way resolved it; given when no
@@ -41,8 +42,10 @@ struct FileReplaceResult {
 // file it names, which is the one replaced (or made, for a dangling link). Symbolic links on the way
 // are followed only where the system's protected-links rule would follow them for this process (a
 // link in a sticky folder writable by others is followed when this process's user or the folder's
-// owner owns it); another is refused (ForeignLink) before anything is made. An existing file this
-// process may not write is not replaced (ReadOnly). A folder, FIFO, device or socket at the name is
+// owner owns it); another is refused (ForeignLink) before anything is made. An existing file in such a
+// folder is replaced only when this process's user or the folder's owner owns it, as the system's
+// protected-regular-files rule has it, root included: another user's is refused (ForeignFile) before
+// anything is made. An existing file this process may not write is not replaced (ReadOnly). A folder, FIFO, device or socket at the name is
 // refused without being opened. The new file keeps the old file's owner and group where this process
 // may set them, its extended attributes (ACL entries too) and its permissions (set-ID bits only for
 // the same owner), or takes `permissions` (such as 0600; never wider in between) when they are given,

@@ -924,7 +924,8 @@ std::string GetFileErrorMessage(int16_t code, const std::string& path) {
         case FileError::WriteFailed:
         case FileError::RenameFailed:
         case FileError::ReadOnlyFile:
-        case FileError::ForeignLink: return GetFileReplaceMessage(code, path);
+        case FileError::ForeignLink:
+        case FileError::ForeignFile: return GetFileReplaceMessage(code, path);
         case FileError::WrongLength:
             return "The file length of " + quoted + " is not correct.  File may have been truncated.";
         case FileError::NewerVersion:

@@ -54,6 +54,9 @@ TEST(FileErrorsTest, AFailedReplacementIsDescribedWithWhatStoppedIt) {
                 "written."},
         {"a read-only file", Refusal(FileReplaceStep::ReadOnly, platform::kReadOnlyReason),
          file + " is read-only.  It was not replaced."},
+        {"another user's file in a shared folder",
+         Refusal(FileReplaceStep::ForeignFile, platform::kForeignFileReason),
+         file + " was made by another user in a shared folder.  It was not replaced."},
         {"not a file", Refusal(FileReplaceStep::Open, platform::kNotAFileReason),
          file + " can not be opened."},
         {"a full disk", Failure(FileReplaceStep::Write, ENOSPC),
@@ -87,7 +90,7 @@ TEST(FileErrorsTest, AFailedReplacementIsDescribedWithWhatStoppedIt) {
 }
 
 // The message of a failed write or replacement tells what the writer noted for that file; without a
-// note for it, codes 104 and 105 keep their texts and 107 and 108 say what they are.
+// note for it, codes 104 and 105 keep their texts and 107, 108 and 109 say what they are.
 TEST(FileErrorsTest, AFailedWriteIsToldWithTheOutcomeTheWriterNoted) {
     const std::string path = "/home/me/board.pcb";
     const std::string full = "Can not write the file to disk.  The disk is full.";
@@ -96,6 +99,8 @@ TEST(FileErrorsTest, AFailedWriteIsToldWithTheOutcomeTheWriterNoted) {
         "The file \"/home/me/board.pcb\" is a link made by another user in a shared folder.  It was not "
         "followed, "
         "and nothing was written.";
+    const std::string foreignFile =
+        "The file \"/home/me/board.pcb\" was made by another user in a shared folder.  It was not replaced.";
     const struct {
         const char* name;
         int16_t code;
@@ -125,6 +130,9 @@ TEST(FileErrorsTest, AFailedWriteIsToldWithTheOutcomeTheWriterNoted) {
         {"another user's link", 108, path,
          Refusal(FileReplaceStep::ForeignLink, platform::kForeignLinkReason), foreignLink},
         {"another user's link without a note", 108, "", {}, foreignLink},
+        {"another user's file", 109, path,
+         Refusal(FileReplaceStep::ForeignFile, platform::kForeignFileReason), foreignFile},
+        {"another user's file without a note", 109, "", {}, foreignFile},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -135,7 +143,8 @@ TEST(FileErrorsTest, AFailedWriteIsToldWithTheOutcomeTheWriterNoted) {
 }
 
 // The codes of the file routines for each way the writer stops, and the message each gives, as a
-// person sees them: another user's link and a read-only file are refused, a folder that refuses a new
+// person sees them: another user's link, another user's file in a shared folder and a read-only file
+// are refused, a folder that refuses a new
 // file is a failed write (the file opens well enough; the folder says no), while a folder at the name
 // or a missing folder is a file that cannot be opened, as ever.
 TEST(FileErrorsTest, EachRefusalOfTheWriterHasItsCodeAndMessage) {
@@ -150,8 +159,10 @@ TEST(FileErrorsTest, EachRefusalOfTheWriterHasItsCodeAndMessage) {
     WriteText(shared + "/kept.pcb", "kept");
     ASSERT_EQ(::chmod((shared + "/kept.pcb").c_str(), 0444), 0);
     ASSERT_EQ(::symlink(folder.File("board.pcb").c_str(), (shared + "/link.pcb").c_str()), 0);
-    if (::lchown((shared + "/link.pcb").c_str(), child_process::kNobody, static_cast<gid_t>(-1)) != 0)
-        GTEST_SKIP() << "another user's links need root";
+    WriteText(shared + "/theirs.pcb", "theirs");
+    if (::lchown((shared + "/link.pcb").c_str(), child_process::kNobody, static_cast<gid_t>(-1)) != 0 ||
+        ::chown((shared + "/theirs.pcb").c_str(), child_process::kNobody, child_process::kNoGroup) != 0)
+        GTEST_SKIP() << "another user's links and files need root";
     const std::string canonicalClosed = std::filesystem::canonical(closed).string();
     const struct {
         const char* name;
@@ -164,6 +175,9 @@ TEST(FileErrorsTest, EachRefusalOfTheWriterHasItsCodeAndMessage) {
          "The file \"" + shared +
              "/link.pcb\" is a link made by another user in a shared folder.  It was not followed, "
              "and nothing was written."},
+        {"another user's file in a shared folder", shared + "/theirs.pcb", false, FileError::ForeignFile,
+         "The file \"" + shared + "/theirs.pcb\" was made by another user in a shared folder.  It was not "
+                                  "replaced."},
         {"a read-only file", shared + "/kept.pcb", true, FileError::ReadOnlyFile,
          "The file \"" + shared + "/kept.pcb\" is read-only.  It was not replaced."},
         {"a folder without write rights", closed + "/new.pcb", true, FileError::WriteFailed,
@@ -186,6 +200,7 @@ TEST(FileErrorsTest, EachRefusalOfTheWriterHasItsCodeAndMessage) {
     }
     EXPECT_FALSE(std::filesystem::exists(folder.File("board.pcb")));
     EXPECT_EQ(ReadText(shared + "/kept.pcb"), "kept");
+    EXPECT_EQ(ReadText(shared + "/theirs.pcb"), "theirs");
     EXPECT_TRUE(std::filesystem::is_empty(closed));
     NoteWriteOutcome("", {});
 }
@@ -216,9 +231,9 @@ TEST(FileErrorsTest, EachCodeHasItsText) {
          "The file \"/home/me/board.pcb\" is a link made by another user in a shared folder.  It was not "
          "followed, "
          "and nothing was written."},
+        {109, "The file \"/home/me/board.pcb\" was made by another user in a shared folder.  It was not replaced."},
         {0, "Undefined file error."},
         {100, "Undefined file error."},
-        {109, "Undefined file error."},
         {112, "Undefined file error."},
         {-1, "Undefined file error."},
     };

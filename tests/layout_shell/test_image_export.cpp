@@ -17,6 +17,7 @@
 
 #include "drawing_window/view.h"
 #include "layout_document/editor_settings.h"
+#include "layout_document/file_errors.h"
 #include "layout_document/item_rect.h"
 #include "layout_document/layout_table.h"
 #include "layout_document/view_transform.h"
@@ -204,17 +205,22 @@ TEST_F(ImageExportTest, EmptyLayoutMakesNoMetafile) {
     EXPECT_EQ(MakeLayoutMetaFile(100, ""), 0);
 }
 
-// The warning of a metafile export that failed names what stopped the write into its file; a failure
-// before any write (an empty layout draws nothing) keeps the sentence alone, also right after a failed
-// write into that file was told.
+// The warning of a metafile export that failed names what stopped the write into its file, from the
+// one note every writer keeps; a failure before any write (an empty layout draws nothing) keeps the
+// sentence alone, also right after a failed write into that file was told, or noted by another writer.
 TEST_F(ImageExportTest, AFailedMetafileIsToldWithWhatStoppedItsWriteAndOnlyThen) {
     BuildBoard();
     const std::string path = folder_.File("no/such/folder/board.emf");
     ASSERT_EQ(MakeLayoutMetaFile(100, path), -1);
+    const std::string noted = GetFileReplaceMessage(FileError::WriteFailed, path);
     const std::string told = MetafileFailedMessage(path);
+    EXPECT_EQ(told, "Failed to save metafile.  " + noted);
     EXPECT_EQ(told.rfind("Failed to save metafile.  The file \"" + path + "\" can not be written", 0), 0u) << told;
     EXPECT_NE(told.find(std::strerror(ENOENT)), std::string::npos) << told;
     ResetTestLayout();
+    ASSERT_EQ(MakeLayoutMetaFile(100, path), -1);
+    EXPECT_EQ(MetafileFailedMessage(path), "Failed to save metafile.");
+    NoteWriteOutcome(path, {platform::FileReplaceStep::Write, std::strerror(EIO), EIO, {}});
     ASSERT_EQ(MakeLayoutMetaFile(100, path), -1);
     EXPECT_EQ(MetafileFailedMessage(path), "Failed to save metafile.");
 }

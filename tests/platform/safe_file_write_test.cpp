@@ -1,7 +1,8 @@
 // The one writer of saves and output files: a file is replaced whole or not at all. A size limit, a full
 // disk (a small tmpfs of the test's own) or a body that gives up keeps the old file byte for byte, leaves
 // the folder as it was and a link at the name a link; the reason is the system's. Only an ordinary file
-// is ever replaced, and a name that is not one never holds the writer up.
+// is ever replaced, and a name that is not one never holds the writer up; another user's link or file in
+// a shared folder is left alone.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/mount.h>
@@ -265,6 +266,9 @@ std::string Outcome(const platform::FileReplaceResult& result) {
         case FileReplaceStep::ReadOnly:
             step = "ReadOnly";
             break;
+        case FileReplaceStep::ForeignFile:
+            step = "ForeignFile";
+            break;
     }
     return std::string(step) + ": " + result.Reason + (result.Folder.empty() ? "" : " in " + result.Folder);
 }
@@ -318,6 +322,15 @@ mode_t CurrentUmask() {
     return 022;
 }
 
+// A row's folders: "<row>/real", plain, and "<row>/shared" of that owner and mode. False when the
+// folder cannot be given to that owner (only root may).
+bool MakeRowFolders(const std::string& row, uid_t sharedOwner, mode_t sharedMode) {
+    const std::string shared = row + "/shared";
+    return ::mkdir(row.c_str(), 0755) == 0 && ::mkdir((row + "/real").c_str(), 0755) == 0 &&
+           ::mkdir(shared.c_str(), 0755) == 0 && ::chown(shared.c_str(), sharedOwner, static_cast<gid_t>(-1)) == 0 &&
+           ::chmod(shared.c_str(), sharedMode) == 0;
+}
+
 enum class LinkShape {
     ToFile,           // shared/link -> real/file, written as shared/link
     Dangling,         // shared/link -> real/new, written as shared/link
@@ -362,12 +375,8 @@ TEST(SafeFileWrite, LinksAreFollowedOnlyWhereTheSystemWouldFollowThem) {
         const std::string rowFolder = folder.File(std::to_string(++row));
         const std::string shared = rowFolder + "/shared";
         const std::string real = rowFolder + "/real";
-        ASSERT_EQ(::mkdir(rowFolder.c_str(), 0755), 0);
-        ASSERT_EQ(::mkdir(real.c_str(), 0755), 0);
-        ASSERT_EQ(::mkdir(shared.c_str(), 0755), 0);
-        if (::chown(shared.c_str(), c.folderOwner, static_cast<gid_t>(-1)) != 0)
+        if (!MakeRowFolders(rowFolder, c.folderOwner, c.folderMode))
             GTEST_SKIP() << "another user's folders and links need root";
-        ASSERT_EQ(::chmod(shared.c_str(), c.folderMode), 0);
         const bool dangling = c.shape == LinkShape::Dangling;
         const std::string target = real + (dangling ? "/new" : "/file");
         if (!dangling) WriteFileBytes(target, kOldBytes);
@@ -403,6 +412,78 @@ TEST(SafeFileWrite, LinksAreFollowedOnlyWhereTheSystemWouldFollowThem) {
             if (!dangling) {
                 EXPECT_EQ(ReadFileBytes(target), kOldBytes);
             }
+        }
+    }
+}
+
+// A user with no files of its own besides those a test gives it, other than nobody.
+constexpr uid_t kThirdUser = child_process::kNobody - 1;
+
+// An existing file in a sticky folder that others may write is replaced only when it belongs to the
+// writing user or to the folder's owner, as the system's protected-regular-files rule has it, whatever
+// the machine's setting and for root too: root writing over a file another user left in such a folder
+// (the folder for temporary files) would hand that user the new content. Another user's file there is
+// refused before anything is made, left as it was with its owner; the folder that counts is the one the
+// file is in, however the path reached it. A folder shared less widely trusts every file in it.
+TEST(SafeFileWrite, AnotherUsersFileInASharedFolderIsKeptForThem) {
+    if (::geteuid() != 0) GTEST_SKIP() << "another user's files and folders need root";
+    const uid_t root = 0;
+    const uid_t nobody = child_process::kNobody;
+    const struct {
+        const char* name;
+        mode_t folderMode;
+        uid_t folderOwner;
+        uid_t fileOwner;
+        bool asNobody;  // written by nobody instead of root
+        bool throughLink;  // named through root's link in a folder of root's own
+        bool replaced;
+    } cases[] = {
+        {"another user's file in root's shared folder", 01777, root, nobody, false, false, false},
+        {"the same file named through a link", 01777, root, nobody, false, true, false},
+        {"root's own file there", 01777, root, root, false, false, true},
+        {"a file of another user than the folder's owner", 01777, nobody, kThirdUser, false, false, false},
+        {"the folder owner's own file", 01777, nobody, nobody, false, false, true},
+        {"nobody's own file in root's shared folder", 01777, root, nobody, true, false, true},
+        {"a third user's file, written by nobody", 01777, root, kThirdUser, true, false, false},
+        {"another user's file in a folder that is not sticky", 0777, root, nobody, false, false, true},
+        {"another user's file in a sticky folder others may not write", 01775, root, nobody, false, false,
+         true},
+    };
+    TempFolder folder;
+    ASSERT_EQ(::chmod(folder.Path().c_str(), 0755), 0);  // nobody may look in
+    int row = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string rowFolder = folder.File(std::to_string(++row));
+        const std::string shared = rowFolder + "/shared";
+        ASSERT_TRUE(MakeRowFolders(rowFolder, c.folderOwner, c.folderMode));
+        const std::string file = shared + "/board.out";
+        WriteFileBytes(file, kOldBytes);
+        ASSERT_EQ(::chown(file.c_str(), c.fileOwner, c.fileOwner), 0);
+        ASSERT_EQ(::chmod(file.c_str(), 0666), 0);  // anyone may write it: only the rule keeps it
+        std::string path = file;
+        if (c.throughLink) {
+            path = rowFolder + "/real/link.out";
+            ASSERT_EQ(::symlink(file.c_str(), path.c_str()), 0);
+        }
+        const std::string sharedBefore = FolderListing(shared);
+        const struct stat before = StatOf(file);
+
+        const auto write = [&] { return Outcome(platform::ReplaceFileWithBytes(path, "new", 3)); };
+        const std::optional<std::string> outcome = c.asNobody ? child_process::AsNobody(write) : write();
+        if (!outcome) GTEST_SKIP() << "no other user here";
+
+        const struct stat after = StatOf(file);
+        EXPECT_EQ(FolderListing(shared), sharedBefore);  // nothing left beside it either way
+        EXPECT_EQ(after.st_uid, c.fileOwner);
+        EXPECT_EQ(after.st_mode & 07777, 0666u);
+        if (c.replaced) {
+            EXPECT_EQ(*outcome, "done");
+            EXPECT_EQ(ReadFileBytes(file), "new");
+        } else {
+            EXPECT_EQ(*outcome, std::string("ForeignFile: ") + platform::kForeignFileReason);
+            EXPECT_EQ(ReadFileBytes(file), kOldBytes);
+            EXPECT_EQ(after.st_ino, before.st_ino);
         }
     }
 }

@@ -1,8 +1,9 @@
 // Every output of the shipped programs tells what stopped its write, as a person sees it: Save, Save As,
 // Print to a PDF file and the bitmap, metafile and DXF exports of both programs (Wiremill has no DXF),
-// each over a link another user made in a shared folder, a read-only file, a file in a folder without
-// write rights, a file on a full disk and a file bind-mounted over another; and, for root, another
-// user's file replaced with its owner, group, mode and extended attribute kept. Every run checks the
+// each over a link another user made in a shared folder, a file another user made there, a read-only
+// file, a file in a folder without write rights, a file on a full disk and a file bind-mounted over
+// another; and, for root, another user's file replaced with its owner, group, mode and extended
+// attribute kept, and root's and the person's own files in a shared folder replaced. Every run checks the
 // box, that the old file kept its bytes (or was replaced whole), that no folder holds anything new and
 // that the program closed cleanly; it prints how long the program ran, told included.
 #include <sys/mount.h>
@@ -10,6 +11,7 @@
 #include <sys/xattr.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -129,6 +131,18 @@ class FileWriteRunTest : public ProgramRunTest {
         s->keptBytes = ReadFileBytes(s->kept);
     }
 
+    // Lays the output's files out in a shared folder (sticky, writable by all, root's), the file written
+    // to made by `owner`, the rest of the case the programs' user's; "" when done, else why not.
+    std::string PlaceInSharedFolder(const Output& o, Scene* s, uid_t owner) const {
+        const std::string shared = folder_.File("case/shared");
+        Place(o, shared, s);
+        GiveToProgramUser(folder_.File("case"));
+        if (::chown(shared.c_str(), 0, 0) != 0 || ::chmod(shared.c_str(), 01777) != 0 ||
+            ::lchown(s->kept.c_str(), owner, owner) != 0)
+            return std::strerror(errno);
+        return "";
+    }
+
     // Mounts a disk of 64 KiB (a tmpfs) on the folder; false when the system refuses.
     static bool MountSmallDisk(const std::string& folder, Scene* s) {
         fs::create_directories(folder);
@@ -137,15 +151,17 @@ class FileWriteRunTest : public ProgramRunTest {
         return true;
     }
 
-    // Runs every output against the case: `lay` lays out the scene of an output in folder_'s "case"
-    // folder ("" when it did, else why the case can not be made here); `told` gives the sentence of
-    // the box naming the file ("" where the file must be replaced, with no box). Each run's time is
-    // printed.
+    // Runs every output (or those named in `only`) against the case: `lay` lays out the scene of an
+    // output in folder_'s "case" folder ("" when it did, else why the case can not be made here); `told`
+    // gives the sentence of the box naming the file ("" where the file must be replaced, with no box).
+    // Each run's time is printed.
     void RunEveryOutput(const char* caseName, const std::function<std::string(const Output&, Scene*)>& lay,
-                        const std::function<std::string(const Scene&)>& told) {
+                        const std::function<std::string(const Scene&)>& told,
+                        const std::vector<std::string>& only = {}) {
         int made = 0;
         std::string skipped;
         for (const Output& o : Outputs()) {
+            if (!only.empty() && std::find(only.begin(), only.end(), o.name) == only.end()) continue;
             SCOPED_TRACE(o.name);
             fs::remove_all(folder_.File("case"));
             Scene scene;
@@ -269,6 +285,51 @@ TEST_F(FileWriteRunTest, AnotherUsersLinkInASharedFolderIsNotFollowed) {
             return "The file \"" + s.target +
                    "\" is a link made by another user in a shared folder.  It was not followed, and nothing was written.";
         });
+}
+
+// In a shared folder (sticky, writable by all, root's) a file that another user made stays theirs: no
+// output of root's replaces it, whatever the system's own rule (fs.protected_regular) is set to, since
+// the new file would go to that user with the file's mode. The box names the file as such, the file
+// keeps its bytes and its owner, and nothing new is made beside it.
+TEST_F(FileWriteRunTest, AnotherUsersFileInASharedFolderIsToldAndKept) {
+    if (::geteuid() != 0) GTEST_SKIP() << "another user's file needs root to make";
+    const std::string rule = ReadFileBytes("/proc/sys/fs/protected_regular");
+    std::printf("fs.protected_regular = %s", rule.empty() ? "(unknown)\n" : rule.c_str());
+    RunEveryOutput(
+        "another user's file in a shared folder",
+        [&](const Output& o, Scene* s) -> std::string {
+            return PlaceInSharedFolder(o, s, kOrdinaryId);
+        },
+        [](const Scene& s) {
+            return "The file \"" + s.target + "\" was made by another user in a shared folder.  It was not replaced.";
+        });
+}
+
+// The outputs that show a person's own file in a shared folder replaced: the writer decides alike for
+// every output, as the refusals above show.
+const std::vector<std::string> kOwnFileOutputs{"Tracemill, Save As", "Tracemill, Print to a PDF file"};
+
+// Root's own file in a shared folder is root's to replace: written with no box.
+TEST_F(FileWriteRunTest, RootsOwnFileInASharedFolderIsReplaced) {
+    if (::geteuid() != 0) GTEST_SKIP() << "a shared folder of root's needs root";
+    RunEveryOutput(
+        "root's own file in a shared folder",
+        [&](const Output& o, Scene* s) -> std::string {
+            return PlaceInSharedFolder(o, s, 0);
+        },
+        [](const Scene&) { return std::string(); }, kOwnFileOutputs);
+}
+
+// A person's own file in root's shared folder is that person's to replace: written with no box.
+TEST_F(FileWriteRunTest, ThePersonsOwnFileInASharedFolderIsReplaced) {
+    if (::geteuid() != 0) GTEST_SKIP() << "a shared folder of root's needs root";
+    if (const std::string why = RunAsOrdinaryUser({TRACEMILL_EXE, WIREMILL_EXE}); !why.empty()) GTEST_SKIP() << why;
+    RunEveryOutput(
+        "the person's own file in a shared folder",
+        [&](const Output& o, Scene* s) -> std::string {
+            return PlaceInSharedFolder(o, s, kOrdinaryId);
+        },
+        [](const Scene&) { return std::string(); }, kOwnFileOutputs);
 }
 
 // A file its user may only read (mode 0444) is not replaced by a program of that user.

@@ -682,6 +682,11 @@ TEST_F(SchematicFile, AFailedSaveIsToldWithWhatStoppedTheWriter) {
          readOnly},
         {"a read-only file without a note", FileError::ReadOnlyFile, "", {}, readOnly},
         {"another user's link without a note", FileError::ForeignLink, "", {}, foreignLink},
+        {"another user's file in a shared folder without a note",
+         FileError::ForeignFile,
+         "",
+         {},
+         "The file \"/home/me/a.sch\" was made by another user in a shared folder.  It was not replaced."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
