@@ -809,6 +809,13 @@ void HideTransferWindow(bool hide) {
     YieldOnce();
 }
 
+void ShowBoxWithTransferWindowHidden(const std::function<void()>& showBox) {
+    const bool shown = IsTransferWindowShown();
+    if (shown) HideTransferWindow(true);
+    showBox();
+    if (shown) HideTransferWindow(false);
+}
+
 std::string GetFTPErrorText(int32_t code) {
     switch (code) {
         case FtpCode::Ok:
@@ -1033,10 +1040,12 @@ int16_t FTPDownloadFile(const std::string& caption, const std::string& remoteNam
     if (int16_t code =
             WaitUntil([] { return g_dataSeen && g.DataConnected == 0 && g.CommandDone != 0; }, timeout))
         return fail(code);
-    Done();
+    // "Done." only once the file is whole on the disk: a failed write ends the connection under the
+    // status of the transfer.
     CloseDownload(true, localPath);
     platform::CloseAsyncSocket(g_data);
     if (g.ErrorCode != 0) return fail(static_cast<int16_t>(g.ErrorCode));
+    Done();
     return 0;
 }
 

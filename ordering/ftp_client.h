@@ -16,6 +16,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace FtpCode {
@@ -101,6 +102,11 @@ int16_t FTPDownloadFile(const std::string& caption, const std::string& remoteNam
                         const std::string& localPath, int32_t timeout, int64_t maxBytes);
 int16_t FTPLogOff(const std::string& caption, int32_t timeout);
 void HideTransferWindow(bool hide);
+// Shows a box (the function shows it and returns once it is closed) out of the transfer window's way:
+// the window stays on top of every window of the program, so while it is shown it is hidden for the box
+// and shown again after it. Without the window on the screen (no connection, or hidden already for the
+// boxes of the server's script) the box is simply shown.
+void ShowBoxWithTransferWindowHidden(const std::function<void()>& showBox);
 // 215's text says the server took the order only when the last upload was answered (UploadTaken), and
 // that it refused it when it did (UploadRefused).
 std::string GetFTPErrorText(int32_t code);

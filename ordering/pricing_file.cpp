@@ -97,12 +97,18 @@ std::string ProgramVersionDigits() {
 
 namespace {
 
+// The custom folder's pricing file, "" without a custom folder.
+std::string CustomPricingPath() {
+    const std::string custom = CallGetCustomFilesDirectory();
+    return custom.empty() ? "" : custom + "Pricing.dat";
+}
+
 // The custom folder's file whenever something there has its name, even what cannot be read as a
 // pricing file: the load then says so, and never prices from the program folder's example prices
 // instead of the file the user put in the custom folder.
 std::string PricingPath() {
-    const std::string custom = CallGetCustomFilesDirectory();
-    if (!custom.empty() && IsAnythingAt(custom + "Pricing.dat")) return custom + "Pricing.dat";
+    const std::string custom = CustomPricingPath();
+    if (!custom.empty() && IsAnythingAt(custom)) return custom;
     std::string folder = platform::GetProgramFolder();
     if (folder.empty() || folder.back() != '/') folder += '/';
     return folder + "Pricing.dat";
@@ -368,8 +374,8 @@ std::string GetPricingFileErrorMessage(int16_t code, const std::string& path) {
     // Installing the program again mends only the program folder's file: the custom files folder's own
     // "Pricing.dat" is mended by downloading it again, which Update Pricing File does from the maker's
     // server.
-    const std::string custom = CallGetCustomFilesDirectory();
-    const bool customFile = !custom.empty() && path == custom + "Pricing.dat";
+    const std::string custom = CustomPricingPath();
+    const bool customFile = !custom.empty() && path == custom;
     const std::string update =
         ".  Use Layout > Update Pricing File... to download it again from " + settings.OrderServerHost + ".";
     const std::string remedy =

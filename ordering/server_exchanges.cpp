@@ -27,8 +27,12 @@ const char* const kScriptRemote = "/INFO/MessagesFromServer.txt";
 const char* const kScriptLocal = "MessagesFromServer.txt";
 const char* const kPricingRemote = "/INFO/Pricing.dat";
 
+// Every box of an exchange is shown out of the transfer window's way, which stays on top.
 platform::Answer Box(const std::string& text, platform::Buttons buttons, platform::Icon icon) {
-    return platform::MessageBox(text, platform::ProgramName(), buttons, icon);
+    platform::Answer answer = platform::Answer::Ok;
+    ShowBoxWithTransferWindowHidden(
+        [&] { answer = platform::MessageBox(text, platform::ProgramName(), buttons, icon); });
+    return answer;
 }
 
 std::string Trim(const std::string& text) {
@@ -44,8 +48,18 @@ void SplitFirstWord(const std::string& text, std::string* word, std::string* res
     *rest = blank == std::string::npos ? "" : Trim(text.substr(blank + 1));
 }
 
+// What an exchange needs of the settings and of the custom files folder, found before it connects.
+// Neither is looked at again while the transfer window is up, so that no box of theirs (a settings file
+// that has become unreadable, a custom folder that can no longer be made) comes under the window.
+struct ExchangeSetup {
+    OrderingSettings settings;
+    std::string customFolder;
+};
+ExchangeSetup g_setup;
+
 int16_t Connect(const std::string& hint) {
-    const OrderingSettings s = GetOrderingSettings();
+    g_setup = {GetOrderingSettings(), CallGetCustomFilesDirectory()};
+    const OrderingSettings& s = g_setup.settings;
     const int16_t code = FTPConnect(s.OrderServerHost, s.OrderServerUser, s.OrderServerPassword,
                                     s.OrderServerConnectTimeout, "Connecting to the Tracemill server.");
     if (code != 0 && code != FtpCode::Cancelled) ShowServerConnectFailure(code, hint);
@@ -53,22 +67,38 @@ int16_t Connect(const std::string& hint) {
 }
 
 int16_t LogOff() {
-    return FTPLogOff("Closing connection to Tracemill server.", GetOrderingSettings().OrderServerConnectTimeout);
+    return FTPLogOff("Closing connection to Tracemill server.", g_setup.settings.OrderServerConnectTimeout);
 }
 
 int32_t TransferTimeout() {
-    return GetOrderingSettings().OrderServerTransferTimeout;
+    return g_setup.settings.OrderServerTransferTimeout;
 }
 
 // A failed transfer: a fault of the local file in the disk's words, naming the file; anything else as
 // the server's.
 void ShowTransferFailure(int16_t code, const std::string& localPath) {
     if (code == FileError::CannotOpen || code == FileError::WriteFailed)
-        ShowFileErrorMessage(code, localPath);
+        ShowBoxWithTransferWindowHidden([&] { ShowFileErrorMessage(code, localPath); });
     else
         ShowServerCommunicationFailure(code);
 }
 
+// Before the box of a failure found once the transfer went well: the transfer window, shown again
+// after the box, no longer says "Done.".
+void ClearTransferTexts() {
+    SetTransferOperationText("");
+    SetTransferStatusText("");
+}
+
+// A checked download that could not take the pricing file's place: the file and what stopped the
+// writer, as the writer noted it (a folder or another user's link at the name, a read-only file, a
+// full disk...), else the file routines' text of the code.
+void ShowPricingReplaceFailure(int16_t code, const std::string& target) {
+    const std::string noted = GetFileReplaceMessage(code, target);
+    const std::string text = noted.empty() ? CallGetFileErrorMessage(code, target) : noted;
+    Box(text, platform::Buttons::Ok, platform::Icon::Warning);
+    platform::DoEvents();
+}
 
 // Removes a file of server bytes on every way out of the step that fetched it.
 struct RemovedOnExit {
@@ -141,7 +171,7 @@ bool RunServerMessageScript(const std::string& script) {
 }
 
 int16_t ProcessServerMessages() {
-    const std::string local = CallGetCustomFilesDirectory() + kScriptLocal;
+    const std::string local = g_setup.customFolder + kScriptLocal;
     const RemovedOnExit removed{local};
     const int16_t code =
         FTPDownloadFile("Retrieving status from Tracemill.", kScriptRemote, local, TransferTimeout(), kMaxMessageScriptBytes);
@@ -182,7 +212,7 @@ int16_t ReplacePricingFile(const std::string& target, const std::string& downloa
 }
 
 int16_t DownloadPricingFile(bool reportInvalid) {
-    const std::string folder = CallGetCustomFilesDirectory();
+    const std::string folder = g_setup.customFolder;
     const std::string target = folder + "Pricing.dat";
     const std::string temporary = folder + "Pricing.tmp";
     DeleteFileQuietly(temporary);
@@ -198,10 +228,12 @@ int16_t DownloadPricingFile(bool reportInvalid) {
     if (IsPricingFileValid(temporary) != 0) {
         const int16_t written = ReplacePricingFile(target, temporary);
         if (written == 0 || !reportInvalid) return 0;
-        ShowFileErrorMessage(written, target);
+        ClearTransferTexts();
+        ShowPricingReplaceFailure(written, target);
         return written;
     }
     if (!reportInvalid) return 0;
+    ClearTransferTexts();
     Box("The pricing file downloaded is not valid.  Try again later.", platform::Buttons::Ok, platform::Icon::None);
     return -1;
 }

@@ -17,6 +17,8 @@ constexpr size_t kMaxServerMessageLength = 2000;
 int16_t SubmitOrderToServer(const std::string& orderFilePath, const std::string& orderID);
 int16_t TestServerConnection();
 int16_t UpdatePricingFileFromServer();
+// Steps of an exchange, on its connection: they use the settings and the custom files folder the
+// exchange found before it connected.
 int16_t ProcessServerMessages();
 int16_t DownloadPricingFile(bool reportInvalid);
 // Replaces the custom folder's pricing file `target` with the checked download, as every file is saved

@@ -179,6 +179,10 @@ bool IsTransferWindowLoaded() {
     return !g_window.isNull();
 }
 
+bool IsTransferWindowShown() {
+    return g_window && g_window->isVisible();
+}
+
 void SetTransferWindowHidden(bool hidden) {
     if (!g_window) return;
     if (hidden) {

@@ -8,6 +8,7 @@
 void LoadTransferWindow();    // creates and shows it centred over the main window
 void UnloadTransferWindow();  // closes and destroys it
 bool IsTransferWindowLoaded();
+bool IsTransferWindowShown();  // loaded and not hidden
 void SetTransferWindowHidden(bool hidden);
 void SetTransferOperationText(const std::string& text);  // OperationTxt
 void SetTransferStatusText(const std::string& text);     // StatusTxt

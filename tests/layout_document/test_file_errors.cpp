@@ -58,7 +58,7 @@ TEST(FileErrorsTest, AFailedReplacementIsDescribedWithWhatStoppedIt) {
          Refusal(FileReplaceStep::ForeignFile, platform::kForeignFileReason),
          file + " was made by another user in a shared folder.  It was not replaced."},
         {"not a file", Refusal(FileReplaceStep::Open, platform::kNotAFileReason),
-         file + " can not be opened."},
+         file + " can not be written: Not a file."},
         {"a full disk", Failure(FileReplaceStep::Write, ENOSPC),
          "Can not write the file to disk.  The disk is full.  File: \"/home/me/link.pcb\""},
         {"a full disk at the body", Failure(FileReplaceStep::Body, ENOSPC),

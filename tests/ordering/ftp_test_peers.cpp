@@ -41,6 +41,19 @@ bool TransferCancelEnabled() {
     return button != nullptr && button->isEnabled();
 }
 
+TransferWindowAtBoxes::TransferWindowAtBoxes(MessageBoxRecorder& boxes) : boxes_(boxes) {
+    boxes_.WhileShown([this](const platform::MessageBoxCall& call) {
+        Look look{call.text, IsTransferWindowLoaded(), false, TransferStatusText()};
+        for (const QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == "FTPFrm" && w->isVisible()) look.windowOnScreen = true;
+        looks_.push_back(look);
+    });
+}
+
+TransferWindowAtBoxes::~TransferWindowAtBoxes() {
+    boxes_.WhileShown({});
+}
+
 CancelWhen::CancelWhen(std::function<bool()> condition) : condition_(std::move(condition)) {
     QObject::connect(&timer_, &QTimer::timeout, [this] {
         if (!IsTransferWindowLoaded() || !condition_()) return;

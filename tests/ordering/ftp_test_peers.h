@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/message_box_recorder.h"
+
 // A file's bytes ("" when it cannot be read), and a file written with exactly the bytes.
 std::string ReadAll(const std::string& path);
 void WriteAll(const std::string& path, const std::string& bytes);
@@ -27,6 +29,28 @@ void PressTransferCancel();
 double LastTransferCancelPress();
 // Whether Cancel can be pressed there (false while no window is open).
 bool TransferCancelEnabled();
+
+// While it lives, what the transfer window showed at each box the recorder takes: whether the window
+// was loaded and on the screen, and its status text.
+class TransferWindowAtBoxes {
+   public:
+    struct Look {
+        std::string box;
+        bool windowLoaded = false;
+        bool windowOnScreen = false;
+        std::string status;
+    };
+    explicit TransferWindowAtBoxes(MessageBoxRecorder& boxes);
+    ~TransferWindowAtBoxes();
+    TransferWindowAtBoxes(const TransferWindowAtBoxes&) = delete;
+    TransferWindowAtBoxes& operator=(const TransferWindowAtBoxes&) = delete;
+    const std::vector<Look>& Looks() const { return looks_; }
+    void Clear() { looks_.clear(); }
+
+   private:
+    MessageBoxRecorder& boxes_;
+    std::vector<Look> looks_;
+};
 
 // While started, presses Cancel once, as soon as the condition holds, asked every 10 ms while events run
 // (or, with 0, at every pass of the event loop: between two chunks of an upload). A second press takes

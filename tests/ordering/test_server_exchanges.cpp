@@ -1,3 +1,5 @@
+#include <sys/stat.h>
+
 #include <QApplication>
 #include <QMessageBox>
 #include <QTcpServer>
@@ -71,12 +73,24 @@ TEST_F(MessageScriptTest, OversizedMessagesAreCut) {
     EXPECT_EQ(boxes_.Calls()[0].icon, platform::Icon::Information);
 }
 
+// The exchanges' tests: no box of an exchange is ever shown with the transfer window on the screen,
+// which stays on top and would cover it.
+class ExchangeTest : public OrderingTest {
+   protected:
+    void TearDown() override {
+        for (const TransferWindowAtBoxes::Look& look : windowAtBoxes_.Looks())
+            EXPECT_FALSE(look.windowOnScreen) << look.box;
+        OrderingTest::TearDown();
+    }
+    TransferWindowAtBoxes windowAtBoxes_{boxes_};
+};
+
 // The maker's server as the exchanges expect it: INFO/ with the script and the pricing file, INCOMING/
 // for orders; plain FTP so that the exchanges are tested apart from TLS.
-class ServerExchangeTest : public OrderingTest {
+class ServerExchangeTest : public ExchangeTest {
    protected:
     void SetUp() override {
-        OrderingTest::SetUp();
+        ExchangeTest::SetUp();
         fs::create_directory(root_.File("INFO"));
         fs::create_directory(root_.File("INCOMING"));
         Setting("OrderServerHost", "127.0.0.1");
@@ -128,6 +142,9 @@ TEST_F(ServerExchangeTest, OrderIsUploadedAfterTheScriptAndThePricingFile) {
     ExpectNoOrderFileLeft(path);
     ASSERT_EQ(boxes_.Calls().size(), 1u);
     EXPECT_EQ(boxes_.Calls()[0].text, "Welcome");
+    // The script's box comes during the exchange, with its window hidden.
+    ASSERT_EQ(windowAtBoxes_.Looks().size(), 1u);
+    EXPECT_TRUE(windowAtBoxes_.Looks()[0].windowLoaded);
     // Nothing of the card reaches the settings.
     for (const auto& entry : fs::recursive_directory_iterator(settingsFolder_.Path())) {
         if (entry.is_regular_file()) {
@@ -186,47 +203,97 @@ TEST_F(ServerExchangeTest, TestExchangeRunsTheScriptAndRefreshesPricing) {
     EXPECT_FALSE(IsTransferWindowLoaded());
 }
 
+// The custom files folder is asked for (which may bring a box of its own, when it cannot be made) before
+// an exchange's transfer window is up, never while it is.
+std::vector<bool>& WindowUpWhenFolderAsked() {
+    static std::vector<bool> asked;
+    return asked;
+}
+
+TEST_F(ServerExchangeTest, TheCustomFolderIsAskedForBeforeTheTransferWindowIsUp) {
+    Script("ShowMsgOk Welcome\n");
+    StartServer();
+    ProgramRoles roles = Roles();
+    const auto kept = roles.GetCustomFilesDirectory;
+    roles.GetCustomFilesDirectory = [] {
+        WindowUpWhenFolderAsked().push_back(IsTransferWindowLoaded());
+        return *CurrentCustomFolder();
+    };
+    SetProgramRoles(roles);
+    for (int16_t (*exchange)() : {TestServerConnection, UpdatePricingFileFromServer}) {
+        WindowUpWhenFolderAsked().clear();
+        EXPECT_EQ(exchange(), 0);
+        EXPECT_FALSE(WindowUpWhenFolderAsked().empty());
+        for (const bool up : WindowUpWhenFolderAsked()) EXPECT_FALSE(up);
+    }
+    EXPECT_EQ(ReadAll(CustomFile("Pricing.dat")), ReadAll(root_.File("INFO/Pricing.dat")));
+    roles.GetCustomFilesDirectory = kept;
+    SetProgramRoles(roles);
+}
+
+// A valid download replaces the pricing file without a word. An invalid one, or one that cannot take
+// the file's place, is told while the exchange is still up, with its transfer window hidden and no
+// longer saying "Done.", and a replacement that failed names the file and the system's reason; the old
+// file stays.
 TEST_F(ServerExchangeTest, PricingUpdateReplacesOnlyWithAValidFile) {
     struct Case {
         const char* name;
         void (*prepare)(const std::string& served, const std::string& local);
         int16_t code;
         bool replaced;
-        const char* box;
+        std::string box;
     };
+    const std::string target = "The file \"" + CustomFile("Pricing.dat") + "\" can not be written: ";
     const Case cases[] = {
-        {"valid download", [](const std::string&, const std::string&) {}, 0, true, nullptr},
+        {"valid download", [](const std::string&, const std::string&) {}, 0, true, ""},
         {"invalid download",
          [](const std::string& served, const std::string&) { WriteAll(served, "not a pricing file"); }, -1, false,
          "The pricing file downloaded is not valid.  Try again later."},
-        {"target cannot be replaced",
+        {"a folder at the pricing file's name",
          [](const std::string&, const std::string& local) {
              fs::remove(local);
              fs::create_directories(local + "/keep");
          },
-         101, false, nullptr},  // a folder in the file's place can't be opened as the file
+         FileError::CannotOpen, false, target + "Is a directory."},
+        {"a FIFO at the pricing file's name",
+         [](const std::string&, const std::string& local) {
+             fs::remove(local);
+             ASSERT_EQ(::mkfifo(local.c_str(), 0600), 0);
+         },
+         FileError::CannotOpen, false, target + "Not a file."},
     };
     StartServer();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         boxes_.Clear();
+        windowAtBoxes_.Clear();
+        fs::remove_all(CustomFile("Pricing.dat"));
+        WriteAll(CustomFile("Pricing.dat"), "the old pricing file");
         PricingFileContents contents;
         contents.records = StandardPricingRecords();
         WritePricingFile(root_.File("INFO/Pricing.dat"), contents);
-        const std::string before = ReadAll(CustomFile("Pricing.dat"));
         c.prepare(root_.File("INFO/Pricing.dat"), CustomFile("Pricing.dat"));
         EXPECT_EQ(UpdatePricingFileFromServer(), c.code);
         EXPECT_FALSE(IsTransferWindowLoaded());
-        const std::string now = fs::is_regular_file(CustomFile("Pricing.dat")) ? ReadAll(CustomFile("Pricing.dat")) : before;
-        EXPECT_EQ(now, c.replaced ? ReadAll(root_.File("INFO/Pricing.dat")) : before);
-        ASSERT_EQ(boxes_.Calls().size(), c.code == 0 ? 0u : 1u);
-        if (c.box != nullptr) {
-            EXPECT_EQ(boxes_.Calls()[0].text, c.box);
+        const std::string now =
+            fs::is_regular_file(CustomFile("Pricing.dat")) ? ReadAll(CustomFile("Pricing.dat")) : "the old pricing file";
+        EXPECT_EQ(now, c.replaced ? ReadAll(root_.File("INFO/Pricing.dat")) : "the old pricing file");
+        if (c.box.empty()) {
+            EXPECT_TRUE(boxes_.Calls().empty());
+            continue;
         }
+        ASSERT_EQ(boxes_.Calls().size(), 1u);
+        EXPECT_EQ(boxes_.Calls()[0].text, c.box);
+        ASSERT_EQ(windowAtBoxes_.Looks().size(), 1u);
+        const TransferWindowAtBoxes::Look& look = windowAtBoxes_.Looks()[0];
+        EXPECT_TRUE(look.windowLoaded);
+        EXPECT_FALSE(look.windowOnScreen);
+        EXPECT_NE(look.status, "Done.");
         if (c.code != -1) {
             EXPECT_FALSE(fs::exists(CustomFile("Pricing.tmp")));  // an invalid download waits for the next one
         }
     }
+    fs::remove_all(CustomFile("Pricing.dat"));
 }
 
 // A download that cannot be written is told in the disk's words, naming the file it goes to; a write
@@ -371,10 +438,10 @@ TEST(ServerMessageBoxTest, RealBoxShowsMarkupAsTyped) {
 
 namespace {
 
-class ScriptedExchangeTest : public OrderingTest {
+class ScriptedExchangeTest : public ExchangeTest {
    protected:
     void SetUp() override {
-        OrderingTest::SetUp();
+        ExchangeTest::SetUp();
         for (auto [key, value] : {std::pair<const char*, const char*>{"OrderServerHost", "127.0.0.1"},
                                   {"OrderServerPauseSeconds", "0"},
                                   {"OrderServerRequireTls", "False"}})
@@ -427,7 +494,7 @@ namespace {
 // The exchanges over TLS against the awkward server: replies in pieces and odd multi-line replies
 // still carry an order through; a silence or a refusal at each step gives that step's code and box;
 // and whatever happens, no order file, script or temporary pricing file is left behind.
-class AwkwardServerTest : public OrderingTest {
+class AwkwardServerTest : public ExchangeTest {
    protected:
     enum class Exchange { Order, Test, Pricing };
     struct Case {
@@ -440,7 +507,7 @@ class AwkwardServerTest : public OrderingTest {
     };
 
     void SetUp() override {
-        OrderingTest::SetUp();
+        ExchangeTest::SetUp();
         fs::create_directory(root_.File("INFO"));
         fs::create_directory(root_.File("INCOMING"));
         ASSERT_TRUE(MakeTestCertificate(certs_.Path(), "server", "IP:127.0.0.1", &pem_));

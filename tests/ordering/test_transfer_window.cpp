@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "ordering/dialogs/transfer_window.h"
+#include "ordering/ftp_client.h"
 #include "ordering/ordering_settings.h"
 #include "tests/support/file_bytes.h"
 #include "tests/support/no_clipped_text.h"
@@ -81,6 +82,38 @@ TEST(TransferWindowTexts, EveryCaptionAndStatusIsShownWholeOnTheScreen) {
         }
     }
     UnloadTransferWindow();
+}
+
+// A box is never shown under the transfer window, which stays on top: the window is off the screen
+// while the box is up and back after it, unless it was hidden already (the server script's boxes) or
+// there is none.
+TEST(TransferWindowBoxes, ABoxIsShownWithTheWindowOffTheScreen) {
+    const struct {
+        const char* name;
+        bool loaded;
+        bool hiddenBefore;
+    } cases[] = {
+        {"window on the screen", true, false},
+        {"window hidden already", true, true},
+        {"no window", false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.loaded) LoadTransferWindow();
+        QApplication::processEvents();
+        if (c.hiddenBefore) SetTransferWindowHidden(true);
+        int shown = 0;
+        bool onScreenAtBox = true;
+        ShowBoxWithTransferWindowHidden([&] {
+            ++shown;
+            onScreenAtBox = TransferWindow() != nullptr;
+        });
+        EXPECT_EQ(shown, 1);
+        EXPECT_FALSE(onScreenAtBox);
+        EXPECT_EQ(TransferWindow() != nullptr, c.loaded && !c.hiddenBefore);
+        EXPECT_EQ(IsTransferWindowLoaded(), c.loaded);
+        UnloadTransferWindow();
+    }
 }
 
 }  // namespace

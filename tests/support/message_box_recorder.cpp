@@ -16,6 +16,7 @@ platform::Answer FirstButton(platform::Buttons b) {
 
 MessageBoxRecorder::MessageBoxRecorder() {
     platform::SetMessageBoxSink([this](const platform::MessageBoxCall& call) {
+        if (look_) look_(call);
         calls_.push_back(call);
         if (answers_.empty()) return FirstButton(call.buttons);
         platform::Answer a = answers_.front();
