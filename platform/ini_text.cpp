@@ -112,6 +112,8 @@ bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b) {
 
 std::string EscapeKey(std::string_view key) {
     static const char kHex[] = "0123456789ABCDEF";
+    const auto plain = [](char c) { return IsAsciiLetterOrDigit(static_cast<char16_t>(c)) || c == '_' || c == '-' || c == '.'; };
+    if (std::all_of(key.begin(), key.end(), plain)) return std::string(key);
     std::string out;
     const std::u16string units = Utf16(key);
     for (size_t i = 0; i < units.size(); ++i) {
@@ -152,6 +154,9 @@ std::optional<char16_t> HexField(std::u16string_view field) {
 }
 
 std::string UnescapeKey(std::string_view written) {
+    // Most keys are plain ASCII without escapes, which stand for themselves.
+    if (std::all_of(written.begin(), written.end(), [](char c) { const auto u = static_cast<unsigned char>(c); return u > 0 && u < 0x80 && c != '%' && c != '\\'; }))
+        return std::string(written);
     const std::u16string units = Utf16(written);
     std::u16string out;
     out.reserve(units.size());
@@ -369,10 +374,15 @@ bool StartsWith(std::u16string_view s, std::string_view prefix) {
 
 }  // namespace
 
-std::vector<IniEntry> ParseIniText(std::string_view text) {
+std::vector<IniEntry> ParseIniText(std::string_view text, std::unordered_map<std::string, size_t>* places) {
     if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
     std::vector<IniEntry> entries;
-    std::unordered_map<std::string, size_t> placeOf;
+    std::unordered_map<std::string, size_t> ownPlaces;
+    std::unordered_map<std::string, size_t>& placeOf = places != nullptr ? *places : ownPlaces;
+    placeOf.clear();
+    // Room for a key a line, bounded for a text of empty lines.
+    const size_t lines = static_cast<size_t>(std::count(text.begin(), text.end(), '\n')) + 1;
+    placeOf.reserve(std::min(lines, text.size() / 16 + 1));
     std::string section;  // "" for [General], else the section's name and '/'
     size_t pos = 0;
     IniLine line;

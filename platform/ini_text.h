@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace platform {
@@ -22,7 +23,8 @@ struct IniEntry {
 
 // The keys of an INI text, each once, in the order they first come; a key given twice has its last
 // value. Any bytes give an answer (what is no key is passed over), in time linear in their number.
-std::vector<IniEntry> ParseIniText(std::string_view text);
+// `places`, when given, receives the place of each key by its full name.
+std::vector<IniEntry> ParseIniText(std::string_view text, std::unordered_map<std::string, size_t>* places = nullptr);
 // The whole text of the keys: each section once, in the order of its first key, its keys in order.
 std::string FormatIniText(const std::vector<IniEntry>& entries);
 

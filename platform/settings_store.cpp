@@ -252,7 +252,11 @@ void Refresh(const std::string& path, StoreFile& file, ToldList* told) {
     file.Present = content.Look == FileLook::Read;
     if (file.Present) RememberFile(file, content.Info);
     file.Recent = file.Present && ChangedJustNow(content.Info);
-    KeepEntries(file, file.Present ? ParseIniText(content.Bytes) : std::vector<IniEntry>{});
+    if (file.Present) {
+        file.Entries = ParseIniText(content.Bytes, &file.PlaceOf);
+    } else {
+        KeepEntries(file, {});
+    }
 }
 
 const IniEntry* FindEntry(const StoreFile& file, const std::string& name) {
