@@ -2,7 +2,6 @@
 
 #include <cerrno>
 #include <cstring>
-#include <filesystem>
 
 #include "layout_document/program_roles.h"
 #include "platform/app_identity.h"
@@ -57,9 +56,7 @@ std::string DescribeFileReplaceFailure(const std::string& path, const platform::
     std::string reason =
         result.Reason.empty() && result.Error != 0 ? std::string(std::strerror(result.Error)) : result.Reason;
     // Something other than a file at the name is refused unopened: a folder is told in the system's words.
-    std::error_code ignored;
-    if (reason == platform::kNotAFileReason && std::filesystem::is_directory(path, ignored))
-        reason = std::strerror(EISDIR);
+    if (reason == platform::kNotAFileReason && result.Error == EISDIR) reason = std::strerror(EISDIR);
     if (reason.empty()) return kDiskFull;  // a body that gave up without a reason, as ever
     if (result.Step == FileReplaceStep::Replace)
         return std::string(kRenameFailed) + "  " + file + " can not be replaced: " + reason + ".";

@@ -14,6 +14,17 @@ bool IsNameOfNonFile(const std::string& path) {
     return !S_ISREG(info.st_mode);
 }
 
+bool CreateFolderWithParents(const std::string& path, mode_t mode) {
+    if (path.empty()) return false;
+    for (size_t slash = path.find('/', 1);; slash = path.find('/', slash + 1)) {
+        const std::string part = path.substr(0, slash);
+        if (::mkdir(part.c_str(), mode) != 0 && errno != EEXIST) break;
+        if (slash == std::string::npos) break;
+    }
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
 ReadOpen OpenOrdinaryFileForReading(const std::string& path) {
     ReadOpen opened;
     opened.File.Reset(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));

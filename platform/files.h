@@ -14,9 +14,10 @@ namespace platform {
 std::string GetUserDocumentsFolder();
 // The folder of the running executable, without a trailing separator.
 std::string GetProgramFolder();
-// Makes the folder together with every missing folder above it; true when the path is a folder
-// afterwards (a file of that name, or a folder that cannot be made, gives false).
-bool CreateFolderWithParents(const std::string& path);
+// Makes the folder together with every missing folder above it, each with the mode (less the umask); a
+// folder that is there keeps its own. True when the path is a folder afterwards (a file of that name, or
+// a folder that cannot be made, gives false).
+bool CreateFolderWithParents(const std::string& path, mode_t mode = 0777);
 // True when something other than an ordinary file has the name: a folder, a FIFO, a device or a
 // socket (a link counts as what it points to). Nothing there, or a dangling link, is false.
 bool IsNameOfNonFile(const std::string& path);

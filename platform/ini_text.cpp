@@ -112,7 +112,9 @@ bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b) {
 
 std::string EscapeKey(std::string_view key) {
     static const char kHex[] = "0123456789ABCDEF";
-    const auto plain = [](char c) { return IsAsciiLetterOrDigit(static_cast<char16_t>(c)) || c == '_' || c == '-' || c == '.'; };
+    const auto plain = [](char c) {
+        return IsAsciiLetterOrDigit(static_cast<char16_t>(c)) || c == '_' || c == '-' || c == '.';
+    };
     if (std::all_of(key.begin(), key.end(), plain)) return std::string(key);
     std::string out;
     const std::u16string units = Utf16(key);
@@ -155,8 +157,11 @@ std::optional<char16_t> HexField(std::u16string_view field) {
 
 std::string UnescapeKey(std::string_view written) {
     // Most keys are plain ASCII without escapes, which stand for themselves.
-    if (std::all_of(written.begin(), written.end(), [](char c) { const auto u = static_cast<unsigned char>(c); return u > 0 && u < 0x80 && c != '%' && c != '\\'; }))
-        return std::string(written);
+    const auto plain = [](char c) {
+        const auto u = static_cast<unsigned char>(c);
+        return u > 0 && u < 0x80 && c != '%' && c != '\\';
+    };
+    if (std::all_of(written.begin(), written.end(), plain)) return std::string(written);
     const std::u16string units = Utf16(written);
     std::u16string out;
     out.reserve(units.size());

@@ -116,7 +116,7 @@ PathWalk WalkToFile(const std::string& path) {
         rest.pop_front();
         const bool last = rest.empty();
         if (name == "." || name == "..") {
-            if (last) return Ended(PathWalkEnd::NotAFile);  // the name is a folder's
+            if (last) return Ended(PathWalkEnd::NotAFile, EISDIR);  // the name is a folder's
             if (name == ".") continue;
             FileDescriptor parent(::openat(folder.Get(), "..", O_PATH | O_DIRECTORY | O_CLOEXEC));
             if (!parent.Valid()) return Ended(PathWalkEnd::Failed, errno);
@@ -153,7 +153,7 @@ PathWalk WalkToFile(const std::string& path) {
             continue;
         }
         if (S_ISDIR(info.st_mode)) {
-            if (last) return Ended(PathWalkEnd::NotAFile);
+            if (last) return Ended(PathWalkEnd::NotAFile, EISDIR);
             folder = std::move(entry);
             text.Enter(name);
             continue;
@@ -167,7 +167,7 @@ PathWalk WalkToFile(const std::string& path) {
         walk.FolderPath = text.Text();
         return walk;
     }
-    return Ended(PathWalkEnd::NotAFile);  // nothing left to name a file: "/" alone
+    return Ended(PathWalkEnd::NotAFile, EISDIR);  // nothing left to name a file: "/" alone
 }
 
 }  // namespace platform

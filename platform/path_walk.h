@@ -18,7 +18,7 @@ namespace platform {
 enum class PathWalkEnd {
     File,         // an ordinary file has the name: Leaf names it in Folder, LeafFile holds it
     NewFile,      // nothing has the name (or a dangling link names it): a file to make as Leaf in Folder
-    NotAFile,     // a folder, FIFO, device or socket has the name
+    NotAFile,     // a folder (Error EISDIR), FIFO, device or socket has the name
     ForeignLink,  // a link on the way that the protected-links rule does not follow
     Failed,       // the system refused a step: Error (a missing or unreadable folder, a loop of links)
 };

@@ -132,7 +132,7 @@ FileReplaceResult ReplaceFileSafely(const std::string& path, const std::function
         case PathWalkEnd::ForeignLink:
             return Refused(FileReplaceStep::ForeignLink, kForeignLinkReason);
         case PathWalkEnd::NotAFile:
-            return Refused(FileReplaceStep::Open, kNotAFileReason);
+            return {FileReplaceStep::Open, kNotAFileReason, walk.Error, {}};
         case PathWalkEnd::File:
         case PathWalkEnd::NewFile:
             break;

@@ -113,21 +113,12 @@ std::string Folder() {
     if (!TheStore().FolderOverride.empty()) return TheStore().FolderOverride;
     // A relative XDG_CONFIG_HOME is not valid and is passed over, as the XDG base directory rule asks.
     const char* xdg = std::getenv("XDG_CONFIG_HOME");
-    const std::string base = IsAbsolute(xdg) ? WithoutEndSeparators(xdg) : WithoutEndSeparators(HomeFolder()) + "/.config";
+    const std::string base =
+        IsAbsolute(xdg) ? WithoutEndSeparators(xdg) : WithoutEndSeparators(HomeFolder()) + "/.config";
     return base + "/Tracemill";
 }
 
 std::string PathOf(const std::string& app) { return Folder() + "/" + app + ".ini"; }
-
-// Makes the folder and every missing folder above it, each for the user alone. A folder that is there
-// keeps its mode. When one cannot be made, the write that follows says why.
-void MakeSettingsFolder(const std::string& folder) {
-    for (size_t slash = folder.find('/', 1);; slash = folder.find('/', slash + 1)) {
-        const std::string part = folder.substr(0, slash);
-        if (!part.empty() && ::mkdir(part.c_str(), kFolderMode) != 0 && errno != EEXIST) return;
-        if (slash == std::string::npos) return;
-    }
-}
 
 // ---- Reading the file.
 
@@ -200,11 +191,9 @@ bool IsRemembered(const StoreFile& file, const struct stat& info) {
            SameTime(file.Modified, info.st_mtim) && SameTime(file.Changed, info.st_ctim);
 }
 
-void KeepEntries(StoreFile& file, std::vector<IniEntry> entries) {
-    file.Entries = std::move(entries);
+void ForgetEntries(StoreFile& file) {
+    file.Entries.clear();
     file.PlaceOf.clear();
-    file.PlaceOf.reserve(file.Entries.size());
-    for (size_t i = 0; i < file.Entries.size(); ++i) file.PlaceOf.emplace(file.Entries[i].Name, i);
 }
 
 // ---- Telling a file that cannot be used, once a run.
@@ -225,7 +214,7 @@ void Tell(StoreFile& file, std::string message, ToldList* told) {
 void GiveUp(const std::string& path, StoreFile& file, const FileContent& content, ToldList* told) {
     file.Unusable = true;
     file.Cached = false;
-    KeepEntries(file, {});
+    ForgetEntries(file);
     if (content.Look == FileLook::NotAFile) {
         Tell(file, Quoted(path) + " is not a file and can not be used." + kStartsWithDefaults, told);
     } else {
@@ -239,9 +228,10 @@ void Refresh(const std::string& path, StoreFile& file, ToldList* told) {
     if (file.Unusable) return;
     struct stat info {};
     if (file.Cached) {
-        if (::stat(path.c_str(), &info) == 0 ? file.Present && !file.Recent && S_ISREG(info.st_mode) && IsRemembered(file, info)
-                                              : !file.Present && (errno == ENOENT || errno == ENOTDIR))
-            return;
+        const bool unchanged = ::stat(path.c_str(), &info) == 0
+                                   ? file.Present && !file.Recent && S_ISREG(info.st_mode) && IsRemembered(file, info)
+                                   : !file.Present && (errno == ENOENT || errno == ENOTDIR);
+        if (unchanged) return;
     }
     FileContent content = ReadSettingsFile(path);
     if (content.Look == FileLook::NotAFile || content.Look == FileLook::Unreadable) {
@@ -250,12 +240,12 @@ void Refresh(const std::string& path, StoreFile& file, ToldList* told) {
     }
     file.Cached = true;
     file.Present = content.Look == FileLook::Read;
-    if (file.Present) RememberFile(file, content.Info);
     file.Recent = file.Present && ChangedJustNow(content.Info);
     if (file.Present) {
+        RememberFile(file, content.Info);
         file.Entries = ParseIniText(content.Bytes, &file.PlaceOf);
     } else {
-        KeepEntries(file, {});
+        ForgetEntries(file);
     }
 }
 
@@ -309,7 +299,7 @@ class FolderLock {
 void Write(const std::string& path, StoreFile& file, ToldList* told) {
     if (file.Unusable || file.Unsaved.empty()) return;
     const std::string folder = Folder();
-    MakeSettingsFolder(folder);
+    CreateFolderWithParents(folder, kFolderMode);  // when it cannot be made, the write says why
     const FolderLock lock(folder);
     Refresh(path, file, told);
     if (file.Unusable) return;

@@ -32,13 +32,6 @@ std::string GetProgramFolder() {
     return exe.parent_path().string();
 }
 
-bool CreateFolderWithParents(const std::string& path) {
-    if (path.empty()) return false;
-    std::error_code ec;
-    std::filesystem::create_directories(path, ec);
-    return std::filesystem::is_directory(path, ec) && !ec;
-}
-
 void SetUserDocumentsFolderForTests(const std::string& folder) { DocumentsOverride() = folder; }
 
 void SetProgramFolderForTests(const std::string& folder) { ProgramFolderOverride() = folder; }

@@ -8,6 +8,8 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <algorithm>
+#include <cerrno>
+#include <filesystem>
 
 #include "platform/files.h"
 #include "platform/print_jobs.h"
@@ -124,7 +126,9 @@ class QtPrintRun : public PrintRun {
     // and the page layout is the printer's own.
     bool BeginPdfFile() {
         if (IsNameOfNonFile(settings_.PdfPath)) {
-            failure_ = {FileReplaceStep::Open, kNotAFileReason, 0, {}};
+            std::error_code ignored;
+            const bool folder = std::filesystem::is_directory(settings_.PdfPath, ignored);
+            failure_ = {FileReplaceStep::Open, kNotAFileReason, folder ? EISDIR : 0, {}};
             return false;
         }
         pdfBuffer_.open(QIODevice::WriteOnly);
