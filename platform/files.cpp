@@ -1,12 +1,115 @@
 #include "platform/files.h"
 
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <vector>
 
 namespace platform {
+
+namespace {
+
+std::string& DocumentsOverride() {
+    static std::string folder;
+    return folder;
+}
+std::string& ProgramFolderOverride() {
+    static std::string folder;
+    return folder;
+}
+
+bool IsAbsolute(const char* path) { return path != nullptr && path[0] == '/'; }
+
+std::string WithoutEndSeparators(std::string folder) {
+    while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+    return folder;
+}
+
+// The folder a line of user-dirs.dirs names ("$HOME/Documents" or "/data/Documents", in double
+// quotes); "" for a line of another form, which the file's own rule passes over.
+std::string UserDirsValue(const std::string& line, const std::string& home) {
+    const size_t equals = line.find('=');
+    if (equals == std::string::npos || line.size() < equals + 3 || line[equals + 1] != '"' || line.back() != '"')
+        return "";
+    const std::string value = line.substr(equals + 2, line.size() - equals - 3);
+    if (value.rfind("$HOME", 0) == 0 && (value.size() == 5 || value[5] == '/'))
+        return WithoutEndSeparators(home + value.substr(5));
+    return IsAbsolute(value.c_str()) ? WithoutEndSeparators(value) : "";
+}
+
+// The lines of the user's user-dirs.dirs; none when it is missing, is not a file or cannot be read. The
+// file is a few lines: what lies past the first 64 KB is not read.
+std::vector<std::string> UserDirsLines(const std::string& path) {
+    std::vector<std::string> lines;
+    const ReadOpen opened = OpenOrdinaryFileForReading(path);
+    if (opened.Look != ReadOpenLook::Opened) return lines;
+    std::string text(65536, '\0');
+    size_t size = 0;
+    for (ssize_t got; size < text.size(); size += static_cast<size_t>(got)) {
+        got = ::read(opened.File.Get(), text.data() + size, text.size() - size);
+        if (got < 0 && errno == EINTR) got = 0;
+        else if (got <= 0) break;
+    }
+    text.resize(size);
+    for (size_t start = 0; start < text.size();) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        lines.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    return lines;
+}
+
+}  // namespace
+
+std::string HomeFolder() {
+    const char* home = std::getenv("HOME");
+    if (IsAbsolute(home)) return WithoutEndSeparators(home);
+    std::vector<char> buffer(16384);
+    passwd entry{};
+    passwd* found = nullptr;
+    if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found != nullptr &&
+        IsAbsolute(found->pw_dir))
+        return WithoutEndSeparators(found->pw_dir);
+    return "/";
+}
+
+std::string UserConfigFolder() {
+    // A relative XDG_CONFIG_HOME is not valid and is passed over, as the XDG base directory rule asks.
+    const char* xdg = std::getenv("XDG_CONFIG_HOME");
+    if (IsAbsolute(xdg)) return WithoutEndSeparators(xdg);
+    const std::string home = HomeFolder();
+    return (home == "/" ? "" : home) + "/.config";
+}
+
+std::string GetUserDocumentsFolder() {
+    if (!DocumentsOverride().empty()) return DocumentsOverride();
+    const std::string home = HomeFolder();
+    std::string found;
+    for (const std::string& line : UserDirsLines(UserConfigFolder() + "/user-dirs.dirs")) {
+        if (line.rfind("XDG_DOCUMENTS_DIR=", 0) == 0) found = UserDirsValue(line, home);
+    }
+    if (!found.empty()) return found;
+    return (home == "/" ? "" : home) + "/Documents";
+}
+
+std::string GetProgramFolder() {
+    if (!ProgramFolderOverride().empty()) return ProgramFolderOverride();
+    std::error_code ec;
+    std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (ec) return ".";
+    return exe.parent_path().string();
+}
+
+void SetUserDocumentsFolderForTests(const std::string& folder) { DocumentsOverride() = folder; }
+
+void SetProgramFolderForTests(const std::string& folder) { ProgramFolderOverride() = folder; }
 
 bool IsNameOfNonFile(const std::string& path) {
     struct stat info {};

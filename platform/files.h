@@ -10,7 +10,15 @@
 
 namespace platform {
 
-// The user's documents folder without a trailing separator; "" when the system has none.
+// The user's home folder, the one every path built from the home starts from: $HOME when it is named
+// from the root, else the account's own from the password database, else "/"; never a relative path,
+// which would depend on the folder the program was started from.
+std::string HomeFolder();
+// The user's configuration folder: $XDG_CONFIG_HOME when it is named from the root, else ".config" in
+// the home folder.
+std::string UserConfigFolder();
+// The user's documents folder without a trailing separator: XDG_DOCUMENTS_DIR of the user's
+// user-dirs.dirs when it names one, else "Documents" in the home folder.
 std::string GetUserDocumentsFolder();
 // The folder of the running executable, without a trailing separator.
 std::string GetProgramFolder();

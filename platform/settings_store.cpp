@@ -1,7 +1,6 @@
 #include "platform/settings_store.h"
 
 #include <fcntl.h>
-#include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -87,35 +86,9 @@ Store& TheStore() {
     return store;
 }
 
-bool IsAbsolute(const char* path) { return path != nullptr && path[0] == '/'; }
-
-// The home folder as GLib finds it: $HOME, else the account's own from the password database. A
-// relative one is passed over, so that no settings path depends on the current folder.
-std::string HomeFolder() {
-    const char* home = std::getenv("HOME");
-    if (IsAbsolute(home)) return home;
-    std::vector<char> buffer(16384);
-    passwd entry{};
-    passwd* found = nullptr;
-    if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found != nullptr &&
-        IsAbsolute(found->pw_dir))
-        return found->pw_dir;
-    return "/";
-}
-
-// The folder's path without separators at its end, "" for the root.
-std::string WithoutEndSeparators(std::string folder) {
-    while (!folder.empty() && folder.back() == '/') folder.pop_back();
-    return folder;
-}
-
 std::string Folder() {
     if (!TheStore().FolderOverride.empty()) return TheStore().FolderOverride;
-    // A relative XDG_CONFIG_HOME is not valid and is passed over, as the XDG base directory rule asks.
-    const char* xdg = std::getenv("XDG_CONFIG_HOME");
-    const std::string base =
-        IsAbsolute(xdg) ? WithoutEndSeparators(xdg) : WithoutEndSeparators(HomeFolder()) + "/.config";
-    return base + "/Tracemill";
+    return UserConfigFolder() + "/Tracemill";
 }
 
 std::string PathOf(const std::string& app) { return Folder() + "/" + app + ".ini"; }

@@ -1,6 +1,5 @@
 #include "shell_common/folders.h"
 
-#include <cstdlib>
 #include <filesystem>
 #include <optional>
 
@@ -22,17 +21,10 @@ bool IsAbsolutePath(const std::string& path) {
     return !path.empty() && std::filesystem::path(path).is_absolute();
 }
 
-// The home folder when the environment names one from the root; "" otherwise.
-std::string HomeFolder() {
-    const char* home = std::getenv("HOME");
-    return home != nullptr && IsAbsolutePath(home) ? home : "";
-}
-
 // Where the custom files go for a call whose folder cannot be made: the home folder is the one place
 // a user can always write to (the other system's drive root has no counterpart here).
 std::string FallbackCustomFilesDirectory() {
-    const std::string home = HomeFolder();
-    return WithTrailingSeparator(home.empty() ? "/" : home);
+    return WithTrailingSeparator(platform::HomeFolder());
 }
 
 // The setting the person was last told cannot be used (an empty one too): a start-up asks for the
@@ -82,9 +74,9 @@ std::string GetCustomComponentsDirectory() {
 }
 
 std::string GetDefaultCustomFilesDirectory() {
-    // A documents folder or home folder that is not named from the root counts as none.
+    // A documents folder set for tests that is not named from the root counts as none.
     std::string base = platform::GetUserDocumentsFolder();
-    if (!IsAbsolutePath(base)) base = HomeFolder();
+    if (!IsAbsolutePath(base)) base = platform::HomeFolder();
     while (!base.empty() && base.back() == '/') base.pop_back();
     return base + "/Tracemill/";
 }
