@@ -108,22 +108,7 @@ TEST_F(DocumentsFolderTest, UserDirsNamesTheFolderAndItsOtherLinesArePassedOver)
         {"commented out", "# XDG_DOCUMENTS_DIR=\"/data/papers\"\n", fallback},
         {"only other folders", "XDG_DESKTOP_DIR=\"$HOME/Desktop\"\n", fallback},
         {"empty", "", fallback},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        WriteFileBytes(UserDirs(), c.text);
-        EXPECT_EQ(platform::GetUserDocumentsFolder(), c.folder);
-    }
-}
-
-// A line passed over is as if it were not there: the folder of a valid line before it stays, as
-// xdg-user-dirs and GLib read the file.
-TEST_F(DocumentsFolderTest, ALineThatNamesNoFolderDoesNotUndoAnEarlierOne) {
-    const struct {
-        const char* name;
-        std::string text;
-        std::string folder;
-    } cases[] = {
+        // A line passed over is as if it were not there, as xdg-user-dirs and GLib read the file.
         {"a relative line after a valid one",
          "XDG_DOCUMENTS_DIR=\"$HOME/Docs\"\nXDG_DOCUMENTS_DIR=\"Docs\"\n", Home() + "/Docs"},
         {"a malformed line after a valid one", "XDG_DOCUMENTS_DIR=\"/data/papers\"\nXDG_DOCUMENTS_DIR=/x\n",
