@@ -6,7 +6,9 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <mutex>
 #include <optional>
+#include <unordered_map>
 
 #include "layout_document/editor_settings.h"
 #include "layout_document/geometry.h"
@@ -85,17 +87,73 @@ std::string RealText(double value) {
     return std::string(buffer, end);
 }
 
+// ---- The text each key last had.
+//
+// The store leaves a key as the file has it when it is saved with the text this run last read or wrote
+// for it. The file may spell a value in a form of its own ("true", "0100", " 25,0", left by a hand edit
+// or another tool); the readers take its meaning, and the writers would save that meaning in their fixed
+// form, a new text for an unchanged value that would go over another program's later change. So the
+// text each key last had here is kept, and a typed writer that saves the value it means saves that text.
+// Each is kept with the file it came from: a store pointed at another folder starts with none.
+
+struct LastText {
+    std::string File;
+    std::string Text;
+};
+
+struct LastTexts {
+    std::mutex Lock;
+    std::unordered_map<std::string, LastText> ByKey;  // by program and key
+};
+
+LastTexts& TheLastTexts() {
+    static LastTexts texts;
+    return texts;
+}
+
+void RememberText(const std::string& key, const std::string& text) {
+    const std::string app = App();
+    LastText last{platform::SettingsFilePath(app), text};
+    LastTexts& texts = TheLastTexts();
+    const std::lock_guard<std::mutex> guard(texts.Lock);
+    texts.ByKey[app + '\n' + key] = std::move(last);
+}
+
+std::optional<std::string> RememberedText(const std::string& key) {
+    const std::string app = App();
+    const std::string file = platform::SettingsFilePath(app);
+    LastTexts& texts = TheLastTexts();
+    const std::lock_guard<std::mutex> guard(texts.Lock);
+    const auto found = texts.ByKey.find(app + '\n' + key);
+    if (found == texts.ByKey.end() || found->second.File != file) return std::nullopt;
+    return found->second.Text;
+}
+
+// The text a typed writer saves for `value`: the key's last text when `parse` gives it the same value,
+// else `form`, the value's fixed form.
+template <class Value, class Parse>
+std::string TextToSave(const std::string& key, const Value& value, std::string form, Parse parse) {
+    if (std::optional<std::string> last = RememberedText(key)) {
+        if (parse(*last) == value) return *std::move(last);
+    }
+    return form;
+}
+
 // ---- Reading and writing one key.
 
 bool Has(const std::string& key) {
     return platform::HasSetting(App(), kSection, key);
 }
 std::string Raw(const std::string& key) {
-    return platform::GetSetting(App(), kSection, key, "");
+    std::string text = platform::GetSetting(App(), kSection, key, "");
+    RememberText(key, text);
+    return text;
 }
 
 std::string ReadText(const std::string& key, const std::string& fallback) {
-    return platform::GetSetting(App(), kSection, key, fallback);
+    std::string text = platform::GetSetting(App(), kSection, key, fallback);
+    RememberText(key, text);
+    return text;
 }
 
 // Each reader asks the store with the text of its default, so that the store knows the value the program
@@ -127,12 +185,17 @@ double ReadSpacing(const std::string& key, double fallback) {
 
 void Write(const std::string& key, const std::string& value) {
     platform::SaveSetting(App(), kSection, key, value);
+    RememberText(key, value);
 }
 void WriteWhole(const std::string& key, int64_t value) {
-    Write(key, std::to_string(value));
+    Write(key, TextToSave(key, value, std::to_string(value), ParseWhole));
 }
 void WriteFlag(const std::string& key, int16_t flag) {
-    Write(key, FlagText(flag));
+    const int16_t value = flag != 0 ? kTrue : kFalse;
+    Write(key, TextToSave(key, value, FlagText(value), ParseFlag));
+}
+void WriteReal(const std::string& key, double value) {
+    Write(key, TextToSave(key, value, RealText(value), ParseReal));
 }
 void WriteColour(const std::string& key, gdi::Colour colour) {
     WriteWhole(key, static_cast<int32_t>(colour));
@@ -158,7 +221,7 @@ void SaveFileHistory() {
 void SaveSnapSettings() {
     const platform::SettingsBatch batch;  // written once
     WriteFlag("SnapToGrid", Settings().SnapToGrid);
-    Write("SnapSpacing", RealText(Settings().SnapSpacing));
+    WriteReal("SnapSpacing", Settings().SnapSpacing);
 }
 
 void SavePrinterSettings() {
@@ -235,5 +298,5 @@ void WriteSettingColour(const std::string& key, gdi::Colour colour) {
     WriteColour(key, colour);
 }
 void WriteSettingReal(const std::string& key, double value) {
-    Write(key, RealText(value));
+    WriteReal(key, value);
 }

@@ -38,7 +38,10 @@ void WriteCustomFilesFolderSetting(const std::string& folder);
 
 // One key of section "Startup" of the running program's store, read tolerantly (a missing or
 // unreadable value gives the fallback; spacings are held to kMinSpacingMils..kMaxSpacingMils) and
-// written in the fixed forms above. ReadSettingReal: no value when missing or not a number.
+// written in the fixed forms above, except that a typed writer saving the value the key's text last
+// read or written in this run means ("true" for True, "0100" for 100) saves that text again, which the
+// store takes as no change. Text is written as it is. ReadSettingReal: no value when missing or not a
+// number.
 std::string ReadSettingText(const std::string& key, const std::string& fallback);
 int16_t ReadSettingFlag(const std::string& key, int16_t fallback);
 int16_t ReadSettingWhole16(const std::string& key, int16_t fallback);

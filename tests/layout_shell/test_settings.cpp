@@ -1,10 +1,12 @@
 // The layout program's settings: defaults on a first run, what each writer stores, the bottom-colour
-// rule, the notes' "don't show again" flags and the handling of values that cannot be used.
+// rule, the notes' "don't show again" flags, the handling of values that cannot be used and a value the
+// file spells in another form, which a save of the same value leaves to another program's change.
 #include <gtest/gtest.h>
 #include <pwd.h>
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <set>
@@ -17,9 +19,11 @@
 #include "layout_shell/layout_settings.h"
 #include "ordering/order_record.h"
 #include "platform/files.h"
+#include "platform/ini_text.h"
 #include "platform/locale_numbers.h"
 #include "platform/screen.h"
 #include "platform/settings_store.h"
+#include "tests/support/file_bytes.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
@@ -403,6 +407,63 @@ TEST_F(SettingsTest, UnreadableValuesFallBackToTheirDefaults) {
     EXPECT_EQ(Order().ServiceType, 1);
     EXPECT_EQ(Order().CreditCardType, 2);
     EXPECT_EQ(Settings().LastSavedVersionNumber, 0);
+}
+
+// The file holds a value in a form of its own (a hand edit's, another tool's); the program reads it, then
+// another program saves the key anew, as programs save their settings file: a whole new file renamed into
+// its place. A save of the value the program read leaves the other program's value; a save of another
+// value writes it, in the fixed form (text as it is: "LASER" is not "laser").
+TEST_F(SettingsTest, ASaveOfTheValueTheFileSpellsAnotherWayLeavesAnotherProgramsChange) {
+    struct Case {
+        const char* key;
+        const char* fileValue;   // as the program reads it
+        const char* otherValue;  // another length, so that the store sees the new file by its size too
+        void (*save)();
+        void (*change)();  // to a value the file's does not mean
+        const char* changedValue;
+    };
+    const Case cases[] = {
+        {"ShowGrid", "true", "0", [] { SaveSettings(0); }, [] { Settings().ShowGrid = kFalse; }, "False"},
+        {"SnapToGrid", "-1", "0", SaveSnapSettings, [] { Settings().SnapToGrid = kFalse; }, "False"},
+        {"PrinterPaperSize", "0100", "9", SavePrinterSettings, [] { Settings().PrinterPaperSize = 5; }, "5"},
+        {"CIServiceType", " +12 ", "7", [] { SaveSettings(-1); }, [] { Order().ServiceType = 3; }, "3"},
+        {"GridSpacing", " 25,0", "50", [] { SaveSettings(0); }, [] { Settings().GridSpacing = 12.5; },
+         "12.5"},
+        {"SnapSpacing", "25.000000", "10", SaveSnapSettings, [] { Settings().SnapSpacing = 20; }, "20"},
+        {"RgbTopLayer", "+255", "65280", [] { SaveSettings(0); }, [] { Settings().RgbTopLayer = 16711680; },
+         "16711680"},
+        {"PrinterName", "laser", "Lab", SavePrinterSettings, [] { Settings().PrinterName = "LASER"; },
+         "LASER"},
+    };
+    const auto fileValue = [](const std::string& key) -> std::string {
+        for (const platform::IniEntry& entry :
+             platform::ParseIniText(ReadFileBytes(platform::SettingsFilePath("Tracemill"))))
+            if (entry.Name == "Startup/" + key)
+                return platform::ReadIniValue(entry.Written).value_or("<no value>");
+        return "<missing>";
+    };
+    for (const Case& c : cases) {
+        for (const bool changed : {false, true}) {
+            SCOPED_TRACE(std::string(c.key) + (changed ? ", changed" : ", same value"));
+            TempFolder store;
+            platform::SetSettingsFolder(store.Path());
+            const std::string file = platform::SettingsFilePath("Tracemill");
+            const auto fileWith = [&](const char* value) {
+                return "[Startup]\nLastSavedVersionNumber=7000001\n" + std::string(c.key) + "=" +
+                       platform::WriteIniValue(value) + "\n";
+            };
+            WriteFileBytes(file, fileWith(c.fileValue));
+            ResetEditorSettings();
+            LoadSettings();
+
+            ASSERT_NE(std::string(c.fileValue).size(), std::string(c.otherValue).size());
+            WriteFileBytes(file + ".other", fileWith(c.otherValue));
+            std::filesystem::rename(file + ".other", file);
+            if (changed) c.change();
+            c.save();
+            EXPECT_EQ(fileValue(c.key), changed ? c.changedValue : c.otherValue);
+        }
+    }
 }
 
 TEST_F(SettingsTest, DefaultViaIsReadWhereItIsUsed) {
