@@ -67,7 +67,11 @@ std::string DescribeFileReplaceFailure(const std::string& path, const platform::
 }
 
 std::string DescribeNotedWriteFailure(const std::string& path) {
-    return g_lastWrite.path == path ? DescribeFileReplaceFailure(path, g_lastWrite.result) : "";
+    return DescribeNotedWriteFailureAs(path, path);
+}
+
+std::string DescribeNotedWriteFailureAs(const std::string& path, const std::string& shownAs) {
+    return g_lastWrite.path == path ? DescribeFileReplaceFailure(shownAs, g_lastWrite.result) : "";
 }
 
 std::string GetFileReplaceMessage(int16_t code, const std::string& path) {

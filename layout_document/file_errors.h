@@ -41,6 +41,9 @@ std::string GetFileReplaceMessage(int16_t code, const std::string& path);
 void NoteWriteOutcome(const std::string& path, const platform::FileReplaceResult& result);
 // The description of the noted failure when the last write noted was into path and failed, else "".
 std::string DescribeNotedWriteFailure(const std::string& path);
+// The same, naming shownAs: the file that a temporary one written at path was to become, which is the
+// one the person knows.
+std::string DescribeNotedWriteFailureAs(const std::string& path, const std::string& shownAs);
 // Forgets the noted outcome, so that no later message tells a failure that was already told.
 void ForgetWriteOutcome();
 // The note of a write into the file itself (not through the writer) that failed with the system's

@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
 #include <functional>
 
 #include "layout_document/disk_helpers.h"
@@ -1018,7 +1020,11 @@ int16_t FTPDownloadFile(const std::string& caption, const std::string& remoteNam
     const int fd = ::open(localPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     g_download = fd >= 0 ? ::fdopen(fd, "wb") : nullptr;
     if (g_download == nullptr) {
+        // No file could be made in the folder: the reason is noted, for the message to give.
+        const int error = errno;
         if (fd >= 0) ::close(fd);
+        NoteWriteOutcome(localPath, {platform::FileReplaceStep::Open, std::strerror(error), error,
+                                     std::filesystem::path(localPath).parent_path().string()});
         return EndConnection(FileError::CannotOpen);
     }
     g_downloadPath = localPath;

@@ -83,6 +83,21 @@ void ShowTransferFailure(int16_t code, const std::string& localPath) {
         ShowServerCommunicationFailure(code);
 }
 
+// A download that failed. A fault of the local file (none could be made in the folder, or writing it
+// failed) is told with the folder and the system's reason as they were noted, naming the file the
+// download was to become (not a temporary file the person never made).
+void ShowDownloadFailure(int16_t code, const std::string& temporary, const std::string& target) {
+    const std::string noted = code == FileError::CannotOpen || code == FileError::WriteFailed
+                                  ? DescribeNotedWriteFailureAs(temporary, target)
+                                  : "";
+    if (noted.empty()) {
+        ShowTransferFailure(code, temporary);
+        return;
+    }
+    Box(noted, platform::Buttons::Ok, platform::Icon::Warning);
+    platform::DoEvents();
+}
+
 // Before the box of a failure found once the transfer went well: the transfer window, shown again
 // after the box, no longer says "Done.".
 void ClearTransferTexts() {
@@ -177,7 +192,7 @@ int16_t ProcessServerMessages() {
         FTPDownloadFile("Retrieving status from Tracemill.", kScriptRemote, local, TransferTimeout(), kMaxMessageScriptBytes);
     if (code == FtpCode::Cancelled) return code;
     if (code != 0) {
-        ShowTransferFailure(code, local);
+        ShowDownloadFailure(code, local, local);
         return code;
     }
     std::ifstream in(local, std::ios::binary);
@@ -222,7 +237,7 @@ int16_t DownloadPricingFile(bool reportInvalid) {
                                          temporary, TransferTimeout(), kMaxPricingFileBytes);
     if (code == FtpCode::Cancelled) return code;
     if (code != 0) {
-        ShowTransferFailure(code, temporary);
+        ShowDownloadFailure(code, temporary, target);
         return code;
     }
     if (IsPricingFileValid(temporary) != 0) {

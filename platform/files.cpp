@@ -117,24 +117,43 @@ bool IsNameOfNonFile(const std::string& path) {
     return !S_ISREG(info.st_mode);
 }
 
-bool CreateFolderWithParents(const std::string& path, mode_t mode) {
+bool CreateFolderWithParents(const std::string& path, mode_t mode, FolderFailure* failure) {
     if (path.empty()) return false;
+    FolderFailure first;
     for (size_t slash = path.find('/', 1);; slash = path.find('/', slash + 1)) {
         const std::string part = path.substr(0, slash);
-        if (::mkdir(part.c_str(), mode) != 0 && errno != EEXIST) break;
+        if (::mkdir(part.c_str(), mode) != 0 && errno != EEXIST) {
+            first = {part, errno};
+            break;
+        }
         if (slash == std::string::npos) break;
     }
     struct stat info {};
-    return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+    if (::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) return true;
+    if (failure != nullptr) *failure = first.Error != 0 ? first : FolderFailure{path, ENOTDIR};
+    return false;
 }
 
 ReadOpen OpenOrdinaryFileForReading(const std::string& path) {
     ReadOpen opened;
+    // Looked at before it is opened: opening a device can act (a tape rewinds, a serial line's modem
+    // lines change), and a FIFO or socket is no file either.
+    struct stat look {};
+    if (::stat(path.c_str(), &look) != 0) {
+        const int error = errno;
+        if (error == ENOENT || error == ENOTDIR) return opened;
+        opened.Look = ReadOpenLook::Failed;
+        opened.Error = error;
+        return opened;
+    }
+    if (!S_ISREG(look.st_mode)) {
+        opened.Look = ReadOpenLook::NotAFile;
+        return opened;
+    }
     opened.File.Reset(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
     if (!opened.File.Valid()) {
         const int error = errno;
         if (error == ENOENT || error == ENOTDIR) return opened;
-        // A socket cannot be opened at all.
         opened.Look = error == ENXIO || IsNameOfNonFile(path) ? ReadOpenLook::NotAFile : ReadOpenLook::Failed;
         opened.Error = error;
         return opened;
@@ -144,6 +163,7 @@ ReadOpen OpenOrdinaryFileForReading(const std::string& path) {
         opened.Error = errno;
         opened.File.Reset();
     } else if (!S_ISREG(opened.Info.st_mode)) {
+        // Something else was put at the name between the look and the open.
         opened.Look = ReadOpenLook::NotAFile;
         opened.File.Reset();
     } else {

@@ -22,10 +22,16 @@ std::string UserConfigFolder();
 std::string GetUserDocumentsFolder();
 // The folder of the running executable, without a trailing separator.
 std::string GetProgramFolder();
+// The first folder that could not be made, and the system's reason (ENOTDIR when something other than a
+// folder has the path's name).
+struct FolderFailure {
+    std::string Folder;
+    int Error = 0;
+};
 // Makes the folder together with every missing folder above it, each with the mode (less the umask); a
 // folder that is there keeps its own. True when the path is a folder afterwards (a file of that name, or
-// a folder that cannot be made, gives false).
-bool CreateFolderWithParents(const std::string& path, mode_t mode = 0777);
+// a folder that cannot be made, gives false, with the failure told when asked for).
+bool CreateFolderWithParents(const std::string& path, mode_t mode = 0777, FolderFailure* failure = nullptr);
 // True when something other than an ordinary file has the name: a folder, a FIFO, a device or a
 // socket (a link counts as what it points to). Nothing there, or a dangling link, is false.
 bool IsNameOfNonFile(const std::string& path);
@@ -37,11 +43,11 @@ struct ReadOpen {
     struct stat Info {};  // of the open file when Opened
     int Error = 0;        // the system's reason when Failed
 };
-// Opens an ordinary file for reading. The open never waits (a FIFO would wait for a writer) and never
-// makes a terminal the program's own, and the open descriptor, not the name, is asked what it is, since
-// the name may be given to something else between a look and the open. Nothing at the name, or no
-// folder for it, is Absent; a folder, FIFO, device or socket (a link counting as what it leads to) is
-// NotAFile and is not kept open.
+// Opens an ordinary file for reading. What has the name is looked at first: a folder, FIFO, device or
+// socket (a link counting as what it leads to) is NotAFile and is never opened. The open never waits
+// and never makes a terminal the program's own, and the open descriptor is asked again what it is,
+// since the name may be given to something else between the look and the open (then NotAFile, and not
+// kept open). Nothing at the name, or no folder for it, is Absent.
 ReadOpen OpenOrdinaryFileForReading(const std::string& path);
 // The reason given for an output refused because something other than an ordinary file has its name.
 inline constexpr char kNotAFileReason[] = "Not a file";

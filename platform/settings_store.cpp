@@ -19,6 +19,7 @@
 #include <unordered_map>
 #include <utility>
 
+#include "platform/file_descriptor.h"
 #include "platform/files.h"
 #include "platform/ini_text.h"
 #include "platform/safe_file_write.h"
@@ -149,9 +150,12 @@ void RememberFile(StoreFile& file, const struct stat& info) {
     file.Changed = info.st_ctim;
 }
 
-// Whether the file changed less than a step of the system's file clock before now, or after now.
+// Whether the file changed less than a step of the system's file clock before now, or after now. A disk
+// that keeps whole seconds only (ext3, ext4 with small inodes, FAT and some network homes) gives no
+// fraction at all: there the step is two seconds, FAT's.
 bool ChangedJustNow(const struct stat& info) {
-    constexpr int64_t kStepNs = 100'000'000;
+    const bool wholeSeconds = info.st_mtim.tv_nsec == 0 && info.st_ctim.tv_nsec == 0;
+    const int64_t kStepNs = wholeSeconds ? 2'000'000'000 : 100'000'000;
     timespec now{};
     ::clock_gettime(CLOCK_REALTIME, &now);
     const auto ns = [](const timespec& t) { return static_cast<int64_t>(t.tv_sec) * 1'000'000'000 + t.tv_nsec; };
@@ -196,11 +200,14 @@ void GiveUp(const std::string& path, StoreFile& file, const FileContent& content
 }
 
 // Brings the keys up to what the file holds now, reading it only when it is not the file last read or
-// has changed since. A file that cannot be used leaves no keys.
-void Refresh(const std::string& path, StoreFile& file, ToldList* told) {
+// has changed since, or always when asked to (a save must never rest on an old copy: a change made in
+// the same tick of the file clock, with the same size, looks like no change). A file that cannot be used
+// leaves no keys.
+enum class ReadAgain { WhenChanged, Always };
+void Refresh(const std::string& path, StoreFile& file, ToldList* told, ReadAgain again = ReadAgain::WhenChanged) {
     if (file.Unusable) return;
     struct stat info {};
-    if (file.Cached) {
+    if (file.Cached && again == ReadAgain::WhenChanged) {
         const bool unchanged = ::stat(path.c_str(), &info) == 0
                                    ? file.Present && !file.Recent && S_ISREG(info.st_mode) && IsRemembered(file, info)
                                    : !file.Present && (errno == ENOENT || errno == ENOTDIR);
@@ -245,26 +252,53 @@ std::optional<std::string> Lookup(const std::string& path, StoreFile& file, cons
 
 // ---- Writing the file.
 
-// Holds the settings folder locked while a save reads the file and puts the new one in its place, so
-// that two programs saving at once each keep the other's change. A lock another process keeps longer
-// than a save takes is waited for a while, then gone without.
-class FolderLock {
+// The lock file in the settings folder: a file of the user's own, which another user can neither open
+// nor lock.
+constexpr char kLockName[] = "settings.lock";
+// How long a lock held by another of the user's own processes is waited for: longer than the other
+// program's save of a large settings file takes on a busy machine. A process that does not let go (a
+// stopped program) delays a save by this much, and the save then goes on without the lock.
+constexpr int kLockWaitMs = 5000;
+
+// Opens the lock file, making it when missing, never through a link and never another user's file or
+// something other than a file (which is looked at, not opened); -1 when there is none to use.
+int OpenLockFile(const std::string& folder) {
+    const FileDescriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!dir.Valid()) return -1;
+    constexpr int kFlags = O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+    int fd = ::openat(dir.Get(), kLockName, kFlags | O_CREAT | O_EXCL, kOwnerOnly);
+    if (fd < 0 && errno == EEXIST) {
+        struct stat look {};
+        if (::fstatat(dir.Get(), kLockName, &look, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(look.st_mode) ||
+            look.st_uid != ::geteuid())
+            return -1;
+        fd = ::openat(dir.Get(), kLockName, kFlags);
+    }
+    if (fd < 0) return -1;
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != ::geteuid()) {
+        ::close(fd);
+        return -1;
+    }
+    if ((info.st_mode & 07777) != kOwnerOnly) ::fchmod(fd, kOwnerOnly);
+    return fd;
+}
+
+// Holds the settings lock while a save reads the file and puts the new one in its place, so that two
+// programs saving at once each keep the other's change.
+class SettingsLock {
    public:
-    explicit FolderLock(const std::string& folder) : fd_(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
-        constexpr int kTries = 200;
-        for (int i = 0; fd_ >= 0 && i < kTries; ++i) {
-            if (::flock(fd_, LOCK_EX | LOCK_NB) == 0 || (errno != EWOULDBLOCK && errno != EINTR)) return;
+    explicit SettingsLock(const std::string& folder) : file_(OpenLockFile(folder)) {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(kLockWaitMs);
+        while (file_.Valid()) {
+            if (::flock(file_.Get(), LOCK_EX | LOCK_NB) == 0 || (errno != EWOULDBLOCK && errno != EINTR)) return;
+            if (std::chrono::steady_clock::now() >= until) return;
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
     }
-    ~FolderLock() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    FolderLock(const FolderLock&) = delete;
-    FolderLock& operator=(const FolderLock&) = delete;
 
    private:
-    int fd_;
+    FileDescriptor file_;  // closing it lets the lock go
 };
 
 // Writes this run's unsaved values over what the file holds now (another program may have saved since
@@ -272,9 +306,17 @@ class FolderLock {
 void Write(const std::string& path, StoreFile& file, ToldList* told) {
     if (file.Unusable || file.Unsaved.empty()) return;
     const std::string folder = Folder();
-    CreateFolderWithParents(folder, kFolderMode);  // when it cannot be made, the write says why
-    const FolderLock lock(folder);
-    Refresh(path, file, told);
+    FolderFailure failure;
+    if (!CreateFolderWithParents(folder, kFolderMode, &failure)) {
+        // The values stay unsaved, for a later save once the folder can be made.
+        Tell(file,
+             "The folder \"" + failure.Folder + "\" for the settings file \"" + path + "\" can not be made: " +
+                 std::strerror(failure.Error) + ".  The settings changed in this session are not saved.",
+             told);
+        return;
+    }
+    const SettingsLock lock(folder);
+    Refresh(path, file, told, ReadAgain::Always);
     if (file.Unusable) return;
     // The keys are changed where they are kept; a write that fails leaves them to be read again.
     std::vector<IniEntry>& entries = file.Entries;
@@ -306,7 +348,8 @@ void Write(const std::string& path, StoreFile& file, ToldList* told) {
     file.Cached = result.Done() && ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
     if (file.Cached) {
         file.Present = true;
-        file.Recent = false;  // this run's own text
+        // This run's own text, which another process may change within the same tick of the file clock.
+        file.Recent = ChangedJustNow(info);
         RememberFile(file, info);
     }
     if (result.Done()) {

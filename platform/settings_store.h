@@ -3,20 +3,24 @@
 // readable by its owner only, since the layout program keeps the customer's details in it.
 //
 // Reads answer from the keys last read, and the file is read again only when it changed on disk since
-// (another file at its name, another size or time). A save writes the whole file anew beside it and puts
-// it in its place (platform/safe_file_write.h); the saves of a batch are written together, once. A write
-// that fails (a full disk, a size limit) leaves the old file byte for byte, and the values set in this run
-// stay what this run reads, to be written with the next save.
+// (another file at its name, another size or time) or changed within a tick of the file clock of being
+// read (two seconds on a disk that keeps whole seconds). A save, of one key or a batch, reads the file
+// afresh under the lock whatever its times say, then writes the whole file anew beside it and puts it in
+// its place (platform/safe_file_write.h); the saves of a batch are written together, once. A write that
+// fails (a full disk, a size limit, a folder that cannot be made) leaves the old file byte for byte, and
+// the values set in this run stay what this run reads, to be written with the next save.
 //
 // Two programs share a file (the custom files folder is kept in the layout program's): a save writes only
 // the keys this run changed, over what the file holds at that moment. A key saved with the value this run
 // last read from the file or last wrote is left as the file has it, so another program's change stands;
 // a key the file held no value for is written, unless another program has given it one since this run
-// read it and this run saves the default it was given.
+// read it and this run saves the default it was given. The lock is a file of the user's own in the
+// settings folder ("settings.lock", 0600), which no other user can open; one of the user's own
+// processes that keeps it is waited for a bounded time, then the save goes on without it.
 //
 // Only an ordinary file is ever read or replaced: something else at the file's name (a folder, a FIFO, a
-// device, a socket) is never opened for reading or waited on, and like a file that cannot be read it
-// leaves this run with the default settings and that name untouched until it ends.
+// device, a socket) is looked at, never opened, and like a file that cannot be read it leaves this run
+// with the default settings and that name untouched until it ends.
 #pragma once
 
 #include <string>

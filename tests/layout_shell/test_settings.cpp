@@ -1,6 +1,8 @@
 // The layout program's settings: defaults on a first run, what each writer stores, the bottom-colour
 // rule, the notes' "don't show again" flags and the handling of values that cannot be used.
 #include <gtest/gtest.h>
+#include <pwd.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <fstream>
@@ -116,9 +118,13 @@ TEST_F(SettingsTest, DefaultCustomFolderIsTracemillInTheDocumentsFolder) {
     } rows[] = {
         {"documents folder", "/home/ann/Documents/", "/home/ann", "/home/ann/Documents/Tracemill/"},
         {"relative documents folder", "Documents", "/home/ann", "/home/ann/Tracemill/"},
-        {"relative home too", "Documents", "ann", "/Tracemill/"},
-        {"no home", "Documents", nullptr, "/Tracemill/"},
+        {"relative home too", "Documents", "ann", nullptr},
+        {"no home", "Documents", nullptr, nullptr},
     };
+    // Without a HOME named from the root, the account's home of the password database.
+    const passwd* account = ::getpwuid(::getuid());
+    ASSERT_NE(account, nullptr);
+    const std::string accountHome = std::string(account->pw_dir) + (account->pw_dir[1] != '\0' ? "/" : "");
     const char* home = std::getenv("HOME");
     const std::string oldHome = home != nullptr ? home : "";
     for (const auto& row : rows) {
@@ -135,7 +141,7 @@ TEST_F(SettingsTest, DefaultCustomFolderIsTracemillInTheDocumentsFolder) {
         } else {
             unsetenv("HOME");
         }
-        EXPECT_EQ(folder, row.expected);
+        EXPECT_EQ(folder, row.expected != nullptr ? row.expected : accountHome + "Tracemill/");
     }
 }
 

@@ -296,8 +296,9 @@ TEST_F(ServerExchangeTest, PricingUpdateReplacesOnlyWithAValidFile) {
     fs::remove_all(CustomFile("Pricing.dat"));
 }
 
-// A download that cannot be written is told in the disk's words, naming the file it goes to; a write
-// stopped by a file-size limit says so (the system's reason), never that the disk is full.
+// A download that cannot be written is told in the disk's words, naming the pricing file it was to become
+// (not the temporary file) and the folder where none could be made; a write stopped by a file-size limit
+// says so (the system's reason), never that the disk is full.
 TEST_F(ServerExchangeTest, LocalFaultsDuringTheDownloadAreTheDisks) {
     struct Case {
         const char* name;
@@ -307,9 +308,10 @@ TEST_F(ServerExchangeTest, LocalFaultsDuringTheDownloadAreTheDisks) {
     };
     const Case cases[] = {
         {"temporary file cannot be made", false, 101,
-         "The file \"" + CustomFile("Pricing.tmp") + "\" can not be opened."},
+         "The file \"" + CustomFile("Pricing.dat") + "\" can not be written: no new file can be made in the folder \"" +
+             fs::path(CustomFile("Pricing.dat")).parent_path().string() + "\": File exists."},
         {"file-size limit", true, 104,
-         "The file \"" + CustomFile("Pricing.tmp") + "\" can not be written: File too large."},
+         "The file \"" + CustomFile("Pricing.dat") + "\" can not be written: File too large."},
     };
     StartServer();
     for (const Case& c : cases) {

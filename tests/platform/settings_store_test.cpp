@@ -2,11 +2,14 @@
 // and is told once with the file's name and the system's reason; something other than a file at the
 // name is neither read nor waited on nor replaced; a save keeps what another program saved meanwhile,
 // and a key this run did not change stays as another program left it; the saves of a batch are one
-// write; the file is read again only when it changed; the folder is the user's alone.
+// write; between saves the file is read again only when it changed, and every save reads it afresh; the
+// folder is the user's alone, and so is the lock; a folder that cannot be made is told with its reason.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <pwd.h>
+#include <sys/file.h>
 #include <sys/socket.h>
+#include <sys/sysmacros.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <sys/wait.h>
@@ -22,6 +25,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/file_descriptor.h"
 #include "platform/settings_store.h"
 #include "tests/support/bounded_wait.h"
 #include "tests/support/file_bytes.h"
@@ -83,7 +87,7 @@ TEST(SettingsStore, AFailedSaveKeepsTheOldFileAndThisRunsValuesAndIsToldOnce) {
         platform::SaveSetting(kApp, "Startup", "NewKey", "new");
         platform::SaveSetting(kApp, "Startup", "NewKey", "newer");
         EXPECT_EQ(ReadFileBytes(settings.File()), oldText);
-        EXPECT_EQ(FolderListing(settings.Path()), "Tracemill.ini\n");
+        EXPECT_EQ(FolderListing(settings.Path()), "Tracemill.ini\nsettings.lock\n");
         EXPECT_EQ(platform::GetSetting(kApp, "Startup", "CustomerName", ""), "John Roe");
         EXPECT_EQ(platform::GetSetting(kApp, "Startup", "NewKey", ""), "newer");
         EXPECT_TRUE(platform::HasSetting(kApp, "Startup", "NewKey"));
@@ -99,7 +103,7 @@ TEST(SettingsStore, AFailedSaveKeepsTheOldFileAndThisRunsValuesAndIsToldOnce) {
     EXPECT_EQ(ReadByQSettings(settings.File(), "Startup/Option99"), "value, 99, and words to fill the line");
     EXPECT_EQ(ReadByQSettings(settings.File(), "Other/Key"), "1");
     EXPECT_NE(ReadFileBytes(settings.File()).find("\nList=a, b\n"), std::string::npos);
-    EXPECT_EQ(FolderListing(settings.Path()), "Tracemill.ini\n");
+    EXPECT_EQ(FolderListing(settings.Path()), "Tracemill.ini\nsettings.lock\n");
 }
 
 // Another program's save between two of this run's keeps its keys; a key this run saved and the other
@@ -148,6 +152,10 @@ TEST(SettingsStore, SomethingOtherThanAFileAtTheNameIsNeverOpenedNorReplaced) {
              makeFifo(path + ".fifo");
              fs::create_symlink(path + ".fifo", path);
          }},
+        // Opening a device can act (a tape rewinds): it is only looked at. Only root makes one.
+        {"a device", [&](const std::string& path) {
+             if (::mknod(path.c_str(), S_IFCHR | 0600, makedev(1, 3)) != 0) makeFifo(path);
+         }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -156,6 +164,7 @@ TEST(SettingsStore, SomethingOtherThanAFileAtTheNameIsNeverOpenedNorReplaced) {
         c.make(settings.File());
         const fs::file_status before = fs::symlink_status(settings.File());
         const std::string listing = FolderListing(settings.Path());
+        FolderEvents events(settings.Path());
         WithinBound("settings read and saved", [&] {
             EXPECT_EQ(platform::GetSetting(kApp, "Startup", "Name", "default"), "default");
             EXPECT_FALSE(platform::HasSetting(kApp, "Startup", "Name"));
@@ -167,6 +176,7 @@ TEST(SettingsStore, SomethingOtherThanAFileAtTheNameIsNeverOpenedNorReplaced) {
         EXPECT_EQ(platform::TakeSettingsProblems(), std::vector<std::string>{NotAFile(settings.File())});
         EXPECT_EQ(fs::symlink_status(settings.File()).type(), before.type());
         EXPECT_EQ(FolderListing(settings.Path()), listing);
+        EXPECT_EQ(events.Opened("Tracemill.ini"), 0);
         if (fs::is_directory(settings.File())) {
             EXPECT_TRUE(fs::is_empty(settings.File()));
         }
@@ -434,3 +444,141 @@ TEST(SettingsStore, TheSettingsFolderNeverDependsOnTheCurrentFolder) {
 }
 
 }  // namespace
+
+namespace {
+
+int64_t MillisecondsSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The store waits 5 s for a lock of the user's own: a save that takes less than half that did not wait.
+constexpr int64_t kWaitedNotMs = 2500;
+
+}  // namespace
+
+// Every save reads the file afresh, whatever its times say: a change made within the same tick of the
+// file clock with the same size (an edit in place on a disk that keeps whole seconds) looks like none.
+TEST(SettingsStore, EverySaveReadsTheFileAfresh) {
+    SettingsFolder settings;
+    fs::create_directories(settings.Path());
+    WriteFileBytes(settings.File(), EarlierSettingsText());
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    FolderEvents events(settings.Path());
+    EXPECT_EQ(platform::GetSetting(kApp, "Startup", "CustomerName", ""), "Jane Doe");
+    for (const char* value : {"1", "2", "3"}) platform::SaveSetting(kApp, "Startup", "Units", value);
+    {
+        const platform::SettingsBatch batch;
+        platform::SaveSetting(kApp, "Startup", "Units", "4");
+        platform::SaveSetting(kApp, "Startup", "Grid", "5");
+    }
+    // The first read, then one read under the lock for each of the four saves.
+    EXPECT_GE(events.Opened("Tracemill.ini"), 5);
+    EXPECT_EQ(ReadByQSettings(settings.File(), "Startup/Units"), "4");
+    EXPECT_EQ(ReadByQSettings(settings.File(), "Startup/CustomerName"), "Jane Doe");
+}
+
+// The lock is a file of the user's own in the settings folder, 0600: never one through a link, never
+// something other than a file (not even opened), never another user's. Locks others can take on the
+// folders themselves do not slow a save.
+TEST(SettingsStore, TheLockIsAFileOfTheUsersOwn) {
+    const bool root = ::geteuid() == 0;
+    const struct Case {
+        const char* what;
+        std::function<void(const std::string& lock, const std::string& outside)> make;
+        fs::file_type left;  // what the lock's name holds after the save
+    } cases[] = {
+        {"none yet", [](const std::string&, const std::string&) {}, fs::file_type::regular},
+        {"one of the user's own readable by others",
+         [](const std::string& lock, const std::string&) {
+             WriteFileBytes(lock, "");
+             ::chmod(lock.c_str(), 0644);
+         },
+         fs::file_type::regular},
+        {"a link to a file elsewhere",
+         [](const std::string& lock, const std::string& outside) {
+             WriteFileBytes(outside, "kept");
+             fs::create_symlink(outside, lock);
+         },
+         fs::file_type::symlink},
+        {"a dangling link",
+         [](const std::string& lock, const std::string& outside) { fs::create_symlink(outside, lock); },
+         fs::file_type::symlink},
+        {"a FIFO", [](const std::string& lock, const std::string&) { ASSERT_EQ(::mkfifo(lock.c_str(), 0600), 0); },
+         fs::file_type::fifo},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SettingsFolder settings;
+        fs::create_directories(settings.Path());
+        const std::string lock = settings.Path() + "/settings.lock";
+        const std::string outside = settings.folder.Path() + "/outside";
+        c.make(lock, outside);
+        const std::string outsideBefore = fs::exists(outside) ? ReadFileBytes(outside) : "<none>";
+        FolderEvents events(settings.Path());
+        // Locks on the folders themselves, as anyone who can open them may take.
+        std::vector<platform::FileDescriptor> held;
+        for (const std::string& folder : {settings.Path(), settings.folder.Path()}) {
+            held.emplace_back(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+            ASSERT_EQ(::flock(held.back().Get(), LOCK_EX | LOCK_NB), 0);
+        }
+        const auto start = std::chrono::steady_clock::now();
+        platform::SaveSetting(kApp, "Startup", "Units", "1");
+        EXPECT_LT(MillisecondsSince(start), kWaitedNotMs);
+        EXPECT_EQ(ReadByQSettings(settings.File(), "Startup/Units"), "1");
+        EXPECT_EQ(platform::TakeSettingsProblems(), std::vector<std::string>{});
+        EXPECT_EQ(fs::symlink_status(lock).type(), c.left);
+        EXPECT_EQ(fs::exists(outside) ? ReadFileBytes(outside) : "<none>", outsideBefore);
+        if (c.left == fs::file_type::regular) {
+            struct stat info {};
+            ASSERT_EQ(::stat(lock.c_str(), &info), 0);
+            EXPECT_EQ(info.st_mode & 07777, 0600u);
+            EXPECT_EQ(info.st_uid, ::geteuid());
+        } else {
+            EXPECT_EQ(events.Opened("settings.lock"), 0);
+        }
+    }
+    if (!root) return;
+    // Another user's file at the lock's name (which only root could have let happen) is not opened.
+    SettingsFolder settings;
+    fs::create_directories(settings.Path());
+    const std::string lock = settings.Path() + "/settings.lock";
+    WriteFileBytes(lock, "");
+    ASSERT_EQ(::chown(lock.c_str(), 65534, 65534), 0);
+    FolderEvents events(settings.Path());
+    platform::SaveSetting(kApp, "Startup", "Units", "1");
+    EXPECT_EQ(ReadByQSettings(settings.File(), "Startup/Units"), "1");
+    EXPECT_EQ(events.Opened("settings.lock"), 0);
+}
+
+// Another of the user's own processes that holds the lock is waited for: the save comes once it lets go.
+TEST(SettingsStore, ASaveWaitsForTheLockOfAnotherOfTheUsersOwnProcesses) {
+    SettingsFolder settings;
+    platform::SaveSetting(kApp, "Startup", "Units", "0");
+    const std::string file = settings.File();  // asked before the store is busy with the save
+    const std::string lock = settings.Path() + "/settings.lock";
+    platform::FileDescriptor other(::open(lock.c_str(), O_RDONLY | O_CLOEXEC));
+    ASSERT_TRUE(other.Valid());
+    ASSERT_EQ(::flock(other.Get(), LOCK_EX | LOCK_NB), 0);
+    std::thread save([] { platform::SaveSetting(kApp, "Startup", "Units", "1"); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_EQ(ReadFileBytes(file), "[Startup]\nUnits=0\n");
+    other.Reset();
+    save.join();
+    EXPECT_EQ(ReadFileBytes(file), "[Startup]\nUnits=1\n");
+}
+
+// A settings folder that cannot be made is told with the folder and the reason it could not be made; the
+// values set stay this run's.
+TEST(SettingsStore, AFolderThatCannotBeMadeIsToldWithItsReason) {
+    TempFolder temp;
+    WriteFileBytes(temp.Path() + "/file", "");
+    const std::string folder = temp.Path() + "/file/config";
+    platform::SetSettingsFolder(folder);
+    platform::SaveSetting(kApp, "Startup", "Units", "1");
+    EXPECT_EQ(platform::GetSetting(kApp, "Startup", "Units", "0"), "1");
+    EXPECT_EQ(platform::TakeSettingsProblems(),
+              std::vector<std::string>{"The folder \"" + folder + "\" for the settings file \"" + folder +
+                                       "/Tracemill.ini\" can not be made: Not a directory.  The settings changed in "
+                                       "this session are not saved."});
+    platform::SetSettingsFolder("");
+}

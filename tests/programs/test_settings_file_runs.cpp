@@ -70,7 +70,8 @@ TEST_F(SettingsFileRunTest, ASettingsSavePastTheFileSizeLimitIsToldOnceAndKeepsT
         EXPECT_EQ(Caption(run, p.program), std::string(p.name) + " - (Untitled)");
         ExpectClosedCleanly(run, p.program);
         EXPECT_EQ(ReadFileBytes(file), oldText);
-        EXPECT_EQ(FolderListing(SettingsFolder()), std::string(p.name) + ".ini\n");
+        // Beside it only the lock, the user's own.
+        EXPECT_EQ(FolderListing(SettingsFolder()), std::string(p.name) + ".ini\nsettings.lock\n");
     }
 }
 
@@ -190,7 +191,8 @@ TEST_F(SettingsFileRunTest, WithoutHomeTheSettingsAreUnderTheAccountsHome) {
         ExpectClosedCleanly(run, p.program);
         const std::vector<std::string> boxes = Boxes(run, p.program);
         ASSERT_FALSE(boxes.empty()) << run.reportText;
-        const std::string told = std::string(p.name) + ": The settings file \"" + nobody->pw_dir + "/.config/Tracemill/" + p.name + ".ini\" can not be written: ";
+        const std::string told = std::string(p.name) + ": The folder \"" + nobody->pw_dir + "\" for the settings file \"" +
+                                 nobody->pw_dir + "/.config/Tracemill/" + p.name + ".ini\" can not be made: ";
         EXPECT_EQ(boxes[0].substr(0, told.size()), told) << run.reportText;
         EXPECT_EQ(FolderListing(Home()), before);
         EXPECT_FALSE(fs::exists(Home() + "/.config"));
