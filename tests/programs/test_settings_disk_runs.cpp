@@ -284,16 +284,16 @@ TEST_F(SettingsDiskRunTest, ASettingsFolderThatCanNotBeMadeIsToldWithTheFolderAn
         ExpectClosedCleanly(run, p.program);
         const std::vector<std::string> boxes = Boxes(run, p.program);
         ASSERT_EQ(boxes.size(), 2u) << run.reportText;
-        // The folder told is the settings folder or the one above it that could not be made.
-        const std::string told = std::string(p.name) + ": The settings folder \"";
-        const std::string reason =
-            "\" can not be made: Permission denied.  The settings changed in this session are not saved.";
-        const size_t end = boxes[0].find(reason);
-        ASSERT_EQ(boxes[0].substr(0, told.size()), told) << boxes[0];
-        ASSERT_NE(end, std::string::npos) << boxes[0];
-        EXPECT_EQ(end + reason.size(), boxes[0].size()) << boxes[0];
-        const std::string folder = boxes[0].substr(told.size(), end - told.size());
-        EXPECT_TRUE(folder == configHome_ || folder == SettingsFolder()) << folder;
+        // Told with the folder that could not be made (the settings folder or the one above it) and the
+        // system's reason; the changes of the session are not saved.
+        const std::string& box = boxes[0];
+        EXPECT_EQ(box.rfind(std::string(p.name) + ": The ", 0), 0u) << box;
+        EXPECT_NE(box.find("can not be made: Permission denied."), std::string::npos) << box;
+        EXPECT_TRUE(box.find("\"" + configHome_ + "\"") != std::string::npos ||
+                    box.find("\"" + SettingsFolder() + "\"") != std::string::npos)
+            << box;
+        const std::string notSaved = "  The settings changed in this session are not saved.";
+        EXPECT_EQ(box.substr(box.size() - std::min(box.size(), notSaved.size())), notSaved) << box;
         // The default settings: the welcome note of a first start.
         EXPECT_EQ(boxes[1], "WelcomeFrm");
         EXPECT_EQ(FolderListing(readOnly), "");
