@@ -81,20 +81,27 @@ class SettingsDiskRunTest : public ProgramRunTest {
 
 // ---- A change in place in the same second as the program's own write.
 
-enum class Disk { Ordinary, WholeSeconds };
+// Where the settings are, and how long after the program's write the change comes.
+struct ChangeCase {
+    const char* name;
+    bool wholeSeconds;
+    int afterMs;
+};
 
-void PrintTo(Disk disk, std::ostream* out) {
-    *out << (disk == Disk::Ordinary ? "an ordinary disk" : "whole seconds");
+void PrintTo(const ChangeCase& c, std::ostream* out) {
+    *out << c.name;
 }
 
-class SameSecondChangeTest : public SettingsDiskRunTest, public ::testing::WithParamInterface<Disk> {};
+class SameSecondChangeTest : public SettingsDiskRunTest, public ::testing::WithParamInterface<ChangeCase> {};
 
 // Once the program has put its start-up write of the file in place (seen as the rename onto the file's
-// name), another process at once changes the file in place, as an editor or a simple program does:
-// the same size, the same inode, and on a disk of whole seconds the same times when it lands in the same
-// second. Whether it did is in `sameSecond`.
+// name), the test changes the file in place as another program may, an editor or a simple one: the same
+// size, the same inode, and the same times when it lands within the same step of the file clock, a
+// second on a disk of whole seconds, some milliseconds on another. Whether it landed in the second of the
+// program's write is in `sameSecond`.
 struct InPlaceChange {
     std::string folder, name, from, to;
+    int afterMs;
     bool done = false;
     bool sameSecond = false;
 };
@@ -112,15 +119,13 @@ void ChangeInPlaceAfterTheRename(int watch, InPlaceChange* change) {
             at += static_cast<ssize_t>(sizeof event + event.len);
         }
     }
-    // A moment later: past a step of the system's file clock (some milliseconds), so that on an ordinary
-    // disk the change has times of its own and only a disk of whole seconds leaves them equal.
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    std::this_thread::sleep_for(std::chrono::milliseconds(change->afterMs));
     const std::string path = change->folder + "/" + change->name;
     const FileDescriptor file(::open(path.c_str(), O_WRONLY | O_CLOEXEC));
     const std::string text = ReadFileBytes(path);
     const size_t at = text.find(change->from);
-    struct stat before {
-    }, after{};
+    struct stat before {};
+    struct stat after {};
     if (!file.Valid() || at == std::string::npos || ::fstat(file.Get(), &before) != 0) return;
     const auto size = static_cast<ssize_t>(change->to.size());
     change->done =
@@ -132,7 +137,7 @@ void ChangeInPlaceAfterTheRename(int watch, InPlaceChange* change) {
 
 TEST_P(SameSecondChangeTest, AChangeInPlaceInTheSecondOfTheProgramsWriteStands) {
     std::optional<WholeSecondDisk> disk;
-    if (GetParam() == Disk::WholeSeconds) {
+    if (GetParam().wholeSeconds) {
         disk.emplace(folder_.File("whole-seconds"));
         if (!disk->Skipped().empty()) GTEST_SKIP() << disk->Skipped();
         configHome_ = disk->Path() + "/config";
@@ -151,7 +156,7 @@ TEST_P(SameSecondChangeTest, AChangeInPlaceInTheSecondOfTheProgramsWriteStands) 
         fs::remove(changed);
         const FileDescriptor watch(::inotify_init1(IN_CLOEXEC));
         ASSERT_GE(::inotify_add_watch(watch.Get(), SettingsFolder().c_str(), IN_MOVED_TO), 0);
-        InPlaceChange change{SettingsFolder(), "Tracemill.ini", before, chosen};
+        InPlaceChange change{SettingsFolder(), "Tracemill.ini", before, chosen, GetParam().afterMs};
         // The person's clicks wait for the change; the Options box may open before or after it.
         std::thread other([&] {
             ChangeInPlaceAfterTheRename(watch.Get(), &change);
@@ -173,9 +178,14 @@ TEST_P(SameSecondChangeTest, AChangeInPlaceInTheSecondOfTheProgramsWriteStands) 
     EXPECT_EQ(sameSecondRuns, kSameSecondRuns) << "the change landed in another second too often";
 }
 
-INSTANTIATE_TEST_SUITE_P(Disks, SameSecondChangeTest, ::testing::Values(Disk::Ordinary, Disk::WholeSeconds),
-                         [](const ::testing::TestParamInfo<Disk>& info) {
-                             return info.param == Disk::Ordinary ? "OrdinaryDisk" : "WholeSecondDisk";
+// A change 50 ms after the program's write is past a step of the ordinary disk's clock, which gives it
+// times of its own there: that case alone is told by the file's times.
+INSTANTIATE_TEST_SUITE_P(Disks, SameSecondChangeTest,
+                         ::testing::Values(ChangeCase{"OrdinaryDiskAMomentLater", false, 50},
+                                           ChangeCase{"OrdinaryDiskAtOnce", false, 0},
+                                           ChangeCase{"WholeSecondDisk", true, 50}),
+                         [](const ::testing::TestParamInfo<ChangeCase>& info) {
+                             return std::string(info.param.name);
                          });
 
 // ---- Another user's locks.
@@ -258,6 +268,12 @@ TEST_F(SettingsDiskRunTest, AnotherUsersLocksOnTheFoldersNeitherStopNorSlowASave
         const Clock::duration locked = Clock::now() - start;
         EXPECT_EQ(Boxes(run, p.program), std::vector<std::string>{}) << run.reportText;
         ExpectUnitsSaved(run, p);
+        // The saves lock a file of the user's own, which no other user can open.
+        struct stat lock {};
+        ASSERT_EQ(::lstat((SettingsFolder() + "/settings.lock").c_str(), &lock), 0) << std::strerror(errno);
+        EXPECT_TRUE(S_ISREG(lock.st_mode));
+        EXPECT_EQ(lock.st_mode & 07777, 0600u);
+        EXPECT_EQ(lock.st_uid, ::geteuid());
         // Not a speed target: a run saves a few times (its start, the Options change, the quit), and a
         // save that waited on the other user's lock (two seconds each, given up then) would take longer.
         EXPECT_LT(locked, unlocked + std::chrono::seconds(4))
