@@ -93,7 +93,9 @@ std::string GetUserDocumentsFolder() {
     const std::string home = HomeFolder();
     std::string found;
     for (const std::string& line : UserDirsLines(UserConfigFolder() + "/user-dirs.dirs")) {
-        if (line.rfind("XDG_DOCUMENTS_DIR=", 0) == 0) found = UserDirsValue(line, home);
+        if (line.rfind("XDG_DOCUMENTS_DIR=", 0) != 0) continue;
+        // A line of another form is passed over: the last valid one counts.
+        if (std::string value = UserDirsValue(line, home); !value.empty()) found = value;
     }
     if (!found.empty()) return found;
     return (home == "/" ? "" : home) + "/Documents";
