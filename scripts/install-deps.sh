@@ -9,7 +9,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   python3 python3-pyftpdlib python3-openssl openssl libssl-dev
-  libnss-wrapper
+  libnss-wrapper e2fsprogs
   vsftpd libmemcached11 libmemcachedutil2 libpcre2-posix3 libhiredis0.14 libsodium23
   xvfb xauth
   fonts-dejavu-core fonts-dejavu-extra
