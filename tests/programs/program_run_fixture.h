@@ -34,6 +34,16 @@ namespace fs = std::filesystem;
 
 inline constexpr int kRunTimeoutMs = 60000;
 
+// The two programs as the settings runs drive them.
+struct Program {
+    const char* executable;
+    const char* program;   // as the probe names it
+    const char* name;      // as the program writes itself, and its settings file
+    const char* okButton;  // of its Options box
+};
+inline constexpr Program kPrograms[] = {{TRACEMILL_EXE, "tracemill", "Tracemill", "OKBtn"},
+                                        {WIREMILL_EXE, "wiremill", "Wiremill", "cmdOK"}};
+
 // The offscreen platform with one screen of 1024 x 600, the smallest the programs are made for.
 inline const std::pair<QString, QString> kSmallScreen{
     "QT_QPA_PLATFORM", "offscreen:configfile=" TEST_SOURCE_DIR "/tests/data/screens/1024x600.json"};

@@ -28,13 +28,6 @@ namespace fs = std::filesystem;
 using platform::FileDescriptor;
 using Clock = std::chrono::steady_clock;
 
-const struct Program {
-    const char* executable;
-    const char* program;   // as the probe names it
-    const char* name;      // as the program writes itself
-    const char* okButton;  // of its Options box
-} kPrograms[] = {{TRACEMILL_EXE, "tracemill", "Tracemill", "OKBtn"},
-                 {WIREMILL_EXE, "wiremill", "Wiremill", "cmdOK"}};
 const Program& kTracemill = kPrograms[0];
 
 constexpr char kNoWelcome[] = "[Startup]\nDontShowAgainWelcomeDlg=True\n";

@@ -22,13 +22,6 @@ namespace {
 using namespace program_runs;
 namespace fs = std::filesystem;
 
-const struct Program {
-    const char* executable;
-    const char* program;  // as the probe names it
-    const char* name;     // as the program writes itself
-    const char* okButton;  // of its Options box
-} kPrograms[] = {{TRACEMILL_EXE, "tracemill", "Tracemill", "OKBtn"}, {WIREMILL_EXE, "wiremill", "Wiremill", "cmdOK"}};
-
 class SettingsFileRunTest : public ProgramRunTest {
    protected:
     std::string SettingsFolder() const { return folder_.File("config/Tracemill"); }
