@@ -63,6 +63,10 @@ struct StoreFile {
     bool Recent = false;
     std::vector<IniEntry> Entries;
     std::unordered_map<std::string, size_t> PlaceOf;
+    // The text the keys were parsed from or written as, while they are just that: a save reads the file
+    // afresh, and a file that still holds this text needs no parse.
+    bool HoldsText = false;
+    std::string Text;
 
     std::unordered_map<std::string, Known> Seen;
     // In the order set; reads give them, and each later write writes them again until one succeeds.
@@ -171,6 +175,8 @@ bool IsRemembered(const StoreFile& file, const struct stat& info) {
 void ForgetEntries(StoreFile& file) {
     file.Entries.clear();
     file.PlaceOf.clear();
+    file.HoldsText = false;
+    file.Text.clear();
 }
 
 // ---- Telling a file that cannot be used, once a run.
@@ -223,7 +229,11 @@ void Refresh(const std::string& path, StoreFile& file, ToldList* told, ReadAgain
     file.Recent = file.Present && ChangedJustNow(content.Info);
     if (file.Present) {
         RememberFile(file, content.Info);
-        file.Entries = ParseIniText(content.Bytes, &file.PlaceOf);
+        if (!file.HoldsText || content.Bytes != file.Text) {
+            file.Entries = ParseIniText(content.Bytes, &file.PlaceOf);
+            file.Text = std::move(content.Bytes);
+            file.HoldsText = true;
+        }
     } else {
         ForgetEntries(file);
     }
@@ -339,7 +349,8 @@ void Write(const std::string& path, StoreFile& file, ToldList* told) {
         file.Unsaved.clear();
         return;
     }
-    const std::string text = FormatIniText(entries);
+    file.HoldsText = false;  // the keys are no longer what the file holds
+    std::string text = FormatIniText(entries);
     const FileReplaceResult result = ReplaceFileSafely(
         path, [&](std::FILE* stream) { return text.empty() || std::fwrite(text.data(), 1, text.size(), stream) == text.size(); },
         kOwnerOnly);
@@ -353,6 +364,8 @@ void Write(const std::string& path, StoreFile& file, ToldList* told) {
         RememberFile(file, info);
     }
     if (result.Done()) {
+        file.Text = std::move(text);
+        file.HoldsText = true;
         file.Unsaved.clear();
         for (const Pending& pending : written) file.Seen[pending.Name] = {false, pending.Value};
         return;
