@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -31,6 +32,11 @@ std::string WithoutEndSeparators(std::string folder) {
     return folder;
 }
 
+// The path of `name` in the folder, which may be the root.
+std::string PathIn(const std::string& folder, const char* name) {
+    return (folder == "/" ? "" : folder) + "/" + name;
+}
+
 // The folder a line of user-dirs.dirs names ("$HOME/Documents" or "/data/Documents", in double
 // quotes); "" for a line of another form, which the file's own rule passes over.
 std::string UserDirsValue(const std::string& line, const std::string& home) {
@@ -48,15 +54,8 @@ std::string UserDirsValue(const std::string& line, const std::string& home) {
 std::vector<std::string> UserDirsLines(const std::string& path) {
     std::vector<std::string> lines;
     const ReadOpen opened = OpenOrdinaryFileForReading(path);
-    if (opened.Look != ReadOpenLook::Opened) return lines;
-    std::string text(65536, '\0');
-    size_t size = 0;
-    for (ssize_t got; size < text.size(); size += static_cast<size_t>(got)) {
-        got = ::read(opened.File.Get(), text.data() + size, text.size() - size);
-        if (got < 0 && errno == EINTR) got = 0;
-        else if (got <= 0) break;
-    }
-    text.resize(size);
+    std::string text;
+    if (opened.Look != ReadOpenLook::Opened || ReadToEnd(opened.File.Get(), &text, 65536) != 0) return lines;
     for (size_t start = 0; start < text.size();) {
         size_t end = text.find('\n', start);
         if (end == std::string::npos) end = text.size();
@@ -84,8 +83,7 @@ std::string UserConfigFolder() {
     // A relative XDG_CONFIG_HOME is not valid and is passed over, as the XDG base directory rule asks.
     const char* xdg = std::getenv("XDG_CONFIG_HOME");
     if (IsAbsolute(xdg)) return WithoutEndSeparators(xdg);
-    const std::string home = HomeFolder();
-    return (home == "/" ? "" : home) + "/.config";
+    return PathIn(HomeFolder(), ".config");
 }
 
 std::string GetUserDocumentsFolder() {
@@ -98,7 +96,7 @@ std::string GetUserDocumentsFolder() {
         if (std::string value = UserDirsValue(line, home); !value.empty()) found = value;
     }
     if (!found.empty()) return found;
-    return (home == "/" ? "" : home) + "/Documents";
+    return PathIn(home, "Documents");
 }
 
 std::string GetProgramFolder() {
@@ -134,6 +132,21 @@ bool CreateFolderWithParents(const std::string& path, mode_t mode, FolderFailure
     if (::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) return true;
     if (failure != nullptr) *failure = first.Error != 0 ? first : FolderFailure{path, ENOTDIR};
     return false;
+}
+
+int ReadToEnd(int fd, std::string* bytes, size_t limit) {
+    char buffer[65536];
+    while (bytes->size() < limit) {
+        const ssize_t got = ::read(fd, buffer, std::min(sizeof buffer, limit - bytes->size()));
+        if (got > 0) {
+            bytes->append(buffer, static_cast<size_t>(got));
+        } else if (got == 0) {
+            break;
+        } else if (errno != EINTR) {
+            return errno;
+        }
+    }
+    return 0;
 }
 
 ReadOpen OpenOrdinaryFileForReading(const std::string& path) {

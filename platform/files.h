@@ -4,6 +4,7 @@
 
 #include <sys/stat.h>
 
+#include <cstdint>
 #include <string>
 
 #include "platform/file_descriptor.h"
@@ -49,6 +50,9 @@ struct ReadOpen {
 // since the name may be given to something else between the look and the open (then NotAFile, and not
 // kept open). Nothing at the name, or no folder for it, is Absent.
 ReadOpen OpenOrdinaryFileForReading(const std::string& path);
+// Reads an open file from where it stands to its end, or until `bytes` holds `limit` bytes, onto
+// `bytes`: 0, or the system's error number.
+int ReadToEnd(int fd, std::string* bytes, size_t limit = SIZE_MAX);
 // The reason given for an output refused because something other than an ordinary file has its name.
 inline constexpr char kNotAFileReason[] = "Not a file";
 // The reasons given for an output refused because a symbolic link on the way was made by another user

@@ -65,8 +65,7 @@ struct StoreFile {
     std::unordered_map<std::string, size_t> PlaceOf;
     // The text the keys were parsed from or written as, while they are just that: a save reads the file
     // afresh, and a file that still holds this text needs no parse.
-    bool HoldsText = false;
-    std::string Text;
+    std::optional<std::string> Text;
 
     std::unordered_map<std::string, Known> Seen;
     // In the order set; reads give them, and each later write writes them again until one succeeds.
@@ -128,18 +127,9 @@ FileContent ReadSettingsFile(const std::string& path) {
     content.Look = FileLook::Read;
     content.Info = opened.Info;
     content.Bytes.reserve(static_cast<size_t>(opened.Info.st_size));
-    char buffer[65536];
-    for (;;) {
-        const ssize_t got = ::read(opened.File.Get(), buffer, sizeof buffer);
-        if (got > 0) {
-            content.Bytes.append(buffer, static_cast<size_t>(got));
-        } else if (got == 0) {
-            break;
-        } else if (errno != EINTR) {
-            content.Look = FileLook::Unreadable;
-            content.Error = errno;
-            break;
-        }
+    if (const int error = ReadToEnd(opened.File.Get(), &content.Bytes); error != 0) {
+        content.Look = FileLook::Unreadable;
+        content.Error = error;
     }
     return content;
 }
@@ -175,8 +165,7 @@ bool IsRemembered(const StoreFile& file, const struct stat& info) {
 void ForgetEntries(StoreFile& file) {
     file.Entries.clear();
     file.PlaceOf.clear();
-    file.HoldsText = false;
-    file.Text.clear();
+    file.Text.reset();
 }
 
 // ---- Telling a file that cannot be used, once a run.
@@ -229,10 +218,9 @@ void Refresh(const std::string& path, StoreFile& file, ToldList* told, ReadAgain
     file.Recent = file.Present && ChangedJustNow(content.Info);
     if (file.Present) {
         RememberFile(file, content.Info);
-        if (!file.HoldsText || content.Bytes != file.Text) {
+        if (file.Text != content.Bytes) {
             file.Entries = ParseIniText(content.Bytes, &file.PlaceOf);
             file.Text = std::move(content.Bytes);
-            file.HoldsText = true;
         }
     } else {
         ForgetEntries(file);
@@ -349,7 +337,7 @@ void Write(const std::string& path, StoreFile& file, ToldList* told) {
         file.Unsaved.clear();
         return;
     }
-    file.HoldsText = false;  // the keys are no longer what the file holds
+    file.Text.reset();  // the keys are no longer what the file holds
     std::string text = FormatIniText(entries);
     const FileReplaceResult result = ReplaceFileSafely(
         path, [&](std::FILE* stream) { return text.empty() || std::fwrite(text.data(), 1, text.size(), stream) == text.size(); },
@@ -365,7 +353,6 @@ void Write(const std::string& path, StoreFile& file, ToldList* told) {
     }
     if (result.Done()) {
         file.Text = std::move(text);
-        file.HoldsText = true;
         file.Unsaved.clear();
         for (const Pending& pending : written) file.Seen[pending.Name] = {false, pending.Value};
         return;
@@ -439,6 +426,17 @@ bool HasSetting(const std::string& app, const std::string& section, const std::s
         Refresh(path, file, told);
         return FindEntry(file, name) != nullptr;
     });
+}
+
+std::optional<std::string> GetUnchangedSetting(const std::string& app, const std::string& section,
+                                               const std::string& key) {
+    Store& store = TheStore();
+    const std::lock_guard<std::mutex> guard(store.Lock);
+    const auto file = store.Files.find(PathOf(app));
+    if (file == store.Files.end()) return std::nullopt;
+    const auto seen = file->second.Seen.find(IniKeyName(section, key));
+    if (seen == file->second.Seen.end()) return std::nullopt;
+    return seen->second.Value;
 }
 
 void SaveSetting(const std::string& app, const std::string& section, const std::string& key,

@@ -23,6 +23,7 @@
 // with the default settings and that name untouched until it ends.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,11 @@ std::string GetSetting(const std::string& app, const std::string& section, const
 void SaveSetting(const std::string& app, const std::string& section, const std::string& key,
                  const std::string& value);
 bool HasSetting(const std::string& app, const std::string& section, const std::string& key);
+// The text a save of the key takes as no change: the value this run last read from the file for it or
+// last wrote (for a key the file did not hold, the default it was read with); none when this run has
+// done neither. A typed writer saving the value this text means saves the text again.
+std::optional<std::string> GetUnchangedSetting(const std::string& app, const std::string& section,
+                                               const std::string& key);
 
 // Saves made while a batch is open are written when the outermost batch ends: one write of each file
 // that has changes.

@@ -6,9 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
-#include <mutex>
 #include <optional>
-#include <unordered_map>
 
 #include "layout_document/editor_settings.h"
 #include "layout_document/geometry.h"
@@ -87,53 +85,16 @@ std::string RealText(double value) {
     return std::string(buffer, end);
 }
 
-// ---- The text each key last had.
+// ---- The text a typed writer saves.
 //
 // The store leaves a key as the file has it when it is saved with the text this run last read or wrote
 // for it. The file may spell a value in a form of its own ("true", "0100", " 25,0", left by a hand edit
 // or another tool); the readers take its meaning, and the writers would save that meaning in their fixed
-// form, a new text for an unchanged value that would go over another program's later change. So the
-// text each key last had here is kept, and a typed writer that saves the value it means saves that text.
-// Each is kept with the file it came from: a store pointed at another folder starts with none.
-
-struct LastText {
-    std::string File;
-    std::string Text;
-};
-
-struct LastTexts {
-    std::mutex Lock;
-    std::unordered_map<std::string, LastText> ByKey;  // by program and key
-};
-
-LastTexts& TheLastTexts() {
-    static LastTexts texts;
-    return texts;
-}
-
-void RememberText(const std::string& key, const std::string& text) {
-    const std::string app = App();
-    LastText last{platform::SettingsFilePath(app), text};
-    LastTexts& texts = TheLastTexts();
-    const std::lock_guard<std::mutex> guard(texts.Lock);
-    texts.ByKey[app + '\n' + key] = std::move(last);
-}
-
-std::optional<std::string> RememberedText(const std::string& key) {
-    const std::string app = App();
-    const std::string file = platform::SettingsFilePath(app);
-    LastTexts& texts = TheLastTexts();
-    const std::lock_guard<std::mutex> guard(texts.Lock);
-    const auto found = texts.ByKey.find(app + '\n' + key);
-    if (found == texts.ByKey.end() || found->second.File != file) return std::nullopt;
-    return found->second.Text;
-}
-
-// The text a typed writer saves for `value`: the key's last text when `parse` gives it the same value,
-// else `form`, the value's fixed form.
+// form, a new text for an unchanged value that would go over another program's later change. So a typed
+// writer saving the value that text means saves the text itself; else `form`, the value's fixed form.
 template <class Value, class Parse>
 std::string TextToSave(const std::string& key, const Value& value, std::string form, Parse parse) {
-    if (std::optional<std::string> last = RememberedText(key)) {
+    if (std::optional<std::string> last = platform::GetUnchangedSetting(App(), kSection, key)) {
         if (parse(*last) == value) return *std::move(last);
     }
     return form;
@@ -145,15 +106,11 @@ bool Has(const std::string& key) {
     return platform::HasSetting(App(), kSection, key);
 }
 std::string Raw(const std::string& key) {
-    std::string text = platform::GetSetting(App(), kSection, key, "");
-    RememberText(key, text);
-    return text;
+    return platform::GetSetting(App(), kSection, key, "");
 }
 
 std::string ReadText(const std::string& key, const std::string& fallback) {
-    std::string text = platform::GetSetting(App(), kSection, key, fallback);
-    RememberText(key, text);
-    return text;
+    return platform::GetSetting(App(), kSection, key, fallback);
 }
 
 // Each reader asks the store with the text of its default, so that the store knows the value the program
@@ -185,7 +142,6 @@ double ReadSpacing(const std::string& key, double fallback) {
 
 void Write(const std::string& key, const std::string& value) {
     platform::SaveSetting(App(), kSection, key, value);
-    RememberText(key, value);
 }
 void WriteWhole(const std::string& key, int64_t value) {
     Write(key, TextToSave(key, value, std::to_string(value), ParseWhole));
