@@ -99,6 +99,9 @@ class ProgramRunTest : public ::testing::Test {
     }
 
     std::string Home() const { return folder_.File("home"); }
+    // The settings folder the programs are given ($XDG_CONFIG_HOME/Tracemill), and a program's file there.
+    std::string SettingsFolder() const { return folder_.File("config/Tracemill"); }
+    std::string SettingsFile(const Program& p) const { return SettingsFolder() + "/" + p.name + ".ini"; }
     std::string Report() const { return folder_.File("probe-report.txt"); }
 
     QProcessEnvironment FreshAccount() const {

@@ -22,11 +22,7 @@ namespace {
 using namespace program_runs;
 namespace fs = std::filesystem;
 
-class SettingsFileRunTest : public ProgramRunTest {
-   protected:
-    std::string SettingsFolder() const { return folder_.File("config/Tracemill"); }
-    std::string SettingsFile(const Program& p) const { return SettingsFolder() + "/" + p.name + ".ini"; }
-};
+class SettingsFileRunTest : public ProgramRunTest {};
 
 // About 4 KiB of settings as a person's account holds them after a while: the welcome note turned off,
 // the options, the customer's details for orders and notes of their own.

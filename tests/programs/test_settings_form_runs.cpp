@@ -14,11 +14,7 @@ namespace {
 using namespace program_runs;
 namespace fs = std::filesystem;
 
-class SettingsFormRunTest : public ProgramRunTest {
-   protected:
-    std::string SettingsFolder() const { return folder_.File("config/Tracemill"); }
-    std::string SettingsFile(const Program& p) const { return SettingsFolder() + "/" + p.name + ".ini"; }
-};
+class SettingsFormRunTest : public ProgramRunTest {};
 
 TEST_F(SettingsFormRunTest, AnOptionsSaveLeavesAFlagTheOtherProgramChangedFromItsOwnSpelling) {
     for (const Program& p : kPrograms) {
